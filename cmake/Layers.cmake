@@ -1,0 +1,35 @@
+# beatwick_layer(<target> <folder> DEPS <libs...> [EXCLUDE <files...>])
+# Builds one layer as a static library from every .cpp below <folder>.
+function(beatwick_layer target folder)
+  cmake_parse_arguments(LAYER "" "" "DEPS;EXCLUDE" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
+  foreach(excluded ${LAYER_EXCLUDE})
+    list(REMOVE_ITEM sources ${CMAKE_SOURCE_DIR}/${excluded})
+  endforeach()
+  if(sources)
+    add_library(${target} STATIC ${sources})
+    target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
+    target_link_libraries(${target} PUBLIC ${LAYER_DEPS})
+  else()
+    add_library(${target} INTERFACE)
+    target_include_directories(${target} INTERFACE ${CMAKE_SOURCE_DIR})
+    target_link_libraries(${target} INTERFACE ${LAYER_DEPS})
+  endif()
+endfunction()
+
+# beatwick_test_suite(<layer>): one GoogleTest binary per layer from tests/<layer>/.
+function(beatwick_test_suite layer)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${layer}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(test_${layer} ${sources})
+  target_link_libraries(test_${layer} PRIVATE ${layer} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_include_directories(test_${layer} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  set_target_properties(test_${layer} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+  add_test(NAME ${layer} COMMAND test_${layer} --gtest_brief=1
+           WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+  set_tests_properties(${layer} PROPERTIES
+    ENVIRONMENT "BEATWICK_SOURCE_DIR=${CMAKE_SOURCE_DIR};BEATWICK_BUILD_DIR=${CMAKE_BINARY_DIR};ALSOFT_DRIVERS=null;SDL_AUDIODRIVER=dummy"
+    TIMEOUT 900)
+endfunction()

@@ -1,0 +1,9 @@
+#pragma once
+// What the application description reports about this build.
+namespace beatwick {
+
+inline constexpr const char* kGameTitle = "Beatwick";
+inline constexpr const char* kGameVersion = "0.2.7.1";
+inline constexpr const char* kGameBuild = "192";
+
+}  // namespace beatwick

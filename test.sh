@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds with AddressSanitizer and UndefinedBehaviorSanitizer,
+# runs every test suite, then a short smoke pass of the benchmarks.
+set -euo pipefail
+cd "$(dirname "$0")"
+
+./scripts/install-deps.sh
+
+build_dir=${BEATWICK_TEST_BUILD_DIR:-build/sanitize}
+jobs=$(nproc)
+
+cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBEATWICK_SANITIZE=ON \
+  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g"
+cmake --build "$build_dir" -j "$jobs"
+
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:strict_string_checks=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+export ALSOFT_DRIVERS=null
+export SDL_AUDIODRIVER=dummy
+
+ctest --test-dir "$build_dir" --output-on-failure -j "$jobs"
+
+if [ -x "$build_dir/bin/beatwick_bench" ]; then
+  echo "Benchmark smoke pass"
+  "$build_dir/bin/beatwick_bench" --benchmark_min_time=0.01
+fi
