@@ -1,0 +1,69 @@
+#pragma once
+// Small numeric functions and the engine's numeric limits.
+#include <cstdint>
+#include <optional>
+
+#include "runtime/Object.h"
+
+namespace brindlekit {
+
+class BkRect;
+
+class BkMath {
+ public:
+  BkMath() = delete;
+
+  static constexpr double MIN_VALUE_FLOAT = 4.9406564584124654e-324;
+  // Deliberately 1.79e308, not the largest double: code compares against it.
+  static constexpr double MAX_VALUE_FLOAT = 1.79e+308;
+  // One above the smallest 32-bit integer, so that negating it stays in range.
+  static constexpr int32_t MIN_VALUE_INT = -2147483647;
+  static constexpr int32_t MAX_VALUE_INT = 2147483647;
+  static constexpr double SQUARE_ROOT_OF_TWO = 1.41421356237;
+  static constexpr double EPSILON = 0.0000001;
+
+  // A min above max yields max.
+  static double bound(double value, std::optional<double> min = std::nullopt,
+                      std::optional<double> max = std::nullopt);
+  static bool inBounds(double value, std::optional<double> min, std::optional<double> max);
+  static double lerp(double a, double b, double ratio);
+  static double remapToRange(double value, double start1, double stop1, double start2,
+                             double stop2);
+  // Halves round towards +infinity.
+  static double roundDecimal(double value, int32_t precision);
+  static int32_t maxAdd(int32_t value, int32_t amount, int32_t max, int32_t min = 0);
+  // Throws "Mod by 0 Error." when the range is empty (max = min - 1).
+  static int32_t wrap(int32_t value, int32_t min, int32_t max);
+
+  static int32_t absInt(int32_t n);
+  static int32_t minInt(int32_t a, int32_t b);
+  static int32_t maxInt(int32_t a, int32_t b);
+  static bool isEven(double n);
+  static bool isOdd(double n);
+  static int32_t signOf(double n);
+  static bool sameSign(double a, double b);
+  static int32_t numericComparison(double num1, double num2);
+
+  static bool equal(double a, double b, double diff = EPSILON);
+  static int32_t getDecimals(double n);
+  static double fastSin(double n);
+  static double fastCos(double n);
+  static double sinh(double n);
+  static double dotProduct(double ax, double ay, double bx, double by);
+  static double vectorLength(double dx, double dy);
+
+  static bool pointInCoordinates(double pointX, double pointY, double rectX, double rectY,
+                                 double rectWidth, double rectHeight);
+  static bool pointInBkRect(double pointX, double pointY, const BkRect& rect);
+
+  // Any rectangle with x, y, width and height fields (the display layer's).
+  template <class Rectangle>
+  static bool pointInRectangle(double pointX, double pointY, const Rectangle& rect) {
+    return pointInCoordinates(pointX, pointY, rect.x, rect.y, rect.width, rect.height);
+  }
+
+ private:
+  static double foldedSinPolynomial(double n);
+};
+
+}  // namespace brindlekit
