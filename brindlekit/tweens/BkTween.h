@@ -1,0 +1,102 @@
+#pragma once
+// The base of every tween: turns the seconds that pass into a progress value
+// `scale` (0 → 1, or 1 → 0 when running backward), shaped by an optional ease,
+// and ends, repeats or bounces by its type. Subclasses run the base `update`
+// first and then apply `scale` to their target. A tween belongs to a
+// BkTweenManager, which steps the active ones and calls `finish` on those
+// that reached the end of a run after it has stepped all of them.
+#include <string_view>
+#include <vector>
+
+#include "brindlekit/tweens/TweenOptions.h"
+#include "runtime/Object.h"
+
+namespace brindlekit {
+
+class BkTweenManager;
+
+class BkTween : public rt::Object {
+ public:
+  // Base types; BACKWARD may be or-ed onto any of them.
+  static constexpr int PERSIST = 1;
+  static constexpr int LOOPING = 2;
+  static constexpr int PINGPONG = 4;
+  static constexpr int ONESHOT = 8;
+  static constexpr int BACKWARD = 16;
+
+  // The manager of tweens built without one; set by the plug-in front end.
+  static inline BkTweenManager* globalManager = nullptr;
+
+  explicit BkTween(const TweenOptions& options = {}, BkTweenManager* manager = nullptr);
+
+  // Fills in the defaults of an options record (an absent type becomes ONESHOT).
+  static TweenOptions resolveTweenOptions(const TweenOptions& options);
+
+  virtual void destroy();
+  virtual void update(double elapsed);
+  virtual BkTween* start();
+  virtual void onEnd();
+  // `field` empty means "any field".
+  virtual bool isTweenOf(const rt::Object* object, std::string_view field = {}) const;
+
+  BkTween* then(const rt::Ref<BkTween>& tween);
+  BkTween* wait(double delay);
+  BkTween* addChainedTween(const rt::Ref<BkTween>& tween);
+  void cancel();
+  void cancelChain();
+  void finish();
+  void setVarsOnEnd();
+  void processTweenChain();
+  void doNextTween(const rt::Ref<BkTween>& tween);
+  // Appends the rest of a chain after this tween's own chained tweens.
+  void setChain(std::vector<rt::Ref<BkTween>> chain);
+  void restart();
+  BkTween* setDelays(std::optional<double> startDelay, std::optional<double> loopDelay);
+
+  double set_startDelay(double seconds);
+  double set_loopDelay(double seconds);
+  double get_percent() const;
+  double set_percent(double share);
+  int set_type(int type);
+  bool set_active(bool active);
+
+  BkTweenManager* manager = nullptr;  // not owned: the manager owns its tweens
+  bool active = false;
+  double duration = 0;
+  EaseFunction ease;
+  TweenCallback onStart;
+  TweenCallback onUpdate;
+  TweenCallback onComplete;
+  int type = ONESHOT;
+  bool finished = false;
+  double scale = 0;
+  bool backward = false;
+  int executions = 0;
+  double startDelay = 0;
+  double loopDelay = 0;
+  double _secondsSinceStart = 0;
+  double _delayToUse = 0;
+  bool _running = false;
+  bool _waitingForRestart = false;
+  // Tweens parked until this one ends; they are held only here.
+  std::vector<rt::Ref<BkTween>> _chainedTweens;
+  rt::Ref<BkTween> _nextTweenInChain;
+
+ protected:
+  // Calls a callback slot so that the callback may cancel or destroy this
+  // tween, or replace the slot, while it runs.
+  void fire(TweenCallback& slot);
+  // Changes whenever destroy() runs, so a caller can tell whether a callback
+  // it ran destroyed the tween.
+  unsigned destroyGeneration() const { return destroyGeneration_; }
+
+ private:
+  void endRun();
+  void loopRun();
+  double delayOfRun() const { return executions > 0 ? loopDelay : startDelay; }
+  double progressOf(double seconds) const;
+
+  unsigned destroyGeneration_ = 0;
+};
+
+}  // namespace brindlekit

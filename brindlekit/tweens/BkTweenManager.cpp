@@ -1,0 +1,131 @@
+#include "brindlekit/tweens/BkTweenManager.h"
+
+#include <limits>
+#include <utility>
+
+#include "brindlekit/tweens/TweenTargets.h"
+#include "runtime/Error.h"
+
+namespace brindlekit {
+
+BkTweenManager::BkTweenManager() {
+  set_visible(false);
+}
+
+void BkTweenManager::addTween(BkTween* tween, bool start) {
+  if (!tween) return;
+  _tweens.emplace_back(tween);
+  if (start) tween->start();
+}
+
+BkTween* BkTweenManager::remove(BkTween* tween, bool destroy) {
+  if (!tween) return nullptr;
+  rt::Ref<BkTween> keepAlive(tween);  // the list may hold the last reference
+  tween->set_active(false);
+  if (destroy) tween->destroy();
+  for (size_t i = 0; i < _tweens.size(); ++i) {
+    if (_tweens[i].get() != tween) continue;
+    _tweens[i] = std::move(_tweens.back());
+    _tweens.pop_back();
+    break;
+  }
+  return tween;
+}
+
+void BkTweenManager::update(double elapsed) {
+  std::vector<rt::Ref<BkTween>> finished = std::move(finishedScratch_);
+  finished.clear();
+  // The length is read again before each entry: callbacks may add or remove.
+  for (size_t i = 0; i < _tweens.size(); ++i) {
+    rt::Ref<BkTween> tween = _tweens[i];
+    if (!tween->active) continue;
+    tween->update(elapsed);
+    if (tween->finished) finished.push_back(std::move(tween));
+  }
+  for (size_t i = 0; i < finished.size(); ++i) finished[i]->finish();
+  finished.clear();
+  finishedScratch_ = std::move(finished);
+}
+
+void BkTweenManager::destroy() {
+  BkBasic::destroy();
+}
+
+void BkTweenManager::clear() {
+  for (size_t i = 0; i < _tweens.size(); ++i) {
+    rt::Ref<BkTween> tween = _tweens[i];
+    if (!tween) continue;
+    tween->set_active(false);
+    tween->destroy();
+  }
+  _tweens.clear();
+}
+
+void BkTweenManager::complete(BkTween* tween) {
+  const bool loops = (tween->type & (BkTween::LOOPING | BkTween::PINGPONG)) != 0;
+  if (!loops && tween->active) tween->update(std::numeric_limits<double>::max());
+}
+
+void BkTweenManager::completeAll() {
+  for (size_t i = 0; i < _tweens.size(); ++i) {
+    rt::Ref<BkTween> tween = _tweens[i];
+    complete(tween.get());
+  }
+}
+
+void BkTweenManager::forEach(const std::function<void(BkTween*)>& function) {
+  for (size_t i = 0; i < _tweens.size(); ++i) {
+    rt::Ref<BkTween> tween = _tweens[i];
+    function(tween.get());
+  }
+}
+
+void BkTweenManager::cancelTweensOf(const rt::Dynamic& object,
+                                    const std::vector<std::string>* fieldPaths) {
+  forEachTweensOf(object, fieldPaths, [](BkTween* tween) { tween->cancel(); });
+}
+
+void BkTweenManager::completeTweensOf(const rt::Dynamic& object,
+                                      const std::vector<std::string>* fieldPaths) {
+  forEachTweensOf(object, fieldPaths, [](BkTween* tween) { complete(tween); });
+}
+
+void BkTweenManager::forEachTweensOf(const rt::Dynamic& object,
+                                     const std::vector<std::string>* fieldPaths,
+                                     const std::function<void(BkTween*)>& function) {
+  if (object.isNull()) throw rt::Error("Cannot cancel tween variables of an object that is null.");
+  // Walking from the end keeps cancellation safe: a removal moves the last
+  // tween, which the walk has already passed, into the freed slot.
+  if (!fieldPaths || fieldPaths->empty()) {
+    const rt::Object* target = TweenTargets::identity(object);
+    for (size_t i = _tweens.size(); i-- > 0;) {
+      if (i >= _tweens.size()) continue;
+      rt::Ref<BkTween> tween = _tweens[i];
+      if (tween->isTweenOf(target)) function(tween.get());
+    }
+    return;
+  }
+  std::vector<TweenTargets::FieldTarget> targets;
+  for (const std::string& path : *fieldPaths) {
+    if (auto target = TweenTargets::resolvePath(object, path)) targets.push_back(std::move(*target));
+  }
+  for (size_t i = _tweens.size(); i-- > 0;) {
+    if (i >= _tweens.size()) continue;
+    rt::Ref<BkTween> tween = _tweens[i];
+    for (const auto& target : targets) {
+      if (tween->isTweenOf(TweenTargets::identity(target.object), target.field)) {
+        function(tween.get());
+        break;
+      }
+    }
+  }
+}
+
+rt::Ref<NumTween> BkTweenManager::num(double fromValue, double toValue, double duration,
+                                      const TweenOptions& options, NumTweenFunction tweenFunction) {
+  auto tween = rt::make<NumTween>(options, this);
+  tween->tween(fromValue, toValue, duration, std::move(tweenFunction));
+  return add(tween);
+}
+
+}  // namespace brindlekit

@@ -1,0 +1,57 @@
+#pragma once
+// Holds the tweens, steps the active ones once per engine step and finishes
+// those that reached the end of a run after the whole pass, so every tween
+// of a step has moved before any onComplete runs. Also builds tweens through
+// its factories and finds the tweens of an object to cancel or complete them.
+//
+// Removal swaps the last tween into the hole, so list order is not stable.
+#include <string>
+#include <vector>
+
+#include "brindlekit/BkBasic.h"
+#include "brindlekit/tweens/BkTween.h"
+#include "brindlekit/tweens/misc/NumTween.h"
+#include "runtime/Dynamic.h"
+
+namespace brindlekit {
+
+class BkTweenManager : public BkBasic {
+ public:
+  BkTweenManager();
+
+  template <class T>
+  rt::Ref<T> add(const rt::Ref<T>& tween, bool start = false) {
+    addTween(tween.get(), start);
+    return tween;
+  }
+  BkTween* remove(BkTween* tween, bool destroy = true);
+
+  void update(double elapsed) override;
+  void destroy() override;
+  void clear();
+  void completeAll();
+  void forEach(const std::function<void(BkTween*)>& function);
+  // `fieldPaths` null or empty: every tween of the object; otherwise the tweens
+  // of the named fields, a dotted path naming a field of a nested object.
+  void cancelTweensOf(const rt::Dynamic& object, const std::vector<std::string>* fieldPaths = nullptr);
+  void completeTweensOf(const rt::Dynamic& object,
+                        const std::vector<std::string>* fieldPaths = nullptr);
+  void forEachTweensOf(const rt::Dynamic& object, const std::vector<std::string>* fieldPaths,
+                       const std::function<void(BkTween*)>& function);
+
+  rt::Ref<NumTween> num(double fromValue, double toValue, double duration = 1,
+                        const TweenOptions& options = {}, NumTweenFunction tweenFunction = nullptr);
+
+  const std::vector<rt::Ref<BkTween>>& tweens() const { return _tweens; }
+
+  std::vector<rt::Ref<BkTween>> _tweens;
+
+ private:
+  void addTween(BkTween* tween, bool start);
+  static void complete(BkTween* tween);
+
+  // Reused between steps so a step in which nothing ends allocates nothing.
+  std::vector<rt::Ref<BkTween>> finishedScratch_;
+};
+
+}  // namespace brindlekit

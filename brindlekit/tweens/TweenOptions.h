@@ -1,0 +1,27 @@
+#pragma once
+// The options record a tween is constructed with. Absent keys take the
+// defaults the tween base documents: ONESHOT, no callbacks, linear progress,
+// no delays.
+#include <functional>
+#include <optional>
+
+namespace brindlekit {
+
+class BkTween;
+
+// Called with the tween as its only argument.
+using TweenCallback = std::function<void(BkTween*)>;
+// Maps linear progress to eased progress; BkEase supplies the usual curves.
+using EaseFunction = std::function<double(double)>;
+
+struct TweenOptions {
+  std::optional<int> type;
+  TweenCallback onStart;
+  TweenCallback onUpdate;
+  TweenCallback onComplete;
+  EaseFunction ease;
+  std::optional<double> startDelay;
+  std::optional<double> loopDelay;
+};
+
+}  // namespace brindlekit
