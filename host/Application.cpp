@@ -1,0 +1,178 @@
+#include "host/Application.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <thread>
+
+#include "host/InputTranslator.h"
+#include "host/Preloader.h"
+#include "host/Window.h"
+#include "host/WorkerPool.h"
+#include "runtime/Error.h"
+
+namespace host {
+
+namespace {
+
+Application* gCurrent = nullptr;
+
+// Below this many milliseconds to the next frame the loop sleeps in short
+// steps instead of blocking on events, which keeps frame starts within a
+// fraction of a millisecond without spinning.
+constexpr double kFineWaitMs = 1.5;
+
+bool startSdl(bool headless) {
+  if (headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    throw rt::Error(std::string("Could not start the platform layer: ") + SDL_GetError());
+  }
+  // Controllers are optional: a machine without them must still start.
+  if (!headless) SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+  return true;
+}
+
+}  // namespace
+
+Application::Application(ApplicationOptions options)
+    : options_(options), clock_(options.manualClock), preloader_(std::make_unique<Preloader>()) {
+  if (gCurrent) throw rt::Error("An application is already running");
+  sdlStarted_ = startSdl(options.headless);
+  workers_ = std::make_unique<WorkerPool>(eventQueue_, options.workerThreads);
+  input_ = std::make_unique<InputTranslator>(*this);
+  gCurrent = this;
+}
+
+Application::~Application() {
+  // Workers first: their results may refer to objects owned here.
+  workers_.reset();
+  eventQueue_.drain();
+  input_.reset();
+  window_ = nullptr;
+  if (sdlStarted_) SDL_Quit();
+  if (gCurrent == this) gCurrent = nullptr;
+}
+
+Application* Application::current() { return gCurrent; }
+
+Window& Application::createWindow(const WindowAttributes& attributes) {
+  if (window_) throw rt::Error("The application already has a window");
+  window_ = rt::make<Window>(*this, attributes);
+  if (attributes.frameRate && *attributes.frameRate > 0) frameRate_ = *attributes.frameRate;
+  return *window_;
+}
+
+void Application::addListener(ApplicationListener* listener) {
+  if (!listener || std::find(listeners_.begin(), listeners_.end(), listener) != listeners_.end()) return;
+  listeners_.push_back(listener);
+}
+
+void Application::removeListener(ApplicationListener* listener) {
+  auto it = std::find(listeners_.begin(), listeners_.end(), listener);
+  if (it == listeners_.end()) return;
+  // While dispatching, indices must stay valid: blank the slot, compact later.
+  if (dispatchDepth_ > 0) {
+    *it = nullptr;
+  } else {
+    listeners_.erase(it);
+  }
+}
+
+void Application::compactListeners() {
+  listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), nullptr), listeners_.end());
+}
+
+void Application::setFrameRate(double framesPerSecond) {
+  if (framesPerSecond > 0 && std::isfinite(framesPerSecond)) frameRate_ = framesPerSecond;
+}
+
+int Application::exec() {
+  running_ = true;
+  exitCode_ = 0;
+  double nextFrameMs = clock_.nowMs();
+  lastFrameMs_ = nextFrameMs;
+  while (running_) {
+    pumpEvents();
+    if (!running_) break;
+    double periodMs = 1000.0 / frameRate_;
+    if (clock_.isManual()) clock_.advance(periodMs);
+    double now = clock_.nowMs();
+    if (now + 1e-6 < nextFrameMs) {
+      waitUntil(nextFrameMs);
+      continue;
+    }
+    runFrame(now);
+    nextFrameMs += periodMs;
+    // After a stall, start counting again from now instead of rushing
+    // through the missed frames.
+    if (nextFrameMs < now) nextFrameMs = now + periodMs;
+  }
+  return exitCode_;
+}
+
+void Application::quit(int code) {
+  exitCode_ = code;
+  running_ = false;
+}
+
+void Application::advanceFrame(double elapsedMs) {
+  clock_.advance(elapsedMs);
+  pumpEvents();
+  runFrame(clock_.nowMs());
+}
+
+void Application::pumpEvents() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) handleEvent(event);
+  eventQueue_.drain();
+}
+
+void Application::handleEvent(const SDL_Event& event) {
+  if (input_->translate(event)) return;
+  if (event.type == SDL_QUIT) {
+    forEachListener([](ApplicationListener& l) { l.onWindowClose(); });
+    quit(0);
+  }
+}
+
+void Application::runFrame(double nowMs) {
+  int deltaMs = static_cast<int>(std::lround(nowMs - lastFrameMs_));
+  lastFrameMs_ = nowMs;
+  forEachListener([deltaMs](ApplicationListener& l) { l.onUpdate(deltaMs); });
+  forEachListener([](ApplicationListener& l) { l.onRender(); });
+  if (window_) window_->swapBuffers();
+}
+
+void Application::waitUntil(double targetMs) {
+  double remaining = targetMs - clock_.nowMs();
+  if (remaining <= 0) return;
+  if (remaining > kFineWaitMs) {
+    int blockMs = static_cast<int>(remaining - 1.0);
+    // Wake early for input (windowed) or worker results (headless).
+    if (options_.headless) {
+      eventQueue_.waitFor(blockMs);
+    } else {
+      SDL_WaitEventTimeout(nullptr, blockMs);
+    }
+    return;
+  }
+  std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(remaining));
+}
+
+int Application::getTimer() const { return static_cast<int>(clock_.nowMs()); }
+
+bool Application::dispatchExit(int code) {
+  ExitEvent event;
+  event.code = code;
+  forEachListener([&](ApplicationListener& l) { l.onExit(event); });
+  return !event.cancelled;
+}
+
+int getTimer() {
+  if (Application* app = Application::current()) return app->getTimer();
+  static const Clock processClock;
+  return static_cast<int>(processClock.nowMs());
+}
+
+}  // namespace host

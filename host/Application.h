@@ -1,0 +1,133 @@
+#pragma once
+// The application object and its frame-paced event loop.
+//
+// One application exists at a time (`current`). It owns the window, the
+// library preloader, the main-thread event queue and the worker pool, and it
+// delivers every event to its listeners on the main thread:
+//
+//   per loop iteration: SDL events (input, window) -> queued worker results
+//   per frame:          onUpdate(deltaMs) -> onRender() -> swap buffers
+//
+// Frames come at `frameRate` per second (120 unless set), paced by a
+// high-resolution clock; between frames the loop waits for events rather than
+// spinning.
+//
+// Headless applications (tests, tools) use SDL's dummy video driver and make
+// no GL context. With a manual clock the caller drives time and frames by hand
+// through `advanceFrame`, and `getTimer` reports exactly the driven time.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/ApplicationListener.h"
+#include "host/Clock.h"
+#include "host/EventQueue.h"
+#include "host/WindowAttributes.h"
+#include "runtime/Object.h"
+
+union SDL_Event;
+
+namespace host {
+
+class Window;
+class Preloader;
+class WorkerPool;
+class InputTranslator;
+
+struct ApplicationOptions {
+  bool headless = false;
+  bool manualClock = false;
+  int workerThreads = 2;
+};
+
+class Application : public rt::Object {
+ public:
+  static constexpr double kDefaultFrameRate = 120.0;
+
+  explicit Application(ApplicationOptions options = {});
+  ~Application() override;
+
+  // The live application, or null.
+  static Application* current();
+
+  // The application description ("build", "version", ...).
+  std::map<std::string, std::string>& meta() { return meta_; }
+
+  // Null until createWindow.
+  Window* window() const { return window_.get(); }
+  Window& createWindow(const WindowAttributes& attributes);
+
+  Preloader& preloader() { return *preloader_; }
+  EventQueue& eventQueue() { return eventQueue_; }
+  WorkerPool& workers() { return *workers_; }
+  bool isHeadless() const { return options_.headless; }
+
+  void addListener(ApplicationListener* listener);
+  void removeListener(ApplicationListener* listener);
+
+  double frameRate() const { return frameRate_; }
+  // Rates at or below zero are ignored.
+  void setFrameRate(double framesPerSecond);
+
+  // Runs the event loop on the calling thread until `quit` (or a window
+  // close); returns the exit code.
+  int exec();
+  // Makes exec return `code` after the current iteration.
+  void quit(int code = 0);
+  bool isRunning() const { return running_; }
+
+  // One frame by hand: advances a manual clock by `elapsedMs`, pumps events
+  // and queued results, then update and render.
+  void advanceFrame(double elapsedMs);
+  // Delivers pending SDL events and queued results without a frame.
+  void pumpEvents();
+
+  // Milliseconds since the application started.
+  int getTimer() const;
+  double timeMs() const { return clock_.nowMs(); }
+
+  // Raises the exit event; true when no listener cancelled it.
+  bool dispatchExit(int code);
+  // Delivers one SDL event (exposed so tests can inject synthetic input).
+  void handleEvent(const SDL_Event& event);
+
+  // Calls `f` on every listener in the order they were added. Listeners
+  // removed during the call are skipped; ones added are called too. Does not
+  // allocate, so it is safe on the per-frame path.
+  template <class F>
+  void forEachListener(F&& f) {
+    ++dispatchDepth_;
+    for (size_t i = 0; i < listeners_.size(); ++i) {
+      if (ApplicationListener* l = listeners_[i]) f(*l);
+    }
+    if (--dispatchDepth_ == 0) compactListeners();
+  }
+
+ private:
+  void compactListeners();
+  void runFrame(double nowMs);
+  void waitUntil(double targetMs);
+
+  ApplicationOptions options_;
+  Clock clock_;
+  std::map<std::string, std::string> meta_;
+  rt::Ref<Window> window_;
+  std::unique_ptr<Preloader> preloader_;
+  EventQueue eventQueue_;
+  std::unique_ptr<WorkerPool> workers_;
+  std::unique_ptr<InputTranslator> input_;
+  std::vector<ApplicationListener*> listeners_;
+  int dispatchDepth_ = 0;
+  double frameRate_ = kDefaultFrameRate;
+  double lastFrameMs_ = 0;
+  bool running_ = false;
+  bool sdlStarted_ = false;
+  int exitCode_ = 0;
+};
+
+// Milliseconds since the current application started (since the first call
+// when there is none), as a 32-bit int.
+int getTimer();
+
+}  // namespace host

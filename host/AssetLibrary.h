@@ -1,0 +1,73 @@
+#pragma once
+// One named library of assets: the entries of its manifest, read from the
+// files under the library's root folder. Images and sounds marked "preload"
+// are decoded by `load` and kept; other assets are read from disk each time
+// they are asked for (the callers keep their own caches).
+//
+// Lookups take the id inside the library (no "library:" prefix). Unknown ids
+// and ids of the wrong type give null / throw as documented per operation.
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "host/AssetManifest.h"
+#include "host/AssetType.h"
+#include "runtime/Object.h"
+
+namespace host {
+
+class Image;
+class AudioBuffer;
+
+class AssetLibrary : public rt::Object {
+ public:
+  explicit AssetLibrary(rt::Ref<AssetManifest> manifest);
+
+  static rt::Ref<AssetLibrary> fromManifest(rt::Ref<AssetManifest> manifest);
+
+  const std::string& name() const { return manifest_->name; }
+  const AssetManifest& manifest() const { return *manifest_; }
+
+  // Whether the library lists `id` with a type that answers `type`
+  // (see AssetTypes::matches).
+  bool exists(const std::string& id, AssetType type) const;
+  // Ids of every asset that answers `type`, in manifest order.
+  std::vector<std::string> list(AssetType type) const;
+  // The file an id resolves to, or "" when the library does not list it.
+  std::string getPath(const std::string& id) const;
+  // The entry for an id, or null.
+  const AssetEntry* find(const std::string& id) const;
+
+  // Readers. Each throws rt::Error naming the library and id when the asset
+  // is not listed with a fitting type or its file cannot be read or decoded.
+  std::vector<uint8_t> getBytes(const std::string& id) const;
+  std::string getText(const std::string& id) const;
+  rt::Ref<Image> getImage(const std::string& id);
+  rt::Ref<AudioBuffer> getAudioBuffer(const std::string& id);
+
+  // Decodes the assets marked "preload". Throws on the first that fails.
+  void load();
+  bool isLoaded() const { return loaded_; }
+  // Drops decoded preloads so they are read again next time.
+  void unload();
+
+  // The "change" event: fired by `notifyChange` when the library's files were
+  // replaced, so caches above can drop what they hold.
+  int addChangeListener(std::function<void()> listener);
+  void removeChangeListener(int token);
+  void notifyChange();
+
+ private:
+  const AssetEntry& require(const std::string& id, AssetType type) const;
+
+  rt::Ref<AssetManifest> manifest_;
+  std::map<std::string, size_t> index_;
+  std::map<std::string, rt::Ref<Image>> images_;
+  std::map<std::string, rt::Ref<AudioBuffer>> sounds_;
+  std::map<int, std::function<void()>> changeListeners_;
+  int nextToken_ = 1;
+  bool loaded_ = false;
+};
+
+}  // namespace host

@@ -1,0 +1,32 @@
+#pragma once
+// Decoded pixels: 8-bit RGBA rows, top row first, not premultiplied.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "runtime/Object.h"
+
+namespace host {
+
+class Image : public rt::Object {
+ public:
+  Image(int width, int height, std::vector<uint8_t> rgba);
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  const std::vector<uint8_t>& pixels() const { return rgba_; }
+  std::vector<uint8_t>& pixels() { return rgba_; }
+  // The pixel at (x, y) as 0xAARRGGBB.
+  uint32_t argbAt(int x, int y) const;
+
+  // Decodes PNG data; throws rt::Error naming `origin` when it is not a PNG
+  // or is damaged.
+  static rt::Ref<Image> decodePng(const std::vector<uint8_t>& bytes, const std::string& origin);
+
+ private:
+  int width_;
+  int height_;
+  std::vector<uint8_t> rgba_;
+};
+
+}  // namespace host

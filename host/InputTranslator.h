@@ -1,0 +1,37 @@
+#pragma once
+// Turns SDL input and window events into ApplicationListener calls, and keeps
+// the game controllers that are plugged in open.
+#include <map>
+
+#include "host/GamepadEvent.h"
+#include "host/KeyboardEvent.h"
+
+union SDL_Event;
+struct _SDL_GameController;
+
+namespace host {
+
+class Application;
+
+class InputTranslator {
+ public:
+  explicit InputTranslator(Application& application);
+  ~InputTranslator();
+  InputTranslator(const InputTranslator&) = delete;
+  InputTranslator& operator=(const InputTranslator&) = delete;
+
+  // Returns true when the event was an input or window event it delivered.
+  bool translate(const SDL_Event& event);
+
+  static KeyboardEvent keyboardEventOf(const SDL_Event& event);
+
+ private:
+  void translateWindowEvent(const SDL_Event& event);
+  void openController(int deviceIndex);
+  void closeController(int instanceId);
+
+  Application& application_;
+  std::map<int, _SDL_GameController*> controllers_;
+};
+
+}  // namespace host

@@ -1,0 +1,81 @@
+#include "host/System.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "host/Application.h"
+#include "host/Window.h"
+
+namespace host {
+
+namespace {
+
+constexpr const char kWindowPrefix[] = "--window-";
+
+std::vector<std::string>& storedArguments() {
+  static std::vector<std::string> args;
+  return args;
+}
+
+bool& verboseFlag() {
+  static bool verbose = false;
+  return verbose;
+}
+
+std::function<void(int)>& terminator() {
+  static std::function<void(int)> end = [](int code) { std::exit(code); };
+  return end;
+}
+
+}  // namespace
+
+void System::setArguments(int argc, char** argv) {
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+  setArguments(std::move(args));
+}
+
+void System::setArguments(std::vector<std::string> args) { storedArguments() = std::move(args); }
+
+const std::vector<std::string>& System::arguments() { return storedArguments(); }
+
+void System::parseArguments(WindowAttributes& attributes) { parseArguments(attributes, storedArguments()); }
+
+void System::parseArguments(WindowAttributes& attributes, const std::vector<std::string>& args) {
+  const std::string prefix = kWindowPrefix;
+  for (const std::string& arg : args) {
+    if (arg == "-verbose") {
+      verboseFlag() = true;
+      continue;
+    }
+    if (arg.compare(0, prefix.size(), prefix) != 0) continue;
+    size_t equals = arg.find('=', prefix.size());
+    if (equals == std::string::npos) continue;
+    std::string name = arg.substr(prefix.size(), equals - prefix.size());
+    attributes.setByName(name, arg.substr(equals + 1));
+  }
+}
+
+bool System::verbose() { return verboseFlag(); }
+
+void System::exit(int code) {
+  if (Application* app = Application::current()) {
+    if (!app->dispatchExit(code)) return;
+  }
+  terminator()(code);
+}
+
+void System::setTerminator(std::function<void(int code)> end) {
+  terminator() = end ? std::move(end) : [](int code) { std::exit(code); };
+}
+
+void System::showFatalError(const std::string& message) {
+  std::fprintf(stderr, "Error: %s\n", message.c_str());
+  std::fflush(stderr);
+  Application* app = Application::current();
+  if (app && app->window() && !app->window()->isHeadless()) app->window()->alert(message, "Error");
+}
+
+}  // namespace host

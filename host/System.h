@@ -1,0 +1,37 @@
+#pragma once
+// Process-wide services: the command line, exit and the fatal-error box.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "host/WindowAttributes.h"
+
+namespace host {
+
+class System {
+ public:
+  // Remembers the process arguments (without the program name).
+  static void setArguments(int argc, char** argv);
+  static void setArguments(std::vector<std::string> args);
+  static const std::vector<std::string>& arguments();
+
+  // Applies every "--window-<attribute>=<value>" argument to `attributes` by
+  // attribute name (window attributes first, then context attributes);
+  // unknown names, values that do not parse and other arguments are ignored.
+  // "-verbose" switches on verbose diagnostics.
+  static void parseArguments(WindowAttributes& attributes);
+  static void parseArguments(WindowAttributes& attributes, const std::vector<std::string>& args);
+  static bool verbose();
+
+  // Raises the exit event on the current application with `code`; unless a
+  // listener cancels it, ends the process with that code.
+  static void exit(int code);
+  // Replaces what ends the process (tests keep their process alive).
+  static void setTerminator(std::function<void(int code)> terminator);
+
+  // Reports an error that ends the program: standard error, then a message
+  // box titled "Error" when a display is available.
+  static void showFatalError(const std::string& message);
+};
+
+}  // namespace host

@@ -1,0 +1,135 @@
+#include "host/Window.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+
+#include "host/Application.h"
+#include "runtime/Error.h"
+
+namespace host {
+
+Window::Window(Application& application, const WindowAttributes& attributes)
+    : application_(&application),
+      attributes_(attributes),
+      width_(attributes.width),
+      height_(attributes.height),
+      fullscreen_(attributes.fullscreen) {
+  if (!application.isHeadless()) openNative();
+}
+
+Window::~Window() { closeNative(); }
+
+namespace {
+
+uint32_t windowFlags(const WindowAttributes& a) {
+  uint32_t flags = SDL_WINDOW_OPENGL;
+  if (a.resizable) flags |= SDL_WINDOW_RESIZABLE;
+  if (a.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (a.borderless) flags |= SDL_WINDOW_BORDERLESS;
+  if (a.hidden) flags |= SDL_WINDOW_HIDDEN;
+  if (a.maximized) flags |= SDL_WINDOW_MAXIMIZED;
+  if (a.minimized) flags |= SDL_WINDOW_MINIMIZED;
+  if (a.alwaysOnTop) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
+  if (a.allowHighDPI) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
+  return flags;
+}
+
+void requestContext(const ContextAttributes& c) {
+  int channel = c.colorDepth >= 24 ? 8 : 5;
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, channel);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, c.colorDepth >= 24 ? 8 : 6);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, channel);
+  SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, c.colorDepth >= 32 ? 8 : 0);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, c.depth ? 24 : 0);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, c.stencil ? 8 : 0);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_ACCELERATED_VISUAL, c.hardware ? 1 : 0);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, c.antialiasing > 0 ? 1 : 0);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, c.antialiasing > 0 ? c.antialiasing : 0);
+}
+
+}  // namespace
+
+void Window::openNative() {
+  requestContext(attributes_.context);
+  int x = attributes_.x ? *attributes_.x : SDL_WINDOWPOS_CENTERED;
+  int y = attributes_.y ? *attributes_.y : SDL_WINDOWPOS_CENTERED;
+  native_ = SDL_CreateWindow(attributes_.title.c_str(), x, y, attributes_.width, attributes_.height,
+                             windowFlags(attributes_));
+  if (!native_) throw rt::Error(std::string("Could not create the window: ") + SDL_GetError());
+  glContext_ = SDL_GL_CreateContext(native_);
+  if (!glContext_) {
+    std::string reason = SDL_GetError();
+    closeNative();
+    throw rt::Error("Could not create the OpenGL context: " + reason);
+  }
+  SDL_GL_MakeCurrent(native_, glContext_);
+  SDL_GL_SetSwapInterval(attributes_.context.vsync ? 1 : 0);
+  SDL_GL_GetDrawableSize(native_, &width_, &height_);
+  focused_ = (SDL_GetWindowFlags(native_) & SDL_WINDOW_INPUT_FOCUS) != 0;
+}
+
+void Window::closeNative() {
+  if (glContext_) SDL_GL_DeleteContext(glContext_);
+  glContext_ = nullptr;
+  if (native_) SDL_DestroyWindow(native_);
+  native_ = nullptr;
+}
+
+void Window::resize(int width, int height) {
+  if (width <= 0 || height <= 0) return;
+  if (native_) {
+    // The native window reports the new size through its own event.
+    SDL_SetWindowSize(native_, width, height);
+    return;
+  }
+  handleResized(width, height);
+}
+
+void Window::setTitle(const std::string& title) {
+  attributes_.title = title;
+  if (native_) SDL_SetWindowTitle(native_, title.c_str());
+}
+
+void Window::setFullscreen(bool fullscreen) {
+  if (fullscreen == fullscreen_) return;
+  if (native_ && SDL_SetWindowFullscreen(native_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return;
+  handleFullscreen(fullscreen);
+}
+
+void Window::makeCurrent() {
+  if (native_) SDL_GL_MakeCurrent(native_, glContext_);
+}
+
+void Window::swapBuffers() {
+  if (native_) SDL_GL_SwapWindow(native_);
+}
+
+void Window::alert(const std::string& message, const std::string& title) {
+  if (!native_ || SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), native_) != 0) {
+    std::fprintf(stderr, "%s: %s\n", title.c_str(), message.c_str());
+  }
+}
+
+void Window::handleResized(int width, int height) {
+  if (native_) SDL_GL_GetDrawableSize(native_, &width, &height);
+  if (width == width_ && height == height_) return;
+  width_ = width;
+  height_ = height;
+  application_->forEachListener([&](ApplicationListener& l) { l.onResize(width, height); });
+}
+
+void Window::handleFocus(bool focused) {
+  if (focused == focused_) return;
+  focused_ = focused;
+  application_->forEachListener([&](ApplicationListener& l) { focused ? l.onFocusIn() : l.onFocusOut(); });
+}
+
+void Window::handleFullscreen(bool fullscreen) {
+  fullscreen_ = fullscreen;
+  attributes_.fullscreen = fullscreen;
+  application_->forEachListener([&](ApplicationListener& l) { l.onFullscreen(fullscreen); });
+}
+
+}  // namespace host

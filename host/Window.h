@@ -1,0 +1,68 @@
+#pragma once
+// The application's one window and its OpenGL context.
+//
+// A window made by a headless application has no native window and no GL
+// context: it keeps its size, title and flags so that the layers above can run
+// unchanged in tests. Size changes then take effect at once and raise the
+// resize event like a real window would.
+#include <string>
+
+#include "host/WindowAttributes.h"
+#include "runtime/Object.h"
+
+struct SDL_Window;
+
+namespace host {
+
+class Application;
+
+class Window : public rt::Object {
+ public:
+  Window(Application& application, const WindowAttributes& attributes);
+  ~Window() override;
+
+  const WindowAttributes& attributes() const { return attributes_; }
+  Application& application() const { return *application_; }
+  bool isHeadless() const { return native_ == nullptr; }
+
+  // Size of the drawable area in pixels.
+  int width() const { return width_; }
+  int height() const { return height_; }
+  void resize(int width, int height);
+
+  const std::string& title() const { return attributes_.title; }
+  void setTitle(const std::string& title);
+
+  bool fullscreen() const { return fullscreen_; }
+  void setFullscreen(bool fullscreen);
+
+  bool hasFocus() const { return focused_; }
+  int background() const { return attributes_.context.background; }
+
+  // Makes the GL context current / shows the frame just drawn. No-ops headless.
+  void makeCurrent();
+  void swapBuffers();
+
+  // A blocking message box (printed to standard error when headless).
+  void alert(const std::string& message, const std::string& title);
+
+  // Called by the application's event pump.
+  void handleResized(int width, int height);
+  void handleFocus(bool focused);
+  void handleFullscreen(bool fullscreen);
+
+ private:
+  void openNative();
+  void closeNative();
+
+  Application* application_;
+  WindowAttributes attributes_;
+  SDL_Window* native_ = nullptr;
+  void* glContext_ = nullptr;
+  int width_ = 0;
+  int height_ = 0;
+  bool fullscreen_ = false;
+  bool focused_ = true;
+};
+
+}  // namespace host
