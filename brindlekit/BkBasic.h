@@ -1,0 +1,64 @@
+#pragma once
+// Root of every engine object that takes part in the frame: an id, the four
+// life flags, the kind tag and the list of cameras the object draws on.
+// Groups and the frame loop only ever call the virtual operations declared
+// here, so subclasses hook in by overriding them.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "brindlekit/BkObjectKind.h"
+#include "runtime/Object.h"
+
+namespace brindlekit {
+
+class BkCamera;
+class BkTypedGroupBase;
+
+// Camera lists are shared, never copied: an object given a list sees later
+// changes made to it, as the default list does.
+using BkCameraList = std::vector<rt::Ref<BkCamera>>;
+using BkCameraListRef = std::shared_ptr<BkCameraList>;
+
+class BkBasic : public rt::Object {
+ public:
+  // Ids count up across all objects of the run; the game may overwrite them.
+  static int32_t idEnumerator;
+
+  int32_t ID = 0;
+  bool active = true;
+  bool visible = true;
+  bool alive = true;
+  bool exists = true;
+  int32_t brindlekitType = KIND_NONE;
+  // Null: the object draws on the default camera list.
+  BkCameraListRef _cameras;
+
+  BkBasic();
+  ~BkBasic() override = default;
+
+  virtual void destroy();
+  virtual void kill();
+  virtual void revive();
+  // elapsed: seconds of the current step.
+  virtual void update(double elapsed);
+  virtual void draw();
+
+  virtual bool set_visible(bool value);
+  virtual bool set_active(bool value);
+  virtual bool set_exists(bool value);
+  virtual bool set_alive(bool value);
+  virtual rt::Ref<BkCamera> set_camera(const rt::Ref<BkCamera>& camera);
+  virtual BkCameraListRef set_cameras(BkCameraListRef list);
+
+  rt::Ref<BkCamera> get_camera() const;
+  BkCameraListRef get_cameras() const;
+
+  virtual std::string toString() const;
+
+  // The group a sprite group carries inside it; only sprite groups answer.
+  virtual BkTypedGroupBase* innerGroup() { return nullptr; }
+};
+
+}  // namespace brindlekit

@@ -1,0 +1,151 @@
+#pragma once
+// The global registry every part of the engine and the game reads: the game
+// object, the current state, the game size, the clock of the current step,
+// the frame rates, the render path, the world bounds and the service objects
+// (front ends). Statics only.
+//
+// Start-up values are set by initStatics(), called once by the process
+// start-up (and by tests between cases), never by C++ static initialisation
+// order. shutdown() drops every service so nothing outlives main().
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "brindlekit/BkRenderMethod.h"
+#include "runtime/Object.h"
+
+namespace brindlekit {
+
+class BkCamera;
+class BkGame;
+class BkState;
+class BkRect;
+class BkSave;
+class BkRandom;
+class InputFrontEnd;
+class PluginFrontEnd;
+class BitmapFrontEnd;
+class CameraFrontEnd;
+class SoundFrontEnd;
+class SignalFrontEnd;
+class VCRFrontEnd;
+
+// The engine version: major.minor.patch with an optional build hash.
+struct BkVersion {
+  int32_t major = 4;
+  int32_t minor = 9;
+  int32_t patch = 0;
+  static std::string sha;
+  std::string toString() const;
+};
+
+class BkG {
+ public:
+  static bool autoPause;
+  static bool fixedTimestep;
+  static double timeScale;
+  static int32_t worldDivisions;
+  static rt::Ref<BkCamera> camera;
+  static BkVersion VERSION;
+  // The game object is owned by the display list (or the start-up code); the
+  // registry only points at it.
+  static BkGame* game;
+  static int32_t updateFramerate;
+  static int32_t drawFramerate;
+  static std::optional<BkRenderMethod> renderMethod;
+  static bool renderBlit;
+  static bool renderTile;
+  // Seconds of the current step, already scaled by timeScale.
+  static double elapsed;
+  static double maxElapsed;
+  static int32_t width;
+  static int32_t height;
+  static rt::Ref<BkRect> worldBounds;
+  // The scale mode and the keyboard, mouse, touch and gamepad managers join
+  // the registry with the input and system services that define them.
+  static rt::Ref<BkSave> save;
+  static rt::Ref<BkRandom> random;
+  static rt::Ref<InputFrontEnd> inputs;
+  static rt::Ref<VCRFrontEnd> vcr;
+  static rt::Ref<BitmapFrontEnd> bitmap;
+  static rt::Ref<CameraFrontEnd> cameras;
+  static rt::Ref<PluginFrontEnd> plugins;
+  static int32_t initialWidth;
+  static int32_t initialHeight;
+  static double initialZoom;
+  static rt::Ref<SoundFrontEnd> sound;
+  static rt::Ref<SignalFrontEnd> signals;
+
+  // Puts every static back to its start-up value and creates the front ends
+  // that exist before any game object.
+  static void initStatics();
+  // Drops every service and the game pointer (end of the process or a test).
+  static void shutdown();
+
+  // Called once by the game object's constructor.
+  static void init(BkGame* game, int32_t width, int32_t height, double zoom);
+  static void initRenderMethod();
+  // Per-game values; run at every game reset.
+  static void reset();
+
+  // Requests a switch at the start of the next update, if the current state lets it.
+  static void switchState(const rt::Ref<BkState>& nextState);
+  static void resetState();
+  static void resetGame();
+
+  // Frame-rate setters. A rate of 0 or below would make a step of infinite or
+  // negative length (the step divides by it), so it is refused with an
+  // rt::Error and nothing changes.
+  static int32_t set_updateFramerate(int32_t value);
+  static int32_t set_drawFramerate(int32_t value);
+
+  // Resets every input manager when the input front end asks for it on a
+  // state switch (also used when a sub-state opens).
+  static void resetInputsOnStateSwitch();
+
+  static BkState* get_state();
+  static bool get_onMobile() { return false; }
+  static void resizeGame(int32_t width, int32_t height);
+
+  // The loop's calls into the services. Each is a no-op while its service is
+  // absent, so the game object never tests for them itself.
+  enum class Signal {
+    preStateSwitch,
+    postStateSwitch,
+    preGameReset,
+    postGameReset,
+    preGameStart,
+    postGameStart,
+    preUpdate,
+    postUpdate,
+    preDraw,
+    postDraw,
+    focusGained,
+    focusLost,
+  };
+  static void dispatchSignal(Signal signal);
+  static void dispatchStateSignal(BkState* newState);
+  static void dispatchResize(int32_t width, int32_t height);
+  static void updateInputs();
+  static void inputsFocusLost();
+  static void inputsFocusGained();
+  static void updatePlugins(double elapsed);
+  static void drawPlugins();
+  static void clearSwipes();
+  static void clearGraphicCache();
+  static void rebuildGraphicTextures();
+
+ private:
+  // The services other packages define (random generator, save, world
+  // bounds, inputs, plug-ins, graphic cache) are created, reset and dropped
+  // here, in BkGServices.cpp, next to the includes of their headers.
+  static void initServices();
+  static void shutdownServices();
+  static void initInputs();
+  static void resetServices();
+  static void resetWorldBounds();
+  static void applyRenderMethodToObjects();
+};
+
+}  // namespace brindlekit

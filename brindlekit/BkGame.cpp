@@ -1,0 +1,232 @@
+#include "brindlekit/BkGame.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "brindlekit/BkCamera.h"
+#include "brindlekit/BkG.h"
+#include "brindlekit/BkState.h"
+#include "brindlekit/system/frontEnds/CameraFrontEnd.h"
+#include "brindlekit/system/frontEnds/SoundFrontEnd.h"
+#include "brindlekit/system/frontEnds/VCRFrontEnd.h"
+
+namespace brindlekit {
+
+BkGame::StateFactory BkGame::splashFactory;
+BkGame::StateFactory BkGame::splashNextState;
+
+BkGame::BkGame(int32_t gameWidth, int32_t gameHeight, StateFactory initialState, double zoom,
+               int32_t updateFramerate, int32_t drawFramerate, bool skipSplash, bool startFullscreen)
+    : _initialState(std::move(initialState)),
+      _skipSplash(skipSplash),
+      _startFullscreen(startFullscreen),
+      _gameWidth(gameWidth),
+      _gameHeight(gameHeight),
+      _zoom(zoom),
+      _updateFramerate(updateFramerate),
+      _drawFramerate(drawFramerate) {}
+
+BkGame::~BkGame() {
+  if (BkG::game == this) BkG::game = nullptr;
+}
+
+void BkGame::construct() {
+  rt::Object::construct();
+  if (!getTimer) getTimer = defaultTimer();
+  const int32_t width = _gameWidth == 0 ? stageWidth() : _gameWidth;
+  const int32_t height = _gameHeight == 0 ? stageHeight() : _gameHeight;
+  BkG::init(this, width, height, _zoom);
+  BkG::set_updateFramerate(_updateFramerate);
+  BkG::set_drawFramerate(_drawFramerate);
+  _accumulator = _stepMS;
+  if (!_initialState) _initialState = [] { return rt::make<BkState>(); };
+}
+
+BkGame::Timer BkGame::defaultTimer() {
+  return [] {
+    using namespace std::chrono;
+    static const steady_clock::time_point origin = steady_clock::now();
+    return static_cast<int32_t>(duration_cast<milliseconds>(steady_clock::now() - origin).count());
+  };
+}
+
+int32_t BkGame::getTicks() const { return getTimer() - _startTime; }
+
+void BkGame::attachHeadlessStage(int32_t width, int32_t height) {
+  _onStage = true;
+  _stageWidth = width;
+  _stageHeight = height;
+}
+
+void BkGame::create() {
+  if (_created || !hasStage()) return;
+  _created = true;
+  _startTime = getTimer();
+  _total = getTicks();
+  setStageFrameRate(BkG::drawFramerate);
+  resetGame();
+  switchState();
+  resizeGame(stageWidth(), stageHeight());
+}
+
+void BkGame::onEnterFrame() {
+  ticks = getTicks();
+  _elapsedMS = ticks - _total;
+  _total = ticks;
+
+  if (_lostFocus && BkG::autoPause) return;
+
+  if (BkG::vcr && BkG::vcr->paused) {
+    if (BkG::vcr->stepRequested) {
+      BkG::vcr->stepRequested = false;
+    } else if (_state == _requestedState) {
+      return;
+    }
+  }
+
+  if (BkG::fixedTimestep) {
+    _accumulator = std::min(_accumulator + _elapsedMS, _maxAccumulation);
+    while (_accumulator >= _stepMS) {
+      step();
+      _accumulator -= _stepMS;
+    }
+  } else {
+    step();
+  }
+  draw();
+}
+
+void BkGame::step() {
+  if (_resetGame) {
+    resetGame();
+    _resetGame = false;
+  }
+  update();
+}
+
+void BkGame::resetGame() {
+  BkG::dispatchSignal(BkG::Signal::preGameReset);
+  if (_skipSplash || splashNextState || !splashFactory) {
+    _requestedState = _initialState();
+    if (!splashNextState) _gameJustStarted = true;
+  } else {
+    splashNextState = _initialState;
+    _requestedState = splashFactory();
+    _skipSplash = true;
+  }
+  BkG::reset();
+  BkG::dispatchSignal(BkG::Signal::postGameReset);
+}
+
+void BkGame::switchState() {
+  if (BkG::cameras) BkG::cameras->reset();
+  BkG::resetInputsOnStateSwitch();
+  if (BkG::sound) BkG::sound->destroy(false);
+  BkG::dispatchSignal(BkG::Signal::preStateSwitch);
+  if (_state) _state->destroy();
+  BkG::clearGraphicCache();
+  _state = _requestedState;
+  if (_gameJustStarted) BkG::dispatchSignal(BkG::Signal::preGameStart);
+  BkG::dispatchStateSignal(_state.get());
+  _state->create();
+  if (_gameJustStarted) gameStart();
+  BkG::dispatchSignal(BkG::Signal::postStateSwitch);
+}
+
+void BkGame::gameStart() {
+  BkG::dispatchSignal(BkG::Signal::postGameStart);
+  _gameJustStarted = false;
+}
+
+void BkGame::update() {
+  if (!_state || !_state->active || !_state->exists) return;
+  if (_state != _requestedState) switchState();
+  updateElapsed();
+  BkG::dispatchSignal(BkG::Signal::preUpdate);
+  updateInput();
+  if (BkG::sound) BkG::sound->update(BkG::elapsed);
+  BkG::updatePlugins(BkG::elapsed);
+  // Hold the state: its update may request (not perform) a switch, but a
+  // reference keeps the walk safe whatever it does.
+  rt::Ref<BkState> state = _state;
+  state->tryUpdate(BkG::elapsed);
+  if (BkG::cameras) BkG::cameras->update(BkG::elapsed);
+  BkG::dispatchSignal(BkG::Signal::postUpdate);
+  BkG::clearSwipes();
+}
+
+void BkGame::updateElapsed() {
+  if (BkG::fixedTimestep) {
+    BkG::elapsed = BkG::timeScale * _stepSeconds;
+  } else {
+    BkG::elapsed = BkG::timeScale * (_elapsedMS / 1000.0);
+    const double cap = BkG::timeScale * BkG::maxElapsed;
+    if (BkG::elapsed > cap) BkG::elapsed = cap;
+  }
+}
+
+void BkGame::updateInput() { BkG::updateInputs(); }
+
+void BkGame::draw() {
+  if (!_state || !_state->visible || !_state->exists) return;
+  BkG::dispatchSignal(BkG::Signal::preDraw);
+  CameraFrontEnd* cameras = BkG::cameras.get();
+  if (cameras) {
+    for (size_t i = 0; i < cameras->list.size(); ++i) {
+      BkCamera* camera = cameras->list[i].get();
+      if (!camera || !camera->exists || !camera->visible) continue;
+      camera->clearDrawStack();
+      camera->fill(camera->bgColor & 0x00FFFFFFu, camera->useBgAlphaBlending, ((camera->bgColor >> 24) & 0xFFu) / 255.0);
+    }
+  }
+  BkG::drawPlugins();
+  rt::Ref<BkState> state = _state;
+  state->draw();
+  if (cameras) {
+    for (size_t i = 0; i < cameras->list.size(); ++i) {
+      BkCamera* camera = cameras->list[i].get();
+      if (camera && camera->exists && camera->visible) camera->render();
+    }
+    for (size_t i = 0; i < cameras->list.size(); ++i) {
+      BkCamera* camera = cameras->list[i].get();
+      if (camera && camera->exists && camera->visible) camera->drawFX();
+    }
+  }
+  BkG::dispatchSignal(BkG::Signal::postDraw);
+}
+
+void BkGame::onFocusLost() {
+  _lostFocus = true;
+  BkG::dispatchSignal(BkG::Signal::focusLost);
+  if (_state) _state->onFocusLost();
+  if (!BkG::autoPause) return;
+  setStageFrameRate(focusLostFramerate);
+  if (BkG::sound) BkG::sound->onFocusLost();
+  BkG::inputsFocusLost();
+}
+
+void BkGame::onFocus() {
+  _lostFocus = false;
+  BkG::dispatchSignal(BkG::Signal::focusGained);
+  if (_state) _state->onFocus();
+  if (!BkG::autoPause) return;
+  setStageFrameRate(BkG::drawFramerate);
+  if (BkG::sound) BkG::sound->onFocus();
+  BkG::inputsFocusGained();
+}
+
+void BkGame::onResize() {
+  const int32_t width = stageWidth();
+  const int32_t height = stageHeight();
+  if (BkG::renderTile) BkG::rebuildGraphicTextures();
+  resizeGame(width, height);
+}
+
+void BkGame::resizeGame(int32_t width, int32_t height) {
+  BkG::resizeGame(width, height);
+  if (_state) _state->onResize(width, height);
+  if (BkG::cameras) BkG::cameras->resize();
+  BkG::dispatchResize(width, height);
+}
+
+}  // namespace brindlekit

@@ -1,0 +1,119 @@
+#include "brindlekit/BkState.h"
+
+#include <typeinfo>
+#include <vector>
+
+#include "brindlekit/BkG.h"
+#include "brindlekit/BkSubState.h"
+#include "brindlekit/system/frontEnds/CameraFrontEnd.h"
+#include "runtime/Error.h"
+
+namespace brindlekit {
+
+struct BkState::SubStateSignal {
+  std::vector<SubStateListener> listeners;
+  void dispatch(BkSubState* subState) const {
+    const size_t count = listeners.size();
+    for (size_t i = 0; i < count && i < listeners.size(); ++i) listeners[i](subState);
+  }
+};
+
+BkState::BkState(int32_t maxSize) : BkTypedGroup<BkBasic>(maxSize) {}
+
+BkState::~BkState() = default;
+
+void BkState::create() {}
+
+void BkState::openSubState(const rt::Ref<BkSubState>& requested) {
+  _requestSubStateReset = true;
+  _requestedSubState = requested;
+}
+
+void BkState::closeSubState() { _requestSubStateReset = true; }
+
+bool BkState::switchTo(const rt::Ref<BkState>&) { return true; }
+
+void BkState::onResize(int32_t, int32_t) {}
+void BkState::onFocusLost() {}
+void BkState::onFocus() {}
+
+uint32_t BkState::get_bgColor() const { return BkG::cameras ? BkG::cameras->get_bgColor() : 0xFF000000u; }
+
+uint32_t BkState::set_bgColor(uint32_t color) {
+  if (BkG::cameras) BkG::cameras->set_bgColor(color);
+  return color;
+}
+
+rt::Ref<BkState> BkState::newInstance() const {
+  if (typeid(*this) == typeid(BkState)) return rt::make<BkState>();
+  throw rt::Error(std::string("BkState.newInstance: ") + typeid(*this).name() +
+                  " does not say how to make a new instance of itself");
+}
+
+void BkState::tryUpdate(double elapsed) {
+  if (persistentUpdate || !subState) update(elapsed);
+  if (_requestSubStateReset) {
+    _requestSubStateReset = false;
+    resetSubState();
+  }
+  // Hold the sub-state: its update may close it.
+  rt::Ref<BkSubState> open = subState;
+  if (open) open->tryUpdate(elapsed);
+}
+
+void BkState::resetSubState() {
+  if (subState) {
+    rt::Ref<BkSubState> closing = subState;
+    if (closing->closeCallback) closing->closeCallback();
+    if (_subStateClosed) _subStateClosed->dispatch(closing.get());
+    // A closed sub-state no longer points at its parent: the parent may be
+    // gone by the time someone calls close() on it again.
+    closing->_parentState = nullptr;
+    if (destroySubStates) closing->destroy();
+  }
+  subState = _requestedSubState;
+  _requestedSubState = nullptr;
+  if (!subState) return;
+  rt::Ref<BkSubState> opening = subState;
+  if (!persistentUpdate) BkG::resetInputsOnStateSwitch();
+  opening->_parentState = this;
+  opening->prepareReopen();
+  if (!opening->_created) {
+    opening->_created = true;
+    opening->create();
+  }
+  if (opening->openCallback) opening->openCallback();
+  if (_subStateOpened) _subStateOpened->dispatch(opening.get());
+}
+
+void BkState::draw() {
+  if (persistentDraw || !subState) BkTypedGroup<BkBasic>::draw();
+  rt::Ref<BkSubState> open = subState;
+  if (open) open->draw();
+}
+
+void BkState::destroy() {
+  if (_subStateOpened) _subStateOpened->listeners.clear();
+  if (_subStateClosed) _subStateClosed->listeners.clear();
+  if (subState) {
+    rt::Ref<BkSubState> open = subState;
+    subState = nullptr;
+    open->destroy();
+  }
+  // A requested sub-state never opened would otherwise keep this state alive
+  // through its parent pointer chain; drop the request.
+  _requestedSubState = nullptr;
+  BkTypedGroup<BkBasic>::destroy();
+}
+
+void BkState::addSubStateOpenedListener(SubStateListener listener) {
+  if (!_subStateOpened) _subStateOpened = std::make_unique<SubStateSignal>();
+  _subStateOpened->listeners.push_back(std::move(listener));
+}
+
+void BkState::addSubStateClosedListener(SubStateListener listener) {
+  if (!_subStateClosed) _subStateClosed = std::make_unique<SubStateSignal>();
+  _subStateClosed->listeners.push_back(std::move(listener));
+}
+
+}  // namespace brindlekit

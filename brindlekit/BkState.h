@@ -1,0 +1,64 @@
+#pragma once
+// One screen of the game: a group of engine objects that the game object
+// creates, updates, draws and destroys, one at a time. A state can open one
+// sub-state over itself; that one can open its own, so open screens form a
+// chain. Opening and closing are requests applied at the state's next
+// tryUpdate, never in the middle of an update.
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "brindlekit/BkTypedGroup.h"
+
+namespace brindlekit {
+
+class BkSubState;
+
+class BkState : public BkTypedGroup<BkBasic> {
+ public:
+  using SubStateListener = std::function<void(BkSubState*)>;
+
+  bool persistentUpdate = false;
+  bool persistentDraw = true;
+  bool destroySubStates = true;
+  rt::Ref<BkSubState> subState;
+  rt::Ref<BkSubState> _requestedSubState;
+  bool _requestSubStateReset = false;
+
+  explicit BkState(int32_t maxSize = 0);
+  ~BkState() override;
+
+  // Builds the screen's contents; called once right after the state became current.
+  virtual void create();
+  virtual void openSubState(const rt::Ref<BkSubState>& subState);
+  virtual void closeSubState();
+  // Asked before a switch away from this state is recorded; false refuses it.
+  virtual bool switchTo(const rt::Ref<BkState>& nextState);
+  virtual void onResize(int32_t width, int32_t height);
+  virtual uint32_t get_bgColor() const;
+  virtual uint32_t set_bgColor(uint32_t color);
+
+  // A new instance of this state's class, for BkG::resetState. Screens that
+  // can be reset override it; the base answers a new empty BkState only for
+  // an exact BkState and refuses otherwise.
+  virtual rt::Ref<BkState> newInstance() const;
+
+  void destroy() override;
+  void draw() override;
+
+  void resetSubState();
+  void tryUpdate(double elapsed);
+  void onFocusLost();
+  void onFocus();
+
+  // Created on first use; before that nothing is dispatched.
+  void addSubStateOpenedListener(SubStateListener listener);
+  void addSubStateClosedListener(SubStateListener listener);
+
+ private:
+  struct SubStateSignal;
+  std::unique_ptr<SubStateSignal> _subStateOpened;
+  std::unique_ptr<SubStateSignal> _subStateClosed;
+};
+
+}  // namespace brindlekit

@@ -1,0 +1,234 @@
+#include "brindlekit/BkTypedGroupBase.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "brindlekit/BkCamera.h"
+
+namespace brindlekit {
+
+// A lazily created listener list. Listeners added during a dispatch are
+// called from the next dispatch on.
+struct BkTypedGroupBase::MemberSignal {
+  std::vector<Listener> listeners;
+  void dispatch(BkBasic* member) const {
+    const size_t count = listeners.size();
+    for (size_t i = 0; i < count && i < listeners.size(); ++i) listeners[i](member);
+  }
+};
+
+BkTypedGroupBase::BkTypedGroupBase(int32_t maxSize) : members(std::make_shared<Slots>()) {
+  set_maxSize(maxSize);
+  brindlekitType = KIND_GROUP;
+}
+
+BkTypedGroupBase::~BkTypedGroupBase() = default;
+
+int32_t BkTypedGroupBase::set_maxSize(int32_t value) {
+  // Absolute value without overflow: INT32_MIN has no positive twin.
+  maxSize = value == INT32_MIN ? INT32_MAX : std::abs(value);
+  if (_marker >= maxSize) _marker = 0;
+  if (maxSize == 0 || !members || maxSize >= length) return maxSize;
+  for (int32_t i = maxSize; i < length && i < static_cast<int32_t>(members->size()); ++i) {
+    rt::Ref<BkBasic> member = (*members)[i];
+    if (!member) continue;
+    dispatchRemoved(member.get());
+    member->destroy();
+  }
+  if (members && static_cast<int32_t>(members->size()) > maxSize) members->resize(maxSize);
+  if (members) length = static_cast<int32_t>(members->size());
+  return maxSize;
+}
+
+int32_t BkTypedGroupBase::indexOf(const BkBasic* object) const {
+  if (!members || !object) return -1;
+  for (size_t i = 0; i < members->size(); ++i) {
+    if ((*members)[i].get() == object) return static_cast<int32_t>(i);
+  }
+  return -1;
+}
+
+rt::Ref<BkBasic> BkTypedGroupBase::addBasic(const rt::Ref<BkBasic>& object) {
+  if (!object || !members) return object;
+  if (indexOf(object.get()) >= 0) return object;
+  const int32_t freeSlot = getFirstNull();
+  if (freeSlot >= 0) {
+    (*members)[freeSlot] = object;
+  } else {
+    if (isFull()) return object;
+    members->push_back(object);
+    ++length;
+  }
+  dispatchAdded(object.get());
+  return object;
+}
+
+rt::Ref<BkBasic> BkTypedGroupBase::insertBasic(int32_t position, const rt::Ref<BkBasic>& object) {
+  if (!object || !members) return object;
+  if (indexOf(object.get()) >= 0) return object;
+  // A negative position would index before the array; treat it as the front.
+  position = std::max(position, 0);
+  if (position < length && position < static_cast<int32_t>(members->size()) && !(*members)[position]) {
+    (*members)[position] = object;
+  } else {
+    if (isFull()) return object;
+    const size_t at = std::min<size_t>(static_cast<size_t>(position), members->size());
+    members->insert(members->begin() + static_cast<std::ptrdiff_t>(at), object);
+    ++length;
+  }
+  dispatchAdded(object.get());
+  return object;
+}
+
+rt::Ref<BkBasic> BkTypedGroupBase::removeBasic(const rt::Ref<BkBasic>& object, bool splice) {
+  if (!members) return nullptr;
+  const int32_t index = indexOf(object.get());
+  if (index < 0) return nullptr;
+  if (splice) {
+    members->erase(members->begin() + index);
+    --length;
+  } else {
+    (*members)[index] = nullptr;
+  }
+  dispatchRemoved(object.get());
+  return object;
+}
+
+rt::Ref<BkBasic> BkTypedGroupBase::replaceBasic(const rt::Ref<BkBasic>& oldObject,
+                                                const rt::Ref<BkBasic>& newObject) {
+  const int32_t index = indexOf(oldObject.get());
+  if (index < 0) return nullptr;
+  (*members)[index] = newObject;
+  dispatchRemoved(oldObject.get());
+  dispatchAdded(newObject.get());
+  return newObject;
+}
+
+rt::Ref<BkBasic> BkTypedGroupBase::takeRotationSlot() {
+  const int32_t slot = _marker;
+  ++_marker;
+  if (_marker >= maxSize) _marker = 0;
+  if (!members || slot >= static_cast<int32_t>(members->size())) return nullptr;
+  return (*members)[slot];
+}
+
+void BkTypedGroupBase::clear() {
+  length = 0;
+  if (!members) return;
+  if (_memberRemoved) {
+    for (size_t i = 0; i < members->size(); ++i) {
+      rt::Ref<BkBasic> member = (*members)[i];
+      if (member) dispatchRemoved(member.get());
+    }
+  }
+  // The array object stays the same; empty it from the end.
+  while (!members->empty()) members->pop_back();
+}
+
+int32_t BkTypedGroupBase::getFirstNull() const {
+  for (int32_t i = 0; members && i < length && i < static_cast<int32_t>(members->size()); ++i) {
+    if (!(*members)[i]) return i;
+  }
+  return -1;
+}
+
+namespace {
+template <class Pred>
+rt::Ref<BkBasic> firstWhere(const std::shared_ptr<BkTypedGroupBase::Slots>& members, int32_t length, Pred pred) {
+  for (int32_t i = 0; members && i < length && i < static_cast<int32_t>(members->size()); ++i) {
+    const rt::Ref<BkBasic>& member = (*members)[i];
+    if (member && pred(*member)) return member;
+  }
+  return nullptr;
+}
+}  // namespace
+
+rt::Ref<BkBasic> BkTypedGroupBase::getFirstExisting() const {
+  return firstWhere(members, length, [](const BkBasic& m) { return m.exists; });
+}
+
+rt::Ref<BkBasic> BkTypedGroupBase::getFirstAlive() const {
+  return firstWhere(members, length, [](const BkBasic& m) { return m.exists && m.alive; });
+}
+
+rt::Ref<BkBasic> BkTypedGroupBase::getFirstDead() const {
+  return firstWhere(members, length, [](const BkBasic& m) { return !m.alive; });
+}
+
+int32_t BkTypedGroupBase::countLiving() const {
+  int32_t count = 0;
+  walk([&](BkBasic* m) { count += (m->exists && m->alive) ? 1 : 0; });
+  return count;
+}
+
+int32_t BkTypedGroupBase::countDead() const {
+  int32_t count = 0;
+  walk([&](BkBasic* m) { count += m->alive ? 0 : 1; });
+  return count;
+}
+
+void BkTypedGroupBase::update(double elapsed) {
+  walk([&](BkBasic* m) {
+    if (m->exists && m->active) m->update(elapsed);
+  });
+}
+
+void BkTypedGroupBase::draw() {
+  BkCameraListRef previousDefaults = BkCamera::defaultCameras;
+  BkCameraListRef groupCameras = get_cameras();
+  if (groupCameras) BkCamera::defaultCameras = groupCameras;
+  walk([](BkBasic* m) {
+    if (m->exists && m->visible) m->draw();
+  });
+  BkCamera::defaultCameras = previousDefaults;
+}
+
+void BkTypedGroupBase::kill() {
+  walk([](BkBasic* m) {
+    if (m->exists) m->kill();
+  });
+  BkBasic::kill();
+}
+
+void BkTypedGroupBase::revive() {
+  walk([](BkBasic* m) {
+    if (!m->exists) m->revive();
+  });
+  BkBasic::revive();
+}
+
+void BkTypedGroupBase::destroy() {
+  BkBasic::destroy();
+  if (_memberAdded) _memberAdded->listeners.clear();
+  if (_memberRemoved) _memberRemoved->listeners.clear();
+  if (!members) return;
+  walk([](BkBasic* m) { m->destroy(); });
+  members = nullptr;
+}
+
+void BkTypedGroupBase::addMemberAddedListener(Listener listener) {
+  if (!_memberAdded) _memberAdded = std::make_unique<MemberSignal>();
+  _memberAdded->listeners.push_back(std::move(listener));
+}
+
+void BkTypedGroupBase::addMemberRemovedListener(Listener listener) {
+  if (!_memberRemoved) _memberRemoved = std::make_unique<MemberSignal>();
+  _memberRemoved->listeners.push_back(std::move(listener));
+}
+
+void BkTypedGroupBase::dispatchAdded(BkBasic* member) {
+  if (_memberAdded) _memberAdded->dispatch(member);
+}
+
+void BkTypedGroupBase::dispatchRemoved(BkBasic* member) {
+  if (_memberRemoved) _memberRemoved->dispatch(member);
+}
+
+BkTypedGroupBase* BkTypedGroupBase::resolveGroup(BkBasic* objectOrGroup) {
+  if (!objectOrGroup) return nullptr;
+  if (objectOrGroup->brindlekitType == KIND_GROUP) return dynamic_cast<BkTypedGroupBase*>(objectOrGroup);
+  if (objectOrGroup->brindlekitType == KIND_SPRITEGROUP) return objectOrGroup->innerGroup();
+  return nullptr;
+}
+
+}  // namespace brindlekit

@@ -1,0 +1,94 @@
+#pragma once
+// The member list behind every typed group. Slots hold BkBasic references
+// (a slot may be null); BkTypedGroup<T> is the typed front door over it.
+//
+// Every member walk re-reads `length` and `members` before each slot, so
+// members appended during a walk are visited in the same walk and a walk
+// survives the group being cleared or destroyed under it. A member is
+// retained for the duration of its own call, so removing it from inside
+// its update cannot free it mid-call.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "brindlekit/BkBasic.h"
+
+namespace brindlekit {
+
+class BkTypedGroupBase : public BkBasic {
+ public:
+  using Slots = std::vector<rt::Ref<BkBasic>>;
+  using Listener = std::function<void(BkBasic*)>;
+
+  // Null after destroy.
+  std::shared_ptr<Slots> members;
+  int32_t maxSize = 0;
+  // Number of slots in use; the operations keep it equal to members->size().
+  int32_t length = 0;
+  int32_t _marker = 0;
+
+  explicit BkTypedGroupBase(int32_t maxSize = 0);
+  ~BkTypedGroupBase() override;
+
+  void destroy() override;
+  void kill() override;
+  void revive() override;
+  void update(double elapsed) override;
+  void draw() override;
+
+  int32_t set_maxSize(int32_t value);
+  void clear();
+
+  int32_t getFirstNull() const;
+  rt::Ref<BkBasic> getFirstExisting() const;
+  rt::Ref<BkBasic> getFirstAlive() const;
+  rt::Ref<BkBasic> getFirstDead() const;
+  // Counts answer 0 for a group without members (a -1 there would break
+  // every caller that sums or compares counts).
+  int32_t countLiving() const;
+  int32_t countDead() const;
+
+  // Index of the object in `members` (identity), or -1.
+  int32_t indexOf(const BkBasic* object) const;
+
+  // Membership signals: created on first use; before that nothing is
+  // dispatched. Listeners get the member added or removed.
+  void addMemberAddedListener(Listener listener);
+  void addMemberRemovedListener(Listener listener);
+  bool hasMemberAddedSignal() const { return _memberAdded != nullptr; }
+  bool hasMemberRemovedSignal() const { return _memberRemoved != nullptr; }
+
+  // Walks slots 0 .. length-1, re-reading both before each slot.
+  template <class Fn>
+  void walk(Fn&& fn) const {
+    for (int32_t i = 0; members && i < length && i < static_cast<int32_t>(members->size()); ++i) {
+      rt::Ref<BkBasic> member = (*members)[i];
+      if (member) fn(member.get());
+    }
+  }
+
+  // The group behind an object: the object itself for a group, the inner
+  // group of a sprite group, else null.
+  static BkTypedGroupBase* resolveGroup(BkBasic* objectOrGroup);
+
+ protected:
+  rt::Ref<BkBasic> addBasic(const rt::Ref<BkBasic>& object);
+  rt::Ref<BkBasic> insertBasic(int32_t position, const rt::Ref<BkBasic>& object);
+  rt::Ref<BkBasic> removeBasic(const rt::Ref<BkBasic>& object, bool splice);
+  rt::Ref<BkBasic> replaceBasic(const rt::Ref<BkBasic>& oldObject, const rt::Ref<BkBasic>& newObject);
+  // The slot a full limited group hands out next, moving the marker on.
+  rt::Ref<BkBasic> takeRotationSlot();
+  bool isFull() const { return maxSize > 0 && length >= maxSize; }
+
+  void dispatchAdded(BkBasic* member);
+  void dispatchRemoved(BkBasic* member);
+
+
+ private:
+  struct MemberSignal;
+  std::unique_ptr<MemberSignal> _memberAdded;
+  std::unique_ptr<MemberSignal> _memberRemoved;
+};
+
+}  // namespace brindlekit

@@ -1,0 +1,45 @@
+#pragma once
+// Shared fixture for the engine-core tests: a fresh registry per test.
+#include <gtest/gtest.h>
+
+#include "brindlekit/BkBasic.h"
+#include "brindlekit/BkG.h"
+
+namespace brindlekit::test {
+
+class CoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override { BkG::initStatics(); }
+  void TearDown() override { BkG::shutdown(); }
+};
+
+// A basic object that records what happened to it, in order.
+class Probe : public BkBasic {
+ public:
+  explicit Probe(std::vector<std::string>* log = nullptr, std::string name = "") : log_(log), name_(std::move(name)) {}
+  int updates = 0;
+  int draws = 0;
+  int destroys = 0;
+  void update(double) override {
+    ++updates;
+    note("update");
+  }
+  void draw() override {
+    ++draws;
+    note("draw");
+  }
+  void destroy() override {
+    ++destroys;
+    note("destroy");
+    BkBasic::destroy();
+  }
+
+ private:
+  void note(const char* what) {
+    if (log_) log_->push_back(name_ + "." + what);
+  }
+  std::vector<std::string>* log_;
+  std::string name_;
+};
+
+}  // namespace brindlekit::test
