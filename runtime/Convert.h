@@ -1,0 +1,131 @@
+#pragma once
+// Conversions between Dynamic and the C++ types of registered fields, accessor
+// and method parameters. Used by ClassBuilder; usable directly:
+//   float a = rt::Convert<float>::from(value);   rt::Dynamic d = rt::Convert<int>::to(3);
+//
+// Reading a missing argument or a null converts to the type's empty value:
+// false, 0, "", nullptr (so a missing number never poisons a float with NaN;
+// a non-numeric value such as a string still converts to NaN).
+// An object of the wrong class throws rt::Error rather than casting blindly.
+#include <cstdint>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "runtime/Dynamic.h"
+#include "runtime/Error.h"
+#include "runtime/Std.h"
+
+namespace rt {
+
+template <class T, class = void>
+struct Convert;
+
+template <>
+struct Convert<Dynamic> {
+  static const Dynamic& from(const Dynamic& d) { return d; }
+  static Dynamic to(Dynamic d) { return d; }
+};
+
+template <>
+struct Convert<bool> {
+  static bool from(const Dynamic& d) {
+    if (d.isBool()) return d.asBool();
+    if (d.isNumber()) return d.toFloat() != 0;
+    return !d.isNull();
+  }
+  static Dynamic to(bool b) { return Dynamic(b); }
+};
+
+template <class T>
+struct Convert<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
+  static T from(const Dynamic& d) { return static_cast<T>(d.toInt()); }
+  static Dynamic to(T v) { return Dynamic(static_cast<int32_t>(v)); }
+};
+
+template <class T>
+struct Convert<T, std::enable_if_t<std::is_enum_v<T>>> {
+  static T from(const Dynamic& d) { return static_cast<T>(d.toInt()); }
+  static Dynamic to(T v) { return Dynamic(static_cast<int32_t>(v)); }
+};
+
+template <class T>
+struct Convert<T, std::enable_if_t<std::is_floating_point_v<T>>> {
+  static T from(const Dynamic& d) { return d.isNull() ? T(0) : static_cast<T>(d.toFloat()); }
+  static Dynamic to(T v) { return Dynamic(static_cast<double>(v)); }
+};
+
+template <>
+struct Convert<std::string> {
+  static std::string from(const Dynamic& d) {
+    if (d.isString()) return d.asString();
+    return d.isNull() ? std::string() : d.toString();
+  }
+  static Dynamic to(std::string s) { return Dynamic(std::move(s)); }
+};
+
+// Object references: the Dynamic kinds that are objects convert to their own
+// Ref types; anything else must be an instance of T.
+template <class T>
+struct Convert<Ref<T>, std::enable_if_t<std::is_base_of_v<Object, T>>> {
+  static Ref<T> from(const Dynamic& d) {
+    if (d.isNull()) return nullptr;
+    Ref<Object> object = asObjectRef(d);
+    Ref<T> typed = dynamicCast<T>(object);
+    if (!typed) throw Error("Cannot convert " + d.toString() + " to the expected class");
+    return typed;
+  }
+  static Dynamic to(const Ref<T>& r) { return Dynamic(r); }
+
+ private:
+  static Ref<Object> asObjectRef(const Dynamic& d) {
+    switch (d.kind()) {
+      case Dynamic::Kind::Array: return d.asArray();
+      case Dynamic::Kind::Object: return d.asObject();
+      case Dynamic::Kind::Map: return d.asMap();
+      case Dynamic::Kind::Function: return d.asFunction();
+      case Dynamic::Kind::Instance: return d.asInstance();
+      default: throw Error("Cannot convert " + d.toString() + " to an object");
+    }
+  }
+};
+
+// Back-pointers registered as raw pointers read as references and write
+// without owning.
+template <class T>
+struct Convert<T*, std::enable_if_t<std::is_base_of_v<Object, T>>> {
+  static T* from(const Dynamic& d) { return Convert<Ref<T>>::from(d).get(); }
+  static Dynamic to(T* p) { return Dynamic(Ref<T>(p)); }
+};
+
+// Vectors convert by copy to and from a new Array.
+template <class T>
+struct Convert<std::vector<T>> {
+  static std::vector<T> from(const Dynamic& d) {
+    std::vector<T> result;
+    if (d.isNull()) return result;
+    for (const Dynamic& item : d.asArray()->items) result.push_back(Convert<T>::from(item));
+    return result;
+  }
+  static Dynamic to(const std::vector<T>& items) {
+    auto array = make<DynamicArray>();
+    array->items.reserve(items.size());
+    for (const T& item : items) array->items.push_back(Convert<T>::to(item));
+    return Dynamic(array);
+  }
+};
+
+template <class T>
+using Bare = std::remove_cvref_t<T>;
+
+template <class T>
+Dynamic toDynamic(T&& value) {
+  return Convert<Bare<T>>::to(std::forward<T>(value));
+}
+
+template <class T>
+Bare<T> fromDynamic(const Dynamic& value) {
+  return Convert<Bare<T>>::from(value);
+}
+
+}  // namespace rt
