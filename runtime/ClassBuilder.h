@@ -298,7 +298,7 @@ class ClassBuilder {
   }
 
   template <class... A, size_t... I>
-  static Ref<Object> construct(Args args, std::index_sequence<I...>) {
+  static Ref<Object> construct([[maybe_unused]] Args args, std::index_sequence<I...>) {
     return make<C>(fromDynamic<A>(reflection_detail::argAt(args, I))...);
   }
 
