@@ -121,6 +121,13 @@ void BkTweenManager::forEachTweensOf(const rt::Dynamic& object,
   }
 }
 
+rt::Ref<VarTween> BkTweenManager::tween(const rt::Dynamic& object, const rt::Dynamic& values,
+                                        double duration, const TweenOptions& options) {
+  auto tween = rt::make<VarTween>(options, this);
+  tween->tween(object, values, duration);
+  return add(tween);
+}
+
 rt::Ref<NumTween> BkTweenManager::num(double fromValue, double toValue, double duration,
                                       const TweenOptions& options, NumTweenFunction tweenFunction) {
   auto tween = rt::make<NumTween>(options, this);

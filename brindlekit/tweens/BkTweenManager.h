@@ -11,6 +11,7 @@
 #include "brindlekit/BkBasic.h"
 #include "brindlekit/tweens/BkTween.h"
 #include "brindlekit/tweens/misc/NumTween.h"
+#include "brindlekit/tweens/misc/VarTween.h"
 #include "runtime/Dynamic.h"
 
 namespace brindlekit {
@@ -39,6 +40,10 @@ class BkTweenManager : public BkBasic {
   void forEachTweensOf(const rt::Dynamic& object, const std::vector<std::string>* fieldPaths,
                        const std::function<void(BkTween*)>& function);
 
+  // Factories: each builds its tween on this manager, runs the tween's set-up
+  // (which starts it) and lists it.
+  rt::Ref<VarTween> tween(const rt::Dynamic& object, const rt::Dynamic& values, double duration = 1,
+                          const TweenOptions& options = {});
   rt::Ref<NumTween> num(double fromValue, double toValue, double duration = 1,
                         const TweenOptions& options = {}, NumTweenFunction tweenFunction = nullptr);
 

@@ -1,5 +1,7 @@
 #include "brindlekit/tweens/TweenTargets.h"
 
+#include "runtime/Reflect.h"
+
 namespace brindlekit {
 
 bool TweenTargets::isObject(const rt::Dynamic& value) {
@@ -27,24 +29,16 @@ const rt::Object* TweenTargets::identity(const rt::Dynamic& value) {
 }
 
 rt::Dynamic TweenTargets::read(const rt::Dynamic& target, std::string_view name) {
-  if (target.isObject()) return target.asObject()->get(name);
   if (target.isMap()) return target.asMap()->get(name);
+  if (target.isObject() || target.isInstance() || target.isClass()) {
+    return rt::Reflect::getProperty(target, name);
+  }
   return {};
 }
 
-TweenTargets::FloatAccessor TweenTargets::resolveFloat(const rt::Dynamic& target,
-                                                       const std::string& name) {
-  FloatAccessor accessor;
-  if (target.isObject()) {
-    rt::Ref<rt::AnonObject> object = target.asObject();
-    accessor.get = [object, name] { return object->get(name).toFloat(); };
-    accessor.set = [object, name](double value) { object->set(name, value); };
-  } else if (target.isMap()) {
-    rt::Ref<rt::StringMap> map = target.asMap();
-    accessor.get = [map, name] { return map->get(name).toFloat(); };
-    accessor.set = [map, name](double value) { map->set(name, value); };
-  }
-  return accessor;
+std::optional<rt::PropertyAccessor> TweenTargets::resolveFloat(const rt::Dynamic& target,
+                                                               std::string_view name) {
+  return rt::PropertyAccessor::tryResolve(target, name);
 }
 
 std::optional<TweenTargets::FieldTarget> TweenTargets::resolvePath(const rt::Dynamic& object,

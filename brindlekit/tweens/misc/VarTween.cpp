@@ -54,10 +54,9 @@ void VarTween::setStartValues() {
     }
     const double value = current.toFloat();
     if (std::isnan(value)) throw rt::Error("The property " + quoted(info.field) + " is not numeric.");
-    info.accessor = TweenTargets::resolveFloat(info.object, info.field);
-    if (!info.accessor) {
-      throw rt::Error("The object does not have the property " + quoted(info.field));
-    }
+    std::optional<rt::PropertyAccessor> accessor = TweenTargets::resolveFloat(info.object, info.field);
+    if (!accessor) throw rt::Error("The property " + quoted(info.field) + " is not numeric.");
+    info.accessor = std::move(*accessor);
     info.startValue = value;
     info.range -= value;
   }
@@ -72,7 +71,7 @@ void VarTween::update(double elapsed) {
   if (!_propertyInfos.empty() && std::isnan(_propertyInfos.front().startValue)) setStartValues();
   BkTween::update(elapsed);
   for (PropertyInfo& info : _propertyInfos) {
-    if (info.accessor) info.accessor.set(info.startValue + info.range * scale);
+    if (info.accessor.valid()) info.accessor.set(info.startValue + info.range * scale);
   }
 }
 

@@ -17,7 +17,7 @@ struct PropertyInfo {
   std::string field;   // last component of the path
   double startValue;   // NaN until the start values are taken
   double range;        // end value until then, end − start afterwards
-  TweenTargets::FloatAccessor accessor;
+  rt::PropertyAccessor accessor;  // resolved once, with the start value
 };
 
 class VarTween : public BkTween {
