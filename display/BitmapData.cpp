@@ -1,0 +1,242 @@
+#include "display/BitmapData.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "display/CpuRenderer.h"
+#include "display/PixelOps.h"
+#include "runtime/Error.h"
+
+namespace display {
+
+namespace {
+
+// Keeps a bitmap under 1 GiB of pixels; larger requests are caller errors.
+constexpr int64_t kMaxPixels = int64_t(1) << 28;
+
+int floorToInt(double v) {
+  if (!(v > -1e9)) return -1000000000;
+  if (!(v < 1e9)) return 1000000000;
+  return static_cast<int>(std::floor(v));
+}
+
+pixel::Premultiplied sampleNearest(const BitmapData& src, double u, double v) {
+  return pixel::premultiply(src.getPixel32(floorToInt(u), floorToInt(v)));
+}
+
+// Bilinear between the four nearest texel centres, in premultiplied space so
+// transparent texels do not bleed their colour; edges clamp.
+pixel::Premultiplied sampleBilinear(const BitmapData& src, double u, double v) {
+  const double fx = u - 0.5;
+  const double fy = v - 0.5;
+  const int x0 = floorToInt(fx);
+  const int y0 = floorToInt(fy);
+  const float wx = static_cast<float>(fx - x0);
+  const float wy = static_cast<float>(fy - y0);
+  auto at = [&](int x, int y) {
+    x = std::clamp(x, 0, src.width() - 1);
+    y = std::clamp(y, 0, src.height() - 1);
+    return pixel::premultiply(src.getPixel32(x, y));
+  };
+  const pixel::Premultiplied p00 = at(x0, y0), p10 = at(x0 + 1, y0), p01 = at(x0, y0 + 1), p11 = at(x0 + 1, y0 + 1);
+  auto mix = [&](float a, float b, float c, float d) {
+    return (a * (1 - wx) + b * wx) * (1 - wy) + (c * (1 - wx) + d * wx) * wy;
+  };
+  return {mix(p00.r, p10.r, p01.r, p11.r), mix(p00.g, p10.g, p01.g, p11.g), mix(p00.b, p10.b, p01.b, p11.b),
+          mix(p00.a, p10.a, p01.a, p11.a)};
+}
+
+pixel::Premultiplied applyColorTransform(const pixel::Premultiplied& c, const ColorTransform& ct) {
+  if (c.a <= 0.0f) return {};
+  const uint32_t straight = pixel::unpremultiply(c);
+  return pixel::premultiply(ct.apply(straight));
+}
+
+}  // namespace
+
+BitmapData::BitmapData(int width, int height, bool transparent, uint32_t fillColor)
+    : width_(width), height_(height), transparent_(transparent) {
+  if (width < 0 || height < 0 || int64_t(width) * int64_t(height) > kMaxPixels) {
+    throw rt::Error("Invalid BitmapData size");
+  }
+  pixels_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), stored(fillColor));
+}
+
+BitmapData::~BitmapData() = default;
+
+uint32_t BitmapData::getPixel32(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+  return pixels_[static_cast<std::size_t>(y) * width_ + x];
+}
+
+void BitmapData::setPixel32(int x, int y, uint32_t argb) {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  pixels_[static_cast<std::size_t>(y) * width_ + x] = stored(argb);
+  markDirty();
+}
+
+void BitmapData::setPixel(int x, int y, uint32_t rgb) {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  uint32_t& p = pixels_[static_cast<std::size_t>(y) * width_ + x];
+  p = stored((p & 0xFF000000u) | (rgb & 0xFFFFFF));
+  markDirty();
+}
+
+BitmapData::PixelRect BitmapData::clipToBounds(const Rectangle& rect) const {
+  PixelRect r{floorToInt(rect.x), floorToInt(rect.y), floorToInt(rect.x + rect.width),
+              floorToInt(rect.y + rect.height)};
+  r.left = std::max(r.left, 0);
+  r.top = std::max(r.top, 0);
+  r.right = std::min(r.right, width_);
+  r.bottom = std::min(r.bottom, height_);
+  return r;
+}
+
+void BitmapData::fillRect(const Rectangle& rect, uint32_t argb) {
+  const PixelRect r = clipToBounds(rect);
+  if (r.empty()) return;
+  const uint32_t value = stored(argb);
+  for (int y = r.top; y < r.bottom; ++y) {
+    uint32_t* row = pixels_.data() + static_cast<std::size_t>(y) * width_;
+    std::fill(row + r.left, row + r.right, value);
+  }
+  markDirty();
+}
+
+void BitmapData::copyPixels(const BitmapData& source, const Rectangle& sourceRect, const Point& destPoint,
+                            const BitmapData* alphaBitmap, const std::optional<Point>& alphaPoint, bool mergeAlpha) {
+  // Source area inside the source, then shifted to the destination and clipped there.
+  const PixelRect src = source.clipToBounds(sourceRect);
+  if (src.empty()) return;
+  const int dx = floorToInt(destPoint.x) + (src.left - floorToInt(sourceRect.x));
+  const int dy = floorToInt(destPoint.y) + (src.top - floorToInt(sourceRect.y));
+  const int left = std::max(dx, 0);
+  const int top = std::max(dy, 0);
+  const int right = std::min(dx + (src.right - src.left), width_);
+  const int bottom = std::min(dy + (src.bottom - src.top), height_);
+  if (right <= left || bottom <= top) return;
+
+  // Copying a bitmap onto itself reads from a snapshot so overlapping areas stay intact.
+  const uint32_t* srcPixels = source.pixels_.data();
+  int srcStride = source.width_;
+  if (&source == this) {
+    scratch_.assign(pixels_.begin(), pixels_.end());
+    srcPixels = scratch_.data();
+  }
+  const int alphaX = alphaPoint ? floorToInt(alphaPoint->x) : 0;
+  const int alphaY = alphaPoint ? floorToInt(alphaPoint->y) : 0;
+
+  for (int y = top; y < bottom; ++y) {
+    const int sy = src.top + (y - dy);
+    uint32_t* out = pixels_.data() + static_cast<std::size_t>(y) * width_;
+    const uint32_t* in = srcPixels + static_cast<std::size_t>(sy) * srcStride;
+    for (int x = left; x < right; ++x) {
+      const int sx = src.left + (x - dx);
+      uint32_t s = in[sx];
+      if (alphaBitmap) {
+        const uint32_t mask = alphaBitmap->getPixel32(alphaX + (sx - src.left), alphaY + (sy - src.top)) >> 24;
+        s = (((s >> 24) * mask + 127) / 255) << 24 | (s & 0xFFFFFF);
+      }
+      out[x] = mergeAlpha ? stored(pixel::blend(out[x], pixel::premultiply(s), BlendMode::Normal)) : stored(s);
+    }
+  }
+  markDirty();
+}
+
+void BitmapData::draw(const BitmapData& source, const std::optional<Matrix>& matrix,
+                      const std::optional<ColorTransform>& colorTransform, std::optional<BlendMode> blendMode,
+                      const std::optional<Rectangle>& clipRect, bool smoothing) {
+  if (source.width_ == 0 || source.height_ == 0 || pixels_.empty()) return;
+  const Matrix m = matrix.value_or(Matrix());
+  // Destination area: the transformed source rectangle, within bounds and clip.
+  double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
+  for (const auto& [cx, cy] : {std::pair<double, double>{0, 0}, {double(source.width_), 0},
+                               {0, double(source.height_)}, {double(source.width_), double(source.height_)}}) {
+    const Point p = m.transformPoint(cx, cy);
+    minX = std::min(minX, p.x);
+    minY = std::min(minY, p.y);
+    maxX = std::max(maxX, p.x);
+    maxY = std::max(maxY, p.y);
+  }
+  PixelRect area = clipToBounds(Rectangle(minX, minY, maxX - minX + 1, maxY - minY + 1));
+  if (clipRect) {
+    const PixelRect clip = clipToBounds(*clipRect);
+    area = {std::max(area.left, clip.left), std::max(area.top, clip.top), std::min(area.right, clip.right),
+            std::min(area.bottom, clip.bottom)};
+  }
+  if (area.empty()) return;
+  const ColorTransform* ct = colorTransform && !colorTransform->isIdentity() ? &*colorTransform : nullptr;
+  drawPixelsThrough(source, m, ct, blendMode.value_or(BlendMode::Normal), area, smoothing);
+}
+
+void BitmapData::drawPixelsThrough(const BitmapData& source, const Matrix& matrix, const ColorTransform* ct,
+                                   BlendMode mode, const PixelRect& area, bool smoothing) {
+  Matrix inverse = matrix;
+  if (!inverse.invert()) return;  // a degenerate matrix covers no pixel
+  const BitmapData* src = &source;
+  BitmapData* copy = nullptr;
+  rt::Ref<BitmapData> holder;
+  if (&source == this) {  // drawing a bitmap into itself samples a snapshot
+    holder = clone();
+    copy = holder.get();
+    src = copy;
+  }
+  const double w = src->width_;
+  const double h = src->height_;
+  for (int y = area.top; y < area.bottom; ++y) {
+    uint32_t* row = pixels_.data() + static_cast<std::size_t>(y) * width_;
+    for (int x = area.left; x < area.right; ++x) {
+      // Sample where this pixel's centre lands in the source.
+      const Point uv = inverse.transformPoint(x + 0.5, y + 0.5);
+      if (uv.x < 0 || uv.y < 0 || uv.x >= w || uv.y >= h) continue;
+      pixel::Premultiplied c = smoothing ? sampleBilinear(*src, uv.x, uv.y) : sampleNearest(*src, uv.x, uv.y);
+      if (ct) c = applyColorTransform(c, *ct);
+      row[x] = stored(pixel::blend(row[x], c, mode));
+    }
+  }
+  markDirty();
+}
+
+void BitmapData::draw(const DisplayObject& source, const std::optional<Matrix>& matrix,
+                      const std::optional<ColorTransform>& colorTransform, std::optional<BlendMode> blendMode,
+                      const std::optional<Rectangle>& clipRect, bool smoothing) {
+  if (pixels_.empty()) return;
+  CpuRenderer renderer(*this, clipRect);
+  renderer.renderObject(source, matrix.value_or(Matrix()), colorTransform.value_or(ColorTransform()),
+                        blendMode.value_or(BlendMode::Normal), smoothing);
+  markDirty();
+}
+
+void BitmapData::colorTransform(const Rectangle& rect, const ColorTransform& transform) {
+  const PixelRect r = clipToBounds(rect);
+  if (r.empty()) return;
+  for (int y = r.top; y < r.bottom; ++y) {
+    uint32_t* row = pixels_.data() + static_cast<std::size_t>(y) * width_;
+    for (int x = r.left; x < r.right; ++x) row[x] = stored(transform.apply(row[x]));
+  }
+  markDirty();
+}
+
+rt::Ref<BitmapData> BitmapData::clone() const {
+  rt::Ref<BitmapData> copy = rt::make<BitmapData>(0, 0, transparent_);
+  copy->width_ = width_;
+  copy->height_ = height_;
+  copy->pixels_ = pixels_;
+  copy->disposed_ = disposed_;
+  return copy;
+}
+
+void BitmapData::dispose() {
+  pixels_.clear();
+  pixels_.shrink_to_fit();
+  scratch_.clear();
+  scratch_.shrink_to_fit();
+  width_ = 0;
+  height_ = 0;
+  disposed_ = true;
+  texture_.reset();
+  markDirty();
+}
+
+}  // namespace display

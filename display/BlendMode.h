@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+
+namespace display {
+
+// How a drawing combines with what is below it. The engine only compares these
+// values; the numbers are stable so they can be stored and sorted.
+enum class BlendMode : uint8_t {
+  Add = 0,
+  Alpha = 1,
+  Darken = 2,
+  Difference = 3,
+  Erase = 4,
+  Hardlight = 5,
+  Invert = 6,
+  Layer = 7,
+  Lighten = 8,
+  Multiply = 9,
+  Normal = 10,
+  Overlay = 11,
+  Screen = 12,
+  Shader = 13,
+  Subtract = 14,
+};
+
+// Triangle culling of Graphics::drawTriangles.
+enum class TriangleCulling : uint8_t {
+  Negative = 0,
+  None = 1,
+  Positive = 2,
+};
+
+// Texture sampling of a shader input ("linear", "nearest").
+enum class TextureFilter : uint8_t {
+  Anisotropic = 0,
+  Default = 3,
+  Linear = 4,
+  Nearest = 5,
+};
+
+}  // namespace display

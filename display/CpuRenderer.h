@@ -1,0 +1,53 @@
+#pragma once
+
+#include <optional>
+
+#include "display/BlendMode.h"
+#include "display/geom/ColorTransform.h"
+#include "display/geom/Matrix.h"
+#include "display/geom/Rectangle.h"
+
+namespace display {
+
+class BitmapData;
+class DisplayObject;
+class Graphics;
+struct GraphicsCommand;
+
+// Draws display objects into a BitmapData on the CPU: bitmaps, recorded
+// graphics (solid, bitmap and shader fills of rectangles, ellipses, triangles
+// and quads, and lines) and text fields, under their transforms, colour
+// transforms and scroll rectangles. Shader fills sample their `bitmap` input;
+// the shader program itself only runs on the GPU.
+class CpuRenderer {
+ public:
+  CpuRenderer(BitmapData& target, const std::optional<Rectangle>& clip);
+
+  // Draws `object` and its children; `matrix` takes the place of the object's
+  // own position, as drawing into a bitmap does.
+  void renderObject(const DisplayObject& object, const Matrix& matrix, const ColorTransform& colorTransform,
+                    BlendMode blendMode, bool smoothing);
+
+ private:
+  struct Fill;
+  void renderTree(const DisplayObject& object, const Matrix& matrix, const ColorTransform& ct, BlendMode blend,
+                  const Rectangle& clip);
+  void renderGraphics(const Graphics& graphics, const Matrix& matrix, const ColorTransform& ct, BlendMode blend,
+                      const Rectangle& clip);
+  void fillTriangle(const Fill& fill, const Matrix& m, const double* xy, const double* uv, const ColorTransform& ct,
+                    BlendMode blend, const Rectangle& clip);
+  void fillPolygon(const Fill& fill, const Matrix& m, const double* xy, int count, const ColorTransform& ct,
+                   BlendMode blend, const Rectangle& clip);
+  void drawQuads(const Fill& fill, const GraphicsCommand& cmd, const Matrix& m, const ColorTransform& ct,
+                 BlendMode blend, const Rectangle& clip);
+  void drawTriangles(const Fill& fill, const GraphicsCommand& cmd, const Matrix& m, const ColorTransform& ct,
+                     BlendMode blend, const Rectangle& clip);
+  void strokeLine(const Fill& line, double thickness, double x0, double y0, double x1, double y1, const Matrix& m,
+                  const ColorTransform& ct, BlendMode blend, const Rectangle& clip);
+
+  BitmapData& target_;
+  Rectangle clip_;
+  bool smoothing_ = false;
+};
+
+}  // namespace display

@@ -1,0 +1,69 @@
+#include "display/PixelOps.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace display::pixel {
+
+namespace {
+
+constexpr float kInv255 = 1.0f / 255.0f;
+
+uint32_t toByte(float v) { return static_cast<uint32_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+Premultiplied composite(const Premultiplied& d, const Premultiplied& s, BlendMode mode) {
+  const float sInv = 1.0f - s.a;
+  const float dInv = 1.0f - d.a;
+  const float unionAlpha = s.a + d.a - s.a * d.a;
+  switch (mode) {
+    case BlendMode::Add:
+      return {std::min(1.0f, s.r + d.r), std::min(1.0f, s.g + d.g), std::min(1.0f, s.b + d.b),
+              std::min(1.0f, s.a + d.a)};
+    case BlendMode::Multiply:
+      return {s.r * d.r + s.r * dInv + d.r * sInv, s.g * d.g + s.g * dInv + d.g * sInv,
+              s.b * d.b + s.b * dInv + d.b * sInv, unionAlpha};
+    case BlendMode::Screen:
+      return {s.r + d.r - s.r * d.r, s.g + d.g - s.g * d.g, s.b + d.b - s.b * d.b, unionAlpha};
+    case BlendMode::Subtract:
+      return {std::max(0.0f, d.r - s.r), std::max(0.0f, d.g - s.g), std::max(0.0f, d.b - s.b), d.a};
+    case BlendMode::Erase:
+      return {d.r * sInv, d.g * sInv, d.b * sInv, d.a * sInv};
+    case BlendMode::Alpha:
+      return {d.r * s.a, d.g * s.a, d.b * s.a, d.a * s.a};
+    default:
+      return {s.r + d.r * sInv, s.g + d.g * sInv, s.b + d.b * sInv, s.a + d.a * sInv};
+  }
+}
+
+}  // namespace
+
+Premultiplied premultiply(uint32_t argb) {
+  const float a = static_cast<float>(argb >> 24) * kInv255;
+  return {static_cast<float>((argb >> 16) & 0xFF) * kInv255 * a, static_cast<float>((argb >> 8) & 0xFF) * kInv255 * a,
+          static_cast<float>(argb & 0xFF) * kInv255 * a, a};
+}
+
+uint32_t unpremultiply(const Premultiplied& c) {
+  if (c.a <= 0.0f) return 0;
+  const uint32_t a = toByte(c.a);
+  if (a == 0) return 0;
+  return (a << 24) | (toByte(c.r / c.a) << 16) | (toByte(c.g / c.a) << 8) | toByte(c.b / c.a);
+}
+
+uint32_t premultipliedArgb(uint32_t argb) {
+  const uint32_t a = argb >> 24;
+  if (a == 255) return argb;
+  auto mul = [a](uint32_t ch) { return (ch * a + 127) / 255; };
+  return (a << 24) | (mul((argb >> 16) & 0xFF) << 16) | (mul((argb >> 8) & 0xFF) << 8) | mul(argb & 0xFF);
+}
+
+uint32_t blend(uint32_t dst, const Premultiplied& src, BlendMode mode) {
+  if (mode == BlendMode::Normal || mode == BlendMode::Layer) {
+    // Fast exact paths for the common fully opaque and fully transparent sources.
+    if (src.a >= 1.0f) return unpremultiply(src);
+    if (src.a <= 0.0f) return dst;
+  }
+  return unpremultiply(composite(premultiply(dst), src, mode));
+}
+
+}  // namespace display::pixel

@@ -1,0 +1,44 @@
+#include "display/ShaderFillState.h"
+
+#include "display/BitmapData.h"
+
+namespace display {
+
+void ShaderFillState::capture(const rt::Ref<Shader>& source) {
+  shader = source;
+  const auto& params = source->parameters();
+  parameters.resize(params.size());
+  for (std::size_t i = 0; i < params.size(); ++i) {
+    ParameterCopy& copy = parameters[i];
+    copy.parameter = params[i].get();
+    copy.hasValue = static_cast<bool>(params[i]->value);
+    copy.values.clear();
+    if (!copy.hasValue) continue;
+    const FloatVector& v = *params[i]->value;
+    copy.values.resize(v.length());
+    for (std::size_t k = 0; k < v.length(); ++k) copy.values[k] = static_cast<float>(v[k]);
+  }
+  const auto& ins = source->inputs();
+  inputs.resize(ins.size());
+  for (std::size_t i = 0; i < ins.size(); ++i) {
+    inputs[i].input = ins[i].get();
+    inputs[i].bitmap = ins[i]->input;
+    inputs[i].filter = ins[i]->filter;
+    inputs[i].wrap = ins[i]->wrap;
+  }
+}
+
+void ShaderFillState::release() {
+  shader = nullptr;
+  for (ParameterCopy& p : parameters) p.parameter = nullptr;
+  for (InputCopy& in : inputs) { in.input = nullptr; in.bitmap = nullptr; }
+}
+
+const ShaderFillState::ParameterCopy* ShaderFillState::find(const ShaderParameter* parameter) const {
+  for (const ParameterCopy& p : parameters) {
+    if (p.parameter == parameter) return &p;
+  }
+  return nullptr;
+}
+
+}  // namespace display

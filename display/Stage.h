@@ -1,0 +1,48 @@
+#pragma once
+
+#include <string>
+
+#include "display/DisplayObjectContainer.h"
+
+namespace display {
+
+// The root of the display list: its size is the window's, and it sends the
+// frame, resize and focus events to the objects on it.
+class Stage : public DisplayObjectContainer {
+ public:
+  Stage(int width, int height, double frameRate = 60);
+  void construct() override;
+
+  int stageWidth() const { return stageWidth_; }
+  int stageHeight() const { return stageHeight_; }
+  // Changes the size and sends "resize" when it differs.
+  void resize(int width, int height);
+
+  double frameRate() const { return frameRate_; }
+  // Clamped to 0.01 … 1000 frames per second.
+  void setFrameRate(double fps);
+
+  std::string scaleMode = "noScale";
+  std::string align = "topLeft";
+  std::string displayState = "normal";
+  uint32_t color = 0xFFFFFF;
+
+  // The object that receives keyboard events (null: the stage itself).
+  DisplayObject* focus() const { return focus_.get(); }
+  void setFocus(DisplayObject* object);
+
+  // "enterFrame" to every object on the stage, parents before children.
+  void broadcastEnterFrame();
+  // "activate" / "deactivate" to every object on the stage.
+  void broadcast(std::string_view type);
+
+ private:
+  void broadcastTo(DisplayObject& object, Event& event);
+
+  int stageWidth_;
+  int stageHeight_;
+  double frameRate_;
+  rt::Ref<DisplayObject> focus_;  // kept alive while focused
+};
+
+}  // namespace display

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "runtime/Object.h"
+
+namespace display {
+
+// A growable vector of numbers shared by reference (drawing commands keep the
+// caller's vectors, not copies). Shrinking keeps the storage, so vectors that are
+// emptied and refilled every frame stop allocating once they reach their size.
+template <class T>
+class Vector : public rt::Object {
+ public:
+  Vector() = default;
+  explicit Vector(std::size_t length) : items_(length, T()) {}
+  Vector(std::initializer_list<T> items) : items_(items) {}
+
+  std::size_t length() const { return items_.size(); }
+  // Truncates or pads with zeros; 0 empties the vector.
+  void setLength(std::size_t n) { items_.resize(n, T()); }
+  bool empty() const { return items_.empty(); }
+
+  void push(T value) { items_.push_back(value); }
+  // Reading past the end gives 0, as an unset slot would.
+  T get(std::size_t i) const { return i < items_.size() ? items_[i] : T(); }
+  // Writing past the end grows the vector, filling the gap with zeros.
+  void set(std::size_t i, T value) {
+    if (i >= items_.size()) items_.resize(i + 1, T());
+    items_[i] = value;
+  }
+  // Removes `count` items from `start` (both clamped to the vector).
+  void splice(std::size_t start, std::size_t count) {
+    if (start >= items_.size()) return;
+    const std::size_t end = count > items_.size() - start ? items_.size() : start + count;
+    items_.erase(items_.begin() + start, items_.begin() + end);
+  }
+  void reserve(std::size_t n) { items_.reserve(n); }
+
+  const T* data() const { return items_.data(); }
+  T* data() { return items_.data(); }
+  T operator[](std::size_t i) const { return items_[i]; }
+  T& operator[](std::size_t i) { return items_[i]; }
+  const std::vector<T>& items() const { return items_; }
+
+ private:
+  std::vector<T> items_;
+};
+
+using FloatVector = Vector<double>;
+using IntVector = Vector<int32_t>;
+
+}  // namespace display

@@ -1,0 +1,59 @@
+#include "display/geom/Matrix.h"
+
+#include <cmath>
+
+namespace display {
+
+void Matrix::setTo(double na, double nb, double nc, double nd, double ntx, double nty) {
+  a = na;
+  b = nb;
+  c = nc;
+  d = nd;
+  tx = ntx;
+  ty = nty;
+}
+
+void Matrix::translate(double dx, double dy) {
+  tx += dx;
+  ty += dy;
+}
+
+void Matrix::scale(double sx, double sy) {
+  a *= sx;
+  c *= sx;
+  tx *= sx;
+  b *= sy;
+  d *= sy;
+  ty *= sy;
+}
+
+void Matrix::rotate(double radians) {
+  const double cs = std::cos(radians);
+  const double sn = std::sin(radians);
+  concat(Matrix(cs, sn, -sn, cs, 0, 0));
+}
+
+void Matrix::concat(const Matrix& m) {
+  const double na = a * m.a + b * m.c;
+  const double nb = a * m.b + b * m.d;
+  const double nc = c * m.a + d * m.c;
+  const double nd = c * m.b + d * m.d;
+  const double ntx = tx * m.a + ty * m.c + m.tx;
+  const double nty = tx * m.b + ty * m.d + m.ty;
+  setTo(na, nb, nc, nd, ntx, nty);
+}
+
+bool Matrix::invert() {
+  const double det = a * d - b * c;
+  if (det == 0 || !std::isfinite(det)) return false;
+  const double na = d / det;
+  const double nb = -b / det;
+  const double nc = -c / det;
+  const double nd = a / det;
+  const double ntx = -(na * tx + nc * ty);
+  const double nty = -(nb * tx + nd * ty);
+  setTo(na, nb, nc, nd, ntx, nty);
+  return true;
+}
+
+}  // namespace display

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "display/geom/Point.h"
+
+namespace display {
+
+// A 2D affine transform: (x, y) -> (a·x + c·y + tx, b·x + d·y + ty).
+struct Matrix {
+  double a = 1;
+  double b = 0;
+  double c = 0;
+  double d = 1;
+  double tx = 0;
+  double ty = 0;
+
+  Matrix() = default;
+  Matrix(double a_, double b_, double c_, double d_, double tx_, double ty_)
+      : a(a_), b(b_), c(c_), d(d_), tx(tx_), ty(ty_) {}
+
+  void identity() { *this = Matrix(); }
+  void setTo(double na, double nb, double nc, double nd, double ntx, double nty);
+  void copyFrom(const Matrix& other) { *this = other; }
+  void translate(double dx, double dy);
+  // Scales a, c, tx by sx and b, d, ty by sy (a scale applied after this transform).
+  void scale(double sx, double sy);
+  // Rotation by `radians` applied after this transform.
+  void rotate(double radians);
+  // This transform, then `other`.
+  void concat(const Matrix& other);
+  // Returns false (and leaves the matrix) when it cannot be inverted.
+  bool invert();
+
+  Point transformPoint(double x, double y) const { return Point(a * x + c * y + tx, b * x + d * y + ty); }
+  Point deltaTransformPoint(double x, double y) const { return Point(a * x + c * y, b * x + d * y); }
+
+  bool operator==(const Matrix&) const = default;
+};
+
+}  // namespace display
