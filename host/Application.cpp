@@ -6,6 +6,7 @@
 #include <cmath>
 #include <thread>
 
+#include "host/AudioDevice.h"
 #include "host/InputTranslator.h"
 #include "host/Preloader.h"
 #include "host/Window.h"
@@ -139,6 +140,8 @@ void Application::handleEvent(const SDL_Event& event) {
 void Application::runFrame(double nowMs) {
   int deltaMs = static_cast<int>(std::lround(nowMs - lastFrameMs_));
   lastFrameMs_ = nowMs;
+  // Streams are fed and sound completions delivered before the game updates.
+  AudioDevice::updateIfOpen();
   forEachListener([deltaMs](ApplicationListener& l) { l.onUpdate(deltaMs); });
   forEachListener([](ApplicationListener& l) { l.onRender(); });
   if (window_) window_->swapBuffers();

@@ -44,7 +44,11 @@ void WorkerPool::workLoop() {
 
 void WorkerPool::execute(Entry& entry) {
   try {
-    entry.job();
+    // The job (and whatever it captured) is gone before its result is
+    // posted, so objects handed over to the main thread are never touched
+    // by two threads at once.
+    Job job = std::move(entry.job);
+    job();
   } catch (const std::exception& e) {
     if (entry.failed) {
       results_.post([failed = std::move(entry.failed), message = std::string(e.what())] { failed(message); });

@@ -1,0 +1,113 @@
+#include "host/AssetLibrary.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "host/AssetPath.h"
+#include "host/AudioBuffer.h"
+#include "host/Image.h"
+#include "runtime/Error.h"
+
+namespace host {
+
+AssetLibrary::AssetLibrary(rt::Ref<AssetManifest> manifest) : manifest_(std::move(manifest)) {
+  for (size_t i = 0; i < manifest_->assets.size(); ++i) index_[manifest_->assets[i].id] = i;
+}
+
+rt::Ref<AssetLibrary> AssetLibrary::fromManifest(rt::Ref<AssetManifest> manifest) {
+  if (!manifest) return nullptr;
+  return rt::make<AssetLibrary>(std::move(manifest));
+}
+
+const AssetEntry* AssetLibrary::find(const std::string& id) const {
+  auto it = index_.find(id);
+  return it == index_.end() ? nullptr : &manifest_->assets[it->second];
+}
+
+bool AssetLibrary::exists(const std::string& id, AssetType type) const {
+  const AssetEntry* entry = find(id);
+  return entry && AssetTypes::matches(type, entry->type);
+}
+
+std::vector<std::string> AssetLibrary::list(AssetType type) const {
+  std::vector<std::string> ids;
+  for (const AssetEntry& entry : manifest_->assets) {
+    if (AssetTypes::matches(type, entry.type)) ids.push_back(entry.id);
+  }
+  return ids;
+}
+
+std::string AssetLibrary::getPath(const std::string& id) const {
+  const AssetEntry* entry = find(id);
+  return entry ? AssetPath::join(manifest_->rootPath, entry->path) : "";
+}
+
+const AssetEntry& AssetLibrary::require(const std::string& id, AssetType type) const {
+  const AssetEntry* entry = find(id);
+  if (!entry) throw rt::Error("There is no asset \"" + id + "\" in library \"" + name() + "\"");
+  if (!AssetTypes::matches(type, entry->type)) {
+    throw rt::Error("Asset \"" + id + "\" in library \"" + name() + "\" is " + AssetTypes::nameOf(entry->type) +
+                    ", not " + AssetTypes::nameOf(type));
+  }
+  return *entry;
+}
+
+std::vector<uint8_t> AssetLibrary::getBytes(const std::string& id) const {
+  require(id, AssetType::BINARY);
+  std::string path = getPath(id);
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw rt::Error("Cannot read asset \"" + id + "\" of library \"" + name() + "\" (" + path + ")");
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string AssetLibrary::getText(const std::string& id) const {
+  require(id, AssetType::TEXT);
+  std::vector<uint8_t> bytes = getBytes(id);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+rt::Ref<Image> AssetLibrary::getImage(const std::string& id) {
+  require(id, AssetType::IMAGE);
+  auto cached = images_.find(id);
+  if (cached != images_.end()) return cached->second;
+  return Image::decodePng(getBytes(id), name() + ":" + id);
+}
+
+rt::Ref<AudioBuffer> AssetLibrary::getAudioBuffer(const std::string& id) {
+  const AssetEntry& entry = require(id, AssetType::SOUND);
+  auto cached = sounds_.find(id);
+  if (cached != sounds_.end()) return cached->second;
+  // Music is streamed while it plays; effects are decoded whole.
+  return AudioBuffer::fromOgg(getBytes(id), name() + ":" + id, entry.type == AssetType::MUSIC);
+}
+
+void AssetLibrary::load() {
+  for (const AssetEntry& entry : manifest_->assets) {
+    if (!entry.preload) continue;
+    if (entry.type == AssetType::IMAGE && !images_.count(entry.id)) images_[entry.id] = getImage(entry.id);
+    if (entry.type == AssetType::SOUND && !sounds_.count(entry.id)) sounds_[entry.id] = getAudioBuffer(entry.id);
+  }
+  loaded_ = true;
+}
+
+void AssetLibrary::unload() {
+  images_.clear();
+  sounds_.clear();
+  loaded_ = false;
+}
+
+int AssetLibrary::addChangeListener(std::function<void()> listener) {
+  int token = nextToken_++;
+  changeListeners_[token] = std::move(listener);
+  return token;
+}
+
+void AssetLibrary::removeChangeListener(int token) { changeListeners_.erase(token); }
+
+void AssetLibrary::notifyChange() {
+  // Copy: a listener may remove itself.
+  auto listeners = changeListeners_;
+  for (auto& [token, listener] : listeners) listener();
+}
+
+}  // namespace host

@@ -1,0 +1,48 @@
+#include "host/AudioBuffer.h"
+
+#include "host/VorbisStream.h"
+#include "runtime/Error.h"
+
+namespace host {
+
+rt::Ref<AudioBuffer> AudioBuffer::fromOgg(std::vector<uint8_t> bytes, const std::string& origin, bool stream) {
+  auto data = std::make_shared<const std::vector<uint8_t>>(std::move(bytes));
+  VorbisStream decoder(data, origin);
+  auto buffer = rt::make<AudioBuffer>();
+  buffer->origin_ = origin;
+  buffer->channels_ = decoder.channels();
+  buffer->sampleRate_ = decoder.sampleRate();
+  buffer->frameCount_ = decoder.frameCount();
+  buffer->title_ = decoder.comment("TITLE");
+  buffer->artist_ = decoder.comment("ARTIST");
+  if (stream) {
+    buffer->encoded_ = std::move(data);
+    return buffer;
+  }
+  buffer->samples_.resize(static_cast<size_t>(decoder.frameCount()) * decoder.channels());
+  int64_t done = 0;
+  while (done < decoder.frameCount()) {
+    int chunk = static_cast<int>(std::min<int64_t>(decoder.frameCount() - done, 1 << 16));
+    int n = decoder.read(buffer->samples_.data() + done * decoder.channels(), chunk);
+    if (n <= 0) break;
+    done += n;
+  }
+  // Damaged data may decode shorter than its header said.
+  buffer->frameCount_ = done;
+  buffer->samples_.resize(static_cast<size_t>(done) * decoder.channels());
+  return buffer;
+}
+
+rt::Ref<AudioBuffer> AudioBuffer::fromPcm(std::vector<int16_t> samples, int channels, int sampleRate) {
+  if (channels < 1 || channels > 2 || sampleRate <= 0) throw rt::Error("Bad PCM format");
+  auto buffer = rt::make<AudioBuffer>();
+  buffer->origin_ = "pcm";
+  buffer->channels_ = channels;
+  buffer->sampleRate_ = sampleRate;
+  buffer->frameCount_ = static_cast<int64_t>(samples.size()) / channels;
+  buffer->samples_ = std::move(samples);
+  buffer->samples_.resize(static_cast<size_t>(buffer->frameCount_) * channels);
+  return buffer;
+}
+
+}  // namespace host

@@ -1,0 +1,50 @@
+#pragma once
+// Sound data ready to play. Short sounds are decoded whole to 16-bit PCM;
+// long ones (music) keep their compressed Ogg data and are decoded while they
+// play, one small piece at a time, by each AudioSource that plays them.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "runtime/Object.h"
+
+namespace host {
+
+class AudioBuffer : public rt::Object {
+ public:
+  // Decodes (or, with `stream`, checks and keeps) Ogg Vorbis data. Throws
+  // rt::Error naming `origin` when the data is not Ogg Vorbis.
+  static rt::Ref<AudioBuffer> fromOgg(std::vector<uint8_t> bytes, const std::string& origin, bool stream);
+  // Raw interleaved PCM, for sounds made in code.
+  static rt::Ref<AudioBuffer> fromPcm(std::vector<int16_t> samples, int channels, int sampleRate);
+
+  AudioBuffer() = default;
+
+  bool isStreamed() const { return encoded_ != nullptr; }
+  int channels() const { return channels_; }
+  int sampleRate() const { return sampleRate_; }
+  int64_t frameCount() const { return frameCount_; }
+  double lengthMs() const { return sampleRate_ ? frameCount_ * 1000.0 / sampleRate_ : 0; }
+  const std::string& origin() const { return origin_; }
+  const std::string& title() const { return title_; }
+  const std::string& artist() const { return artist_; }
+
+  // Decoded samples (empty when streamed).
+  const std::vector<int16_t>& samples() const { return samples_; }
+  // Compressed data (null unless streamed).
+  const std::shared_ptr<const std::vector<uint8_t>>& encoded() const { return encoded_; }
+
+ private:
+
+  std::string origin_;
+  std::string title_;
+  std::string artist_;
+  int channels_ = 0;
+  int sampleRate_ = 0;
+  int64_t frameCount_ = 0;
+  std::vector<int16_t> samples_;
+  std::shared_ptr<const std::vector<uint8_t>> encoded_;
+};
+
+}  // namespace host

@@ -1,0 +1,51 @@
+#pragma once
+// The OpenAL output device and context, opened on first use, and the list of
+// sources that are playing. `update` runs once per frame on the main thread
+// (the application calls it before its update event): it keeps streams fed
+// and delivers completions.
+//
+// When no device can be opened the game still runs: `isAvailable` is false
+// and sounds refuse to start, as they would without a sound card.
+#include <vector>
+
+struct ALCdevice_struct;
+struct ALCcontext_struct;
+
+namespace host {
+
+class AudioSource;
+
+class AudioDevice {
+ public:
+  static AudioDevice& instance();
+  // Runs `update` on the device when it has been opened.
+  static void updateIfOpen();
+
+  bool isAvailable() const { return context_ != nullptr; }
+  // Whether the source-latency extension is there for precise positions.
+  bool hasSourceLatency() const { return hasSourceLatency_; }
+  int outputRate() const { return outputRate_; }
+  // How often the mixer advances the sources' offsets.
+  double mixPeriodMs() const { return mixPeriodMs_; }
+
+  void update();
+
+  // Playing sources register themselves; the device never owns them.
+  void add(AudioSource* source);
+  void remove(AudioSource* source);
+  int activeCount() const;
+
+ private:
+  AudioDevice();
+  ~AudioDevice();
+
+  ALCdevice_struct* device_ = nullptr;
+  ALCcontext_struct* context_ = nullptr;
+  bool hasSourceLatency_ = false;
+  int outputRate_ = 0;
+  double mixPeriodMs_ = 25;
+  std::vector<AudioSource*> sources_;
+  int updating_ = 0;
+};
+
+}  // namespace host

@@ -1,0 +1,218 @@
+#include "host/AudioSource.h"
+
+#include <AL/al.h>
+#include <AL/alext.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "host/AudioDevice.h"
+
+namespace host {
+
+namespace {
+
+LPALGETSOURCEI64VSOFT sourceLatencyQuery() {
+  static LPALGETSOURCEI64VSOFT query = [] {
+    if (!AudioDevice::instance().hasSourceLatency()) return LPALGETSOURCEI64VSOFT(nullptr);
+    return reinterpret_cast<LPALGETSOURCEI64VSOFT>(alGetProcAddress("alGetSourcei64vSOFT"));
+  }();
+  return query;
+}
+
+float peakOf(const int16_t* samples, int frames, int channels, int channel) {
+  int peak = 0;
+  for (int i = 0; i < frames; ++i) peak = std::max(peak, std::abs(static_cast<int>(samples[i * channels + channel])));
+  return peak / 32768.0f;
+}
+
+}  // namespace
+
+AudioSource::AudioSource(rt::Ref<AudioBuffer> buffer) : buffer_(buffer), reader_(buffer) {}
+
+AudioSource::~AudioSource() { releaseAl(); }
+
+bool AudioSource::play(double startMs, int loops) {
+  AudioDevice& device = AudioDevice::instance();
+  if (!device.isAvailable()) return false;
+  releaseAl();
+  int rate = buffer_->sampleRate();
+  int64_t startFrame = static_cast<int64_t>(std::llround(std::max(0.0, startMs) * rate / 1000.0));
+  reader_.start(startFrame, loops);
+  endMs_ = std::min<double>(startFrame, buffer_->frameCount()) * 1000.0 / rate;
+  scratch_.resize(static_cast<size_t>(kPieceFrames) * buffer_->channels());
+
+  alGetError();
+  alGenSources(1, &source_);
+  alGenBuffers(kRingSize, alBuffers_.data());
+  if (alGetError() != AL_NO_ERROR) {
+    releaseAl();
+    return false;
+  }
+  alSourcef(source_, AL_GAIN, static_cast<float>(volume_));
+  alSourcei(source_, AL_SOURCE_RELATIVE, AL_TRUE);
+  applyPan();
+  queuedCount_ = 0;
+  pieceHead_ = 0;
+  for (unsigned alBuffer : alBuffers_) {
+    if (!queuePiece(alBuffer)) break;
+  }
+  playing_ = true;
+  anchorMs_ = static_cast<double>(startFrame) * 1000.0 / rate;
+  anchorTime_ = std::chrono::steady_clock::now();
+  device.add(this);
+  if (queuedCount_ == 0) {
+    // Nothing to play (empty sound or a start at its end): complete at once
+    // on the next update, like a sound that ended immediately.
+    return true;
+  }
+  alSourcePlay(source_);
+  return true;
+}
+
+bool AudioSource::queuePiece(unsigned alBuffer) {
+  Piece piece;
+  int frames = reader_.read(scratch_.data(), kPieceFrames, piece.startFrame);
+  if (frames <= 0) return false;
+  const int channels = buffer_->channels();
+  if (channels == 2 && pan_ != 0) {
+    // Stereo data is panned by weighting its channels (OpenAL only places
+    // mono sources); the change is heard once the queued pieces have played.
+    float left = static_cast<float>(std::min(1.0, 1.0 - pan_));
+    float right = static_cast<float>(std::min(1.0, 1.0 + pan_));
+    for (int i = 0; i < frames; ++i) {
+      scratch_[i * 2] = static_cast<int16_t>(scratch_[i * 2] * left);
+      scratch_[i * 2 + 1] = static_cast<int16_t>(scratch_[i * 2 + 1] * right);
+    }
+  }
+  piece.frames = frames;
+  piece.leftPeak = peakOf(scratch_.data(), frames, channels, 0);
+  piece.rightPeak = channels == 2 ? peakOf(scratch_.data(), frames, channels, 1) : piece.leftPeak;
+  ALenum format = channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
+  alBufferData(alBuffer, format, scratch_.data(), frames * channels * 2, buffer_->sampleRate());
+  alSourceQueueBuffers(source_, 1, &alBuffer);
+  pieces_[(pieceHead_ + queuedCount_) % kRingSize] = piece;
+  ++queuedCount_;
+  endMs_ = (piece.startFrame + frames) * 1000.0 / buffer_->sampleRate();
+  return true;
+}
+
+void AudioSource::update() {
+  if (!playing_) return;
+  rt::Ref<AudioSource> keepAlive(this);  // onComplete may drop the last owner
+  refill();
+  if (queuedCount_ == 0) {
+    finish();
+    return;
+  }
+  ALint state = 0;
+  alGetSourcei(source_, AL_SOURCE_STATE, &state);
+  // The ring ran dry during a long frame: carry on from where it stopped.
+  if (state != AL_PLAYING) alSourcePlay(source_);
+}
+
+void AudioSource::refill() {
+  ALint processed = 0;
+  alGetSourcei(source_, AL_BUFFERS_PROCESSED, &processed);
+  for (; processed > 0; --processed) {
+    unsigned alBuffer = 0;
+    alSourceUnqueueBuffers(source_, 1, &alBuffer);
+    pieceHead_ = (pieceHead_ + 1) % kRingSize;
+    --queuedCount_;
+    if (!reader_.finished()) queuePiece(alBuffer);
+  }
+}
+
+void AudioSource::finish() {
+  playing_ = false;
+  releaseAl();
+  if (onComplete) onComplete();
+}
+
+void AudioSource::stop() {
+  if (!playing_) return;
+  endMs_ = positionMs();
+  playing_ = false;
+  releaseAl();
+}
+
+void AudioSource::releaseAl() {
+  AudioDevice::instance().remove(this);
+  if (source_) {
+    alSourceStop(source_);
+    alSourcei(source_, AL_BUFFER, 0);
+    alDeleteSources(1, &source_);
+    source_ = 0;
+  }
+  if (alBuffers_[0]) {
+    alDeleteBuffers(kRingSize, alBuffers_.data());
+    alBuffers_.fill(0);
+  }
+  queuedCount_ = 0;
+  pieceHead_ = 0;
+}
+
+double AudioSource::rawPositionMs(double& latencyMs) const {
+  latencyMs = 0;
+  double offsetFrames = 0;
+  if (LPALGETSOURCEI64VSOFT query = sourceLatencyQuery()) {
+    ALint64SOFT values[2] = {0, 0};
+    query(source_, AL_SAMPLE_OFFSET_LATENCY_SOFT, values);
+    offsetFrames = static_cast<double>(values[0]) / 4294967296.0;
+    latencyMs = static_cast<double>(values[1]) / 1e6;
+  } else {
+    ALint offset = 0;
+    alGetSourcei(source_, AL_SAMPLE_OFFSET, &offset);
+    offsetFrames = offset;
+  }
+  for (int i = 0; i < queuedCount_; ++i) {
+    const Piece& piece = pieces_[(pieceHead_ + i) % kRingSize];
+    if (offsetFrames < piece.frames) return (piece.startFrame + offsetFrames) * 1000.0 / buffer_->sampleRate();
+    offsetFrames -= piece.frames;
+  }
+  return endMs_;
+}
+
+double AudioSource::positionMs() const {
+  if (!playing_ || queuedCount_ == 0) return endMs_;
+  double latencyMs = 0;
+  double heard = rawPositionMs(latencyMs) - latencyMs;
+  auto now = std::chrono::steady_clock::now();
+  double lineMs = anchorMs_ + std::chrono::duration<double, std::milli>(now - anchorTime_).count();
+  // Slack for the time between the mixer's step and this read.
+  const double bandMs = AudioDevice::instance().mixPeriodMs() + 2.0;
+  if (std::abs(lineMs - heard) > bandMs) {
+    anchorMs_ = std::max(0.0, heard);
+    anchorTime_ = now;
+    lineMs = anchorMs_;
+  }
+  return std::min(lineMs, buffer_->lengthMs());
+}
+
+void AudioSource::setVolume(double volume) {
+  volume_ = std::clamp(volume, 0.0, 1.0);
+  if (source_) alSourcef(source_, AL_GAIN, static_cast<float>(volume_));
+}
+
+void AudioSource::setPan(double pan) {
+  pan_ = std::clamp(pan, -1.0, 1.0);
+  if (source_) applyPan();
+}
+
+void AudioSource::applyPan() {
+  // A mono source placed on the unit circle in front of the listener.
+  float x = static_cast<float>(pan_);
+  float z = -std::sqrt(std::max(0.0f, 1.0f - x * x));
+  alSource3f(source_, AL_POSITION, x, 0, z);
+}
+
+double AudioSource::leftPeak() const {
+  return playing_ && queuedCount_ > 0 ? pieces_[pieceHead_].leftPeak * volume_ : 0;
+}
+
+double AudioSource::rightPeak() const {
+  return playing_ && queuedCount_ > 0 ? pieces_[pieceHead_].rightPeak * volume_ : 0;
+}
+
+}  // namespace host

@@ -1,0 +1,241 @@
+#include "host/Assets.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include "OggFixture.h"
+#include "TempDir.h"
+#include "host/Application.h"
+#include "host/AssetManifest.h"
+#include "host/AudioBuffer.h"
+#include "host/Image.h"
+#include "host/Preloader.h"
+#include "runtime/Error.h"
+
+namespace {
+
+using hosttest::TempDir;
+
+std::vector<uint8_t> makePng(int width, int height, uint32_t rgba) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = width;
+  image.height = height;
+  image.format = PNG_FORMAT_RGBA;
+  std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
+  for (size_t i = 0; i < pixels.size(); i += 4) {
+    pixels[i] = rgba >> 24;
+    pixels[i + 1] = (rgba >> 16) & 0xFF;
+    pixels[i + 2] = (rgba >> 8) & 0xFF;
+    pixels[i + 3] = rgba & 0xFF;
+  }
+  png_alloc_size_t size = 0;
+  png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr);
+  std::vector<uint8_t> out(size);
+  png_image_write_to_memory(&image, out.data(), &size, 0, pixels.data(), 0, nullptr);
+  out.resize(size);
+  return out;
+}
+
+const char kSharedManifest[] = R"({
+  "name": "shared",
+  "rootPath": "../",
+  "assets": [
+    {"id": "assets/shared/images/x.png", "type": "IMAGE", "preload": true},
+    {"id": "assets/shared/data/intro.txt", "type": "TEXT"},
+    {"id": "assets/shared/sounds/hit.ogg", "type": "SOUND"},
+    {"id": "assets/shared/music/menu.ogg", "type": "MUSIC"},
+    {"id": "font", "path": "assets/fonts/vcr.ttf", "type": "FONT"}
+  ]
+})";
+
+// A game folder with manifest/shared.json and the files it lists.
+class AssetsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    host::Assets::reset();
+    dir.write("manifest/shared.json", kSharedManifest);
+    dir.writeBytes("assets/shared/images/x.png", makePng(3, 2, 0x11223344));
+    dir.write("assets/shared/data/intro.txt", "line one\nline two\n");
+    dir.writeBytes("assets/shared/sounds/hit.ogg", hosttest::makeOggTone(0.2, 22050, 1));
+    dir.writeBytes("assets/shared/music/menu.ogg", hosttest::makeOggTone(1.0));
+    dir.write("assets/fonts/vcr.ttf", "font bytes");
+  }
+  void TearDown() override { host::Assets::reset(); }
+
+  std::string loadError(const std::string& id) {
+    auto future = host::Assets::loadLibrary(id);
+    EXPECT_TRUE(future.isError());
+    return future.error().value_or("");
+  }
+
+  TempDir dir;
+};
+
+TEST_F(AssetsTest, GoodLibraryAnswersQualifiedIdsByType) {
+  host::Assets::libraryPaths()["shared"] = dir.file("manifest/shared.json");
+  auto future = host::Assets::loadLibrary("shared");
+  ASSERT_TRUE(future.isComplete()) << future.error().value_or("");
+  EXPECT_TRUE(host::Assets::hasLibrary("shared"));
+
+  struct Case {
+    const char* id;
+    host::AssetType type;
+    bool exists;
+  };
+  const Case cases[] = {
+      {"shared:assets/shared/images/x.png", host::AssetType::IMAGE, true},
+      {"shared:assets/shared/images/x.png", host::AssetType::BINARY, true},
+      {"shared:assets/shared/images/x.png", host::AssetType::TEXT, false},
+      {"shared:assets/shared/sounds/hit.ogg", host::AssetType::MUSIC, true},
+      {"shared:assets/shared/music/menu.ogg", host::AssetType::SOUND, true},
+      {"shared:assets/shared/nothing.png", host::AssetType::IMAGE, false},
+      {"assets/shared/images/x.png", host::AssetType::IMAGE, false},  // default library
+      {"week1:assets/shared/images/x.png", host::AssetType::IMAGE, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(host::Assets::exists(c.id, c.type), c.exists) << c.id << " as " << host::AssetTypes::nameOf(c.type);
+  }
+
+  EXPECT_EQ(host::Assets::getText("shared:assets/shared/data/intro.txt"), "line one\nline two\n");
+  EXPECT_EQ(host::Assets::getBytes("shared:font").size(), 10u);
+  auto image = host::Assets::getImage("shared:assets/shared/images/x.png");
+  ASSERT_TRUE(image);
+  EXPECT_EQ(image->width(), 3);
+  EXPECT_EQ(image->height(), 2);
+  EXPECT_EQ(image->argbAt(2, 1), 0x44112233u);
+  auto music = host::Assets::getAudioBuffer("shared:assets/shared/music/menu.ogg");
+  EXPECT_TRUE(music->isStreamed());
+  EXPECT_NEAR(music->lengthMs(), 1000, 1);
+  auto effect = host::Assets::getAudioBuffer("shared:assets/shared/sounds/hit.ogg");
+  EXPECT_FALSE(effect->isStreamed());
+  EXPECT_EQ(effect->channels(), 1);
+  EXPECT_EQ(effect->samples().size(), static_cast<size_t>(effect->frameCount()));
+
+  EXPECT_EQ(host::Assets::list(host::AssetType::SOUND),
+            (std::vector<std::string>{"shared:assets/shared/sounds/hit.ogg", "shared:assets/shared/music/menu.ogg"}));
+  EXPECT_EQ(host::Assets::list(host::AssetType::TEXT), (std::vector<std::string>{"shared:assets/shared/data/intro.txt"}));
+}
+
+TEST_F(AssetsTest, ReadersReportWhatIsMissingOrOfTheWrongType) {
+  host::Assets::libraryPaths()["shared"] = dir.file("manifest/shared.json");
+  ASSERT_TRUE(host::Assets::loadLibrary("shared").isComplete());
+  std::filesystem::remove(dir.file("assets/shared/data/intro.txt"));
+  struct Case {
+    std::function<void()> read;
+    const char* mentions;
+  };
+  const Case cases[] = {
+      {[] { host::Assets::getText("shared:assets/shared/data/intro.txt"); }, "intro.txt"},
+      {[] { host::Assets::getText("shared:assets/shared/images/x.png"); }, "not TEXT"},
+      {[] { host::Assets::getImage("shared:nope.png"); }, "nope.png"},
+      {[] { host::Assets::getImage("week9:x.png"); }, "week9"},
+      {[] { host::Assets::getAudioBuffer("shared:font"); }, "not SOUND"},
+  };
+  for (const Case& c : cases) {
+    try {
+      c.read();
+      ADD_FAILURE() << "no error for " << c.mentions;
+    } catch (const rt::Error& e) {
+      EXPECT_NE(std::string(e.what()).find(c.mentions), std::string::npos) << e.what();
+    }
+  }
+}
+
+TEST_F(AssetsTest, BrokenManifestsGiveErrorsNamingLibraryAndFile) {
+  dir.write("manifest/bad.json", "{ \"assets\": [ { \"id\": ");
+  dir.write("manifest/escape.json", R"({"assets": [{"id": "../../etc/passwd", "type": "TEXT"}]})");
+  dir.write("manifest/escape2.json", R"({"assets": [{"id": "x", "path": "a/../../secret", "type": "TEXT"}]})");
+  dir.write("manifest/absolute.json", R"({"assets": [{"id": "/etc/passwd", "type": "TEXT"}]})");
+  dir.write("manifest/type.json", R"({"assets": [{"id": "a.wav", "type": "WAVE"}]})");
+  dir.write("manifest/noassets.json", R"({"name": "noassets"})");
+  struct Case {
+    const char* library;
+    std::vector<std::string> mentions;
+  };
+  const Case cases[] = {
+      {"missing", {"\"missing\"", "missing.json"}},
+      {"bad", {"\"bad\"", "bad.json", "Cannot parse"}},
+      {"escape", {"\"escape\"", "escape.json", "../../etc/passwd", "leaves the library's folder"}},
+      {"escape2", {"\"escape2\"", "leaves the library's folder"}},
+      {"absolute", {"\"absolute\"", "leaves the library's folder"}},
+      {"type", {"\"type\"", "WAVE"}},
+      {"noassets", {"\"noassets\"", "no \"assets\""}},
+  };
+  for (const Case& c : cases) {
+    host::Assets::libraryPaths()[c.library] = dir.file(std::string("manifest/") + c.library + ".json");
+    std::string message = loadError(c.library);
+    for (const std::string& m : c.mentions) EXPECT_NE(message.find(m), std::string::npos) << message;
+    EXPECT_FALSE(host::Assets::hasLibrary(c.library));
+  }
+}
+
+TEST_F(AssetsTest, PathsInsideTheFolderAreNormalisedAndKept) {
+  dir.write("manifest/inner.json", R"({"assets": [{"id": "t", "path": "assets/./x/../shared/data//intro.txt", "type": "TEXT"}]})");
+  auto manifest = host::AssetManifest::loadFromFile(dir.file("manifest/inner.json"), dir.path().string() + "/");
+  ASSERT_EQ(manifest->assets.size(), 1u);
+  EXPECT_EQ(manifest->assets[0].path, "assets/shared/data/intro.txt");
+  EXPECT_EQ(manifest->name, "inner");
+  auto library = host::AssetLibrary::fromManifest(manifest);
+  EXPECT_EQ(library->getText("t"), "line one\nline two\n");
+}
+
+TEST_F(AssetsTest, LoadingThroughTheApplicationRunsOnAWorkerAndCompletesOnTheMainThread) {
+  host::ApplicationOptions options;
+  options.headless = true;
+  options.manualClock = true;
+  auto app = rt::make<host::Application>(options);
+  host::Assets::libraryPaths()["shared"] = dir.file("manifest/shared.json");
+  host::Assets::libraryPaths()["bad"] = dir.file("manifest/none.json");
+
+  host::Preloader& preloader = app->preloader();
+  std::vector<std::pair<int, int>> progress;
+  std::vector<std::string> errors;
+  int completions = 0;
+  preloader.onProgress = [&](int loaded, int total) { progress.emplace_back(loaded, total); };
+  preloader.onError = [&](const std::string& m) { errors.push_back(m); };
+  preloader.onComplete = [&] { ++completions; };
+  preloader.addLibraryName("shared");
+  preloader.addLibraryName("bad");
+  preloader.load();
+  EXPECT_EQ(completions, 0);  // nothing completes before the loop runs
+  for (int i = 0; i < 500 && completions == 0; ++i) {
+    app->eventQueue().waitFor(10);
+    app->advanceFrame(10);
+  }
+  EXPECT_EQ(completions, 1);
+  EXPECT_EQ(progress, (std::vector<std::pair<int, int>>{{1, 2}, {2, 2}}));
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("none.json"), std::string::npos);
+  EXPECT_TRUE(host::Assets::hasLibrary("shared"));
+  EXPECT_TRUE(host::Assets::exists("shared:assets/shared/images/x.png", host::AssetType::IMAGE));
+}
+
+TEST_F(AssetsTest, ChangeEventOfALibraryReachesTheAssetSystem) {
+  host::Assets::libraryPaths()["shared"] = dir.file("manifest/shared.json");
+  auto library = host::Assets::loadLibrary("shared").value().value();
+  int changes = 0;
+  int token = host::Assets::addChangeListener([&] { ++changes; });
+  library->notifyChange();
+  EXPECT_EQ(changes, 1);
+  host::Assets::unloadLibrary("shared");
+  library->notifyChange();  // no longer registered: not forwarded
+  EXPECT_EQ(changes, 1);
+  host::Assets::removeChangeListener(token);
+}
+
+TEST_F(AssetsTest, DamagedFilesAreReportedNotCrashed) {
+  dir.write("assets/shared/images/x.png", "not a png at all");
+  dir.write("assets/shared/sounds/hit.ogg", "OggS but not really");
+  dir.write("manifest/lazy.json", R"({"rootPath": "../", "assets": [
+      {"id": "img", "path": "assets/shared/images/x.png", "type": "IMAGE"},
+      {"id": "snd", "path": "assets/shared/sounds/hit.ogg", "type": "SOUND"}]})");
+  auto library = host::AssetLibrary::fromManifest(host::AssetManifest::loadFromFile(dir.file("manifest/lazy.json")));
+  EXPECT_THROW(library->getImage("img"), rt::Error);
+  EXPECT_THROW(library->getAudioBuffer("snd"), rt::Error);
+  // A library whose preloaded image is damaged fails to load, with a message.
+  host::Assets::libraryPaths()["shared"] = dir.file("manifest/shared.json");
+  EXPECT_NE(loadError("shared").find("x.png"), std::string::npos);
+}
+
+}  // namespace
