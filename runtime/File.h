@@ -1,0 +1,39 @@
+#pragma once
+// Files and directories. Paths are plain UTF-8 strings; paths that come from
+// data (charts, mods, song names) go through SafePath first.
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rt {
+
+class File {
+ public:
+  // The whole file; throws rt::Error "Could not read file <path>".
+  static std::string getContent(const std::string& path);
+  static bool exists(const std::string& path);
+  static bool isDirectory(const std::string& path);
+  // Names (not paths) of the entries of a directory, sorted; throws when the
+  // directory cannot be read.
+  static std::vector<std::string> readDirectory(const std::string& path);
+  // Creates the directory and any missing parents.
+  static void createDirectory(const std::string& path);
+
+  // Replaces the file atomically: the content goes to a temporary file next
+  // to it, which is flushed to disk and then renamed over the target. Readers
+  // see the old file or the new one, never a half-written one; on any failure
+  // the temporary file is removed, the old file is untouched and rt::Error is
+  // thrown.
+  static void saveContent(const std::string& path, std::string_view content);
+
+  // As saveContent, calling `afterChunk` with the number of bytes written so
+  // far after each chunk; an exception from it aborts the write like a failed
+  // write would (tests use this to fail a write half way).
+  using ChunkObserver = std::function<void(size_t writtenSoFar)>;
+  static void saveContent(const std::string& path, std::string_view content, const ChunkObserver& afterChunk,
+                          size_t chunkSize = 64 * 1024);
+};
+
+}  // namespace rt

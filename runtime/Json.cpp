@@ -1,0 +1,207 @@
+#include "runtime/Json.h"
+
+#include <cmath>
+#include <vector>
+
+#include <rapidjson/error/en.h>
+#include <rapidjson/memorystream.h>
+#include <rapidjson/prettywriter.h>
+#include <rapidjson/reader.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include "runtime/Error.h"
+#include "runtime/Reflect.h"
+
+namespace rt {
+
+namespace {
+
+// Builds the Dynamic tree from the parser's events.
+class TreeBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, TreeBuilder> {
+ public:
+  bool Null() { return add(Dynamic()); }
+  bool Bool(bool b) { return add(Dynamic(b)); }
+  bool Int(int i) { return add(Dynamic(static_cast<int32_t>(i))); }
+  bool Uint(unsigned u) {
+    return add(u <= INT32_MAX ? Dynamic(static_cast<int32_t>(u)) : Dynamic(static_cast<double>(u)));
+  }
+  bool Int64(int64_t i) { return add(Dynamic(static_cast<double>(i))); }
+  bool Uint64(uint64_t u) { return add(Dynamic(static_cast<double>(u))); }
+  bool Double(double d) { return add(Dynamic(d)); }
+  bool String(const char* s, rapidjson::SizeType length, bool) { return add(Dynamic(std::string(s, length))); }
+  bool Key(const char* s, rapidjson::SizeType length, bool) {
+    key_.assign(s, length);
+    return true;
+  }
+  bool StartObject() { return open(Dynamic(make<AnonObject>())); }
+  bool EndObject(rapidjson::SizeType) { return close(); }
+  bool StartArray() { return open(Dynamic(make<DynamicArray>())); }
+  bool EndArray(rapidjson::SizeType) { return close(); }
+
+  Dynamic result() { return std::move(root_); }
+  bool tooDeep() const noexcept { return tooDeep_; }
+
+ private:
+  bool add(Dynamic value) {
+    if (stack_.empty()) {
+      root_ = std::move(value);
+    } else if (stack_.back().isArray()) {
+      stack_.back().asArray()->push(std::move(value));
+    } else {
+      stack_.back().asObject()->set(key_, std::move(value));
+    }
+    return true;
+  }
+  bool open(Dynamic container) {
+    // Reading, printing and releasing values recurse, so depth is bounded here
+    // rather than by whatever stack the caller has left.
+    if (stack_.size() >= Json::kMaxDepth) {
+      tooDeep_ = true;
+      return false;
+    }
+    add(container);
+    stack_.push_back(std::move(container));
+    return true;
+  }
+  bool close() {
+    stack_.pop_back();
+    return true;
+  }
+
+  Dynamic root_;
+  std::vector<Dynamic> stack_;
+  std::string key_;
+  bool tooDeep_ = false;
+};
+
+std::string positionOf(std::string_view text, size_t offset) {
+  size_t line = 1, column = 1;
+  for (size_t i = 0; i < offset && i < text.size(); ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      column = 1;
+    } else {
+      ++column;
+    }
+  }
+  return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+template <class Writer>
+class Encoder {
+ public:
+  explicit Encoder(Writer& writer) : writer_(writer) {}
+
+  void write(const Dynamic& value) {
+    switch (value.kind()) {
+      case Dynamic::Kind::Null: writer_.Null(); break;
+      case Dynamic::Kind::Bool: writer_.Bool(value.asBool()); break;
+      case Dynamic::Kind::Int: writer_.Int(value.asInt()); break;
+      case Dynamic::Kind::Float: writeFloat(value.toFloat()); break;
+      case Dynamic::Kind::String: writeString(value.asString()); break;
+      case Dynamic::Kind::Array: writeArray(*value.asArray()); break;
+      case Dynamic::Kind::Object: writeObject(*value.asObject()); break;
+      case Dynamic::Kind::Map: writeMap(*value.asMap()); break;
+      case Dynamic::Kind::Instance: writeInstance(value); break;
+      case Dynamic::Kind::Function: throw Error("Cannot encode a function as JSON");
+      case Dynamic::Kind::Class: throw Error("Cannot encode a class as JSON");
+    }
+  }
+
+ private:
+  void writeFloat(double d) {
+    if (!std::isfinite(d)) {
+      writer_.Null();
+    } else if (d == std::trunc(d) && std::fabs(d) < 9007199254740992.0) {
+      writer_.Int64(static_cast<int64_t>(d));
+    } else {
+      writer_.Double(d);  // shortest text that reads back as the same double
+    }
+  }
+  void writeString(const std::string& s) { writer_.String(s.data(), static_cast<rapidjson::SizeType>(s.size())); }
+
+  void enter(const Object* container) {
+    for (const Object* open : open_) {
+      if (open == container) throw Error("Cannot encode a structure that contains itself as JSON");
+    }
+    open_.push_back(container);
+  }
+  void leave() { open_.pop_back(); }
+
+  void writeArray(const DynamicArray& array) {
+    enter(&array);
+    writer_.StartArray();
+    for (const Dynamic& item : array.items) write(item);
+    writer_.EndArray();
+    leave();
+  }
+  void writeObject(const AnonObject& object) {
+    enter(&object);
+    writer_.StartObject();
+    for (const auto& [name, value] : object.fields()) {
+      writeString(name);
+      write(value);
+    }
+    writer_.EndObject();
+    leave();
+  }
+  void writeMap(const StringMap& map) {
+    enter(&map);
+    writer_.StartObject();
+    for (const auto& [key, value] : map.entries) {
+      writeString(key);
+      write(value);
+    }
+    writer_.EndObject();
+    leave();
+  }
+  void writeInstance(const Dynamic& value) {
+    enter(value.asInstance().get());
+    writer_.StartObject();
+    for (const std::string& name : Reflect::fields(value)) {
+      const Member* member = Reflect::findMember(*value.asInstance(), name);
+      if (!member || member->kind == Member::Kind::Method) continue;
+      writeString(name);
+      write(Reflect::field(value, name));
+    }
+    writer_.EndObject();
+    leave();
+  }
+
+  Writer& writer_;
+  std::vector<const Object*> open_;
+};
+
+}  // namespace
+
+Dynamic Json::parse(std::string_view text) {
+  rapidjson::MemoryStream input(text.data(), text.size());
+  rapidjson::Reader reader;
+  TreeBuilder builder;
+  constexpr unsigned flags = rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag;
+  rapidjson::ParseResult ok = reader.Parse<flags>(input, builder);
+  if (!ok) {
+    std::string reason = builder.tooDeep() ? "Nesting deeper than " + std::to_string(kMaxDepth) + " levels."
+                                           : rapidjson::GetParseError_En(ok.Code());
+    throw Error("Invalid JSON at " + positionOf(text, ok.Offset()) + ": " + reason);
+  }
+  return builder.result();
+}
+
+std::string Json::stringify(const Dynamic& value, std::string_view indent) {
+  rapidjson::StringBuffer buffer;
+  if (indent.empty()) {
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    Encoder<rapidjson::Writer<rapidjson::StringBuffer>>(writer).write(value);
+  } else {
+    rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(buffer);
+    // The writer indents with repeats of one blank character.
+    char blank = indent[0] == '\t' ? '\t' : ' ';
+    writer.SetIndent(blank, static_cast<unsigned>(indent.size()));
+    Encoder<rapidjson::PrettyWriter<rapidjson::StringBuffer>>(writer).write(value);
+  }
+  return std::string(buffer.GetString(), buffer.GetSize());
+}
+
+}  // namespace rt
