@@ -24,7 +24,8 @@ enum class BlendMode : uint8_t {
   Subtract = 14,
 };
 
-// Triangle culling of Graphics::drawTriangles.
+// Triangle culling of Graphics::drawTriangles: Negative drops triangles wound
+// clockwise on screen (y down), Positive those wound counter-clockwise.
 enum class TriangleCulling : uint8_t {
   Negative = 0,
   None = 1,

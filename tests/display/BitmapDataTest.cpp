@@ -1,0 +1,230 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "display/BitmapData.h"
+#include "runtime/Error.h"
+
+using display::BitmapData;
+using display::BlendMode;
+using display::ColorTransform;
+using display::Matrix;
+using display::Point;
+using display::Rectangle;
+
+namespace {
+
+constexpr uint32_t kBlue = 0xFF0000FF;
+constexpr uint32_t kRed = 0xFFFF0000;
+constexpr uint32_t kHalfRed = 0x80FF0000;
+
+// Rows of expected pixels, compared exactly.
+void expectPixels(const BitmapData& bmp, const std::vector<std::vector<uint32_t>>& rows) {
+  ASSERT_EQ(bmp.height(), static_cast<int>(rows.size()));
+  for (int y = 0; y < bmp.height(); ++y) {
+    ASSERT_EQ(bmp.width(), static_cast<int>(rows[y].size()));
+    for (int x = 0; x < bmp.width(); ++x) {
+      EXPECT_EQ(bmp.getPixel32(x, y), rows[y][x]) << "at (" << x << ", " << y << ")" << std::hex
+                                                  << " got 0x" << bmp.getPixel32(x, y) << " want 0x" << rows[y][x];
+    }
+  }
+}
+
+rt::Ref<BitmapData> fixture2x2() {
+  auto src = rt::make<BitmapData>(2, 2);
+  src->setPixel32(0, 0, kHalfRed);
+  src->setPixel32(1, 0, 0x00000000);
+  src->setPixel32(0, 1, 0xFF00FF00);
+  src->setPixel32(1, 1, 0xFFFFFFFF);
+  return src;
+}
+
+TEST(BitmapDataTest, CopyPixelsWithoutMergeReplacesEvenWithTransparentTexels) {
+  auto dst = rt::make<BitmapData>(3, 3, true, kBlue);
+  dst->copyPixels(*fixture2x2(), Rectangle(0, 0, 2, 2), Point(1, 1));
+  expectPixels(*dst, {{kBlue, kBlue, kBlue}, {kBlue, kHalfRed, 0x00000000}, {kBlue, 0xFF00FF00, 0xFFFFFFFF}});
+}
+
+TEST(BitmapDataTest, CopyPixelsWithMergeCompositesByAlpha) {
+  auto dst = rt::make<BitmapData>(3, 3, true, kBlue);
+  dst->copyPixels(*fixture2x2(), Rectangle(0, 0, 2, 2), Point(1, 1), nullptr, std::nullopt, true);
+  // Half red over opaque blue: 128/255 red, 127/255 blue; the transparent texel leaves blue.
+  expectPixels(*dst, {{kBlue, kBlue, kBlue}, {kBlue, 0xFF80007F, kBlue}, {kBlue, 0xFF00FF00, 0xFFFFFFFF}});
+}
+
+TEST(BitmapDataTest, CopyPixelsIntoOpaqueBitmapKeepsItOpaque) {
+  auto dst = rt::make<BitmapData>(2, 1, false, 0xFF000000);
+  auto src = rt::make<BitmapData>(2, 1, true, 0x40123456);
+  dst->copyPixels(*src, src->rect(), Point(0, 0));
+  expectPixels(*dst, {{0xFF123456, 0xFF123456}});
+}
+
+TEST(BitmapDataTest, CopyPixelsClipsAtEveryEdge) {
+  auto src = rt::make<BitmapData>(3, 3);
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 3; ++x) src->setPixel32(x, y, 0xFF000000 | (y * 3 + x + 1));
+  struct Case {
+    Rectangle sourceRect;
+    Point dest;
+    std::vector<std::vector<uint32_t>> expected;
+  };
+  const Case cases[] = {
+      // destination partly left of and above the bitmap
+      {Rectangle(0, 0, 3, 3), Point(-1, -2), {{0xFF000008, 0xFF000009}, {0, 0}}},
+      // source rectangle partly outside the source: only the inside part is copied, in place
+      {Rectangle(-1, 1, 3, 5), Point(0, 0), {{0, 0xFF000004}, {0, 0xFF000007}}},
+      // entirely outside
+      {Rectangle(0, 0, 3, 3), Point(5, 5), {{0, 0}, {0, 0}}},
+  };
+  for (const Case& c : cases) {
+    auto dst = rt::make<BitmapData>(2, 2);
+    dst->copyPixels(*src, c.sourceRect, c.dest);
+    expectPixels(*dst, c.expected);
+  }
+}
+
+TEST(BitmapDataTest, CopyPixelsOntoItselfWithOverlapUsesOriginalPixels) {
+  auto bmp = rt::make<BitmapData>(4, 1);
+  for (int x = 0; x < 4; ++x) bmp->setPixel32(x, 0, 0xFF000000 | x);
+  bmp->copyPixels(*bmp, Rectangle(0, 0, 3, 1), Point(1, 0));
+  expectPixels(*bmp, {{0xFF000000, 0xFF000000, 0xFF000001, 0xFF000002}});
+}
+
+TEST(BitmapDataTest, CopyPixelsWithAlphaBitmapMultipliesAlpha) {
+  auto dst = rt::make<BitmapData>(2, 1);
+  auto src = rt::make<BitmapData>(2, 1, true, kRed);
+  auto mask = rt::make<BitmapData>(3, 1);
+  mask->setPixel32(1, 0, 0x80000000);
+  mask->setPixel32(2, 0, 0xFF000000);
+  dst->copyPixels(*src, src->rect(), Point(0, 0), mask.get(), Point(1, 0));
+  expectPixels(*dst, {{kHalfRed, kRed}});
+}
+
+TEST(BitmapDataTest, DrawWithQuarterTurnPlacesPixelsExactly) {
+  auto src = rt::make<BitmapData>(2, 1);
+  src->setPixel32(0, 0, kRed);
+  src->setPixel32(1, 0, kBlue);
+  Matrix m;
+  m.rotate(std::numbers::pi / 2);  // (x, y) -> (-y, x)
+  m.translate(1, 0);
+  auto dst = rt::make<BitmapData>(2, 2);
+  dst->draw(*src, m);
+  expectPixels(*dst, {{kRed, 0}, {kBlue, 0}});
+}
+
+TEST(BitmapDataTest, DrawColourOffsetLeavesTransparentTexelInvisible) {
+  auto src = rt::make<BitmapData>(2, 1);
+  src->setPixel32(0, 0, 0x00000000);
+  src->setPixel32(1, 0, 0xFF000000);
+  auto dst = rt::make<BitmapData>(2, 1, true, 0x00000000);
+  dst->draw(*src, std::nullopt, ColorTransform(1, 1, 1, 1, 255, 0, 0, 255));
+  expectPixels(*dst, {{0x00000000, kRed}});
+}
+
+TEST(BitmapDataTest, DrawRespectsClipRectangleAndBitmapEdges) {
+  auto src = rt::make<BitmapData>(4, 4, true, kRed);
+  auto dst = rt::make<BitmapData>(3, 3);
+  Matrix shift;
+  shift.translate(-1, 0);  // part of the source falls off the left edge
+  dst->draw(*src, shift, std::nullopt, std::nullopt, Rectangle(1, 1, 5, 1));
+  expectPixels(*dst, {{0, 0, 0}, {0, kRed, kRed}, {0, 0, 0}});
+}
+
+TEST(BitmapDataTest, DrawSmoothingInterpolatesBetweenTexelCentres) {
+  auto src = rt::make<BitmapData>(2, 1);
+  src->setPixel32(0, 0, 0xFF000000);
+  src->setPixel32(1, 0, 0xFFFFFFFF);
+  Matrix twice(2, 0, 0, 1, 0, 0);
+  auto nearest = rt::make<BitmapData>(4, 1);
+  nearest->draw(*src, twice);
+  expectPixels(*nearest, {{0xFF000000, 0xFF000000, 0xFFFFFFFF, 0xFFFFFFFF}});
+  auto smooth = rt::make<BitmapData>(4, 1);
+  smooth->draw(*src, twice, std::nullopt, std::nullopt, std::nullopt, true);
+  expectPixels(*smooth, {{0xFF000000, 0xFF404040, 0xFFBFBFBF, 0xFFFFFFFF}});
+}
+
+TEST(BitmapDataTest, DrawBlendModesOnOneOpaquePixel) {
+  struct Case {
+    BlendMode mode;
+    uint32_t src, dst, expected;
+  };
+  const Case cases[] = {
+      {BlendMode::Normal, 0xFF102030, 0xFF808080, 0xFF102030},
+      {BlendMode::Add, 0xFF80C0FF, 0xFF808080, 0xFFFFFFFF},
+      {BlendMode::Add, 0xFF102030, 0xFF010203, 0xFF112233},
+      {BlendMode::Multiply, 0xFFFF8000, 0xFF80FF80, 0xFF808000},
+      {BlendMode::Screen, 0xFF000000, 0xFF406080, 0xFF406080},
+      {BlendMode::Screen, 0xFFFFFFFF, 0xFF406080, 0xFFFFFFFF},
+      {BlendMode::Subtract, 0xFF102030, 0xFF808080, 0xFF706050},
+  };
+  for (const Case& c : cases) {
+    auto src = rt::make<BitmapData>(1, 1, true, c.src);
+    auto dst = rt::make<BitmapData>(1, 1, true, c.dst);
+    dst->draw(*src, std::nullopt, std::nullopt, c.mode);
+    EXPECT_EQ(dst->getPixel32(0, 0), c.expected) << "mode " << int(c.mode) << std::hex << " got " << dst->getPixel32(0, 0);
+  }
+}
+
+TEST(BitmapDataTest, PixelAccessOutsideIsZeroAndWritesAreIgnored) {
+  auto bmp = rt::make<BitmapData>(2, 2, true, 0x11223344);
+  for (auto [x, y] : {std::pair{-1, 0}, {0, -1}, {2, 0}, {0, 2}, {1 << 30, 1 << 30}}) {
+    EXPECT_EQ(bmp->getPixel32(x, y), 0u);
+    bmp->setPixel32(x, y, 0xFFFFFFFF);
+  }
+  expectPixels(*bmp, {{0x11223344, 0x11223344}, {0x11223344, 0x11223344}});
+  EXPECT_EQ(bmp->getPixel(0, 0), 0x223344u);
+}
+
+TEST(BitmapDataTest, FillRectClipsAndOpaqueBitmapsIgnoreAlpha) {
+  auto bmp = rt::make<BitmapData>(3, 2, false, 0);
+  EXPECT_EQ(bmp->getPixel32(0, 0), 0xFF000000u);
+  bmp->fillRect(Rectangle(2, -5, 10, 6), 0x00ABCDEF);
+  expectPixels(*bmp, {{0xFF000000, 0xFF000000, 0xFFABCDEF}, {0xFF000000, 0xFF000000, 0xFF000000}});
+}
+
+TEST(BitmapDataTest, ColorTransformChangesOnlyTheRectangle) {
+  auto bmp = rt::make<BitmapData>(2, 1, true, 0xFF804020);
+  bmp->colorTransform(Rectangle(1, 0, 1, 1), ColorTransform(2, 0.5, 1, 0.5, 0, 0, 16, 0));
+  expectPixels(*bmp, {{0xFF804020, 0x7FFF2030}});
+}
+
+TEST(BitmapDataTest, CloneIsIndependentAndDisposeEmpties) {
+  auto bmp = rt::make<BitmapData>(2, 2, true, kRed);
+  const uint64_t before = bmp->version();
+  auto copy = bmp->clone();
+  copy->setPixel32(0, 0, kBlue);
+  EXPECT_EQ(bmp->getPixel32(0, 0), kRed);
+  EXPECT_EQ(bmp->version(), before);
+  bmp->dispose();
+  EXPECT_TRUE(bmp->disposed());
+  EXPECT_EQ(bmp->width(), 0);
+  EXPECT_EQ(bmp->getPixel32(0, 0), 0u);
+  bmp->fillRect(Rectangle(0, 0, 2, 2), kBlue);  // harmless after dispose
+  bmp->draw(*copy);
+  copy->draw(*bmp);
+  EXPECT_EQ(copy->getPixel32(0, 0), kBlue);
+}
+
+TEST(BitmapDataTest, ChangesBumpTheVersionTheRendererUploadsBy) {
+  auto bmp = rt::make<BitmapData>(1, 1);
+  uint64_t v = bmp->version();
+  auto bumped = [&] { const bool changed = bmp->version() != v; v = bmp->version(); return changed; };
+  bmp->setPixel32(0, 0, kRed);
+  EXPECT_TRUE(bumped());
+  bmp->fillRect(bmp->rect(), kBlue);
+  EXPECT_TRUE(bumped());
+  bmp->getPixel32(0, 0);
+  EXPECT_FALSE(bumped());
+  bmp->colorTransform(bmp->rect(), ColorTransform());
+  EXPECT_TRUE(bumped());
+}
+
+TEST(BitmapDataTest, RejectsNegativeAndHugeSizes) {
+  EXPECT_THROW(BitmapData(-1, 4), rt::Error);
+  EXPECT_THROW(BitmapData(1 << 20, 1 << 20), rt::Error);
+  EXPECT_NO_THROW(BitmapData(0, 0));
+}
+
+}  // namespace

@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+
+#include "display/BitmapData.h"
+#include "display/Graphics.h"
+#include "display/Shape.h"
+#include "display/Sprite.h"
+#include "display/shader/GraphicsShader.h"
+
+using display::BitmapData;
+using display::FloatVector;
+using display::GraphicsCommand;
+using display::IntVector;
+using display::Rectangle;
+using display::Sprite;
+
+namespace {
+
+constexpr uint32_t kRed = 0xFFFF0000;
+constexpr uint32_t kGreen = 0xFF00FF00;
+
+rt::Ref<FloatVector> floats(std::initializer_list<double> v) { return rt::make<FloatVector>(v); }
+
+// A 2 × 1 texture: red texel at x = 0, green at x = 1.
+rt::Ref<BitmapData> redGreen() {
+  auto bmp = rt::make<BitmapData>(2, 1);
+  bmp->setPixel32(0, 0, kRed);
+  bmp->setPixel32(1, 0, kGreen);
+  return bmp;
+}
+
+rt::Ref<BitmapData> render(const Sprite& sprite, int w, int h) {
+  auto out = rt::make<BitmapData>(w, h);
+  out->draw(sprite);
+  return out;
+}
+
+TEST(GraphicsTest, DrawQuadsReadsItsVectorsWhenRenderedNotWhenRecorded) {
+  auto sprite = rt::make<Sprite>();
+  auto rects = floats({0, 0, 1, 1});  // the red texel
+  auto transforms = floats({1, 0, 0, 1, 0, 0});
+  sprite->graphics()->beginBitmapFill(redGreen());
+  sprite->graphics()->drawQuads(rects, nullptr, transforms);
+  const GraphicsCommand& cmd = sprite->graphics()->commands().back();
+  EXPECT_EQ(cmd.floats1.get(), rects.get());
+  EXPECT_EQ(cmd.floats2.get(), transforms.get());
+
+  // The caller fills its vectors after the call, as the camera's batches do.
+  rects->set(0, 1);  // now the green texel
+  rects->push(0);
+  rects->push(0);
+  rects->push(1);
+  rects->push(1);
+  transforms->push(1); transforms->push(0); transforms->push(0); transforms->push(1);
+  transforms->push(2); transforms->push(0);
+  auto out = render(*sprite, 3, 1);
+  EXPECT_EQ(out->getPixel32(0, 0), kGreen);
+  EXPECT_EQ(out->getPixel32(1, 0), 0u);
+  EXPECT_EQ(out->getPixel32(2, 0), kRed);
+}
+
+TEST(GraphicsTest, BeginShaderFillCopiesParametersAndInputAtTheCall) {
+  auto shader = rt::make<display::GraphicsShader>();
+  shader->glVertexSource = display::GraphicsShader::defaultVertexSource();
+  shader->glFragmentSource = std::string("uniform bool hasTransform;\nattribute float alpha;\n") +
+                             display::GraphicsShader::defaultFragmentSource();
+  shader->buildParameters();
+  auto* hasTransform = shader->parameter("hasTransform");
+  auto* alpha = shader->parameter("alpha");
+  ASSERT_TRUE(hasTransform && alpha);
+
+  auto graphics = rt::make<display::Graphics>();
+  auto alphas = floats({0.5, 0.5, 0.5, 0.5});
+  auto texture = redGreen();
+  shader->bitmap()->input = texture;
+  hasTransform->setBool(true);
+  alpha->value = alphas;
+  graphics->beginShaderFill(shader);
+
+  // The next fill reuses the shader with other values.
+  hasTransform->setBool(false);
+  alphas->set(0, 0.25);
+  alpha->value = floats({1});
+  shader->bitmap()->input = nullptr;
+  graphics->beginShaderFill(shader);
+
+  const auto& first = graphics->shaderFill(graphics->commands()[0].shaderFill);
+  const auto& second = graphics->shaderFill(graphics->commands()[1].shaderFill);
+  EXPECT_EQ(first.find(hasTransform)->values, std::vector<float>{1});
+  EXPECT_EQ(first.find(alpha)->values, (std::vector<float>{0.5, 0.5, 0.5, 0.5}));
+  EXPECT_EQ(first.inputs[0].bitmap.get(), texture.get());
+  EXPECT_EQ(second.find(hasTransform)->values, std::vector<float>{0});
+  EXPECT_EQ(second.find(alpha)->values, std::vector<float>{1});
+  EXPECT_EQ(second.inputs[0].bitmap.get(), nullptr);
+}
+
+TEST(GraphicsTest, ShaderFillQuadsSampleTheCopiedBitmap) {
+  auto shader = rt::make<display::GraphicsShader>();
+  auto sprite = rt::make<Sprite>();
+  shader->bitmap()->input = redGreen();
+  sprite->graphics()->beginShaderFill(shader);
+  shader->bitmap()->input = nullptr;
+  sprite->graphics()->drawQuads(floats({1, 0, 1, 1}), nullptr, floats({1, 0, 0, 1, 0, 0}));
+  EXPECT_EQ(render(*sprite, 1, 1)->getPixel32(0, 0), kGreen);
+}
+
+TEST(GraphicsTest, SolidRectAndClearForgetsEverything) {
+  auto sprite = rt::make<Sprite>();
+  auto& g = *sprite->graphics();
+  g.beginFill(0x12345678, 1.0);  // the colour's top byte is ignored
+  g.drawRect(1, 0, 2, 1);
+  g.endFill();
+  auto out = render(*sprite, 4, 1);
+  EXPECT_EQ(out->getPixel32(0, 0), 0u);
+  EXPECT_EQ(out->getPixel32(1, 0), 0xFF345678u);
+  EXPECT_EQ(out->getPixel32(2, 0), 0xFF345678u);
+  EXPECT_EQ(out->getPixel32(3, 0), 0u);
+  EXPECT_EQ(g.bounds(), Rectangle(1, 0, 2, 1));
+
+  g.clear();
+  EXPECT_EQ(g.commandCount(), 0u);
+  EXPECT_TRUE(g.bounds().isEmpty());
+  EXPECT_EQ(render(*sprite, 4, 1)->getPixel32(1, 0), 0u);
+}
+
+TEST(GraphicsTest, DrawTrianglesCullsByWindingAndSkipsBadIndices) {
+  // Two triangles covering a 2 × 2 square: the upper right one clockwise on
+  // screen, the lower left one counter-clockwise; the third has a bad index.
+  auto vertices = floats({0, 0, 2, 0, 2, 2, 0, 2});
+  auto indices = rt::make<IntVector>(std::initializer_list<int32_t>{0, 1, 2, 0, 3, 2, 0, 1, 99});
+  struct Case {
+    display::TriangleCulling culling;
+    bool upperRight;  // pixel (1, 0): triangle 0, 1, 2
+    bool lowerLeft;   // pixel (0, 1): triangle 0, 3, 2
+  };
+  const Case cases[] = {
+      {display::TriangleCulling::None, true, true},
+      {display::TriangleCulling::Positive, true, false},
+      {display::TriangleCulling::Negative, false, true},
+  };
+  for (const Case& c : cases) {
+    auto sprite = rt::make<Sprite>();
+    sprite->graphics()->beginFill(0xFF0000);
+    sprite->graphics()->drawTriangles(vertices, indices, nullptr, c.culling);
+    auto out = render(*sprite, 2, 2);
+    EXPECT_EQ(out->getPixel32(1, 0) == kRed, c.upperRight) << int(c.culling);
+    EXPECT_EQ(out->getPixel32(0, 1) == kRed, c.lowerLeft) << int(c.culling);
+  }
+}
+
+TEST(GraphicsTest, TexturedTrianglesMapUvAcrossTheTexture) {
+  auto sprite = rt::make<Sprite>();
+  sprite->graphics()->beginBitmapFill(redGreen(), std::nullopt, false, false);
+  // A 4 × 2 rectangle showing the whole 2 × 1 texture.
+  sprite->graphics()->drawTriangles(floats({0, 0, 4, 0, 4, 2, 0, 2}),
+                                    rt::make<IntVector>(std::initializer_list<int32_t>{0, 1, 2, 0, 2, 3}),
+                                    floats({0, 0, 1, 0, 1, 1, 0, 1}));
+  auto out = render(*sprite, 4, 2);
+  for (int y = 0; y < 2; ++y) {
+    EXPECT_EQ(out->getPixel32(0, y), kRed);
+    EXPECT_EQ(out->getPixel32(1, y), kRed);
+    EXPECT_EQ(out->getPixel32(2, y), kGreen);
+    EXPECT_EQ(out->getPixel32(3, y), kGreen);
+  }
+}
+
+TEST(GraphicsTest, OverrideBlendModeAppliesToLaterCommands) {
+  auto sprite = rt::make<Sprite>();
+  auto& g = *sprite->graphics();
+  g.beginFill(0x800000);
+  g.drawRect(0, 0, 2, 1);
+  g.overrideBlendMode(display::BlendMode::Add);
+  g.drawRect(0, 0, 1, 1);
+  g.overrideBlendMode(std::nullopt);
+  g.drawRect(1, 0, 1, 1);
+  auto out = render(*sprite, 2, 1);
+  EXPECT_EQ(out->getPixel32(0, 0), 0xFFFF0000u);  // 0x80 + 0x80, saturated
+  EXPECT_EQ(out->getPixel32(1, 0), 0xFF800000u);  // normal again
+}
+
+TEST(GraphicsTest, ChildrenDrawUnderParentTransformAndScrollRectClip) {
+  auto parent = rt::make<Sprite>();
+  auto child = rt::make<display::Shape>();
+  parent->addChild(child);
+  child->graphics()->beginFill(0x00FF00);
+  child->graphics()->drawRect(0, 0, 4, 4);
+  child->setX(1);
+  parent->setScrollRect(Rectangle(0, 0, 3, 2));  // clips the child to 3 × 2 (x 1 … 2 visible)
+  auto root = rt::make<Sprite>();
+  root->addChild(parent);
+  parent->setX(1);
+  auto out = render(*root, 5, 4);
+  for (int y = 0; y < 4; ++y) {
+    for (int x = 0; x < 5; ++x) {
+      const bool inside = x >= 2 && x < 4 && y < 2;
+      EXPECT_EQ(out->getPixel32(x, y), inside ? kGreen : 0u) << x << "," << y;
+    }
+  }
+}
+
+TEST(GraphicsTest, ChildAlphaAndColourTransformTintTheDrawing) {
+  auto root = rt::make<Sprite>();
+  auto child = rt::make<display::Shape>();
+  root->addChild(child);
+  child->graphics()->beginFill(0xFFFFFF);
+  child->graphics()->drawRect(0, 0, 1, 1);
+  child->setAlpha(0.5);
+  child->transform().setColorTransform(display::ColorTransform(1, 0, 0, 1));
+  auto out = render(*root, 1, 1);
+  EXPECT_EQ(out->getPixel32(0, 0), 0x7FFF0000u);
+}
+
+}  // namespace

@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include "display/shader/GraphicsShader.h"
+#include "display/shader/ShaderDeclaration.h"
+#include "runtime/Error.h"
+
+using display::GraphicsShader;
+using display::ShaderDeclaration;
+using display::ShaderParameterType;
+
+namespace {
+
+// The engine's quad shader: the renderer's inputs plus per-vertex alpha and
+// colour transform attributes and two switches.
+const char* kEngineVertex = R"(
+attribute float openfl_Alpha;
+attribute vec4 openfl_ColorMultiplier;
+attribute vec4 openfl_ColorOffset;
+attribute vec4 openfl_Position;
+attribute vec2 openfl_TextureCoord;
+varying float openfl_Alphav;
+varying vec4 openfl_ColorMultiplierv;
+varying vec4 openfl_ColorOffsetv;
+varying vec2 openfl_TextureCoordv;
+uniform mat4 openfl_Matrix;
+uniform bool openfl_HasColorTransform;
+uniform vec2 openfl_TextureSize;
+attribute float alpha;
+attribute vec4 colorMultiplier;
+attribute vec4 colorOffset;
+uniform bool hasColorTransform;
+void main(void) {
+  openfl_Alphav = openfl_Alpha;
+  openfl_TextureCoordv = openfl_TextureCoord;
+  if (openfl_HasColorTransform) {
+    openfl_ColorMultiplierv = openfl_ColorMultiplier;
+    openfl_ColorOffsetv = openfl_ColorOffset / 255.0;
+  }
+  gl_Position = openfl_Matrix * openfl_Position;
+  openfl_Alphav = openfl_Alpha * alpha;
+  if (hasColorTransform) {
+    openfl_ColorOffsetv = colorOffset / 255.0;
+    openfl_ColorMultiplierv = colorMultiplier;
+  }
+})";
+
+const char* kEngineFragment = R"(
+varying float openfl_Alphav;
+varying vec4 openfl_ColorMultiplierv;
+varying vec4 openfl_ColorOffsetv;
+varying vec2 openfl_TextureCoordv;
+uniform bool openfl_HasColorTransform;
+uniform vec2 openfl_TextureSize;
+uniform sampler2D bitmap;
+uniform bool hasTransform;
+uniform bool hasColorTransform;
+vec4 brindlekit_texture2D(sampler2D bitmap, vec2 coord) {
+  vec4 color = texture2D(bitmap, coord);
+  if (!hasTransform) { return color; }
+  if (color.a == 0.0) { return vec4(0.0, 0.0, 0.0, 0.0); }
+  if (!hasColorTransform) { return color * openfl_Alphav; }
+  color = vec4(color.rgb / color.a, color.a);
+  mat4 colorMultiplier = mat4(0);
+  colorMultiplier[0][0] = openfl_ColorMultiplierv.x;
+  colorMultiplier[1][1] = openfl_ColorMultiplierv.y;
+  colorMultiplier[2][2] = openfl_ColorMultiplierv.z;
+  colorMultiplier[3][3] = openfl_ColorMultiplierv.w;
+  color = clamp(openfl_ColorOffsetv + (color * colorMultiplier), 0.0, 1.0);
+  if (color.a > 0.0) { return vec4(color.rgb * color.a * openfl_Alphav, color.a * openfl_Alphav); }
+  return vec4(0.0, 0.0, 0.0, 0.0);
+}
+void main(void) {
+  gl_FragColor = brindlekit_texture2D(bitmap, openfl_TextureCoordv);
+})";
+
+class EngineShader : public GraphicsShader {
+ public:
+  void construct() override {
+    if (glFragmentSource.empty()) glFragmentSource = kEngineFragment;
+    if (glVertexSource.empty()) glVertexSource = kEngineVertex;
+    GraphicsShader::construct();
+  }
+};
+
+TEST(ShaderTest, EngineShaderParametersAreFoundByNameWithTheirKinds) {
+  auto shader = rt::make<EngineShader>();
+  struct Expected {
+    const char* name;
+    ShaderParameterType type;
+    bool attribute;
+  };
+  const Expected expected[] = {
+      {"alpha", ShaderParameterType::Float, true},
+      {"colorMultiplier", ShaderParameterType::Float4, true},
+      {"colorOffset", ShaderParameterType::Float4, true},
+      {"hasColorTransform", ShaderParameterType::Bool, false},
+      {"hasTransform", ShaderParameterType::Bool, false},
+  };
+  ASSERT_EQ(shader->parameters().size(), std::size(expected));
+  for (const Expected& e : expected) {
+    auto* p = shader->parameter(e.name);
+    ASSERT_NE(p, nullptr) << e.name;
+    EXPECT_EQ(p->type(), e.type) << e.name;
+    EXPECT_EQ(p->isAttribute(), e.attribute) << e.name;
+  }
+  ASSERT_NE(shader->bitmap(), nullptr);
+  EXPECT_EQ(shader->inputs().size(), 1u);
+  // The renderer's own inputs are not parameters, but it knows they are declared.
+  EXPECT_EQ(shader->parameter("openfl_Alpha"), nullptr);
+  EXPECT_EQ(shader->builtinDeclarations().size(), 8u);
+  EXPECT_EQ(shader->parameter("color"), nullptr);  // a local variable, not a declaration
+}
+
+TEST(ShaderTest, RebuildKeepsParameterObjectsAndValues) {
+  auto shader = rt::make<EngineShader>();
+  auto* alpha = shader->parameter("alpha");
+  alpha->value = rt::make<display::FloatVector>(std::initializer_list<double>{0.5});
+  shader->bitmap()->filter = display::TextureFilter::Linear;
+  const uint64_t version = shader->sourceVersion();
+  shader->buildParameters();
+  EXPECT_EQ(shader->parameter("alpha"), alpha);
+  EXPECT_EQ(alpha->value->get(0), 0.5);
+  EXPECT_EQ(shader->bitmap()->filter, display::TextureFilter::Linear);
+  EXPECT_NE(shader->sourceVersion(), version);
+}
+
+TEST(ShaderTest, SubclassSourcesWinAndBitmapIsRequired) {
+  auto plain = rt::make<GraphicsShader>();
+  EXPECT_NE(plain->bitmap(), nullptr);
+  EXPECT_TRUE(plain->parameters().empty());
+
+  class NoBitmap : public GraphicsShader {
+   public:
+    void construct() override {
+      glFragmentSource = "uniform float uTime; void main(void) { gl_FragColor = vec4(uTime); }";
+      GraphicsShader::construct();
+    }
+  };
+  EXPECT_THROW(rt::make<NoBitmap>(), rt::Error);
+}
+
+TEST(ShaderDeclarationTest, ParsesListsArraysQualifiersAndSkipsComments) {
+  const auto decls = display::parseShaderDeclarations(R"(
+    #ifdef GL_ES
+    precision mediump float;
+    #endif
+    // uniform float commented;
+    /* attribute vec2 alsoCommented; */
+    uniform highp float uTime, uSpeed;
+    uniform int effectType;
+    uniform vec2 offsets[4];
+    const int EFFECT_TYPE_FLAG = 4;
+    attribute vec3 normal;
+    uniform mat3 m;
+    void main() { float uniformish = 1.0; }
+  )");
+  const std::vector<ShaderDeclaration> expected = {
+      {"uTime", ShaderParameterType::Float, false, 0},  {"uSpeed", ShaderParameterType::Float, false, 0},
+      {"effectType", ShaderParameterType::Int, false, 0}, {"offsets", ShaderParameterType::Float2, false, 4},
+      {"normal", ShaderParameterType::Float3, true, 0},   {"m", ShaderParameterType::Matrix3x3, false, 0},
+  };
+  EXPECT_EQ(decls, expected);
+}
+
+TEST(ShaderParameterTest, SetBoolCreatesTheListAndWritesElementZero) {
+  display::ShaderParameter p("hasTransform", ShaderParameterType::Bool, false, 0);
+  EXPECT_FALSE(p.boolValue());
+  p.setBool(true);
+  ASSERT_TRUE(p.value);
+  EXPECT_EQ(p.value->length(), 1u);
+  EXPECT_TRUE(p.boolValue());
+  p.setBool(false);
+  EXPECT_EQ(p.value->length(), 1u);
+  EXPECT_FALSE(p.boolValue());
+}
+
+}  // namespace
