@@ -7,6 +7,7 @@
 #include "brindlekit/BkGame.h"
 #include "brindlekit/BkState.h"
 #include "brindlekit/system/frontEnds/CameraFrontEnd.h"
+#include "brindlekit/system/frontEnds/SignalFrontEnd.h"
 #include "brindlekit/system/frontEnds/SoundFrontEnd.h"
 #include "brindlekit/system/frontEnds/VCRFrontEnd.h"
 #include "runtime/Error.h"
@@ -43,6 +44,7 @@ int32_t BkG::initialWidth = 0;
 int32_t BkG::initialHeight = 0;
 double BkG::initialZoom = 0;
 rt::Ref<SoundFrontEnd> BkG::sound;
+rt::Ref<SignalFrontEnd> BkG::signals;
 
 void BkG::initStatics() {
   autoPause = true;
@@ -68,6 +70,8 @@ void BkG::initStatics() {
   initialZoom = 0;
   initServices();
   cameras = rt::make<CameraFrontEnd>();
+  if (signals) signals->destroy();
+  signals = rt::make<SignalFrontEnd>();
 }
 
 void BkG::shutdown() {
@@ -82,6 +86,8 @@ void BkG::shutdown() {
   vcr = nullptr;
   cameras = nullptr;
   sound = nullptr;
+  if (signals) signals->destroy();
+  signals = nullptr;
   shutdownServices();
 }
 

@@ -110,23 +110,6 @@ class BkG {
 
   // The loop's calls into the services. Each is a no-op while its service is
   // absent, so the game object never tests for them itself.
-  enum class Signal {
-    preStateSwitch,
-    postStateSwitch,
-    preGameReset,
-    postGameReset,
-    preGameStart,
-    postGameStart,
-    preUpdate,
-    postUpdate,
-    preDraw,
-    postDraw,
-    focusGained,
-    focusLost,
-  };
-  static void dispatchSignal(Signal signal);
-  static void dispatchStateSignal(BkState* newState);
-  static void dispatchResize(int32_t width, int32_t height);
   static void updateInputs();
   static void inputsFocusLost();
   static void inputsFocusGained();

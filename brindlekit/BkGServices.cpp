@@ -11,9 +11,6 @@ void BkG::resetWorldBounds() {}
 void BkG::resetInputsOnStateSwitch() {}
 void BkG::applyRenderMethodToObjects() {}
 
-void BkG::dispatchSignal(Signal) {}
-void BkG::dispatchStateSignal(BkState*) {}
-void BkG::dispatchResize(int32_t, int32_t) {}
 void BkG::updateInputs() {}
 void BkG::inputsFocusLost() {}
 void BkG::inputsFocusGained() {}

@@ -7,6 +7,7 @@
 #include "brindlekit/BkG.h"
 #include "brindlekit/BkState.h"
 #include "brindlekit/system/frontEnds/CameraFrontEnd.h"
+#include "brindlekit/system/frontEnds/SignalFrontEnd.h"
 #include "brindlekit/system/frontEnds/SoundFrontEnd.h"
 #include "brindlekit/system/frontEnds/VCRFrontEnd.h"
 
@@ -105,7 +106,7 @@ void BkGame::step() {
 }
 
 void BkGame::resetGame() {
-  BkG::dispatchSignal(BkG::Signal::preGameReset);
+  BkG::signals->preGameReset->dispatch();
   if (_skipSplash || splashNextState || !splashFactory) {
     _requestedState = _initialState();
     if (!splashNextState) _gameJustStarted = true;
@@ -115,26 +116,26 @@ void BkGame::resetGame() {
     _skipSplash = true;
   }
   BkG::reset();
-  BkG::dispatchSignal(BkG::Signal::postGameReset);
+  BkG::signals->postGameReset->dispatch();
 }
 
 void BkGame::switchState() {
   if (BkG::cameras) BkG::cameras->reset();
   BkG::resetInputsOnStateSwitch();
   if (BkG::sound) BkG::sound->destroy(false);
-  BkG::dispatchSignal(BkG::Signal::preStateSwitch);
+  BkG::signals->preStateSwitch->dispatch();
   if (_state) _state->destroy();
   BkG::clearGraphicCache();
   _state = _requestedState;
-  if (_gameJustStarted) BkG::dispatchSignal(BkG::Signal::preGameStart);
-  BkG::dispatchStateSignal(_state.get());
+  if (_gameJustStarted) BkG::signals->preGameStart->dispatch();
+  BkG::signals->preStateCreate->dispatch(rt::Dynamic(_state));
   _state->create();
   if (_gameJustStarted) gameStart();
-  BkG::dispatchSignal(BkG::Signal::postStateSwitch);
+  BkG::signals->postStateSwitch->dispatch();
 }
 
 void BkGame::gameStart() {
-  BkG::dispatchSignal(BkG::Signal::postGameStart);
+  BkG::signals->postGameStart->dispatch();
   _gameJustStarted = false;
 }
 
@@ -142,7 +143,7 @@ void BkGame::update() {
   if (!_state || !_state->active || !_state->exists) return;
   if (_state != _requestedState) switchState();
   updateElapsed();
-  BkG::dispatchSignal(BkG::Signal::preUpdate);
+  BkG::signals->preUpdate->dispatch();
   updateInput();
   if (BkG::sound) BkG::sound->update(BkG::elapsed);
   BkG::updatePlugins(BkG::elapsed);
@@ -151,7 +152,7 @@ void BkGame::update() {
   rt::Ref<BkState> state = _state;
   state->tryUpdate(BkG::elapsed);
   if (BkG::cameras) BkG::cameras->update(BkG::elapsed);
-  BkG::dispatchSignal(BkG::Signal::postUpdate);
+  BkG::signals->postUpdate->dispatch();
   BkG::clearSwipes();
 }
 
@@ -169,7 +170,7 @@ void BkGame::updateInput() { BkG::updateInputs(); }
 
 void BkGame::draw() {
   if (!_state || !_state->visible || !_state->exists) return;
-  BkG::dispatchSignal(BkG::Signal::preDraw);
+  BkG::signals->preDraw->dispatch();
   CameraFrontEnd* cameras = BkG::cameras.get();
   if (cameras) {
     for (size_t i = 0; i < cameras->list.size(); ++i) {
@@ -192,12 +193,12 @@ void BkGame::draw() {
       if (camera && camera->exists && camera->visible) camera->drawFX();
     }
   }
-  BkG::dispatchSignal(BkG::Signal::postDraw);
+  BkG::signals->postDraw->dispatch();
 }
 
 void BkGame::onFocusLost() {
   _lostFocus = true;
-  BkG::dispatchSignal(BkG::Signal::focusLost);
+  BkG::signals->focusLost->dispatch();
   if (_state) _state->onFocusLost();
   if (!BkG::autoPause) return;
   setStageFrameRate(focusLostFramerate);
@@ -207,7 +208,7 @@ void BkGame::onFocusLost() {
 
 void BkGame::onFocus() {
   _lostFocus = false;
-  BkG::dispatchSignal(BkG::Signal::focusGained);
+  BkG::signals->focusGained->dispatch();
   if (_state) _state->onFocus();
   if (!BkG::autoPause) return;
   setStageFrameRate(BkG::drawFramerate);
@@ -226,7 +227,7 @@ void BkGame::resizeGame(int32_t width, int32_t height) {
   BkG::resizeGame(width, height);
   if (_state) _state->onResize(width, height);
   if (BkG::cameras) BkG::cameras->resize();
-  BkG::dispatchResize(width, height);
+  BkG::signals->gameResized->dispatch(width, height);
 }
 
 }  // namespace brindlekit

@@ -10,14 +10,6 @@
 
 namespace brindlekit {
 
-struct BkState::SubStateSignal {
-  std::vector<SubStateListener> listeners;
-  void dispatch(BkSubState* subState) const {
-    const size_t count = listeners.size();
-    for (size_t i = 0; i < count && i < listeners.size(); ++i) listeners[i](subState);
-  }
-};
-
 BkState::BkState(int32_t maxSize) : BkTypedGroup<BkBasic>(maxSize) {}
 
 BkState::~BkState() = default;
@@ -65,7 +57,7 @@ void BkState::resetSubState() {
   if (subState) {
     rt::Ref<BkSubState> closing = subState;
     if (closing->closeCallback) closing->closeCallback();
-    if (_subStateClosed) _subStateClosed->dispatch(closing.get());
+    if (_subStateClosed) _subStateClosed->dispatch(rt::Dynamic(closing));
     // A closed sub-state no longer points at its parent: the parent may be
     // gone by the time someone calls close() on it again.
     closing->_parentState = nullptr;
@@ -83,7 +75,7 @@ void BkState::resetSubState() {
     opening->create();
   }
   if (opening->openCallback) opening->openCallback();
-  if (_subStateOpened) _subStateOpened->dispatch(opening.get());
+  if (_subStateOpened) _subStateOpened->dispatch(rt::Dynamic(opening));
 }
 
 void BkState::draw() {
@@ -93,8 +85,8 @@ void BkState::draw() {
 }
 
 void BkState::destroy() {
-  if (_subStateOpened) _subStateOpened->listeners.clear();
-  if (_subStateClosed) _subStateClosed->listeners.clear();
+  if (_subStateOpened) _subStateOpened->destroy();
+  if (_subStateClosed) _subStateClosed->destroy();
   if (subState) {
     rt::Ref<BkSubState> open = subState;
     subState = nullptr;
@@ -106,14 +98,14 @@ void BkState::destroy() {
   BkTypedGroup<BkBasic>::destroy();
 }
 
-void BkState::addSubStateOpenedListener(SubStateListener listener) {
-  if (!_subStateOpened) _subStateOpened = std::make_unique<SubStateSignal>();
-  _subStateOpened->listeners.push_back(std::move(listener));
+const rt::Ref<BkSignal1>& BkState::get_subStateOpened() {
+  if (!_subStateOpened) _subStateOpened = rt::make<BkSignal1>();
+  return _subStateOpened;
 }
 
-void BkState::addSubStateClosedListener(SubStateListener listener) {
-  if (!_subStateClosed) _subStateClosed = std::make_unique<SubStateSignal>();
-  _subStateClosed->listeners.push_back(std::move(listener));
+const rt::Ref<BkSignal1>& BkState::get_subStateClosed() {
+  if (!_subStateClosed) _subStateClosed = rt::make<BkSignal1>();
+  return _subStateClosed;
 }
 
 }  // namespace brindlekit

@@ -16,8 +16,6 @@ class BkSubState;
 
 class BkState : public BkTypedGroup<BkBasic> {
  public:
-  using SubStateListener = std::function<void(BkSubState*)>;
-
   bool persistentUpdate = false;
   bool persistentDraw = true;
   bool destroySubStates = true;
@@ -51,14 +49,12 @@ class BkState : public BkTypedGroup<BkBasic> {
   void onFocusLost();
   void onFocus();
 
-  // Created on first use; before that nothing is dispatched.
-  void addSubStateOpenedListener(SubStateListener listener);
-  void addSubStateClosedListener(SubStateListener listener);
-
- private:
-  struct SubStateSignal;
-  std::unique_ptr<SubStateSignal> _subStateOpened;
-  std::unique_ptr<SubStateSignal> _subStateClosed;
+  // Dispatched with the sub-state opened or closed. Each is created on its
+  // first read; before that nothing is dispatched.
+  const rt::Ref<BkSignal1>& get_subStateOpened();
+  const rt::Ref<BkSignal1>& get_subStateClosed();
+  rt::Ref<BkSignal1> _subStateOpened;
+  rt::Ref<BkSignal1> _subStateClosed;
 };
 
 }  // namespace brindlekit

@@ -7,16 +7,6 @@
 
 namespace brindlekit {
 
-// A lazily created listener list. Listeners added during a dispatch are
-// called from the next dispatch on.
-struct BkTypedGroupBase::MemberSignal {
-  std::vector<Listener> listeners;
-  void dispatch(BkBasic* member) const {
-    const size_t count = listeners.size();
-    for (size_t i = 0; i < count && i < listeners.size(); ++i) listeners[i](member);
-  }
-};
-
 BkTypedGroupBase::BkTypedGroupBase(int32_t maxSize) : members(std::make_shared<Slots>()) {
   set_maxSize(maxSize);
   brindlekitType = KIND_GROUP;
@@ -199,29 +189,30 @@ void BkTypedGroupBase::revive() {
 
 void BkTypedGroupBase::destroy() {
   BkBasic::destroy();
-  if (_memberAdded) _memberAdded->listeners.clear();
-  if (_memberRemoved) _memberRemoved->listeners.clear();
+  // The fields keep pointing at the destroyed signals.
+  if (_memberAdded) _memberAdded->destroy();
+  if (_memberRemoved) _memberRemoved->destroy();
   if (!members) return;
   walk([](BkBasic* m) { m->destroy(); });
   members = nullptr;
 }
 
-void BkTypedGroupBase::addMemberAddedListener(Listener listener) {
-  if (!_memberAdded) _memberAdded = std::make_unique<MemberSignal>();
-  _memberAdded->listeners.push_back(std::move(listener));
+const rt::Ref<BkSignal1>& BkTypedGroupBase::get_memberAdded() {
+  if (!_memberAdded) _memberAdded = rt::make<BkSignal1>();
+  return _memberAdded;
 }
 
-void BkTypedGroupBase::addMemberRemovedListener(Listener listener) {
-  if (!_memberRemoved) _memberRemoved = std::make_unique<MemberSignal>();
-  _memberRemoved->listeners.push_back(std::move(listener));
+const rt::Ref<BkSignal1>& BkTypedGroupBase::get_memberRemoved() {
+  if (!_memberRemoved) _memberRemoved = rt::make<BkSignal1>();
+  return _memberRemoved;
 }
 
 void BkTypedGroupBase::dispatchAdded(BkBasic* member) {
-  if (_memberAdded) _memberAdded->dispatch(member);
+  if (_memberAdded) _memberAdded->dispatch(rt::Dynamic(rt::refOf(member)));
 }
 
 void BkTypedGroupBase::dispatchRemoved(BkBasic* member) {
-  if (_memberRemoved) _memberRemoved->dispatch(member);
+  if (_memberRemoved) _memberRemoved->dispatch(rt::Dynamic(rt::refOf(member)));
 }
 
 BkTypedGroupBase* BkTypedGroupBase::resolveGroup(BkBasic* objectOrGroup) {

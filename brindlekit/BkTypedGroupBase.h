@@ -13,13 +13,13 @@
 #include <vector>
 
 #include "brindlekit/BkBasic.h"
+#include "brindlekit/util/BkSignal1.h"
 
 namespace brindlekit {
 
 class BkTypedGroupBase : public BkBasic {
  public:
   using Slots = std::vector<rt::Ref<BkBasic>>;
-  using Listener = std::function<void(BkBasic*)>;
 
   // Null after destroy.
   std::shared_ptr<Slots> members;
@@ -52,12 +52,13 @@ class BkTypedGroupBase : public BkBasic {
   // Index of the object in `members` (identity), or -1.
   int32_t indexOf(const BkBasic* object) const;
 
-  // Membership signals: created on first use; before that nothing is
-  // dispatched. Listeners get the member added or removed.
-  void addMemberAddedListener(Listener listener);
-  void addMemberRemovedListener(Listener listener);
-  bool hasMemberAddedSignal() const { return _memberAdded != nullptr; }
-  bool hasMemberRemovedSignal() const { return _memberRemoved != nullptr; }
+  // Membership signals, dispatched with the member added or removed. Each
+  // is created on its first read: a group whose signals were never read
+  // dispatches nothing.
+  const rt::Ref<BkSignal1>& get_memberAdded();
+  const rt::Ref<BkSignal1>& get_memberRemoved();
+  rt::Ref<BkSignal1> _memberAdded;
+  rt::Ref<BkSignal1> _memberRemoved;
 
   // Walks slots 0 .. length-1, re-reading both before each slot.
   template <class Fn>
@@ -85,10 +86,6 @@ class BkTypedGroupBase : public BkBasic {
   void dispatchRemoved(BkBasic* member);
 
 
- private:
-  struct MemberSignal;
-  std::unique_ptr<MemberSignal> _memberAdded;
-  std::unique_ptr<MemberSignal> _memberRemoved;
 };
 
 }  // namespace brindlekit

@@ -169,8 +169,9 @@ TEST_F(SubStateChainTest, OpenedAndClosedListenersAreLazy) {
   std::vector<BkSubState*> opened, closed;
   state->openSubState(a);
   state->tryUpdate(0.1);  // nothing listens yet
-  state->addSubStateOpenedListener([&](BkSubState* s) { opened.push_back(s); });
-  state->addSubStateClosedListener([&](BkSubState* s) { closed.push_back(s); });
+  EXPECT_EQ(state->_subStateOpened, nullptr);
+  state->get_subStateOpened()->add(listener([&](rt::Args v) { opened.push_back(carried<BkSubState>(v[0])); }));
+  state->get_subStateClosed()->add(listener([&](rt::Args v) { closed.push_back(carried<BkSubState>(v[0])); }));
   state->openSubState(b);
   state->tryUpdate(0.1);
   EXPECT_EQ(opened, std::vector<BkSubState*>{b.get()});

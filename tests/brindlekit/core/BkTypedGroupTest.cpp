@@ -15,8 +15,8 @@ class Special : public Probe {};
 struct Signals {
   std::vector<std::string> log;
   void watch(BkTypedGroupBase& group) {
-    group.addMemberAddedListener([this](BkBasic* m) { log.push_back("+" + std::to_string(m->ID)); });
-    group.addMemberRemovedListener([this](BkBasic* m) { log.push_back("-" + std::to_string(m->ID)); });
+    group.get_memberAdded()->add(listener([this](rt::Args a) { log.push_back("+" + std::to_string(carried(a[0])->ID)); }));
+    group.get_memberRemoved()->add(listener([this](rt::Args a) { log.push_back("-" + std::to_string(carried(a[0])->ID)); }));
   }
 };
 
@@ -80,9 +80,9 @@ TEST_F(BkTypedGroupTest, SignalsAreLazy) {
   // added listener sees only what happens afterwards.
   auto group = rt::make<BkGroup>();
   group->add(rt::make<BkBasic>());
-  EXPECT_FALSE(group->hasMemberAddedSignal());
+  EXPECT_EQ(group->_memberAdded, nullptr);
   int added = 0;
-  group->addMemberAddedListener([&](BkBasic*) { ++added; });
+  group->get_memberAdded()->add(listener([&](rt::Args) { ++added; }));
   group->add(rt::make<BkBasic>());
   EXPECT_EQ(added, 1);
 }
@@ -202,7 +202,7 @@ TEST_F(BkTypedGroupTest, SetMaxSizeTakesAbsoluteValueAndDestroysOverflow) {
   std::vector<rt::Ref<Probe>> probes;
   for (int i = 0; i < 4; ++i) probes.push_back(group->add(rt::make<Probe>()));
   int removed = 0;
-  group->addMemberRemovedListener([&](BkBasic*) { ++removed; });
+  group->get_memberRemoved()->add(listener([&](rt::Args) { ++removed; }));
   group->set_maxSize(2);
   EXPECT_EQ(group->length, 2);
   EXPECT_EQ(group->members->size(), 2u);
@@ -321,7 +321,7 @@ TEST_F(BkTypedGroupTest, ClearAndDestroy) {
   auto a = group->add(rt::make<Probe>());
   auto b = group->add(rt::make<Probe>());
   int removed = 0;
-  group->addMemberRemovedListener([&](BkBasic*) { ++removed; });
+  group->get_memberRemoved()->add(listener([&](rt::Args) { ++removed; }));
   auto* array = group->members.get();
   group->clear();
   EXPECT_EQ(removed, 2);

@@ -4,6 +4,7 @@
 
 #include "brindlekit/BkBasic.h"
 #include "brindlekit/BkG.h"
+#include "runtime/Function.h"
 
 namespace brindlekit::test {
 
@@ -12,6 +13,20 @@ class CoreTest : public ::testing::Test {
   void SetUp() override { BkG::initStatics(); }
   void TearDown() override { BkG::shutdown(); }
 };
+
+// A signal listener from a lambda taking the dispatched values.
+inline rt::Ref<rt::Function> listener(std::function<void(rt::Args)> body) {
+  return rt::Function::closure([body = std::move(body)](rt::Args args) {
+    body(args);
+    return rt::Dynamic();
+  });
+}
+
+// The object carried by a signal value.
+template <class T = BkBasic>
+T* carried(const rt::Dynamic& value) {
+  return dynamic_cast<T*>(value.asInstance().get());
+}
 
 // A basic object that records what happened to it, in order.
 class Probe : public BkBasic {

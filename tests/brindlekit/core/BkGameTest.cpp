@@ -1,0 +1,327 @@
+#include <string>
+#include <vector>
+
+#include "CoreTestSupport.h"
+#include "brindlekit/BkCamera.h"
+#include "brindlekit/BkGame.h"
+#include "brindlekit/BkState.h"
+#include "brindlekit/system/frontEnds/CameraFrontEnd.h"
+#include "brindlekit/system/frontEnds/SignalFrontEnd.h"
+#include "brindlekit/system/frontEnds/VCRFrontEnd.h"
+#include "runtime/Error.h"
+
+namespace brindlekit::test {
+namespace {
+
+// A screen that logs its milestones into the shared log and remembers the
+// elapsed time of each update.
+class Screen : public BkState {
+ public:
+  Screen(std::vector<std::string>* log, std::string name) : log_(log), name_(std::move(name)) {}
+  std::vector<double> elapsed;
+  std::function<void()> onUpdate;
+  void create() override { note("create"); }
+  void update(double e) override {
+    elapsed.push_back(e);
+    if (onUpdate) onUpdate();
+    BkState::update(e);
+  }
+  void destroy() override {
+    note("destroy");
+    BkState::destroy();
+  }
+  rt::Ref<BkState> newInstance() const override { return rt::make<Screen>(log_, name_ + "'"); }
+  void note(const char* what) { log_->push_back(name_ + "." + what); }
+  bool refuseSwitch = false;
+  bool switchTo(const rt::Ref<BkState>&) override { return !refuseSwitch; }
+
+ private:
+  std::vector<std::string>* log_;
+  std::string name_;
+};
+
+class BkGameTest : public CoreTest {
+ protected:
+  int32_t now = 1000;
+  std::vector<std::string> log;
+  rt::Ref<BkGame> game;
+  rt::Ref<Screen> first;
+
+  // Creates the game on a headless stage; its start-up log is dropped unless kept.
+  void start(int32_t updateRate, int32_t drawRate, bool keepLog = false) {
+    game = rt::make<BkGame>(1280, 720, [this] { return rt::Ref<BkState>(first = rt::make<Screen>(&log, "first")); },
+                            1.0, updateRate, drawRate, true);
+    game->getTimer = [this] { return now; };
+    game->attachHeadlessStage(1280, 720);
+    game->create();
+    if (!keepLog) log.clear();
+  }
+  void TearDown() override {
+    if (game && game->_state) game->_state->destroy();
+    game = nullptr;
+    first = nullptr;
+    CoreTest::TearDown();
+  }
+  void recordSignals() {
+    SignalFrontEnd& s = *BkG::signals;
+    auto on = [this](const rt::Ref<BkBaseSignal>& signal, std::string name) {
+      signal->add(listener([this, name](rt::Args) { log.push_back(name); }));
+    };
+    on(s.preGameReset, "preGameReset");
+    on(s.postGameReset, "postGameReset");
+    on(s.preStateSwitch, "preStateSwitch");
+    on(s.postStateSwitch, "postStateSwitch");
+    on(s.preGameStart, "preGameStart");
+    on(s.postGameStart, "postGameStart");
+    on(s.preUpdate, "preUpdate");
+    on(s.postUpdate, "postUpdate");
+    on(s.preDraw, "preDraw");
+    on(s.postDraw, "postDraw");
+    on(s.focusLost, "focusLost");
+    on(s.focusGained, "focusGained");
+    s.preStateCreate->add(listener([this](rt::Args v) {
+      log.push_back("preStateCreate(" + std::to_string(carried(v[0])->ID) + ")");
+    }));
+    s.gameResized->add(listener([this](rt::Args v) {
+      log.push_back("gameResized(" + std::to_string(v[0].asInt()) + "x" + std::to_string(v[1].asInt()) + ")");
+    }));
+  }
+  // Advances the fake clock and delivers one enter-frame.
+  void frame(int32_t ms) {
+    now += ms;
+    game->onEnterFrame();
+  }
+  std::vector<std::string> take() { return std::exchange(log, {}); }
+  int count(const std::string& what) const { return static_cast<int>(std::count(log.begin(), log.end(), what)); }
+};
+
+TEST_F(BkGameTest, AccumulatorOutcomes) {
+  struct Row {
+    const char* what;
+    int32_t updateRate, drawRate;
+    bool fixed;
+    std::vector<int32_t> frameMs;
+    std::vector<int> stepsPerFrame;
+  };
+  const Row rows[] = {
+      // Step 8.33 ms, cap 15.67 ms: at most one step a frame; a short frame
+      // steps only once the accumulator has gathered enough.
+      {"120/120", 120, 120, true, {25, 5, 5, 5, 8, 9}, {1, 1, 1, 0, 1, 1}},
+      // Cap 32.33 ms: up to three steps in a long frame.
+      {"120/60", 120, 60, true, {16, 100, 17, 0}, {2, 3, 2, 0}},
+      {"fixed off", 120, 120, false, {25, 5, 0, 300}, {1, 1, 1, 1}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    BkG::shutdown();
+    BkG::initStatics();
+    log.clear();
+    start(row.updateRate, row.drawRate);
+    BkG::fixedTimestep = row.fixed;
+    recordSignals();
+    for (size_t i = 0; i < row.frameMs.size(); ++i) {
+      SCOPED_TRACE(i);
+      log.clear();
+      frame(row.frameMs[i]);
+      EXPECT_EQ(count("preUpdate"), row.stepsPerFrame[i]);
+      EXPECT_EQ(count("preDraw"), 1);  // one draw per frame, stepped or not
+    }
+    first->destroy();
+  }
+}
+
+TEST_F(BkGameTest, ElapsedIsTheFixedStepOrTheCappedFrameTime) {
+  start(120, 120);
+  BkG::timeScale = 0.5;
+  frame(25);
+  frame(9);
+  ASSERT_EQ(first->elapsed.size(), 2u);
+  for (double e : first->elapsed) EXPECT_DOUBLE_EQ(e, 0.5 / 120);
+
+  BkG::fixedTimestep = false;
+  BkG::timeScale = 1.0;
+  first->elapsed.clear();
+  frame(40);
+  frame(300);  // capped at maxElapsed
+  BkG::timeScale = 2.0;
+  frame(300);  // cap scales with timeScale
+  EXPECT_EQ(first->elapsed, (std::vector<double>{0.04, 0.1, 0.2}));
+}
+
+TEST_F(BkGameTest, StartSwitchAndResizeOrder) {
+  BkG::initStatics();
+  recordSignals();
+  start(120, 120, true);
+  const std::string id = std::to_string(first->ID);
+  EXPECT_EQ(take(), (std::vector<std::string>{"preGameReset", "postGameReset", "preStateSwitch", "preGameStart",
+                                              "preStateCreate(" + id + ")", "first.create", "postGameStart",
+                                              "postStateSwitch", "gameResized(1280x720)"}));
+  frame(9);
+  EXPECT_EQ(take(), (std::vector<std::string>{"preUpdate", "postUpdate", "preDraw", "postDraw"}));
+}
+
+TEST_F(BkGameTest, SwitchRequestedDuringUpdateHappensAtNextUpdate) {
+  start(120, 120);
+  rt::Ref<Screen> second = rt::make<Screen>(&log, "second");
+  rt::Ref<Screen> third = rt::make<Screen>(&log, "third");
+  first->onUpdate = [&] {
+    BkG::switchState(third);
+    BkG::switchState(second);  // the later request wins
+  };
+  recordSignals();
+  frame(9);
+  EXPECT_EQ(game->_state, first);
+  EXPECT_EQ(take(), (std::vector<std::string>{"preUpdate", "postUpdate", "preDraw", "postDraw"}));
+  first->onUpdate = nullptr;
+  frame(9);
+  const std::string id = std::to_string(second->ID);
+  EXPECT_EQ(take(), (std::vector<std::string>{"preStateSwitch", "first.destroy", "preStateCreate(" + id + ")",
+                                              "second.create", "postStateSwitch", "preUpdate", "postUpdate",
+                                              "preDraw", "postDraw"}));
+  EXPECT_EQ(game->_state, second);
+  EXPECT_EQ(second->elapsed.size(), 1u);
+  third->destroy();
+}
+
+TEST_F(BkGameTest, RefusedSwitchAndResetState) {
+  start(120, 120);
+  first->refuseSwitch = true;
+  BkG::switchState(rt::make<Screen>(&log, "never"));
+  EXPECT_EQ(game->_requestedState, first);
+  first->refuseSwitch = false;
+
+  BkG::resetState();
+  frame(9);
+  ASSERT_NE(game->_state, first);
+  EXPECT_EQ(take(), (std::vector<std::string>{"first.destroy", "first'.create"}));
+}
+
+TEST_F(BkGameTest, GameResetRunsAtNextStepAndStartsAgain) {
+  start(120, 120);
+  recordSignals();
+  BkG::timeScale = 3;
+  BkG::resetGame();
+  EXPECT_EQ(take(), std::vector<std::string>{});
+  frame(9);
+  EXPECT_EQ(BkG::timeScale, 1.0);
+  const std::string id = std::to_string(game->_state->ID);
+  EXPECT_EQ(take(), (std::vector<std::string>{"preGameReset", "postGameReset", "preStateSwitch", "first.destroy",
+                                              "preGameStart", "preStateCreate(" + id + ")", "first.create",
+                                              "postGameStart", "postStateSwitch", "preUpdate", "postUpdate",
+                                              "preDraw", "postDraw"}));
+}
+
+TEST_F(BkGameTest, InactiveStateStopsUpdatesAndSwitchesInvisibleStopsDraws) {
+  start(120, 120);
+  recordSignals();
+  first->active = false;
+  BkG::switchState(rt::make<Screen>(&log, "waiting"));
+  frame(9);
+  EXPECT_EQ(take(), (std::vector<std::string>{"preDraw", "postDraw"}));
+  EXPECT_EQ(game->_state, first);
+
+  first->active = true;
+  first->visible = false;
+  frame(9);
+  EXPECT_EQ(take(), (std::vector<std::string>{"preStateSwitch", "first.destroy", "preStateCreate(" +
+                                                  std::to_string(game->_state->ID) + ")",
+                                              "waiting.create", "postStateSwitch", "preUpdate", "postUpdate",
+                                              "preDraw", "postDraw"}));
+  game->_state->visible = false;
+  frame(9);
+  EXPECT_EQ(take(), (std::vector<std::string>{"preUpdate", "postUpdate"}));
+}
+
+TEST_F(BkGameTest, FocusLossWithAutoPauseStopsUpdateAndDraw) {
+  start(120, 120);
+  recordSignals();
+  EXPECT_EQ(game->stageFrameRate(), 120);
+  game->onFocusLost();
+  EXPECT_EQ(game->stageFrameRate(), 10);
+  frame(100);
+  frame(100);
+  EXPECT_EQ(take(), std::vector<std::string>{"focusLost"});
+  game->onFocus();
+  EXPECT_EQ(game->stageFrameRate(), 120);
+  frame(9);
+  EXPECT_EQ(take(), (std::vector<std::string>{"focusGained", "preUpdate", "postUpdate", "preDraw", "postDraw"}));
+
+  // Without auto-pause the signal still goes out, but the loop runs on.
+  BkG::autoPause = false;
+  game->onFocusLost();
+  frame(9);
+  EXPECT_EQ(take(), (std::vector<std::string>{"focusLost", "preUpdate", "postUpdate", "preDraw", "postDraw"}));
+  EXPECT_EQ(game->stageFrameRate(), 120);
+}
+
+TEST_F(BkGameTest, PausedRecorderStepsOnlyOnRequestOrPendingSwitch) {
+  start(120, 120);
+  recordSignals();
+  BkG::vcr->paused = true;
+  frame(9);
+  EXPECT_EQ(take(), std::vector<std::string>{});
+  BkG::vcr->stepRequested = true;
+  frame(9);
+  EXPECT_EQ(count("preUpdate"), 1);
+  EXPECT_FALSE(BkG::vcr->stepRequested);
+  take();
+  BkG::switchState(rt::make<Screen>(&log, "next"));
+  frame(9);
+  EXPECT_EQ(count("next.create"), 1);
+}
+
+TEST_F(BkGameTest, FrameRateSettersRefuseZeroAndBelow) {
+  start(120, 60);
+  EXPECT_DOUBLE_EQ(game->_stepMS, 1000.0 / 120);
+  EXPECT_DOUBLE_EQ(game->_maxAccumulation, 2000.0 / 60 - 1);
+  for (int32_t bad : {0, -30, INT32_MIN}) {
+    SCOPED_TRACE(bad);
+    EXPECT_THROW(BkG::set_updateFramerate(bad), rt::Error);
+    EXPECT_THROW(BkG::set_drawFramerate(bad), rt::Error);
+    EXPECT_EQ(BkG::updateFramerate, 120);
+    EXPECT_EQ(BkG::drawFramerate, 60);
+    EXPECT_DOUBLE_EQ(game->_stepMS, 1000.0 / 120);
+  }
+  // A slow update rate raises the cap to one step.
+  BkG::set_updateFramerate(10);
+  EXPECT_DOUBLE_EQ(game->_maxAccumulation, 100);
+  EXPECT_EQ(game->stageFrameRate(), 60);
+  EXPECT_THROW(rt::make<BkGame>(0, 0, nullptr, 1.0, 0, 60), rt::Error);
+}
+
+TEST_F(BkGameTest, SizesAndRegistryAfterInit) {
+  game = rt::make<BkGame>(-640, 0, nullptr, 2.0, 120, 120, true);
+  EXPECT_EQ(BkG::game, game.get());
+  EXPECT_EQ(BkG::width, 640);   // absolute value
+  EXPECT_EQ(BkG::height, 0);    // no stage yet: its height is 0
+  EXPECT_TRUE(BkG::renderTile);
+  EXPECT_FALSE(BkG::renderBlit);
+  EXPECT_EQ(BkG::initialZoom, 2.0);
+  EXPECT_EQ(BkCamera::defaultZoom, 2.0);
+  // Creating without a stage waits.
+  game->create();
+  EXPECT_EQ(game->_state, nullptr);
+  game->attachHeadlessStage(800, 600);
+  game->create();
+  ASSERT_NE(game->_state, nullptr);
+  EXPECT_EQ(BkG::camera->width, 640);
+  EXPECT_EQ(BkG::cameras->list.size(), 1u);
+  EXPECT_EQ(BkG::VERSION.toString(), "Brindlekit 4.9.0");
+}
+
+TEST_F(BkGameTest, StateSwitchReplacesTheCameras) {
+  start(120, 120);
+  auto extra = BkG::cameras->add(rt::make<BkCamera>());
+  auto before = BkG::camera;
+  BkG::switchState(rt::make<Screen>(&log, "next"));
+  frame(9);
+  EXPECT_FALSE(extra->exists);
+  EXPECT_FALSE(before->exists);
+  ASSERT_EQ(BkG::cameras->list.size(), 1u);
+  EXPECT_EQ(BkG::cameras->list[0], BkG::camera);
+  EXPECT_EQ(BkG::camera->ID, 0);
+  EXPECT_EQ(*BkCamera::defaultCameras, BkCameraList{BkG::camera});
+}
+
+}  // namespace
+}  // namespace brindlekit::test
