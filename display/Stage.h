@@ -27,6 +27,11 @@ class Stage : public DisplayObjectContainer {
   std::string displayState = "normal";
   uint32_t color = 0xFFFFFF;
 
+  // Last mouse position in stage pixels.
+  double mouseX() const { return mouseX_; }
+  double mouseY() const { return mouseY_; }
+  void setMousePosition(double x, double y) { mouseX_ = x; mouseY_ = y; }
+
   // The object that receives keyboard events (null: the stage itself).
   DisplayObject* focus() const { return focus_.get(); }
   void setFocus(DisplayObject* object);
@@ -42,6 +47,8 @@ class Stage : public DisplayObjectContainer {
   int stageWidth_;
   int stageHeight_;
   double frameRate_;
+  double mouseX_ = 0;
+  double mouseY_ = 0;
   rt::Ref<DisplayObject> focus_;  // kept alive while focused
 };
 

@@ -1,0 +1,85 @@
+#include "display/StageHost.h"
+
+#include "display/events/KeyboardEvent.h"
+#include "display/events/MouseEvent.h"
+#include "display/gl/GLRenderer.h"
+#include "host/Application.h"
+#include "host/Window.h"
+
+namespace display {
+
+StageHost::StageHost(host::Application& application, rt::Ref<Stage> stage)
+    : application_(application), stage_(std::move(stage)) {
+  if (host::Window* window = application_.window()) {
+    stage_->resize(window->width(), window->height());
+    if (!window->isHeadless()) {
+      window->makeCurrent();
+      renderer_ = std::make_unique<GLRenderer>();
+    }
+  }
+  stage_->setFrameRate(application_.frameRate());
+  application_.addListener(this);
+}
+
+StageHost::~StageHost() {
+  application_.removeListener(this);
+  if (renderer_ && application_.window()) application_.window()->makeCurrent();
+  renderer_.reset();
+}
+
+void StageHost::onRender() {
+  if (stage_->frameRate() != application_.frameRate()) application_.setFrameRate(stage_->frameRate());
+  stage_->broadcastEnterFrame();
+  if (!renderer_) return;
+  renderer_->render(*stage_, stage_->stageWidth(), stage_->stageHeight(), stage_->color);
+}
+
+void StageHost::dispatchKey(std::string_view type, const host::KeyboardEvent& event) {
+  KeyboardEvent key(type, event.charCode, static_cast<uint32_t>(event.keyCode), static_cast<uint32_t>(event.location),
+                    event.ctrlKey, event.altKey, event.shiftKey);
+  DisplayObject* target = stage_->focus();
+  if (!target || !target->stage()) target = stage_.get();
+  target->dispatchEvent(key);
+}
+
+void StageHost::onKeyDown(const host::KeyboardEvent& event) { dispatchKey(KeyboardEvent::KEY_DOWN, event); }
+
+void StageHost::onKeyUp(const host::KeyboardEvent& event) { dispatchKey(KeyboardEvent::KEY_UP, event); }
+
+void StageHost::dispatchMouse(std::string_view type, const host::MouseEvent& event, int delta) {
+  stage_->setMousePosition(event.x, event.y);
+  MouseEvent mouse(type, event.x, event.y, false, delta);
+  stage_->dispatchEvent(mouse);
+}
+
+void StageHost::onMouseDown(const host::MouseEvent& event) {
+  switch (event.button) {
+    case host::MouseButton::MIDDLE: dispatchMouse(MouseEvent::MIDDLE_MOUSE_DOWN, event); break;
+    case host::MouseButton::RIGHT: dispatchMouse(MouseEvent::RIGHT_MOUSE_DOWN, event); break;
+    default: dispatchMouse(MouseEvent::MOUSE_DOWN, event); break;
+  }
+}
+
+void StageHost::onMouseUp(const host::MouseEvent& event) {
+  switch (event.button) {
+    case host::MouseButton::MIDDLE: dispatchMouse(MouseEvent::MIDDLE_MOUSE_UP, event); break;
+    case host::MouseButton::RIGHT: dispatchMouse(MouseEvent::RIGHT_MOUSE_UP, event); break;
+    default: dispatchMouse(MouseEvent::MOUSE_UP, event); break;
+  }
+}
+
+void StageHost::onMouseMove(const host::MouseEvent& event) { dispatchMouse(MouseEvent::MOUSE_MOVE, event); }
+
+void StageHost::onMouseWheel(const host::MouseEvent& event) {
+  dispatchMouse(MouseEvent::MOUSE_WHEEL, event, static_cast<int>(event.deltaY));
+}
+
+void StageHost::onFocusIn() { stage_->broadcast(Event::ACTIVATE); }
+
+void StageHost::onFocusOut() { stage_->broadcast(Event::DEACTIVATE); }
+
+void StageHost::onResize(int width, int height) { stage_->resize(width, height); }
+
+void StageHost::onFullscreen(bool fullscreen) { stage_->displayState = fullscreen ? "fullScreenInteractive" : "normal"; }
+
+}  // namespace display

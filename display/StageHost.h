@@ -1,0 +1,55 @@
+#pragma once
+
+#include <memory>
+
+#include "display/Stage.h"
+#include "host/ApplicationListener.h"
+
+namespace host {
+class Application;
+}
+
+namespace display {
+
+class GLRenderer;
+
+// Connects a Stage to the application: every render event sends "enterFrame"
+// to the stage's objects and then draws the stage (when the window has a GL
+// context); input, focus and window events become the stage's keyboard, mouse,
+// "activate"/"deactivate", "resize" and full-screen changes. Keyboard events go
+// to the focused object, mouse events to the stage.
+class StageHost : public host::ApplicationListener {
+ public:
+  // Listens to `application` until destroyed. The stage takes the window's
+  // size (when there is a window) and the application's frame rate.
+  StageHost(host::Application& application, rt::Ref<Stage> stage);
+  ~StageHost() override;
+  StageHost(const StageHost&) = delete;
+  StageHost& operator=(const StageHost&) = delete;
+
+  const rt::Ref<Stage>& stage() const { return stage_; }
+  // Null when headless.
+  GLRenderer* renderer() const { return renderer_.get(); }
+
+  void onRender() override;
+  void onKeyDown(const host::KeyboardEvent& event) override;
+  void onKeyUp(const host::KeyboardEvent& event) override;
+  void onMouseDown(const host::MouseEvent& event) override;
+  void onMouseUp(const host::MouseEvent& event) override;
+  void onMouseMove(const host::MouseEvent& event) override;
+  void onMouseWheel(const host::MouseEvent& event) override;
+  void onFocusIn() override;
+  void onFocusOut() override;
+  void onResize(int width, int height) override;
+  void onFullscreen(bool fullscreen) override;
+
+ private:
+  void dispatchKey(std::string_view type, const host::KeyboardEvent& event);
+  void dispatchMouse(std::string_view type, const host::MouseEvent& event, int delta = 0);
+
+  host::Application& application_;
+  rt::Ref<Stage> stage_;
+  std::unique_ptr<GLRenderer> renderer_;
+};
+
+}  // namespace display

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "display/BlendMode.h"
+#include "display/geom/ColorTransform.h"
+#include "display/geom/Matrix.h"
+#include "display/geom/Rectangle.h"
+#include "display/gl/GLProgram.h"
+#include "display/shader/GraphicsShader.h"
+
+namespace display {
+
+class BitmapData;
+class DisplayObject;
+class Graphics;
+class GLTexture;
+struct GraphicsCommand;
+struct ShaderFillState;
+
+// Draws a display list with OpenGL 2.1 and GLSL 1.20-style programs, in the GL
+// context current when it is made. Geometry is transformed to window pixels on
+// the CPU and collected into batches; a batch is drawn with one call and ends
+// when the texture, program, shader values, blend mode or clip change, so a
+// drawQuads of one bitmap is one draw call however many quads it holds.
+// Scroll rectangles clip through the scissor box (the window-aligned bounds
+// of the clip). After warm-up a frame allocates nothing.
+class GLRenderer {
+ public:
+  GLRenderer();
+  ~GLRenderer();
+  GLRenderer(const GLRenderer&) = delete;
+  GLRenderer& operator=(const GLRenderer&) = delete;
+
+  // Clears to `background` (0xRRGGBB) and draws `root` and its children into a
+  // viewport of width × height pixels.
+  void render(const DisplayObject& root, int width, int height, uint32_t background);
+  int drawCalls() const { return drawCalls_; }
+
+  // The framebuffer as straight ARGB rows, top row first (for tests and screenshots).
+  std::vector<uint32_t> readPixels(int width, int height) const;
+
+ private:
+  struct Batch {
+    GLProgram* program = nullptr;
+    const ShaderFillState* fill = nullptr;
+    GLTexture* texture = nullptr;
+    TextureFilter filter = TextureFilter::Nearest;
+    bool wrap = false;
+    BlendMode blend = BlendMode::Normal;
+    bool hasColorTransform = false;
+    bool scissor = false;
+    int clip[4] = {0, 0, 0, 0};
+    bool operator==(const Batch&) const;
+  };
+  struct Paint;
+
+  void renderTree(const DisplayObject& object, const Matrix& matrix, const ColorTransform& ct, BlendMode blend,
+                  const std::optional<Rectangle>& clip);
+  void renderGraphics(const Graphics& graphics, const Matrix& m, const ColorTransform& ct, BlendMode blend,
+                      const std::optional<Rectangle>& clip);
+  void drawBitmap(const BitmapData& bitmap, bool smooth, const Matrix& m, const ColorTransform& ct, BlendMode blend,
+                  const std::optional<Rectangle>& clip);
+  void drawQuads(const Paint& paint, const GraphicsCommand& cmd, const Matrix& m);
+  void drawTriangles(const Paint& paint, const GraphicsCommand& cmd, const Matrix& m);
+  void drawPolygon(const Paint& paint, const double* xy, int count, const Matrix& m);
+  void drawLine(const Paint& paint, double thickness, double x0, double y0, double x1, double y1, const Matrix& m);
+
+  Paint basePaint(const ColorTransform& ct, BlendMode blend, const std::optional<Rectangle>& clip);
+  bool setupTexturePaint(Paint& paint, const BitmapData& bitmap, bool smooth, bool repeat);
+  bool setupSolidPaint(Paint& paint, uint32_t rgb, double alpha);
+  bool setupShaderPaint(Paint& paint, const ShaderFillState& fill, const ColorTransform& ct);
+  GLProgram* programFor(Shader& shader);
+  GLTexture* textureFor(const BitmapData& bitmap);
+  void begin(const Batch& batch);
+  // Appends one vertex: window position, texture coordinate and the paint's
+  // colour; `vertexIndex` picks the shader fill's per-vertex attribute values.
+  void vertex(const Paint& paint, const Matrix& m, double x, double y, double u, double v, std::size_t vertexIndex);
+  void flush();
+  void applyBatchState();
+
+  rt::Ref<GraphicsShader> defaultShader_;
+  rt::Ref<BitmapData> white_;
+  std::vector<float> vertices_;
+  std::size_t vertexFloats_ = 0;
+  std::vector<uint8_t> uploadScratch_;
+  Batch batch_;
+  bool batchOpen_ = false;
+  unsigned int vertexBuffer_ = 0;
+  std::size_t vertexBufferBytes_ = 0;
+  int viewportWidth_ = 0;
+  int viewportHeight_ = 0;
+  int drawCalls_ = 0;
+  float projection_[16] = {};
+  uint32_t contextGeneration_;
+};
+
+}  // namespace display

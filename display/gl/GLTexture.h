@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+
+#include "display/BlendMode.h"
+#include "display/TextureHandle.h"
+
+namespace display {
+
+// The GL copy of a BitmapData. Deleted with its bitmap, but only while the GL
+// context it was made in still exists.
+class GLTexture : public TextureHandle {
+ public:
+  GLTexture(unsigned int id, uint32_t contextGeneration) : id(id), contextGeneration(contextGeneration) {}
+  ~GLTexture() override;
+
+  unsigned int id;
+  uint32_t contextGeneration;
+  int width = 0;
+  int height = 0;
+  TextureFilter filter = TextureFilter::Default;
+  bool wrap = false;
+  bool parametersSet = false;
+
+  // Bumped when a renderer's context goes away, so textures made in it are
+  // forgotten rather than deleted through a context that no longer exists.
+  static uint32_t liveContextGeneration;
+};
+
+}  // namespace display

@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "display/Sprite.h"
+#include "display/StageHost.h"
+#include "display/events/KeyboardEvent.h"
+#include "display/events/MouseEvent.h"
+#include "host/Application.h"
+#include "host/Window.h"
+
+using display::Event;
+
+namespace {
+
+class StageHostTest : public ::testing::Test {
+ protected:
+  StageHostTest() : app(rt::make<host::Application>(host::ApplicationOptions{true, true, 1})) {
+    host::WindowAttributes attributes;
+    attributes.width = 320;
+    attributes.height = 200;
+    app->createWindow(attributes);
+  }
+  rt::Ref<host::Application> app;
+};
+
+TEST_F(StageHostTest, StageTakesWindowSizeAndGetsOneEnterFramePerFrame) {
+  auto stage = rt::make<display::Stage>(1, 1);
+  display::StageHost stageHost(*app, stage);
+  EXPECT_EQ(stage->stageWidth(), 320);
+  EXPECT_EQ(stage->stageHeight(), 200);
+  EXPECT_EQ(stageHost.renderer(), nullptr);  // headless: no GL
+
+  auto sprite = rt::make<display::Sprite>();
+  stage->addChild(sprite);
+  int frames = 0;
+  sprite->addEventListener(Event::ENTER_FRAME, [&](Event&) { ++frames; });
+  app->advanceFrame(1000.0 / 60);
+  app->advanceFrame(1000.0 / 60);
+  EXPECT_EQ(frames, 2);
+}
+
+TEST_F(StageHostTest, InputAndWindowEventsBecomeStageEvents) {
+  auto stage = rt::make<display::Stage>(1, 1);
+  display::StageHost stageHost(*app, stage);
+  auto focused = rt::make<display::Sprite>();
+  stage->addChild(focused);
+  stage->setFocus(focused.get());
+
+  std::string log;
+  focused->addEventListener(display::KeyboardEvent::KEY_DOWN, [&](Event& e) {
+    auto& key = static_cast<display::KeyboardEvent&>(e);
+    log += "down" + std::to_string(key.keyCode) + (key.shiftKey ? "+shift " : " ");
+  });
+  stage->addEventListener(display::KeyboardEvent::KEY_UP, [&](Event& e) {  // bubbles up from the focus
+    log += "up" + std::to_string(static_cast<display::KeyboardEvent&>(e).keyCode) + " ";
+  });
+  stage->addEventListener(display::MouseEvent::RIGHT_MOUSE_DOWN, [&](Event& e) {
+    auto& m = static_cast<display::MouseEvent&>(e);
+    log += "right@" + std::to_string(int(m.stageX)) + "," + std::to_string(int(m.stageY)) + " ";
+  });
+  focused->addEventListener(Event::DEACTIVATE, [&](Event&) { log += "deactivate "; });
+  focused->addEventListener(Event::ACTIVATE, [&](Event&) { log += "activate "; });
+  stage->addEventListener(Event::RESIZE, [&](Event&) { log += "resize "; });
+
+  host::KeyboardEvent key;
+  key.keyCode = 65;
+  key.shiftKey = true;
+  stageHost.onKeyDown(key);
+  key.shiftKey = false;
+  stageHost.onKeyUp(key);
+  host::MouseEvent mouse;
+  mouse.x = 12;
+  mouse.y = 34;
+  mouse.button = host::MouseButton::RIGHT;
+  stageHost.onMouseDown(mouse);
+  stageHost.onFocusOut();
+  stageHost.onFocusIn();
+  stageHost.onResize(640, 480);
+  stageHost.onFullscreen(true);
+
+  EXPECT_EQ(log, "down65+shift up65 right@12,34 deactivate activate resize ");
+  EXPECT_EQ(stage->mouseX(), 12);
+  EXPECT_EQ(stage->stageWidth(), 640);
+  EXPECT_EQ(stage->displayState, "fullScreenInteractive");
+}
+
+}  // namespace
