@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "brindlekit/tweens/BkTweenManager.h"
+#include "runtime/Error.h"
 
 namespace brindlekit {
 
@@ -17,6 +18,37 @@ BkTween::BkTween(const TweenOptions& options, BkTweenManager* owner) {
   ease = resolved.ease;
   setDelays(resolved.startDelay, resolved.loopDelay);
   manager = owner ? owner : globalManager;
+}
+
+namespace {
+
+// The entry points need the global manager; using them before the plug-in
+// front end made it is a programming error worth a clear message.
+BkTweenManager& global() {
+  if (!BkTween::globalManager) throw rt::Error("BkTween.globalManager is not set up yet.");
+  return *BkTween::globalManager;
+}
+
+}  // namespace
+
+rt::Ref<VarTween> BkTween::tween(const rt::Dynamic& object, const rt::Dynamic& values,
+                                 double duration, const TweenOptions& options) {
+  return global().tween(object, values, duration, options);
+}
+
+rt::Ref<NumTween> BkTween::num(double fromValue, double toValue, double duration,
+                               const TweenOptions& options,
+                               std::function<void(double)> tweenFunction) {
+  return global().num(fromValue, toValue, duration, options, std::move(tweenFunction));
+}
+
+void BkTween::cancelTweensOf(const rt::Dynamic& object, const std::vector<std::string>* fieldPaths) {
+  global().cancelTweensOf(object, fieldPaths);
+}
+
+void BkTween::completeTweensOf(const rt::Dynamic& object,
+                               const std::vector<std::string>* fieldPaths) {
+  global().completeTweensOf(object, fieldPaths);
 }
 
 TweenOptions BkTween::resolveTweenOptions(const TweenOptions& options) {

@@ -5,17 +5,22 @@
 // first and then apply `scale` to their target. A tween belongs to a
 // BkTweenManager, which steps the active ones and calls `finish` on those
 // that reached the end of a run after it has stepped all of them.
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "brindlekit/tweens/TweenOptions.h"
+#include "brindlekit/util/IBkDestroyable.h"
+#include "runtime/Dynamic.h"
 #include "runtime/Object.h"
 
 namespace brindlekit {
 
 class BkTweenManager;
+class VarTween;
+class NumTween;
 
-class BkTween : public rt::Object {
+class BkTween : public rt::Object, public IBkDestroyable {
  public:
   // Base types; BACKWARD may be or-ed onto any of them.
   static constexpr int PERSIST = 1;
@@ -29,10 +34,21 @@ class BkTween : public rt::Object {
 
   explicit BkTween(const TweenOptions& options = {}, BkTweenManager* manager = nullptr);
 
+  // Entry points on the global manager; see the manager's factories.
+  static rt::Ref<VarTween> tween(const rt::Dynamic& object, const rt::Dynamic& values,
+                                 double duration = 1, const TweenOptions& options = {});
+  static rt::Ref<NumTween> num(double fromValue, double toValue, double duration = 1,
+                               const TweenOptions& options = {},
+                               std::function<void(double)> tweenFunction = nullptr);
+  static void cancelTweensOf(const rt::Dynamic& object,
+                             const std::vector<std::string>* fieldPaths = nullptr);
+  static void completeTweensOf(const rt::Dynamic& object,
+                               const std::vector<std::string>* fieldPaths = nullptr);
+
   // Fills in the defaults of an options record (an absent type becomes ONESHOT).
   static TweenOptions resolveTweenOptions(const TweenOptions& options);
 
-  virtual void destroy();
+  void destroy() override;
   virtual void update(double elapsed);
   virtual BkTween* start();
   virtual void onEnd();
