@@ -1,0 +1,48 @@
+#pragma once
+// The engine's own resources and the ways of turning a picture reference
+// (a bitmap, a bitmap class or an asset id) into a bitmap and a cache key.
+// The logo is drawn from vector shapes, so nothing here comes from an image file.
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "brindlekit/graphics/BkBitmapClass.h"
+#include "brindlekit/graphics/BkGraphicAsset.h"
+#include "runtime/Object.h"
+
+namespace display {
+class BitmapData;
+class Graphics;
+}  // namespace display
+
+namespace brindlekit {
+
+class BkAssets {
+ public:
+  BkAssets() = delete;
+
+  static std::string FONT_DEFAULT;
+  static std::string FONT_DEBUGGER;
+  // Asset id of the picture a sprite without a graphic shows.
+  static constexpr const char* DEFAULT_LOGO = "brindlekit/images/logo/default.png";
+
+  // How an asset id becomes a bitmap: the asset libraries install this at
+  // start-up (read with their own cache off). It returns null for an id that
+  // no library has. Without a loader every id is unknown.
+  static std::function<rt::Ref<display::BitmapData>(const std::string&)> bitmapLoader;
+
+  static rt::Ref<display::BitmapData> getBitmapData(const std::string& id);
+  static rt::Ref<display::BitmapData> getBitmapFromClass(const BkBitmapClassRef& source);
+  static rt::Ref<display::BitmapData> resolveBitmapData(const BkGraphicAsset& graphic);
+  static std::optional<std::string> resolveKey(const BkGraphicAsset& graphic,
+                                               std::optional<std::string> key = std::nullopt);
+
+  // Fills the five polygons of the engine logo in a 100 x 100 box.
+  static void drawLogo(display::Graphics& graphics);
+  // The same logo painted into a new 100 x 100 bitmap (the "logo" image class).
+  static rt::Ref<display::BitmapData> paintLogo();
+  // The built-in logo as an image class ("brindlekit.system.GraphicLogo").
+  static const BkBitmapClassRef& GraphicLogo();
+};
+
+}  // namespace brindlekit
