@@ -34,6 +34,7 @@ ClassInfo& ClassRegistry::addClass(std::string name, std::type_index type, const
   if (typed != byType_.end()) {
     throw Error("Class " + name + " is already registered as " + typed->second->name());
   }
+  ancestorCache_.clear();  // a new class may be nearer for some type
   auto info = std::make_unique<ClassInfo>(name, base, isInstance);
   ClassInfo& added = *info;
   byType_.emplace(type, info.get());
@@ -66,10 +67,14 @@ const ClassInfo* ClassRegistry::classOf(const Object& object) const {
   if (const ClassInfo* exact = findClass(std::type_index(typeid(object)))) return exact;
   // An unregistered subclass (e.g. a game class nobody addresses by name)
   // reports its nearest registered ancestor.
+  std::type_index type(typeid(object));
+  auto cached = ancestorCache_.find(type);
+  if (cached != ancestorCache_.end()) return cached->second;
   const ClassInfo* best = nullptr;
   for (const auto& [name, info] : byName_) {
     if (info->isInstance(object) && (!best || info->depth() > best->depth())) best = info.get();
   }
+  ancestorCache_.emplace(type, best);
   return best;
 }
 

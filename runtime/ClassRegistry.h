@@ -40,6 +40,8 @@ class ClassRegistry {
   std::unordered_map<std::string, std::unique_ptr<ClassInfo>> byName_;
   std::unordered_map<std::type_index, ClassInfo*> byType_;
   std::unordered_map<std::string, std::unique_ptr<EnumInfo>> enums_;
+  // Nearest registered class of unregistered types, found once per type.
+  mutable std::unordered_map<std::type_index, const ClassInfo*> ancestorCache_;
 };
 
 }  // namespace rt

@@ -8,12 +8,14 @@
 // a non-numeric value such as a string still converts to NaN).
 // An object of the wrong class throws rt::Error rather than casting blindly.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <type_traits>
 #include <vector>
 
 #include "runtime/Dynamic.h"
 #include "runtime/Error.h"
+#include "runtime/Function.h"
 #include "runtime/Std.h"
 
 namespace rt {
@@ -117,6 +119,38 @@ struct Convert<std::vector<T>> {
 
 template <class T>
 using Bare = std::remove_cvref_t<T>;
+
+// Callbacks held as std::function: a function value is wrapped (its identity
+// stays with the Dynamic, not the std::function); null is an empty callback.
+template <class R, class... A>
+struct Convert<std::function<R(A...)>> {
+  static std::function<R(A...)> from(const Dynamic& d) {
+    if (d.isNull()) return nullptr;
+    Ref<Function> f = d.asFunction();
+    return [f](A... args) -> R {
+      Dynamic result = f->call({Convert<Bare<A>>::to(args)...});
+      if constexpr (!std::is_void_v<R>) return Convert<Bare<R>>::from(result);
+    };
+  }
+  static Dynamic to(const std::function<R(A...)>& callback) {
+    if (!callback) return Dynamic();
+    return Dynamic(Function::closure([callback](Args args) -> Dynamic {
+      return call(callback, args, std::index_sequence_for<A...>());
+    }));
+  }
+
+ private:
+  template <size_t... I>
+  static Dynamic call(const std::function<R(A...)>& callback, Args args, std::index_sequence<I...>) {
+    static const Dynamic null;
+    if constexpr (std::is_void_v<R>) {
+      callback(Convert<Bare<A>>::from(I < args.size() ? args[I] : null)...);
+      return Dynamic();
+    } else {
+      return Convert<Bare<R>>::to(callback(Convert<Bare<A>>::from(I < args.size() ? args[I] : null)...));
+    }
+  }
+};
 
 template <class T>
 Dynamic toDynamic(T&& value) {

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <variant>
 
 #include "runtime/Object.h"
@@ -35,6 +36,12 @@ class Dynamic {
   Dynamic(std::nullptr_t) noexcept {}
   Dynamic(bool b) noexcept : value_(b) {}
   Dynamic(int32_t i) noexcept : value_(i) {}
+  // Other integer types (sizes, unsigned colours) become Int, keeping the low
+  // 32 bits as Int arithmetic does.
+  template <class I, std::enable_if_t<std::is_integral_v<I> && !std::is_same_v<I, bool> &&
+                                          !std::is_same_v<I, int32_t> && !std::is_same_v<I, char>,
+                                      int> = 0>
+  Dynamic(I i) noexcept : value_(static_cast<int32_t>(static_cast<uint32_t>(i))) {}
   Dynamic(double d) noexcept : value_(d) {}
   Dynamic(float f) noexcept : value_(static_cast<double>(f)) {}
   Dynamic(std::string s) : value_(std::move(s)) {}

@@ -162,8 +162,10 @@ class Encoder {
     for (const std::string& name : Reflect::fields(value)) {
       const Member* member = Reflect::findMember(*value.asInstance(), name);
       if (!member || member->kind == Member::Kind::Method) continue;
+      Dynamic fieldValue = Reflect::field(value, name);
+      if (fieldValue.isFunction()) continue;  // callbacks are behaviour, not data
       writeString(name);
-      write(Reflect::field(value, name));
+      write(fieldValue);
     }
     writer_.EndObject();
     leave();

@@ -185,6 +185,39 @@ TEST_F(ReflectTest, ResolvedAccessorReadsAndWritesThroughTheSetter) {
   EXPECT_FALSE(rt::PropertyAccessor::tryResolve(Dynamic(anonymous), "missing").has_value());
 }
 
+TEST_F(ReflectTest, UnregisteredSubclassUsesNearestRegisteredClass) {
+  auto local = rt::make<LocalSprite>();
+  Dynamic localTarget(local);
+  Reflect::setProperty(localTarget, "x", 2);
+  EXPECT_EQ(local->xSetterCalls, 1);
+  EXPECT_EQ(rt::Type::getClassName(rt::Type::getClass(localTarget)), "fixture.display.Sprite");
+  EXPECT_TRUE(rt::Type::isOfType(localTarget, rt::Type::resolveClass("fixture.Basic")));
+}
+
+TEST_F(ReflectTest, CallbackFieldsHoldFunctionValues) {
+  std::vector<std::string> renamed;
+  auto listener = rt::Function::closure([&](rt::Args args) {
+    renamed.push_back(args[0].asString());
+    return Dynamic();
+  });
+  Reflect::setField(target, "onRename", Dynamic(listener));
+  sprite->rename("pico");
+  EXPECT_EQ(renamed, std::vector<std::string>{"pico"});
+  EXPECT_TRUE(Reflect::field(target, "onRename").isFunction());
+
+  Reflect::setField(target, "onRename", Dynamic());
+  EXPECT_FALSE(sprite->onRename);
+  EXPECT_TRUE(Reflect::field(target, "onRename").isNull());
+  EXPECT_THROW(Reflect::setField(target, "onRename", 5), rt::Error);
+}
+
+TEST(DynamicIntegers, OtherIntegerTypesKeepTheLow32Bits) {
+  EXPECT_EQ(Dynamic(size_t{7}).asInt(), 7);
+  EXPECT_EQ(Dynamic(0xFF000000u).asInt(), static_cast<int32_t>(0xFF000000u));
+  EXPECT_EQ(Dynamic(int64_t{1} << 32 | 5).asInt(), 5);
+  EXPECT_EQ(Dynamic('a').asInt(), 97);
+}
+
 TEST_F(ReflectTest, AnonymousObjectsGainFields) {
   auto data = rt::make<rt::AnonObject>();
   Dynamic target(data);

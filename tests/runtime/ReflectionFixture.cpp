@@ -20,6 +20,7 @@ void registerClasses() {
       .field<&Sprite::y>("y")
       .field<&Sprite::name>("name")
       .field<&Sprite::partner>("partner")
+      .field<&Sprite::onRename>("onRename")
       .accessor<&Sprite::get_width, &Sprite::set_width>("width")
       .accessor<&Sprite::get_numFrames>("numFrames")
       .method<&Sprite::move>("move")

@@ -3,6 +3,7 @@
 // a base with a plain field and a property, a subclass with a stored
 // property, a computed one, methods, statics and a virtual hook called during
 // construction.
+#include <functional>
 #include <string>
 
 #include "runtime/ClassBuilder.h"
@@ -60,7 +61,10 @@ class Sprite : public Basic {
     y += dy;
     return x;
   }
-  void rename(const std::string& newName) { name = newName; }
+  void rename(const std::string& newName) {
+    name = newName;
+    if (onRename) onRename(newName);
+  }
 
   static int created;
   static int add(int a, int b) { return a + b; }
@@ -72,7 +76,11 @@ class Sprite : public Basic {
   float scale = 1;
   int xSetterCalls = 0;
   rt::Ref<Sprite> partner;
+  std::function<void(std::string)> onRename;  // a replaceable callback field
 };
+
+// A subclass nobody registered, like a game class derived from an engine one.
+class LocalSprite : public Sprite {};
 
 enum class Style { LOCKON, PLATFORMER };
 
