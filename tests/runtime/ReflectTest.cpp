@@ -128,6 +128,8 @@ TEST_F(ReflectTest, CreationByNameInstanceOfAndClassName) {
 
   EXPECT_EQ(rt::Type::getClassName(rt::Type::getClass(made)), "fixture.display.Sprite");
   EXPECT_EQ(made.toString(), "Sprite");
+  EXPECT_EQ(Dynamic(spriteClass).toString(), "fixture.display.Sprite");
+  EXPECT_EQ(Reflect::field(made, "move").toString(), "<function>");
   EXPECT_TRUE(rt::Type::isOfType(made, spriteClass));
   EXPECT_TRUE(rt::Type::isOfType(made, basicClass));
   Dynamic basic = rt::Type::createInstance(basicClass, {});
