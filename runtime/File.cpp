@@ -18,8 +18,9 @@ namespace rt {
 namespace fs = std::filesystem;
 
 std::string File::getContent(const std::string& path) {
+  std::error_code error;
   std::ifstream in(path, std::ios::binary);
-  if (!in || fs::is_directory(path)) throw Error("Could not read file " + path);
+  if (!in || fs::is_directory(path, error)) throw Error("Could not read file " + path);
   std::ostringstream content;
   content << in.rdbuf();
   if (in.bad()) throw Error("Could not read file " + path);

@@ -1,5 +1,7 @@
 #include "runtime/Reflect.h"
 
+#include <algorithm>
+
 #include "runtime/ClassRegistry.h"
 #include "runtime/Error.h"
 
@@ -131,9 +133,12 @@ std::vector<std::string> Reflect::fields(const Dynamic& target) {
   if (target.isObject()) {
     for (const auto& [name, value] : target.asObject()->fields()) names.push_back(name);
   } else if (target.isInstance()) {
+    // A subclass that registers a member again (an override) lists it once.
     for (const ClassInfo* c = classOfTarget(*target.asInstance()); c; c = c->base()) {
       for (const Member& m : c->members()) {
-        if (m.isInstanceMember()) names.push_back(m.name);
+        if (m.isInstanceMember() && std::find(names.begin(), names.end(), m.name) == names.end()) {
+          names.push_back(m.name);
+        }
       }
     }
   } else if (target.isClass()) {

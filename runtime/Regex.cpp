@@ -78,9 +78,13 @@ Regex& Regex::operator=(Regex&& other) noexcept {
 }
 
 bool Regex::search(std::string_view text, size_t start, size_t end) {
+  subject_.assign(text);
+  return searchSubject(start, end);
+}
+
+bool Regex::searchSubject(size_t start, size_t end) {
   if (!compiled_) throw Error("Regular expression was moved from");
   hasMatch_ = false;
-  subject_.assign(text);
   int rc = pcre2_match(compiled_->code, reinterpret_cast<PCRE2_SPTR>(subject_.data()), end, start, 0,
                        compiled_->data, nullptr);
   if (rc == PCRE2_ERROR_NOMATCH) return false;
@@ -153,7 +157,8 @@ std::vector<std::string> Regex::split(std::string_view text) {
   std::vector<std::string> pieces;
   size_t pieceStart = 0;
   size_t searchFrom = 0;
-  while (searchFrom <= text.size() && search(text, searchFrom, text.size())) {
+  subject_.assign(text);
+  while (searchFrom <= text.size() && searchSubject(searchFrom, text.size())) {
     auto [start, end] = groups_[0];
     // An empty match at either end of the text splits nothing off.
     if (start == end && start == text.size() && text.size() > 0) break;
@@ -175,7 +180,8 @@ std::string Regex::replace(std::string_view text, std::string_view by) {
   size_t copiedUpTo = 0;
   size_t searchFrom = 0;
   std::string subject(text);
-  while (searchFrom <= subject.size() && search(subject, searchFrom, subject.size())) {
+  subject_.assign(text);
+  while (searchFrom <= subject.size() && searchSubject(searchFrom, subject.size())) {
     auto [start, end] = groups_[0];
     result.append(subject, copiedUpTo, start - copiedUpTo);
     for (size_t i = 0; i < by.size(); ++i) {

@@ -46,6 +46,8 @@ class Regex {
 
  private:
   bool search(std::string_view text, size_t start, size_t end);
+  // Searches the text already held in subject_ (loops over one text copy it once).
+  bool searchSubject(size_t start, size_t end);
   void requireMatch() const;
   size_t groupCount() const;
 

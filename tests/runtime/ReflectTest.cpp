@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "ReflectionFixture.h"
@@ -53,6 +54,10 @@ TEST_F(ReflectTest, ReadsByNameConvertEveryMemberKind) {
   EXPECT_TRUE(Reflect::field(target, "noSuchField").isNull());
   EXPECT_TRUE(Reflect::hasField(target, "visible"));
   EXPECT_FALSE(Reflect::hasField(target, "noSuchField"));
+  std::vector<std::string> names = Reflect::fields(target);
+  EXPECT_EQ(names.front(), "x");  // own members first, then the base's
+  EXPECT_EQ(std::count(names.begin(), names.end(), "id"), 1);
+  EXPECT_EQ(names.back(), "set_id");
 
   Reflect::setField(target, "partner", Dynamic(sprite));
   EXPECT_EQ(sprite->partner, sprite);
