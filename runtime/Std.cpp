@@ -83,10 +83,12 @@ double Std::parseFloat(std::string_view text) noexcept {
   double value = 0;
   auto [end, error] = std::from_chars(text.data() + start, text.data() + i, value);
   if (error == std::errc::result_out_of_range) {
-    // Too large or too small for a double: the exponent decides which.
-    size_t e = text.find_first_of("eE", start);
-    bool hugeExponent = e < i && text[e + 1] != '-';
-    value = hugeExponent ? HUGE_VAL : 0.0;
+    // Overflow, underflow or a subnormal: strtod gives the IEEE answer for all
+    // three (infinity, zero, the subnormal) on this prefix, which holds no
+    // locale-dependent characters other than '.', and the program keeps the "C"
+    // numeric locale.
+    std::string prefix(text.substr(start, i - start));
+    value = std::strtod(prefix.c_str(), nullptr);
   }
   return negative ? -value : value;
 }

@@ -47,6 +47,7 @@ TEST(StdParseFloat, ReadsTheLongestNumericPrefix) {
       {"3.", 3.0},        {"1e3", 1000.0},        {"1e", 1.0},
       {"2E-2x", 0.02},    {"7e+", 7.0},           {"12px", 12.0},
       {"1e999", kInf},    {"-1e999", -kInf},      {"1e-999", 0.0},
+      {"4.9e-324", 4.9e-324},  // the smallest subnormal stays itself
   };
   for (const Case& c : cases) EXPECT_EQ(rt::Std::parseFloat(c.in), c.out) << "input '" << c.in << "'";
   for (const char* noNumber : {"", "abc", ".", "-", "e5", "inf", "nan", " .e1"}) {
