@@ -1,8 +1,12 @@
 #pragma once
 // Small numeric functions and the engine's numeric limits.
+#include <cmath>
 #include <cstdint>
 #include <optional>
 
+#include "brindlekit/math/BkPoint.h"
+#include "brindlekit/math/BkWorldOrigin.h"
+#include "brindlekit/math/Int32.h"
 #include "runtime/Object.h"
 
 namespace brindlekit {
@@ -62,8 +66,45 @@ class BkMath {
     return pointInCoordinates(pointX, pointY, rect.x, rect.y, rect.width, rect.height);
   }
 
+  // Distances between world origins (position plus origin) of sprites and
+  // points, truncated to whole numbers; the within-tests compare squares and
+  // take no root. A weak point goes back to its pool once used.
+  template <class SpriteA, class SpriteB>
+  static int32_t distanceBetween(const SpriteA& spriteA, const SpriteB& spriteB) {
+    return toInt32(std::sqrt(squaredDistance(spriteA, worldOriginX(spriteB), worldOriginY(spriteB))));
+  }
+
+  template <class Sprite>
+  static int32_t distanceToPoint(const Sprite& sprite, const rt::Ref<BkPoint>& point) {
+    double squared = squaredDistance(sprite, point->x(), point->y());
+    point->putWeak();
+    return toInt32(std::sqrt(squared));
+  }
+
+  template <class SpriteA, class SpriteB>
+  static bool isDistanceWithin(const SpriteA& spriteA, const SpriteB& spriteB, double distance,
+                               bool includeEqual = false) {
+    double squared = squaredDistance(spriteA, worldOriginX(spriteB), worldOriginY(spriteB));
+    return includeEqual ? squared <= distance * distance : squared < distance * distance;
+  }
+
+  template <class Sprite>
+  static bool isDistanceToPointWithin(const Sprite& sprite, const rt::Ref<BkPoint>& point,
+                                      double distance, bool includeEqual = false) {
+    double squared = squaredDistance(sprite, point->x(), point->y());
+    point->putWeak();
+    return includeEqual ? squared <= distance * distance : squared < distance * distance;
+  }
+
  private:
   static double foldedSinPolynomial(double n);
+
+  template <class Sprite>
+  static double squaredDistance(const Sprite& sprite, double x, double y) {
+    double dx = worldOriginX(sprite) - x;
+    double dy = worldOriginY(sprite) - y;
+    return dx * dx + dy * dy;
+  }
 };
 
 }  // namespace brindlekit

@@ -176,3 +176,31 @@ TEST(Int32Test, ConversionFromDouble) {
 
 }  // namespace
 }  // namespace brindlekit
+
+#include "tests/brindlekit/math/FakeSprite.h"
+
+namespace brindlekit {
+namespace {
+
+TEST(BkMathTest, DistancesBetweenWorldOrigins) {
+  testing::FakeSprite a(0, 0, 1, 1);  // world origin (1, 1)
+  testing::FakeSprite b(3, 4, 1, 1);  // world origin (4, 5): 5 away
+  testing::FakeSprite near(2.5, 1, 1, 1);
+  EXPECT_EQ(BkMath::distanceBetween(a, b), 5);
+  EXPECT_EQ(BkMath::distanceBetween(a, near), 2);  // 2.5 truncated
+  EXPECT_TRUE(BkMath::isDistanceWithin(a, b, 5, true));
+  EXPECT_FALSE(BkMath::isDistanceWithin(a, b, 5));
+  EXPECT_TRUE(BkMath::isDistanceWithin(a, b, 5.0001));
+
+  rt::Ref<BkPoint> weak = BkPoint::weak(1, -2);
+  EXPECT_EQ(BkMath::distanceToPoint(a, weak), 3);
+  EXPECT_TRUE(weak->_inPool);
+  rt::Ref<BkPoint> strong = BkPoint::get(1, -2);
+  EXPECT_FALSE(BkMath::isDistanceToPointWithin(a, strong, 3));
+  EXPECT_TRUE(BkMath::isDistanceToPointWithin(a, strong, 3, true));
+  EXPECT_FALSE(strong->_inPool);
+  strong->put();
+}
+
+}  // namespace
+}  // namespace brindlekit

@@ -1,0 +1,84 @@
+#include "brindlekit/math/BkVelocity.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "tests/brindlekit/math/FakeSprite.h"
+
+namespace brindlekit {
+namespace {
+
+using testing::FakeSprite;
+
+TEST(BkVelocityTest, ComputeVelocity) {
+  struct Case {
+    double velocity, acceleration, drag, max, elapsed, expected;
+  };
+  const Case cases[] = {
+      {10, 0, 100, 0, 0.05, 5},   {3, 0, 100, 0, 0.05, 0},     {-3, 0, 100, 0, 0.05, 0},
+      {-10, 0, 100, 0, 0.05, -5}, {90, 50, 100, 100, 0.5, 100}, {5, 0, 0, -10, 1, -10},
+      {-500, 0, 0, 100, 1, -100}, {7, 0, 0, 0, 1, 7},
+  };
+  for (const Case& c : cases) {
+    EXPECT_DOUBLE_EQ(BkVelocity::computeVelocity(c.velocity, c.acceleration, c.drag, c.max, c.elapsed),
+                     c.expected)
+        << c.velocity << " " << c.acceleration << " " << c.drag << " " << c.max;
+  }
+  EXPECT_TRUE(std::isnan(BkVelocity::computeVelocity(1, NAN, 0, 0, 1)));
+}
+
+TEST(BkVelocityTest, AccelerationAimsAtTargets) {
+  FakeSprite source(0, 0);
+  source.velocity->set(5, 5);
+  BkVelocity::accelerateFromAngle(source, 3.141592653589793 / 2, 10, 20, false);
+  EXPECT_EQ(source.velocity->x(), 5);  // kept: no reset asked for
+  EXPECT_NEAR(source.acceleration->x(), 0, 1e-12);
+  EXPECT_DOUBLE_EQ(source.acceleration->y(), 10);
+  EXPECT_NEAR(source.maxVelocity->x(), 0, 1e-12);
+  EXPECT_DOUBLE_EQ(source.maxVelocity->y(), 20);
+
+  FakeSprite dest(-3, 0);
+  BkVelocity::accelerateTowardsObject(source, dest, 10, 20);
+  EXPECT_EQ(source.velocity->x(), 0);
+  EXPECT_DOUBLE_EQ(source.acceleration->x(), -10);
+  EXPECT_DOUBLE_EQ(source.maxVelocity->x(), 20);  // always positive
+
+  rt::Ref<BkPoint> target = BkPoint::weak(0, -4);
+  BkVelocity::accelerateTowardsPoint(source, target, 2, 3);
+  EXPECT_DOUBLE_EQ(source.acceleration->y(), -2);
+  EXPECT_TRUE(target->_inPool);
+}
+
+TEST(BkVelocityTest, MoveTowardsUsesSpeedOrArrivalTime) {
+  FakeSprite source(0, 0);
+  FakeSprite dest(150, 200);  // 250 away
+  BkVelocity::moveTowardsObject(source, dest, 60, 500);
+  EXPECT_DOUBLE_EQ(std::hypot(source.velocity->x(), source.velocity->y()), 500);
+  BkVelocity::moveTowardsObject(source, dest);
+  EXPECT_DOUBLE_EQ(std::hypot(source.velocity->x(), source.velocity->y()), 60);
+  EXPECT_DOUBLE_EQ(source.velocity->x(), 36);
+  EXPECT_DOUBLE_EQ(source.velocity->y(), 48);
+
+  rt::Ref<BkPoint> target = BkPoint::weak(0, 100);
+  BkVelocity::moveTowardsPoint(source, target, 60, 2000);
+  EXPECT_NEAR(source.velocity->x(), 0, 1e-12);
+  EXPECT_DOUBLE_EQ(source.velocity->y(), 50);
+  EXPECT_TRUE(target->_inPool);
+}
+
+TEST(BkVelocityTest, VelocityFromAngleAndFacing) {
+  rt::Ref<BkPoint> right = BkVelocity::velocityFromAngle(0, 7);
+  EXPECT_DOUBLE_EQ(right->x(), 7);
+  EXPECT_DOUBLE_EQ(right->y(), 0);
+  FakeSprite up(0, 0);
+  up.facing = 0x0100;
+  rt::Ref<BkPoint> v = BkVelocity::velocityFromFacing(up, 10);
+  EXPECT_NEAR(v->x(), 0, 1e-12);
+  EXPECT_DOUBLE_EQ(v->y(), -10);
+  right->put();
+  v->put();
+}
+
+}  // namespace
+}  // namespace brindlekit
