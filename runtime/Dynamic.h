@@ -46,7 +46,10 @@ class Dynamic {
   Dynamic(float f) noexcept : value_(static_cast<double>(f)) {}
   Dynamic(std::string s) : value_(std::move(s)) {}
   Dynamic(std::string_view s) : value_(std::string(s)) {}
-  Dynamic(const char* s) : value_(std::string(s)) {}
+  // A null C string is the null value, never a crash.
+  Dynamic(const char* s) {
+    if (s) value_ = std::string(s);
+  }
   Dynamic(Ref<DynamicArray> a) noexcept;
   Dynamic(Ref<AnonObject> o) noexcept;
   Dynamic(Ref<StringMap> m) noexcept;

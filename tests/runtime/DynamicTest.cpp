@@ -58,6 +58,7 @@ TEST(DynamicKinds, NullRefsBecomeNullAndCheckedAccessThrows) {
   EXPECT_TRUE(Dynamic(rt::Ref<rt::DynamicArray>()).isNull());
   EXPECT_TRUE(Dynamic(rt::Ref<rt::Object>()).isNull());
   EXPECT_TRUE(Dynamic(rt::make<rt::Object>()).isInstance());
+  EXPECT_TRUE(Dynamic(static_cast<const char*>(nullptr)).isNull());
   EXPECT_THROW(Dynamic("1").asInt(), rt::Error);
   EXPECT_THROW(Dynamic(1.0).asInt(), rt::Error);
   EXPECT_EQ(Dynamic(7).asInt(), 7);
