@@ -97,6 +97,9 @@ class BkPoint : public rt::Object, public IBkPooled {
   // Clockwise on screen for positive degrees, about the pivot; uses the fast sine.
   BkPoint& rotate(const rt::Ref<BkPoint>& pivot, double degrees);
 
+  // A new pooled point with this point's coordinates, for vector work (BkVector).
+  rt::Ref<BkPoint> toVector() const { return get(x_, y_); }
+
   bool inCoords(double rectX, double rectY, double rectWidth, double rectHeight) const;
   // The rectangle stays with the caller even when weak.
   bool inRect(const rt::Ref<BkRect>& rect) const;
