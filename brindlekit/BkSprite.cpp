@@ -1,0 +1,662 @@
+#include "brindlekit/BkSprite.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "brindlekit/BkG.h"
+#include "brindlekit/animation/BkAnimation.h"
+#include "brindlekit/animation/BkAnimationController.h"
+#include "brindlekit/graphics/BkGraphic.h"
+#include "brindlekit/graphics/frames/BkFrame.h"
+#include "brindlekit/graphics/frames/BkFramesCollection.h"
+#include "brindlekit/graphics/frames/BkImageFrame.h"
+#include "brindlekit/graphics/frames/BkTileFrames.h"
+#include "brindlekit/system/BkAssets.h"
+#include "brindlekit/system/frontEnds/BitmapFrontEnd.h"
+#include "display/BitmapData.h"
+#include "runtime/Error.h"
+
+namespace brindlekit {
+
+std::function<void(BkSprite&)> BkSprite::drawOnCameras;
+
+namespace {
+
+constexpr double PI = 3.141592653589793;
+constexpr uint32_t DEFAULT_COLOR = 0x00FFFFFF;
+
+int32_t truncated(double value) {
+  if (!(std::abs(value) < 2147483648.0)) return 0;
+  return static_cast<int32_t>(value);
+}
+
+double roundHalfUp(double value) { return std::floor(value + 0.5); }
+
+uint32_t channelOf(double multiplier) {
+  double v = std::floor(multiplier * 255 + 0.5);
+  return static_cast<uint32_t>(std::clamp(v, 0.0, 255.0));
+}
+
+// Copies of a brush turned by equal steps, one per cell of a near-square grid,
+// row by row; every cell of the grid is drawn, also past the count.
+rt::Ref<display::BitmapData> generateRotations(const display::BitmapData& brush, int32_t frames, bool antiAliasing,
+                                               bool autoBuffer) {
+  int32_t size = std::max(brush.width(), brush.height());
+  if (autoBuffer) size = truncated(size * 1.5);
+  int32_t rows = std::max(1, truncated(std::sqrt(static_cast<double>(frames))));
+  int32_t columns = (frames + rows - 1) / rows;
+  auto sheet = rt::make<display::BitmapData>(size * columns, size * rows, true, 0u);
+  double step = 360.0 / frames;
+  double angle = 0;
+  int32_t halfWidth = brush.width() / 2;
+  int32_t halfHeight = brush.height() / 2;
+  int32_t centre = size / 2;
+  display::Matrix m;
+  for (int32_t row = 0; row < rows; ++row) {
+    for (int32_t col = 0; col < columns; ++col) {
+      m.identity();
+      m.translate(-halfWidth, -halfHeight);
+      m.rotate(PI / 180 * angle);
+      m.translate(col * size + centre, row * size + centre);
+      sheet->draw(brush, m, std::nullopt, std::nullopt, std::nullopt, antiAliasing);
+      angle += step;
+    }
+  }
+  return sheet;
+}
+
+}  // namespace
+
+BkSprite::BkSprite(double x, double y, BkGraphicAsset simpleGraphic)
+    : BkObject(x, y), simpleGraphic_(std::move(simpleGraphic)) {}
+
+BkSprite::~BkSprite() = default;
+
+void BkSprite::construct() {
+  BkObject::construct();
+  set_useFramePixels(BkG::renderBlit);
+  if (!simpleGraphic_.isNull()) {
+    BkGraphicAsset asset = std::move(simpleGraphic_);
+    simpleGraphic_ = BkGraphicAsset();
+    loadGraphic(asset);
+  }
+}
+
+void BkSprite::initVars() {
+  BkObject::initVars();
+  animation = rt::make<BkAnimationController>(this);
+  _flashPoint = display::Point();
+  _flashRect = display::Rectangle();
+  _flashRect2 = display::Rectangle();
+  _flashPointZero = display::Point(0, 0);
+  offset = BkPoint::get(0, 0);
+  origin = BkPoint::get(0, 0);
+  scale = BkPoint::get(1, 1);
+  _halfSize = BkPoint::get(0, 0);
+  _matrix.identity();
+  colorTransform = display::ColorTransform();
+}
+
+void BkSprite::destroy() {
+  BkObject::destroy();
+  destroyed_ = true;
+  if (animation) animation->destroy();
+  animation = nullptr;
+  for (rt::Ref<BkPoint>* point : {&offset, &origin, &scale, &_halfSize}) {
+    if (*point) (*point)->put();
+    *point = nullptr;
+  }
+  if (framePixels) framePixels->dispose();
+  framePixels = nullptr;
+  set_blend(std::nullopt);
+  set_frames(nullptr);
+  set_graphic(nullptr);
+  if (_frame) _frame->destroy();
+  _frame = nullptr;
+  if (_frameGraphic) _frameGraphic->destroy();
+  _frameGraphic = nullptr;
+  shader = nullptr;
+}
+
+void BkSprite::update(double elapsed) {
+  if (destroyed_) return;
+  BkObject::update(elapsed);
+  if (animation) animation->update(elapsed);
+}
+
+void BkSprite::updateAnimation(double elapsed) {
+  if (animation) animation->update(elapsed);
+}
+
+void BkSprite::draw() {
+  if (destroyed_) return;
+  checkEmptyFrame();
+  if (alpha == 0 || !_frame || _frame->type == BkFrame::EMPTY) return;
+  if (dirty) calcFrame(useFramePixels);
+  if (drawOnCameras) drawOnCameras(*this);
+}
+
+// ---------------------------------------------------------------- loading
+
+rt::Ref<BkSprite> BkSprite::clone() {
+  auto copy = rt::make<BkSprite>();
+  copy->loadGraphicFromSprite(*this);
+  return copy;
+}
+
+BkSprite& BkSprite::loadGraphicFromSprite(BkSprite& sprite) {
+  if (destroyed_) return *this;
+  set_frames(sprite.frames);
+  bakedRotationAngle = sprite.bakedRotationAngle;
+  if (bakedRotationAngle > 0) {
+    set_width(sprite.width);
+    set_height(sprite.height);
+    centerOffsets();
+  }
+  antialiasing = sprite.antialiasing;
+  if (animation && sprite.animation) animation->copyFrom(sprite.animation.get());
+  graphicLoaded();
+  set_clipRect(sprite.clipRect);
+  return *this;
+}
+
+BkSprite& BkSprite::loadGraphic(const BkGraphicAsset& asset, bool animated, int32_t frameWidth_,
+                                int32_t frameHeight_, bool unique, BkKey key) {
+  if (destroyed_) return *this;
+  rt::Ref<BkGraphic> loaded = BkG::bitmap->add(asset, unique, std::move(key));
+  if (!loaded) return *this;
+  if (frameWidth_ == 0) frameWidth_ = animated ? std::min(loaded->width, loaded->height) : loaded->width;
+  if (!animated) {
+    set_frames(loaded->get_imageFrame());
+    return *this;
+  }
+  if (frameHeight_ == 0) frameHeight_ = std::min(frameWidth_, loaded->height);
+  set_frames(BkTileFrames::fromGraphic(loaded, BkPoint::get(frameWidth_, frameHeight_)));
+  return *this;
+}
+
+BkSprite& BkSprite::loadRotatedGraphic(const BkGraphicAsset& asset, int32_t rotations, int32_t frameIndex,
+                                       bool antiAliasing, bool autoBuffer, BkKey key) {
+  if (destroyed_) return *this;
+  // Fewer than one rotation has no step between frames; it would end in a
+  // division by zero while choosing the frame, after the sprite had changed.
+  if (rotations < 1) throw rt::Error("Mod by 0 Error.");
+  rt::Ref<BkGraphic> brushGraphic = BkG::bitmap->add(asset, false, std::move(key));
+  if (!brushGraphic) return *this;
+  rt::Ref<display::BitmapData> brush = brushGraphic->bitmap;
+  std::string sheetKey = brushGraphic->key.value_or(std::string());
+  if (frameIndex >= 0) {
+    int32_t cell = brush->height();
+    int32_t cells = cell > 0 ? brush->width() / cell : 0;
+    if (frameIndex >= cells) {
+      if (cells == 0) throw rt::Error("Mod by 0 Error.");
+      frameIndex %= cells;
+    }
+    sheetKey += ":" + std::to_string(frameIndex);
+    auto single = rt::make<display::BitmapData>(cell, cell, true, 0u);
+    _flashRect.setTo(frameIndex * cell, 0, cell, cell);
+    single->copyPixels(*brush, _flashRect, _flashPointZero);
+    brush = single;
+  }
+  sheetKey += ":" + std::to_string(rotations) + ":" + (autoBuffer ? "true" : "false");
+
+  rt::Ref<BkGraphic> sheetGraphic = BkG::bitmap->get(sheetKey);
+  if (!sheetGraphic) {
+    sheetGraphic = BkGraphic::fromBitmapData(generateRotations(*brush, rotations, antiAliasing, autoBuffer), false,
+                                             sheetKey);
+  }
+  int32_t size = std::max(brush->width(), brush->height());
+  if (autoBuffer) size = truncated(size * 1.5);
+  set_frames(BkTileFrames::fromGraphic(sheetGraphic, BkPoint::get(size, size)));
+  if (autoBuffer) {
+    set_width(brush->width());
+    set_height(brush->height());
+    centerOffsets();
+  }
+  bakedRotationAngle = 360.0 / rotations;
+  if (animation) animation->createPrerotated();
+  return *this;
+}
+
+BkSprite& BkSprite::loadRotatedFrame(const rt::Ref<BkFrame>& source, int32_t rotations, bool antiAliasing,
+                                     bool autoBuffer) {
+  if (!source) return *this;
+  std::string key = (source->parent && source->parent->key ? *source->parent->key : std::string()) + ":" +
+                    (source->name ? *source->name : source->frame->toString());
+  rt::Ref<BkGraphic> brush = BkG::bitmap->get(key);
+  if (!brush) brush = BkGraphic::fromBitmapData(source->paint(), false, key);
+  return loadRotatedGraphic(brush, rotations, -1, antiAliasing, autoBuffer);
+}
+
+BkSprite& BkSprite::makeGraphic(int32_t width_, int32_t height_, uint32_t color_, bool unique, BkKey key) {
+  if (destroyed_) return *this;
+  rt::Ref<BkGraphic> made = BkG::bitmap->create(width_, height_, color_, unique, std::move(key));
+  set_frames(made->get_imageFrame());
+  return *this;
+}
+
+rt::Ref<display::BitmapData> BkSprite::get_pixels() const { return graphic ? graphic->bitmap : nullptr; }
+
+const rt::Ref<display::BitmapData>& BkSprite::set_pixels(const rt::Ref<display::BitmapData>& pixels) {
+  BkKey key = BkG::bitmap->findKeyForBitmap(pixels);
+  if (!key) {
+    key = BkG::bitmap->getUniqueKey();
+    set_graphic(BkG::bitmap->add(pixels, false, key));
+  } else {
+    set_graphic(BkG::bitmap->get(key));
+  }
+  if (graphic) set_frames(graphic->get_imageFrame());
+  return pixels;
+}
+
+// ---------------------------------------------------------------- frames
+
+const rt::Ref<BkGraphic>& BkSprite::set_graphic(const rt::Ref<BkGraphic>& value) {
+  if (value != graphic) {
+    rt::Ref<BkGraphic> old = graphic;  // lowering its count may drop the cache's reference
+    rt::Ref<BkGraphic> next = value;
+    if (next) next->set_useCount(next->get_useCount() + 1);
+    if (old) old->set_useCount(old->get_useCount() - 1);
+    graphic = next;
+  }
+  return graphic;
+}
+
+const rt::Ref<BkFramesCollection>& BkSprite::set_frames(const rt::Ref<BkFramesCollection>& value) {
+  rt::Ref<BkFramesCollection> collection = value;  // the caller's reference may be one of ours
+  if (animation) animation->destroyAnimations();
+  if (collection) {
+    set_graphic(collection->parent);
+    frames = collection;
+    set_frame(collection->frames.empty() ? nullptr : collection->frames[0]);
+    numFrames = collection->get_numFrames();
+    resetHelpers();
+    bakedRotationAngle = 0;
+    if (animation) animation->set_frameIndex(0);
+    graphicLoaded();
+  } else {
+    frames = nullptr;
+    set_frame(nullptr);
+    set_graphic(nullptr);
+  }
+  return frames;
+}
+
+rt::Ref<BkFrame> BkSprite::set_frame(const rt::Ref<BkFrame>& value) {
+  frame = value;
+  if (frame) {
+    frameWidth = truncated(frame->sourceSize->x());
+    frameHeight = truncated(frame->sourceSize->y());
+    if (_halfSize) _halfSize->set(frameWidth * 0.5, frameHeight * 0.5);
+    _flashRect.setTo(0, 0, frameWidth, frameHeight);
+  } else if (frames && numFrames >= 1 && !frames->frames.empty()) {
+    frame = frames->frames[0];
+  } else {
+    return nullptr;
+  }
+  dirty = true;
+  if (BkG::renderTile && _frameGraphic) {
+    _frameGraphic->destroy();
+    _frameGraphic = nullptr;
+    // The graphic wrapped the frame pixels, and destroying it disposed them.
+    if (framePixels && framePixels->disposed()) framePixels = nullptr;
+  }
+  _frame = clipRect ? frame->clipTo(clipRect, _frame) : frame->copyTo(_frame);
+  return frame;
+}
+
+BkSprite& BkSprite::setFrames(const rt::Ref<BkFramesCollection>& collection, bool saveAnimations) {
+  if (!saveAnimations || !animation) {
+    set_frames(collection);
+    return *this;
+  }
+  int32_t frameIndex = animation->get_frameIndex();
+  std::optional<std::string> name;
+  bool reversed = false;
+  int32_t curFrame = 0;
+  if (const rt::Ref<BkAnimation>& current = animation->get_curAnim()) {
+    name = current->name;
+    reversed = current->reversed;
+    curFrame = current->get_curFrame();
+  }
+  auto table = animation->takeAnimations();
+  set_frames(collection);
+  bool inList = frames && frameIndex >= 0 && frameIndex < static_cast<int32_t>(frames->frames.size());
+  set_frame(inList ? frames->frames[static_cast<size_t>(frameIndex)] : nullptr);
+  animation->putAnimations(std::move(table));
+  if (name) animation->play(std::string_view(*name), false, reversed, curFrame);
+  return *this;
+}
+
+void BkSprite::resetSize() { _flashRect.setTo(0, 0, frameWidth, frameHeight); }
+
+void BkSprite::resetFrameSize() {
+  if (frame) {
+    frameWidth = truncated(frame->sourceSize->x());
+    frameHeight = truncated(frame->sourceSize->y());
+  }
+  if (_halfSize) _halfSize->set(frameWidth * 0.5, frameHeight * 0.5);
+  resetSize();
+}
+
+void BkSprite::resetSizeFromFrame() {
+  set_width(frameWidth);
+  set_height(frameHeight);
+}
+
+void BkSprite::resetFrame() { set_frame(frame); }
+
+void BkSprite::resetHelpers() {
+  resetFrameSize();
+  resetSizeFromFrame();
+  _flashRect2.x = 0;
+  _flashRect2.y = 0;
+  if (graphic) {
+    _flashRect2.width = graphic->width;
+    _flashRect2.height = graphic->height;
+  }
+  centerOrigin();
+  if (BkG::renderBlit) {
+    dirty = true;
+    updateFramePixels();
+  }
+}
+
+// ---------------------------------------------------------------- geometry
+
+void BkSprite::setGraphicSize(int32_t newWidth, int32_t newHeight) {
+  if (newWidth <= 0 && newHeight <= 0) return;
+  double scaleX = static_cast<double>(newWidth) / frameWidth;
+  double scaleY = static_cast<double>(newHeight) / frameHeight;
+  scale->set(scaleX, scaleY);
+  if (newWidth <= 0) {
+    scale->set_x(scaleY);
+  } else if (newHeight <= 0) {
+    scale->set_y(scaleX);
+  }
+}
+
+void BkSprite::updateHitbox() {
+  set_width(std::abs(scale->x()) * frameWidth);
+  set_height(std::abs(scale->y()) * frameHeight);
+  offset->set(-0.5 * (get_width() - frameWidth), -0.5 * (get_height() - frameHeight));
+  centerOrigin();
+}
+
+void BkSprite::centerOffsets(bool adjustPosition) {
+  offset->set_x((frameWidth - width) * 0.5);
+  offset->set_y((frameHeight - height) * 0.5);
+  if (adjustPosition) {
+    set_x(x + offset->x());
+    set_y(y + offset->y());
+  }
+}
+
+void BkSprite::centerOrigin() {
+  if (origin) origin->set(frameWidth * 0.5, frameHeight * 0.5);
+}
+
+rt::Ref<BkPoint> BkSprite::getGraphicMidpoint(rt::Ref<BkPoint> point) const {
+  if (!point) point = BkPoint::get();
+  point->set(x + frameWidth * 0.5, y + frameHeight * 0.5);
+  return point;
+}
+
+void BkSprite::setFacingFlip(int32_t direction, bool flipX_, bool flipY_) {
+  _facingFlip[direction] = FacingFlip{flipX_, flipY_};
+}
+
+int32_t BkSprite::set_facing(int32_t direction) {
+  auto found = _facingFlip.find(direction);
+  if (found != _facingFlip.end()) {
+    set_flipX(found->second.x);
+    set_flipY(found->second.y);
+  }
+  return facing = direction;
+}
+
+bool BkSprite::set_flipX(bool value) {
+  if (value != flipX) dirty = true;
+  return flipX = value;
+}
+
+bool BkSprite::set_flipY(bool value) {
+  if (value != flipY) dirty = true;
+  return flipY = value;
+}
+
+bool BkSprite::checkFlipX() const {
+  bool result = (_frame && _frame->flipX) != flipX;
+  if (animation && animation->get_curAnim()) result = result != animation->get_curAnim()->flipX;
+  return result;
+}
+
+bool BkSprite::checkFlipY() const {
+  bool result = (_frame && _frame->flipY) != flipY;
+  if (animation && animation->get_curAnim()) result = result != animation->get_curAnim()->flipY;
+  return result;
+}
+
+const rt::Ref<BkRect>& BkSprite::set_clipRect(const rt::Ref<BkRect>& rect) {
+  if (rect) {
+    rect->x = roundHalfUp(rect->x);
+    rect->y = roundHalfUp(rect->y);
+    rect->width = roundHalfUp(rect->width);
+    rect->height = roundHalfUp(rect->height);
+  }
+  clipRect = rect;
+  if (frames) {
+    int32_t index = animation ? animation->get_frameIndex() : 0;
+    bool inList = index >= 0 && index < static_cast<int32_t>(frames->frames.size());
+    set_frame(inList ? frames->frames[static_cast<size_t>(index)] : nullptr);
+  }
+  return clipRect;
+}
+
+double BkSprite::set_angle(double value) {
+  bool changed = value != angle;
+  BkObject::set_angle(value);
+  if (changed) {
+    _angleChanged = true;
+    if (animation) animation->update(0);
+  }
+  return angle;
+}
+
+void BkSprite::updateTrig() {
+  if (!_angleChanged) return;
+  double radians = PI / 180 * angle;
+  _sinAngle = std::sin(radians);
+  _cosAngle = std::cos(radians);
+  _angleChanged = false;
+}
+
+// ---------------------------------------------------------------- frame pixels
+
+void BkSprite::checkEmptyFrame() {
+  if (!_frame) loadGraphic(std::string(BkAssets::DEFAULT_LOGO));
+}
+
+void BkSprite::calcFrame(bool runOnCpp) {
+  checkEmptyFrame();
+  if (BkG::renderBlit || runOnCpp) updateFramePixels();
+}
+
+void BkSprite::drawFrame(bool force) {
+  if (BkG::renderBlit) {
+    if (force || dirty) {
+      dirty = true;
+      calcFrame(false);
+    }
+  } else {
+    dirty = true;
+    calcFrame(true);
+  }
+}
+
+rt::Ref<display::BitmapData> BkSprite::updateFramePixels() {
+  if (!_frame || !dirty) return framePixels;
+  if (BkG::renderTile && _frameGraphic) {
+    dirty = false;
+    return framePixels;
+  }
+  bool mirrorX = checkFlipX();
+  bool mirrorY = checkFlipY();
+  if (!mirrorX && !mirrorY && _frame->type == BkFrame::REGULAR) {
+    framePixels = _frame->paint(framePixels, &_flashPointZero, false, true);
+  } else {
+    framePixels = _frame->paintRotatedAndFlipped(framePixels, &_flashPointZero, 0, mirrorX, mirrorY, false, true);
+  }
+  if (useColorTransform) framePixels->colorTransform(_flashRect, colorTransform);
+  if (BkG::renderTile && useFramePixels) {
+    _frameGraphic = BkGraphic::fromBitmapData(framePixels, false, std::nullopt, false);
+    _frame = _frameGraphic->get_imageFrame()->get_frame()->copyTo(_frame);
+  }
+  dirty = false;
+  return framePixels;
+}
+
+bool BkSprite::set_useFramePixels(bool value) {
+  if (BkG::renderBlit) return useFramePixels = true;
+  if (value != useFramePixels) {
+    useFramePixels = value;
+    set_frame(frame);
+    if (value) updateFramePixels();
+  }
+  return value;
+}
+
+bool BkSprite::isSimpleRenderBlit() const {
+  return (angle == 0 || bakedRotationAngle > 0) && scale && scale->x() == 1 && scale->y() == 1 && !blend &&
+         pixelPerfectRender.value_or(false);
+}
+
+// ---------------------------------------------------------------- colour
+
+double BkSprite::set_alpha(double value) {
+  if (value == alpha) return value;
+  alpha = std::clamp(value, 0.0, 1.0);
+  updateColorTransform();
+  return alpha;
+}
+
+uint32_t BkSprite::set_color(uint32_t value) {
+  if (value == color) return value;
+  color = value;
+  updateColorTransform();
+  return color;
+}
+
+std::optional<display::BlendMode> BkSprite::set_blend(std::optional<display::BlendMode> value) {
+  return blend = value;
+}
+
+void BkSprite::updateColorTransform() {
+  useColorTransform = alpha != 1 || color != DEFAULT_COLOR;
+  if (useColorTransform) {
+    colorTransform.redMultiplier = ((color >> 16) & 0xFF) / 255.0;
+    colorTransform.greenMultiplier = ((color >> 8) & 0xFF) / 255.0;
+    colorTransform.blueMultiplier = (color & 0xFF) / 255.0;
+    colorTransform.alphaMultiplier = alpha;
+  } else {
+    colorTransform.redMultiplier = colorTransform.greenMultiplier = colorTransform.blueMultiplier = 1;
+    colorTransform.alphaMultiplier = 1;
+  }
+  dirty = true;
+}
+
+void BkSprite::setColorTransform(double redMultiplier, double greenMultiplier, double blueMultiplier,
+                                 double alphaMultiplier, int32_t redOffset, int32_t greenOffset, int32_t blueOffset,
+                                 int32_t alphaOffset) {
+  set_color((channelOf(redMultiplier) << 16) | (channelOf(greenMultiplier) << 8) | channelOf(blueMultiplier));
+  set_alpha(alphaMultiplier);
+  colorTransform.redMultiplier = redMultiplier;
+  colorTransform.greenMultiplier = greenMultiplier;
+  colorTransform.blueMultiplier = blueMultiplier;
+  colorTransform.alphaMultiplier = alphaMultiplier;
+  colorTransform.redOffset = redOffset;
+  colorTransform.greenOffset = greenOffset;
+  colorTransform.blueOffset = blueOffset;
+  colorTransform.alphaOffset = alphaOffset;
+  bool rgbOffsets = redOffset != 0 || greenOffset != 0 || blueOffset != 0;
+  useColorTransform = alpha != 1 || color != DEFAULT_COLOR || rgbOffsets;
+  dirty = true;
+}
+
+std::optional<std::vector<rt::Ref<BkPoint>>> BkSprite::replaceColor(uint32_t from, uint32_t to,
+                                                                    bool fetchPositions) {
+  std::optional<std::vector<rt::Ref<BkPoint>>> positions;
+  if (fetchPositions) positions.emplace();
+  rt::Ref<display::BitmapData> bitmap = get_pixels();
+  if (!bitmap || bitmap->disposed()) return positions;
+  bool changed = false;
+  for (int y = 0; y < bitmap->height(); ++y) {
+    for (int x = 0; x < bitmap->width(); ++x) {
+      if (bitmap->getPixel32(x, y) != from) continue;
+      bitmap->setPixel32(x, y, to);
+      changed = true;
+      if (fetchPositions) positions->push_back(BkPoint::get(x, y));
+    }
+  }
+  if (changed && !positions) positions.emplace();
+  if (positions) dirty = true;
+  return positions;
+}
+
+void BkSprite::stamp(BkSprite& brush, int32_t stampX, int32_t stampY) {
+  brush.drawFrame();
+  if (!graphic || !brush.graphic) throw rt::Error("Cannot stamp to or from a BkSprite with no graphics.");
+  rt::Ref<display::BitmapData> source = brush.framePixels;
+  rt::Ref<display::BitmapData> target = graphic->bitmap;
+  // Nothing to copy, or nowhere to copy it to once the graphic was destroyed.
+  if (!source || source->disposed() || !target || target->disposed()) return;
+  double regionX = frame && frame->frame ? frame->frame->x : 0;
+  double regionY = frame && frame->frame ? frame->frame->y : 0;
+  if (isSimpleRenderBlit()) {
+    _flashPoint.setTo(stampX + regionX, stampY + regionY);
+    _flashRect2.width = source->width();
+    _flashRect2.height = source->height();
+    target->copyPixels(*source, _flashRect2, _flashPoint, nullptr, std::nullopt, true);
+    _flashRect2.width = target->width();
+    _flashRect2.height = target->height();
+  } else {
+    _matrix.identity();
+    _matrix.translate(-brush.origin->x(), -brush.origin->y());
+    _matrix.scale(brush.scale->x(), brush.scale->y());
+    if (brush.angle != 0) _matrix.rotate(brush.angle * PI / 180);
+    _matrix.translate(stampX + regionX + brush.origin->x(), stampY + regionY + brush.origin->y());
+    target->draw(*source, _matrix, std::nullopt, brush.blend, std::nullopt, brush.antialiasing);
+  }
+  if (BkG::renderBlit) {
+    dirty = true;
+    calcFrame();
+  }
+}
+
+// ---------------------------------------------------------------- animation target
+
+bool BkSprite::hasAnimationFrames() const { return frames != nullptr; }
+
+int32_t BkSprite::animationFrameCount() const { return frames ? numFrames : 0; }
+
+const std::string* BkSprite::animationFrameName(int32_t index) const {
+  if (!frames || index < 0 || index >= static_cast<int32_t>(frames->frames.size())) return nullptr;
+  const rt::Ref<BkFrame>& f = frames->frames[static_cast<size_t>(index)];
+  return f && f->name ? &*f->name : nullptr;
+}
+
+int32_t BkSprite::animationFrameIndexOf(std::string_view name) const {
+  if (!frames) return -1;
+  return frames->getFrameIndex(frames->getByName(std::string(name)));
+}
+
+void BkSprite::showAnimationFrame(int32_t index) {
+  bool inList = frames && index >= 0 && index < static_cast<int32_t>(frames->frames.size());
+  set_frame(inList ? frames->frames[static_cast<size_t>(index)] : nullptr);
+}
+
+const std::string* BkSprite::shownAnimationFrameName() const {
+  return frame && frame->name ? &*frame->name : nullptr;
+}
+
+}  // namespace brindlekit

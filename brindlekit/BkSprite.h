@@ -1,0 +1,176 @@
+#pragma once
+// The engine's drawable object: a BkObject that shows one frame of a cached
+// graphic, scaled, rotated, mirrored, tinted and clipped.
+//
+// Every load ends in the `frames` setter, which does the bookkeeping: the
+// animations are dropped, the graphic use moves to the new graphic, frame 0
+// is shown and the frame sizes, hitbox and origin are reset. The sprite holds
+// exactly one use of its graphic. What is drawn is `_frame`, the sprite's own
+// copy of `frame` clipped by `clipRect`.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "brindlekit/BkObject.h"
+#include "brindlekit/animation/IBkAnimationTarget.h"
+#include "brindlekit/graphics/BkGraphicAsset.h"
+#include "display/BlendMode.h"
+#include "display/geom/ColorTransform.h"
+#include "display/geom/Matrix.h"
+#include "display/geom/Point.h"
+#include "display/geom/Rectangle.h"
+
+namespace display {
+class BitmapData;
+}
+
+namespace brindlekit {
+
+class BkAnimationController;
+class BkFrame;
+class BkFramesCollection;
+class BkGraphic;
+
+class BkSprite : public BkObject, public IBkAnimationTarget {
+ public:
+  // Draws a sprite on its cameras once its frame is ready. The cameras install
+  // it; without one `draw` only prepares the frame.
+  static std::function<void(BkSprite&)> drawOnCameras;
+
+  explicit BkSprite(double x = 0, double y = 0, BkGraphicAsset simpleGraphic = {});
+  ~BkSprite() override;
+  void construct() override;
+  void initVars() override;
+  void destroy() override;
+  void update(double elapsed) override;
+  void draw() override;
+
+  // --- loading ---
+  virtual rt::Ref<BkSprite> clone();
+  virtual BkSprite& loadGraphicFromSprite(BkSprite& sprite);
+  virtual BkSprite& loadGraphic(const BkGraphicAsset& graphic, bool animated = false, int32_t frameWidth = 0,
+                                int32_t frameHeight = 0, bool unique = false, BkKey key = std::nullopt);
+  virtual BkSprite& loadRotatedGraphic(const BkGraphicAsset& graphic, int32_t rotations = 16, int32_t frame = -1,
+                                       bool antiAliasing = false, bool autoBuffer = false, BkKey key = std::nullopt);
+  BkSprite& loadRotatedFrame(const rt::Ref<BkFrame>& frame, int32_t rotations = 16, bool antiAliasing = false,
+                             bool autoBuffer = false);
+  virtual BkSprite& makeGraphic(int32_t width, int32_t height, uint32_t color = 0xFFFFFFFF, bool unique = false,
+                                BkKey key = std::nullopt);
+  virtual void graphicLoaded() {}
+
+  // --- geometry ---
+  virtual void updateHitbox();
+  virtual void resetHelpers();
+  void resetSize();
+  void resetFrameSize();
+  void resetSizeFromFrame();
+  void resetFrame();
+  void setGraphicSize(int32_t width = 0, int32_t height = 0);
+  void centerOffsets(bool adjustPosition = false);
+  void centerOrigin();
+  rt::Ref<BkPoint> getGraphicMidpoint(rt::Ref<BkPoint> point = nullptr) const;
+  void setFacingFlip(int32_t direction, bool flipX, bool flipY);
+  BkSprite& setFrames(const rt::Ref<BkFramesCollection>& frames, bool saveAnimations = true);
+  bool checkFlipX() const;
+  bool checkFlipY() const;
+  void updateAnimation(double elapsed);
+
+  // --- the frame as drawn ---
+  void checkEmptyFrame();
+  virtual void calcFrame(bool runOnCpp = false);
+  virtual void drawFrame(bool force = false);
+  rt::Ref<display::BitmapData> updateFramePixels();
+  bool isSimpleRenderBlit() const;
+  void updateTrig();
+
+  // --- colour and pixels ---
+  virtual void updateColorTransform();
+  void setColorTransform(double redMultiplier = 1.0, double greenMultiplier = 1.0, double blueMultiplier = 1.0,
+                         double alphaMultiplier = 1.0, int32_t redOffset = 0, int32_t greenOffset = 0,
+                         int32_t blueOffset = 0, int32_t alphaOffset = 0);
+  // The changed positions when asked for them; otherwise an empty list when
+  // anything changed and nothing when nothing did.
+  virtual std::optional<std::vector<rt::Ref<BkPoint>>> replaceColor(uint32_t color, uint32_t newColor,
+                                                                     bool fetchPositions = false);
+  virtual void stamp(BkSprite& brush, int32_t x = 0, int32_t y = 0);
+
+  // --- properties ---
+  virtual rt::Ref<display::BitmapData> get_pixels() const;
+  virtual const rt::Ref<display::BitmapData>& set_pixels(const rt::Ref<display::BitmapData>& pixels);
+  virtual rt::Ref<BkFrame> set_frame(const rt::Ref<BkFrame>& value);
+  virtual int32_t set_facing(int32_t direction);
+  virtual double set_alpha(double value);
+  virtual uint32_t set_color(uint32_t color);
+  virtual std::optional<display::BlendMode> set_blend(std::optional<display::BlendMode> value);
+  virtual const rt::Ref<BkGraphic>& set_graphic(const rt::Ref<BkGraphic>& value);
+  virtual const rt::Ref<BkRect>& set_clipRect(const rt::Ref<BkRect>& rect);
+  virtual const rt::Ref<BkFramesCollection>& set_frames(const rt::Ref<BkFramesCollection>& frames);
+  virtual bool set_flipX(bool value);
+  virtual bool set_flipY(bool value);
+  bool set_antialiasing(bool value) { return antialiasing = value; }
+  bool set_useFramePixels(bool value);
+  double set_angle(double value) override;
+
+  // --- what the animation controller asks of its sprite ---
+  bool hasAnimationFrames() const override;
+  int32_t animationFrameCount() const override;
+  const std::string* animationFrameName(int32_t index) const override;
+  int32_t animationFrameIndexOf(std::string_view name) const override;
+  void showAnimationFrame(int32_t index) override;
+  const std::string* shownAnimationFrameName() const override;
+  void markAnimationDirty() override { dirty = true; }
+  double animationAngle() const override { return angle; }
+  double animationBakedRotationAngle() const override { return bakedRotationAngle; }
+
+  rt::Ref<BkAnimationController> animation;
+  rt::Ref<display::BitmapData> framePixels;
+  bool useFramePixels = true;
+  bool antialiasing = false;
+  bool dirty = true;
+  rt::Ref<BkFrame> frame;
+  int32_t frameWidth = 0;
+  int32_t frameHeight = 0;
+  int32_t numFrames = 0;
+  rt::Ref<BkFramesCollection> frames;
+  rt::Ref<BkGraphic> graphic;
+  double bakedRotationAngle = 0;
+  double alpha = 1.0;
+  int32_t facing = BkObject::RIGHT;
+  bool flipX = false;
+  bool flipY = false;
+  rt::Ref<BkPoint> origin;
+  rt::Ref<BkPoint> offset;
+  rt::Ref<BkPoint> scale;
+  std::optional<display::BlendMode> blend;
+  uint32_t color = 0x00FFFFFF;
+  display::ColorTransform colorTransform;
+  bool useColorTransform = false;
+  rt::Ref<BkRect> clipRect;
+  rt::Ref<rt::Object> shader;
+
+  rt::Ref<BkFrame> _frame;
+  rt::Ref<BkGraphic> _frameGraphic;
+  display::Point _flashPoint;
+  display::Rectangle _flashRect;
+  display::Rectangle _flashRect2;
+  display::Point _flashPointZero;
+  display::Matrix _matrix;
+  rt::Ref<BkPoint> _halfSize;
+  double _sinAngle = 0;
+  double _cosAngle = 1;
+  bool _angleChanged = true;
+
+ private:
+  struct FacingFlip {
+    bool x;
+    bool y;
+  };
+  std::map<int32_t, FacingFlip> _facingFlip;
+  BkGraphicAsset simpleGraphic_;
+  bool destroyed_ = false;
+};
+
+}  // namespace brindlekit
