@@ -135,4 +135,87 @@ rt::Ref<NumTween> BkTweenManager::num(double fromValue, double toValue, double d
   return add(tween);
 }
 
+rt::Ref<LinearMotion> BkTweenManager::linearMotion(const rt::Ref<BkObject>& object, double fromX,
+                                                   double fromY, double toX, double toY,
+                                                   double durationOrSpeed, bool useDuration,
+                                                   const TweenOptions& options) {
+  auto tween = rt::make<LinearMotion>(options, this);
+  tween->setObject(object);
+  tween->setMotion(fromX, fromY, toX, toY, durationOrSpeed, useDuration);
+  return add(tween);
+}
+
+rt::Ref<QuadMotion> BkTweenManager::quadMotion(const rt::Ref<BkObject>& object, double fromX,
+                                               double fromY, double controlX, double controlY,
+                                               double toX, double toY, double durationOrSpeed,
+                                               bool useDuration, const TweenOptions& options) {
+  auto tween = rt::make<QuadMotion>(options, this);
+  tween->setObject(object);
+  tween->setMotion(fromX, fromY, controlX, controlY, toX, toY, durationOrSpeed, useDuration);
+  return add(tween);
+}
+
+rt::Ref<CubicMotion> BkTweenManager::cubicMotion(const rt::Ref<BkObject>& object, double fromX,
+                                                 double fromY, double aX, double aY, double bX,
+                                                 double bY, double toX, double toY,
+                                                 double duration, const TweenOptions& options) {
+  auto tween = rt::make<CubicMotion>(options, this);
+  tween->setObject(object);
+  tween->setMotion(fromX, fromY, aX, aY, bX, bY, toX, toY, duration);
+  return add(tween);
+}
+
+rt::Ref<CircularMotion> BkTweenManager::circularMotion(const rt::Ref<BkObject>& object,
+                                                       double centerX, double centerY,
+                                                       double radius, double angle,
+                                                       bool clockwise, double durationOrSpeed,
+                                                       bool useDuration,
+                                                       const TweenOptions& options) {
+  auto tween = rt::make<CircularMotion>(options, this);
+  tween->setObject(object);
+  tween->setMotion(centerX, centerY, radius, angle, clockwise, durationOrSpeed, useDuration);
+  return add(tween);
+}
+
+namespace {
+
+// Adds the points, attaches the object and sets the motion; a path that
+// throws (too few points) is never listed.
+template <class Path>
+rt::Ref<Path> setUpPath(const rt::Ref<Path>& path, const rt::Ref<BkObject>& object,
+                        const std::vector<rt::Ref<BkPoint>>* points, double durationOrSpeed,
+                        bool useDuration) {
+  if (points) {
+    for (const auto& point : *points) path->addPoint(point->x(), point->y());
+  }
+  path->setObject(object);
+  try {
+    path->setMotion(durationOrSpeed, useDuration);
+  } catch (...) {
+    // Give the object its flag and the pool its points back before leaving.
+    path->onEnd();
+    path->destroy();
+    throw;
+  }
+  return path;
+}
+
+}  // namespace
+
+rt::Ref<LinearPath> BkTweenManager::linearPath(const rt::Ref<BkObject>& object,
+                                               const std::vector<rt::Ref<BkPoint>>* points,
+                                               double durationOrSpeed, bool useDuration,
+                                               const TweenOptions& options) {
+  return add(setUpPath(rt::make<LinearPath>(options, this), object, points, durationOrSpeed,
+                       useDuration));
+}
+
+rt::Ref<QuadPath> BkTweenManager::quadPath(const rt::Ref<BkObject>& object,
+                                           const std::vector<rt::Ref<BkPoint>>* points,
+                                           double durationOrSpeed, bool useDuration,
+                                           const TweenOptions& options) {
+  return add(setUpPath(rt::make<QuadPath>(options, this), object, points, durationOrSpeed,
+                       useDuration));
+}
+
 }  // namespace brindlekit

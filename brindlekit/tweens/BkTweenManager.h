@@ -12,6 +12,12 @@
 #include "brindlekit/tweens/BkTween.h"
 #include "brindlekit/tweens/misc/NumTween.h"
 #include "brindlekit/tweens/misc/VarTween.h"
+#include "brindlekit/tweens/motion/CircularMotion.h"
+#include "brindlekit/tweens/motion/CubicMotion.h"
+#include "brindlekit/tweens/motion/LinearMotion.h"
+#include "brindlekit/tweens/motion/LinearPath.h"
+#include "brindlekit/tweens/motion/QuadMotion.h"
+#include "brindlekit/tweens/motion/QuadPath.h"
 #include "runtime/Dynamic.h"
 
 namespace brindlekit {
@@ -46,6 +52,30 @@ class BkTweenManager : public BkBasic {
                           const TweenOptions& options = {});
   rt::Ref<NumTween> num(double fromValue, double toValue, double duration = 1,
                         const TweenOptions& options = {}, NumTweenFunction tweenFunction = nullptr);
+
+  rt::Ref<LinearMotion> linearMotion(const rt::Ref<BkObject>& object, double fromX, double fromY,
+                                     double toX, double toY, double durationOrSpeed = 1,
+                                     bool useDuration = true, const TweenOptions& options = {});
+  rt::Ref<QuadMotion> quadMotion(const rt::Ref<BkObject>& object, double fromX, double fromY,
+                                 double controlX, double controlY, double toX, double toY,
+                                 double durationOrSpeed = 1, bool useDuration = true,
+                                 const TweenOptions& options = {});
+  rt::Ref<CubicMotion> cubicMotion(const rt::Ref<BkObject>& object, double fromX, double fromY,
+                                   double aX, double aY, double bX, double bY, double toX,
+                                   double toY, double duration = 1, const TweenOptions& options = {});
+  rt::Ref<CircularMotion> circularMotion(const rt::Ref<BkObject>& object, double centerX,
+                                         double centerY, double radius, double angle,
+                                         bool clockwise, double durationOrSpeed = 1,
+                                         bool useDuration = true, const TweenOptions& options = {});
+  // `points` may be null (no points added).
+  rt::Ref<LinearPath> linearPath(const rt::Ref<BkObject>& object,
+                                 const std::vector<rt::Ref<BkPoint>>* points,
+                                 double durationOrSpeed = 1, bool useDuration = true,
+                                 const TweenOptions& options = {});
+  rt::Ref<QuadPath> quadPath(const rt::Ref<BkObject>& object,
+                             const std::vector<rt::Ref<BkPoint>>* points,
+                             double durationOrSpeed = 1, bool useDuration = true,
+                             const TweenOptions& options = {});
 
   const std::vector<rt::Ref<BkTween>>& tweens() const { return _tweens; }
 
