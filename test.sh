@@ -18,6 +18,21 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export ALSOFT_DRIVERS=null
 export SDL_AUDIODRIVER=dummy
 
+# The GL tests need a display server: start a virtual one when there is none.
+if [ -z "${DISPLAY:-}" ] && command -v Xvfb >/dev/null 2>&1; then
+  for display_number in $(seq 90 130); do
+    [ -e "/tmp/.X${display_number}-lock" ] || [ -e "/tmp/.X11-unix/X${display_number}" ] || break
+  done
+  Xvfb ":${display_number}" -screen 0 1280x720x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb_pid=$!
+  trap 'kill "$xvfb_pid" 2>/dev/null || true' EXIT
+  for _ in $(seq 50); do
+    [ -e "/tmp/.X11-unix/X${display_number}" ] && break
+    sleep 0.1
+  done
+  export DISPLAY=":${display_number}"
+fi
+
 ctest --test-dir "$build_dir" --output-on-failure -j "$jobs"
 
 if [ -x "$build_dir/bin/beatwick_bench" ]; then

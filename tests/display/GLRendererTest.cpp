@@ -1,0 +1,210 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <numbers>
+#include <vector>
+
+#include "display/Bitmap.h"
+#include "display/BitmapData.h"
+#include "display/Shape.h"
+#include "display/Sprite.h"
+#include "display/Stage.h"
+#include "display/gl/GLRenderer.h"
+#include "display/shader/GraphicsShader.h"
+#include "host/Application.h"
+#include "host/Window.h"
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define BEATWICK_HAS_LSAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define BEATWICK_HAS_LSAN 1
+#endif
+#ifdef BEATWICK_HAS_LSAN
+#include <sanitizer/lsan_interface.h>
+#endif
+
+using display::BitmapData;
+using display::Stage;
+
+namespace {
+
+constexpr int kSize = 64;
+constexpr uint32_t kBackground = 0x203040;
+
+// The window system and GL driver allocate for the life of the process while a
+// window is opened and closed, partly in libraries they unload again (so the
+// allocations cannot be matched by name). Those calls run with the leak
+// checker looking away; everything the tests themselves do is still checked.
+class SystemAllocations {
+ public:
+#ifdef BEATWICK_HAS_LSAN
+  SystemAllocations() { __lsan_disable(); }
+  ~SystemAllocations() { __lsan_enable(); }
+#endif
+};
+
+// One hidden window and GL context for the whole suite (one application at a time).
+class GLRendererTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (!std::getenv("DISPLAY")) return;
+    SystemAllocations systemAllocations;
+    app = new rt::Ref<host::Application>(rt::make<host::Application>(host::ApplicationOptions{false, true, 1}));
+    host::WindowAttributes attributes;
+    attributes.width = kSize;
+    attributes.height = kSize;
+    attributes.hidden = true;
+    attributes.resizable = false;
+    attributes.context.hardware = false;  // Mesa's software renderer under Xvfb
+    attributes.context.depth = false;
+    attributes.context.stencil = false;
+    (*app)->createWindow(attributes);
+    renderer = new display::GLRenderer();
+  }
+  static void TearDownTestSuite() {
+    SystemAllocations systemAllocations;
+    delete renderer;
+    renderer = nullptr;
+    delete app;
+    app = nullptr;
+  }
+  void SetUp() override {
+    if (!app) GTEST_SKIP() << "no display server (DISPLAY is not set)";
+    (*app)->window()->makeCurrent();
+  }
+
+  // Draws the stage with GL and with the CPU renderer into the same background.
+  std::vector<uint32_t> renderGL(const Stage& stage) {
+    SystemAllocations systemAllocations;
+    renderer->render(stage, kSize, kSize, kBackground);
+    return renderer->readPixels(kSize, kSize);
+  }
+  static rt::Ref<BitmapData> renderCPU(const Stage& stage) {
+    auto out = rt::make<BitmapData>(kSize, kSize, false, 0xFF000000 | kBackground);
+    out->draw(stage);
+    return out;
+  }
+
+  static int channelDifference(uint32_t a, uint32_t b) {
+    int worst = 0;
+    for (int shift = 0; shift < 24; shift += 8) {
+      worst = std::max(worst, std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)));
+    }
+    return worst;
+  }
+
+  // Per-channel tolerance; a few pixels along slanted edges may round the other way.
+  static void expectClose(const std::vector<uint32_t>& gl, const BitmapData& golden, int tolerance, int maxOutliers) {
+    int outliers = 0;
+    for (int y = 0; y < kSize; ++y) {
+      for (int x = 0; x < kSize; ++x) {
+        if (channelDifference(gl[y * kSize + x], golden.getPixel32(x, y)) > tolerance) ++outliers;
+      }
+    }
+    EXPECT_LE(outliers, maxOutliers);
+  }
+  static uint32_t at(const std::vector<uint32_t>& px, int x, int y) { return px[y * kSize + x] & 0xFFFFFF; }
+
+  static inline rt::Ref<host::Application>* app = nullptr;
+  static inline display::GLRenderer* renderer = nullptr;
+};
+
+rt::Ref<BitmapData> quadrants() {
+  auto bmp = rt::make<BitmapData>(16, 16);
+  bmp->fillRect(display::Rectangle(0, 0, 8, 8), 0xFFFF0000);
+  bmp->fillRect(display::Rectangle(8, 0, 8, 8), 0xFF00FF00);
+  bmp->fillRect(display::Rectangle(0, 8, 8, 8), 0xFF0000FF);
+  bmp->fillRect(display::Rectangle(8, 8, 8, 8), 0xFFFFFFFF);
+  return bmp;
+}
+
+TEST_F(GLRendererTest, RotatedTintedQuadMatchesTheCpuImage) {
+  auto stage = rt::make<Stage>(kSize, kSize);
+  auto bitmap = rt::make<display::Bitmap>(quadrants());
+  stage->addChild(bitmap);
+  bitmap->setX(32);
+  bitmap->setY(8);
+  bitmap->setScaleX(2);
+  bitmap->setScaleY(2);
+  bitmap->setRotation(30);
+  bitmap->transform().setColorTransform(display::ColorTransform(1, 0.5, 1, 1, 0, 0, 64, 0));
+  const auto gl = renderGL(*stage);
+  expectClose(gl, *renderCPU(*stage), 3, 24);
+  // The white quadrant's centre, tinted: green halved, blue offset saturates.
+  display::Point centre = bitmap->localToGlobal(display::Point(12, 12));
+  EXPECT_LE(channelDifference(at(gl, int(centre.x), int(centre.y)), 0xFF7FFF), 2);
+  EXPECT_EQ(at(gl, 1, 60), kBackground);
+  EXPECT_EQ(renderer->drawCalls(), 1);
+}
+
+TEST_F(GLRendererTest, ScrollRectClipsTheChild) {
+  auto stage = rt::make<Stage>(kSize, kSize);
+  auto clip = rt::make<display::Sprite>();
+  auto child = rt::make<display::Shape>();
+  stage->addChild(clip);
+  clip->addChild(child);
+  clip->setX(10);
+  clip->setY(20);
+  clip->setScrollRect(display::Rectangle(4, 0, 20, 10));
+  child->graphics()->beginFill(0xFFCC00);
+  child->graphics()->drawRect(0, 0, 40, 40);
+  const auto gl = renderGL(*stage);
+  expectClose(gl, *renderCPU(*stage), 1, 0);
+  EXPECT_EQ(at(gl, 10, 20), 0xFFCC00u);
+  EXPECT_EQ(at(gl, 29, 29), 0xFFCC00u);
+  EXPECT_EQ(at(gl, 30, 25), kBackground);  // right of the clip
+  EXPECT_EQ(at(gl, 15, 30), kBackground);  // below it
+  EXPECT_EQ(at(gl, 9, 25), kBackground);   // left of it
+}
+
+TEST_F(GLRendererTest, AdditiveBlendAddsChannels) {
+  auto stage = rt::make<Stage>(kSize, kSize);
+  auto base = rt::make<display::Shape>();
+  auto light = rt::make<display::Shape>();
+  stage->addChild(base);
+  stage->addChild(light);
+  base->graphics()->beginFill(0x404040);
+  base->graphics()->drawRect(0, 0, 32, 64);
+  light->graphics()->beginFill(0x208000);
+  light->graphics()->drawRect(16, 0, 32, 64);
+  light->setBlendMode(display::BlendMode::Add);
+  const auto gl = renderGL(*stage);
+  expectClose(gl, *renderCPU(*stage), 1, 0);
+  EXPECT_EQ(at(gl, 20, 5), 0x60C040u);                         // both
+  EXPECT_EQ(at(gl, 40, 5), (kBackground + 0x208000) & 0xFFFFFF);  // light over background
+}
+
+TEST_F(GLRendererTest, ThousandsOfQuadsOfOneBitmapAreOneDrawCall) {
+  auto stage = rt::make<Stage>(kSize, kSize);
+  auto canvas = rt::make<display::Sprite>();
+  stage->addChild(canvas);
+  auto shader = rt::make<display::GraphicsShader>();
+  shader->bitmap()->input = quadrants();
+  auto rects = rt::make<display::FloatVector>();
+  auto transforms = rt::make<display::FloatVector>();
+  for (int i = 0; i < 2000; ++i) {
+    for (double v : {8.0, 8.0, 8.0, 8.0}) rects->push(v);  // the white quadrant
+    for (double v : {1.0, 0.0, 0.0, 1.0, double(i % 8) * 8, double(i / 8 % 8) * 8}) transforms->push(v);
+  }
+  canvas->graphics()->beginShaderFill(shader);
+  canvas->graphics()->drawQuads(rects, nullptr, transforms);
+  const auto gl = renderGL(*stage);
+  EXPECT_EQ(renderer->drawCalls(), 1);
+  EXPECT_EQ(at(gl, 0, 0), 0xFFFFFFu);
+  EXPECT_EQ(at(gl, 63, 63), 0xFFFFFFu);
+}
+
+TEST_F(GLRendererTest, ChangingABitmapReuploadsItForTheNextFrame) {
+  auto stage = rt::make<Stage>(kSize, kSize);
+  auto pixels = rt::make<BitmapData>(4, 4, true, 0xFFFF0000);
+  stage->addChild(rt::make<display::Bitmap>(pixels));
+  EXPECT_EQ(at(renderGL(*stage), 1, 1), 0xFF0000u);
+  pixels->fillRect(pixels->rect(), 0xFF0000FF);
+  EXPECT_EQ(at(renderGL(*stage), 1, 1), 0x0000FFu);
+}
+
+}  // namespace
