@@ -42,6 +42,62 @@ rt::Ref<NumTween> BkTween::num(double fromValue, double toValue, double duration
   return global().num(fromValue, toValue, duration, options, std::move(tweenFunction));
 }
 
+rt::Ref<AngleTween> BkTween::angle(const rt::Ref<BkSprite>& sprite, double fromAngle,
+                                   double toAngle, double duration, const TweenOptions& options) {
+  return global().angle(sprite, fromAngle, toAngle, duration, options);
+}
+
+rt::Ref<ColorTween> BkTween::color(const rt::Ref<BkSprite>& sprite, double duration,
+                                   BkColor fromColor, BkColor toColor,
+                                   const TweenOptions& options) {
+  return global().color(sprite, duration, fromColor, toColor, options);
+}
+
+rt::Ref<LinearMotion> BkTween::linearMotion(const rt::Ref<BkObject>& object, double fromX,
+                                            double fromY, double toX, double toY,
+                                            double durationOrSpeed, bool useDuration,
+                                            const TweenOptions& options) {
+  return global().linearMotion(object, fromX, fromY, toX, toY, durationOrSpeed, useDuration,
+                               options);
+}
+
+rt::Ref<QuadMotion> BkTween::quadMotion(const rt::Ref<BkObject>& object, double fromX,
+                                        double fromY, double controlX, double controlY,
+                                        double toX, double toY, double durationOrSpeed,
+                                        bool useDuration, const TweenOptions& options) {
+  return global().quadMotion(object, fromX, fromY, controlX, controlY, toX, toY, durationOrSpeed,
+                             useDuration, options);
+}
+
+rt::Ref<CubicMotion> BkTween::cubicMotion(const rt::Ref<BkObject>& object, double fromX,
+                                          double fromY, double aX, double aY, double bX,
+                                          double bY, double toX, double toY, double duration,
+                                          const TweenOptions& options) {
+  return global().cubicMotion(object, fromX, fromY, aX, aY, bX, bY, toX, toY, duration, options);
+}
+
+rt::Ref<CircularMotion> BkTween::circularMotion(const rt::Ref<BkObject>& object, double centerX,
+                                                double centerY, double radius, double angle,
+                                                bool clockwise, double durationOrSpeed,
+                                                bool useDuration, const TweenOptions& options) {
+  return global().circularMotion(object, centerX, centerY, radius, angle, clockwise,
+                                 durationOrSpeed, useDuration, options);
+}
+
+rt::Ref<LinearPath> BkTween::linearPath(const rt::Ref<BkObject>& object,
+                                        const std::vector<rt::Ref<BkPoint>>* points,
+                                        double durationOrSpeed, bool useDuration,
+                                        const TweenOptions& options) {
+  return global().linearPath(object, points, durationOrSpeed, useDuration, options);
+}
+
+rt::Ref<QuadPath> BkTween::quadPath(const rt::Ref<BkObject>& object,
+                                    const std::vector<rt::Ref<BkPoint>>* points,
+                                    double durationOrSpeed, bool useDuration,
+                                    const TweenOptions& options) {
+  return global().quadPath(object, points, durationOrSpeed, useDuration, options);
+}
+
 void BkTween::cancelTweensOf(const rt::Dynamic& object, const std::vector<std::string>* fieldPaths) {
   global().cancelTweensOf(object, fieldPaths);
 }

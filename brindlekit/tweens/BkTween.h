@@ -19,6 +19,18 @@ namespace brindlekit {
 class BkTweenManager;
 class VarTween;
 class NumTween;
+class AngleTween;
+class ColorTween;
+class LinearMotion;
+class QuadMotion;
+class CubicMotion;
+class CircularMotion;
+class LinearPath;
+class QuadPath;
+class BkSprite;
+class BkObject;
+class BkPoint;
+class BkColor;
 
 class BkTween : public rt::Object, public IBkDestroyable {
  public:
@@ -40,6 +52,37 @@ class BkTween : public rt::Object, public IBkDestroyable {
   static rt::Ref<NumTween> num(double fromValue, double toValue, double duration = 1,
                                const TweenOptions& options = {},
                                std::function<void(double)> tweenFunction = nullptr);
+  static rt::Ref<AngleTween> angle(const rt::Ref<BkSprite>& sprite, double fromAngle,
+                                   double toAngle, double duration = 1,
+                                   const TweenOptions& options = {});
+  static rt::Ref<ColorTween> color(const rt::Ref<BkSprite>& sprite, double duration,
+                                   BkColor fromColor, BkColor toColor,
+                                   const TweenOptions& options = {});
+  static rt::Ref<LinearMotion> linearMotion(const rt::Ref<BkObject>& object, double fromX,
+                                            double fromY, double toX, double toY,
+                                            double durationOrSpeed = 1, bool useDuration = true,
+                                            const TweenOptions& options = {});
+  static rt::Ref<QuadMotion> quadMotion(const rt::Ref<BkObject>& object, double fromX,
+                                        double fromY, double controlX, double controlY,
+                                        double toX, double toY, double durationOrSpeed = 1,
+                                        bool useDuration = true, const TweenOptions& options = {});
+  static rt::Ref<CubicMotion> cubicMotion(const rt::Ref<BkObject>& object, double fromX,
+                                          double fromY, double aX, double aY, double bX,
+                                          double bY, double toX, double toY, double duration = 1,
+                                          const TweenOptions& options = {});
+  static rt::Ref<CircularMotion> circularMotion(const rt::Ref<BkObject>& object, double centerX,
+                                                double centerY, double radius, double angle,
+                                                bool clockwise, double durationOrSpeed = 1,
+                                                bool useDuration = true,
+                                                const TweenOptions& options = {});
+  static rt::Ref<LinearPath> linearPath(const rt::Ref<BkObject>& object,
+                                        const std::vector<rt::Ref<BkPoint>>* points,
+                                        double durationOrSpeed = 1, bool useDuration = true,
+                                        const TweenOptions& options = {});
+  static rt::Ref<QuadPath> quadPath(const rt::Ref<BkObject>& object,
+                                    const std::vector<rt::Ref<BkPoint>>* points,
+                                    double durationOrSpeed = 1, bool useDuration = true,
+                                    const TweenOptions& options = {});
   static void cancelTweensOf(const rt::Dynamic& object,
                              const std::vector<std::string>* fieldPaths = nullptr);
   static void completeTweensOf(const rt::Dynamic& object,

@@ -135,6 +135,22 @@ rt::Ref<NumTween> BkTweenManager::num(double fromValue, double toValue, double d
   return add(tween);
 }
 
+rt::Ref<AngleTween> BkTweenManager::angle(const rt::Ref<BkSprite>& sprite, double fromAngle,
+                                           double toAngle, double duration,
+                                           const TweenOptions& options) {
+  auto tween = rt::make<AngleTween>(options, this);
+  tween->tween(fromAngle, toAngle, duration, sprite);
+  return add(tween);
+}
+
+rt::Ref<ColorTween> BkTweenManager::color(const rt::Ref<BkSprite>& sprite, double duration,
+                                          BkColor fromColor, BkColor toColor,
+                                          const TweenOptions& options) {
+  auto tween = rt::make<ColorTween>(options, this);
+  tween->tween(duration, fromColor, toColor, sprite);
+  return add(tween);
+}
+
 rt::Ref<LinearMotion> BkTweenManager::linearMotion(const rt::Ref<BkObject>& object, double fromX,
                                                    double fromY, double toX, double toY,
                                                    double durationOrSpeed, bool useDuration,

@@ -10,6 +10,8 @@
 
 #include "brindlekit/BkBasic.h"
 #include "brindlekit/tweens/BkTween.h"
+#include "brindlekit/tweens/misc/AngleTween.h"
+#include "brindlekit/tweens/misc/ColorTween.h"
 #include "brindlekit/tweens/misc/NumTween.h"
 #include "brindlekit/tweens/misc/VarTween.h"
 #include "brindlekit/tweens/motion/CircularMotion.h"
@@ -53,6 +55,10 @@ class BkTweenManager : public BkBasic {
   rt::Ref<NumTween> num(double fromValue, double toValue, double duration = 1,
                         const TweenOptions& options = {}, NumTweenFunction tweenFunction = nullptr);
 
+  rt::Ref<AngleTween> angle(const rt::Ref<BkSprite>& sprite, double fromAngle, double toAngle,
+                            double duration = 1, const TweenOptions& options = {});
+  rt::Ref<ColorTween> color(const rt::Ref<BkSprite>& sprite, double duration, BkColor fromColor,
+                            BkColor toColor, const TweenOptions& options = {});
   rt::Ref<LinearMotion> linearMotion(const rt::Ref<BkObject>& object, double fromX, double fromY,
                                      double toX, double toY, double durationOrSpeed = 1,
                                      bool useDuration = true, const TweenOptions& options = {});
