@@ -4,6 +4,7 @@
 #include <AL/alext.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 
@@ -55,12 +56,13 @@ bool AudioSource::play(double startMs, int loops) {
   applyPan();
   queuedCount_ = 0;
   pieceHead_ = 0;
+  retiredCount_ = 0;
+  startMs_ = endMs_;
   for (unsigned alBuffer : alBuffers_) {
     if (!queuePiece(alBuffer)) break;
   }
   playing_ = true;
-  anchorMs_ = static_cast<double>(startFrame) * 1000.0 / rate;
-  anchorTime_ = std::chrono::steady_clock::now();
+  clock_.reset(startMs_);
   device.add(this);
   if (queuedCount_ == 0) {
     // Nothing to play (empty sound or a start at its end): complete at once
@@ -118,6 +120,9 @@ void AudioSource::refill() {
   for (; processed > 0; --processed) {
     unsigned alBuffer = 0;
     alSourceUnqueueBuffers(source_, 1, &alBuffer);
+    retired_[1] = retired_[0];
+    retired_[0] = pieces_[pieceHead_];
+    retiredCount_ = std::min(retiredCount_ + 1, 2);
     pieceHead_ = (pieceHead_ + 1) % kRingSize;
     --queuedCount_;
     if (!reader_.finished()) queuePiece(alBuffer);
@@ -127,7 +132,8 @@ void AudioSource::refill() {
 void AudioSource::finish() {
   playing_ = false;
   releaseAl();
-  if (onComplete) onComplete();
+  // A copy: the callback may make its owner drop this source's callback.
+  if (std::function<void()> callback = onComplete) callback();
 }
 
 void AudioSource::stop() {
@@ -153,41 +159,42 @@ void AudioSource::releaseAl() {
   pieceHead_ = 0;
 }
 
-double AudioSource::rawPositionMs(double& latencyMs) const {
-  latencyMs = 0;
+double AudioSource::heardPositionMs() const {
+  const double rate = buffer_->sampleRate();
   double offsetFrames = 0;
+  double latencyFrames = 0;
   if (LPALGETSOURCEI64VSOFT query = sourceLatencyQuery()) {
     ALint64SOFT values[2] = {0, 0};
     query(source_, AL_SAMPLE_OFFSET_LATENCY_SOFT, values);
     offsetFrames = static_cast<double>(values[0]) / 4294967296.0;
-    latencyMs = static_cast<double>(values[1]) / 1e6;
+    latencyFrames = static_cast<double>(values[1]) / 1e9 * rate;
   } else {
     ALint offset = 0;
     alGetSourcei(source_, AL_SAMPLE_OFFSET, &offset);
     offsetFrames = offset;
   }
+  double frames = offsetFrames - latencyFrames;
+  if (frames < 0) {
+    // Still hearing pieces already taken off the queue (or nothing yet).
+    for (int i = 0; i < retiredCount_; ++i) {
+      frames += retired_[i].frames;
+      if (frames >= 0) return (retired_[i].startFrame + frames) * 1000.0 / rate;
+    }
+    return startMs_;
+  }
   for (int i = 0; i < queuedCount_; ++i) {
     const Piece& piece = pieces_[(pieceHead_ + i) % kRingSize];
-    if (offsetFrames < piece.frames) return (piece.startFrame + offsetFrames) * 1000.0 / buffer_->sampleRate();
-    offsetFrames -= piece.frames;
+    if (frames < piece.frames) return (piece.startFrame + frames) * 1000.0 / rate;
+    frames -= piece.frames;
   }
   return endMs_;
 }
 
 double AudioSource::positionMs() const {
   if (!playing_ || queuedCount_ == 0) return endMs_;
-  double latencyMs = 0;
-  double heard = rawPositionMs(latencyMs) - latencyMs;
-  auto now = std::chrono::steady_clock::now();
-  double lineMs = anchorMs_ + std::chrono::duration<double, std::milli>(now - anchorTime_).count();
-  // Slack for the time between the mixer's step and this read.
-  const double bandMs = AudioDevice::instance().mixPeriodMs() + 2.0;
-  if (std::abs(lineMs - heard) > bandMs) {
-    anchorMs_ = std::max(0.0, heard);
-    anchorTime_ = now;
-    lineMs = anchorMs_;
-  }
-  return std::min(lineMs, buffer_->lengthMs());
+  double nowMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  double position = clock_.update(heardPositionMs(), nowMs, AudioDevice::instance().mixPeriodMs());
+  return std::min(position, buffer_->lengthMs());
 }
 
 void AudioSource::setVolume(double volume) {

@@ -7,16 +7,11 @@
 // The ring and the PCM scratch space are made when playback starts, so the
 // per-frame update allocates nothing.
 //
-// `positionMs` is the position being heard. The source's offset (minus the
-// output latency reported by the source-latency extension) only moves once
-// per mixer period (~20 ms), in steps; a position read every frame from it
-// would jitter by a whole period. So the position runs on the wall clock from
-// the moment playback started and is checked against the device's offset on
-// every read: while it stays within one mixer period of it, the wall clock is
-// kept; when it leaves that band (device latency, a stall, an underrun, a loop
-// back, clock drift) it is set to the device's value and runs on from there.
+// `positionMs` is the position being heard: the source's offset minus the
+// output latency reported by the source-latency extension, smoothed by a
+// PlaybackClock so that it moves with the wall clock between the mixer's
+// steps.
 #include <array>
-#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -24,6 +19,7 @@
 
 #include "host/AudioBuffer.h"
 #include "host/PcmReader.h"
+#include "host/PlaybackClock.h"
 #include "runtime/Object.h"
 
 namespace host {
@@ -72,7 +68,9 @@ class AudioSource : public rt::Object {
   void refill();
   void finish();
   void releaseAl();
-  double rawPositionMs(double& latencyMs) const;
+  // The position heard now per the device: the queue offset moved back by
+  // the output latency, mapped through the queued and recently played pieces.
+  double heardPositionMs() const;
   void applyPan();
 
   rt::Ref<AudioBuffer> buffer_;
@@ -82,15 +80,18 @@ class AudioSource : public rt::Object {
   std::array<Piece, kRingSize> pieces_{};
   int queuedCount_ = 0;  // pieces in the OpenAL queue, oldest at pieceHead_
   int pieceHead_ = 0;
+  // Pieces taken off the queue, newest first: the latency may reach back
+  // into them.
+  std::array<Piece, 2> retired_{};
+  int retiredCount_ = 0;
+  double startMs_ = 0;
   std::vector<int16_t> scratch_;
   bool playing_ = false;
   double volume_ = 1;
   double pan_ = 0;
   double endMs_ = 0;
 
-  // The wall-clock line the position follows: anchorMs_ at anchorTime_.
-  mutable std::chrono::steady_clock::time_point anchorTime_;
-  mutable double anchorMs_ = 0;
+  mutable PlaybackClock clock_;
 };
 
 }  // namespace host

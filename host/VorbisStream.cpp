@@ -24,6 +24,7 @@ size_t readBytes(void* out, size_t size, size_t count, void* source) {
   size_t wanted = size * count;
   size_t left = r->data->size() - r->cursor;
   size_t n = std::min(wanted, left);
+  if (n == 0) return 0;
   std::memcpy(out, r->data->data() + r->cursor, n);
   r->cursor += n;
   return size ? n / size : 0;

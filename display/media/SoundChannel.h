@@ -1,0 +1,47 @@
+#pragma once
+// One running playback of a Sound. Dispatches "soundComplete" when playback
+// reaches its end (after all loops); `stop` ends it without the event.
+//
+// A playing channel keeps itself alive, as a sound that is heard must go on
+// even when the caller dropped its reference; it lets go when it completes or
+// is stopped.
+#include <string_view>
+
+#include "display/events/EventDispatcher.h"
+#include "display/media/SoundTransform.h"
+#include "host/AudioSource.h"
+
+namespace display {
+
+class SoundChannel : public EventDispatcher {
+ public:
+  static constexpr std::string_view SOUND_COMPLETE = "soundComplete";
+
+  explicit SoundChannel(rt::Ref<host::AudioSource> source);
+  ~SoundChannel() override;
+
+  // Playback position in milliseconds; after the end or a stop, where it
+  // ended.
+  double position() const;
+  void stop();
+  bool isPlaying() const { return source_ && source_->isPlaying(); }
+
+  // A copy of the current volume and pan.
+  rt::Ref<SoundTransform> soundTransform() const;
+  // Takes over the transform's volume and pan at once.
+  void setSoundTransform(const rt::Ref<SoundTransform>& transform);
+
+  double leftPeak() const;
+  double rightPeak() const;
+
+  // Starts the source; false when nothing can play (no audio device).
+  bool start(double startMs, int loops);
+
+ private:
+  void completed();
+
+  rt::Ref<host::AudioSource> source_;
+  rt::Ref<SoundChannel> selfWhilePlaying_;
+};
+
+}  // namespace display

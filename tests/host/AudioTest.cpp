@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "OggFixture.h"
+#include "host/AudioBuffer.h"
+#include "host/AudioDevice.h"
+#include "host/AudioSource.h"
+#include "runtime/Error.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double msSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// Runs the device the way the frame loop does (every few ms) until `done` or
+// the time limit; records the positions it sees.
+template <class Done>
+std::vector<double> pump(host::AudioSource& source, Done done, double limitMs) {
+  std::vector<double> positions;
+  auto start = Clock::now();
+  while (!done() && msSince(start) < limitMs) {
+    host::AudioDevice::instance().update();
+    positions.push_back(source.positionMs());
+    std::this_thread::sleep_for(std::chrono::milliseconds(4));
+  }
+  return positions;
+}
+
+class AudioTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!host::AudioDevice::instance().isAvailable()) GTEST_SKIP() << "no OpenAL device (set ALSOFT_DRIVERS=null)";
+  }
+};
+
+TEST_F(AudioTest, OggPlaysWithRisingPositionAndCompletesOnce) {
+  for (bool stream : {false, true}) {
+    auto buffer = host::AudioBuffer::fromOgg(hosttest::makeOggTone(0.4), "tone", stream);
+    auto source = rt::make<host::AudioSource>(buffer);
+    int completions = 0;
+    source->onComplete = [&] { ++completions; };
+    auto start = Clock::now();
+    ASSERT_TRUE(source->play(0, 0));
+    auto positions = pump(*source, [&] { return completions > 0; }, 3000);
+    double tookMs = msSince(start);
+
+    EXPECT_EQ(completions, 1) << (stream ? "streamed" : "decoded");
+    EXPECT_FALSE(source->isPlaying());
+    EXPECT_GT(tookMs, 350);
+    EXPECT_LT(tookMs, 1500);
+    ASSERT_GT(positions.size(), 20u);
+    for (size_t i = 1; i < positions.size(); ++i) EXPECT_GE(positions[i], positions[i - 1] - 1e-9);
+    EXPECT_GT(positions[positions.size() / 2], 50);
+    EXPECT_NEAR(source->positionMs(), 400, 1);
+    // More updates after the end change nothing.
+    host::AudioDevice::instance().update();
+    EXPECT_EQ(completions, 1);
+  }
+}
+
+TEST_F(AudioTest, LoopsReplayFromTheStartPositionBeforeCompleting) {
+  auto buffer = host::AudioBuffer::fromOgg(hosttest::makeOggTone(0.3), "tone", true);
+  auto source = rt::make<host::AudioSource>(buffer);
+  int completions = 0;
+  source->onComplete = [&] { ++completions; };
+  auto start = Clock::now();
+  // 200 ms from 100 ms, then twice more: 600 ms in all.
+  ASSERT_TRUE(source->play(100, 2));
+  auto positions = pump(*source, [&] { return completions > 0; }, 4000);
+  double tookMs = msSince(start);
+
+  EXPECT_EQ(completions, 1);
+  EXPECT_GT(tookMs, 550);
+  EXPECT_LT(tookMs, 2000);
+  int wraps = 0;
+  for (size_t i = 1; i < positions.size(); ++i) {
+    if (positions[i] < positions[i - 1] - 50) {
+      ++wraps;
+      EXPECT_LT(positions[i], 200) << "a loop goes back to the start position";
+    }
+  }
+  EXPECT_EQ(wraps, 2);
+  for (double p : positions) EXPECT_GE(p, 100 - 1e-9);
+}
+
+TEST_F(AudioTest, StopEndsPlaybackWithoutCompletionAndKeepsThePosition) {
+  auto buffer = host::AudioBuffer::fromOgg(hosttest::makeOggTone(2.0), "tone", true);
+  auto source = rt::make<host::AudioSource>(buffer);
+  int completions = 0;
+  source->onComplete = [&] { ++completions; };
+  ASSERT_TRUE(source->play(500, 0));
+  auto start = Clock::now();
+  pump(*source, [&] { return msSince(start) > 150; }, 1000);
+  source->stop();
+  double stoppedAt = source->positionMs();
+  EXPECT_GT(stoppedAt, 500);
+  EXPECT_LT(stoppedAt, 1000);
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  host::AudioDevice::instance().update();
+  EXPECT_EQ(source->positionMs(), stoppedAt);
+  EXPECT_FALSE(source->isPlaying());
+  EXPECT_EQ(completions, 0);
+  EXPECT_EQ(host::AudioDevice::instance().activeCount(), 0);
+}
+
+TEST_F(AudioTest, StartAtOrPastTheEndCompletesAtTheNextUpdate) {
+  auto buffer = host::AudioBuffer::fromOgg(hosttest::makeOggTone(0.1), "tone", false);
+  auto source = rt::make<host::AudioSource>(buffer);
+  int completions = 0;
+  source->onComplete = [&] { ++completions; };
+  ASSERT_TRUE(source->play(5000, 3));
+  host::AudioDevice::instance().update();
+  EXPECT_EQ(completions, 1);
+  EXPECT_NEAR(source->positionMs(), 100, 1);
+}
+
+TEST_F(AudioTest, DroppingTheLastReferenceInTheCompletionCallbackIsSafe) {
+  auto buffer = host::AudioBuffer::fromOgg(hosttest::makeOggTone(0.05), "tone", false);
+  auto holder = rt::make<host::AudioSource>(buffer);
+  bool completed = false;
+  holder->onComplete = [&] {
+    completed = true;
+    holder = nullptr;
+  };
+  ASSERT_TRUE(holder->play(0, 0));
+  auto start = Clock::now();
+  while (!completed && msSince(start) < 2000) {
+    host::AudioDevice::instance().update();
+    std::this_thread::sleep_for(std::chrono::milliseconds(4));
+  }
+  EXPECT_TRUE(completed);
+  EXPECT_FALSE(holder);
+}
+
+TEST_F(AudioTest, PeaksFollowTheDataAndTheVolume) {
+  auto buffer = host::AudioBuffer::fromOgg(hosttest::makeOggTone(1.0), "tone", false);
+  auto source = rt::make<host::AudioSource>(buffer);
+  source->setVolume(0.5);
+  ASSERT_TRUE(source->play(0, 0));
+  // The tone's amplitude is 0.5 and the volume halves it.
+  EXPECT_NEAR(source->leftPeak(), 0.25, 0.03);
+  EXPECT_NEAR(source->rightPeak(), 0.25, 0.03);
+  source->setVolume(7);
+  EXPECT_EQ(source->volume(), 1);
+  source->setPan(-3);
+  EXPECT_EQ(source->pan(), -1);
+  source->stop();
+  EXPECT_EQ(source->leftPeak(), 0);
+}
+
+TEST(AudioBufferTest, DecodesLengthFormatAndTagsAndRefusesOtherData) {
+  auto mono = host::AudioBuffer::fromOgg(hosttest::makeOggTone(0.5, 22050, 1, 440, "Menu Theme"), "m", false);
+  EXPECT_EQ(mono->channels(), 1);
+  EXPECT_EQ(mono->sampleRate(), 22050);
+  EXPECT_EQ(mono->frameCount(), 11025);
+  EXPECT_EQ(mono->title(), "Menu Theme");
+  EXPECT_EQ(mono->samples().size(), 11025u);
+  try {
+    host::AudioBuffer::fromOgg({'R', 'I', 'F', 'F', 0, 0, 0, 0}, "songs:bad.ogg", true);
+    ADD_FAILURE() << "not Ogg data was accepted";
+  } catch (const rt::Error& e) {
+    EXPECT_NE(std::string(e.what()).find("songs:bad.ogg"), std::string::npos);
+  }
+  EXPECT_THROW(host::AudioBuffer::fromOgg({}, "empty", false), rt::Error);
+}
+
+}  // namespace
