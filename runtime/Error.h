@@ -20,7 +20,7 @@ class Error : public std::exception {
   explicit Error(std::string message, std::source_location where = std::source_location::current())
       : value_(message), message_(std::move(message)), where_(where) {}
   explicit Error(const char* message, std::source_location where = std::source_location::current())
-      : Error(std::string(message), where) {}
+      : Error(std::string(message ? message : "null"), where) {}
   // Any thrown value; the message is its text form.
   explicit Error(Dynamic value, std::source_location where = std::source_location::current())
       : value_(std::move(value)), message_(value_.toString()), where_(where) {}
