@@ -10,6 +10,7 @@ namespace brindlekit {
 
 BkTweenManager::BkTweenManager() {
   set_visible(false);
+  stateSwitch_.listen([this] { clear(); });
 }
 
 void BkTweenManager::addTween(BkTween* tween, bool start) {
@@ -49,6 +50,7 @@ void BkTweenManager::update(double elapsed) {
 
 void BkTweenManager::destroy() {
   BkBasic::destroy();
+  stateSwitch_.stop();
 }
 
 void BkTweenManager::clear() {

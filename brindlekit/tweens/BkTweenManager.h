@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "brindlekit/BkBasic.h"
+#include "brindlekit/tweens/StateSwitchListener.h"
 #include "brindlekit/tweens/BkTween.h"
 #include "brindlekit/tweens/misc/AngleTween.h"
 #include "brindlekit/tweens/misc/ColorTween.h"
@@ -88,6 +89,8 @@ class BkTweenManager : public BkBasic {
   std::vector<rt::Ref<BkTween>> _tweens;
 
  private:
+  // Empties the manager before every state switch.
+  StateSwitchListener stateSwitch_;
   void addTween(BkTween* tween, bool start);
   static void complete(BkTween* tween);
 

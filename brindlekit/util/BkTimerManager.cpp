@@ -6,6 +6,7 @@ namespace brindlekit {
 
 BkTimerManager::BkTimerManager() {
   set_visible(false);
+  stateSwitch_.listen([this] { clear(); });
 }
 
 void BkTimerManager::add(BkTimer* timer) {
@@ -60,6 +61,7 @@ void BkTimerManager::forEach(const std::function<void(BkTimer*)>& function) {
 
 void BkTimerManager::destroy() {
   _timers.clear();
+  stateSwitch_.stop();
   BkBasic::destroy();
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "brindlekit/BkBasic.h"
+#include "brindlekit/tweens/StateSwitchListener.h"
 #include "brindlekit/util/BkTimer.h"
 
 namespace brindlekit {
@@ -31,6 +32,8 @@ class BkTimerManager : public BkBasic {
   std::vector<rt::Ref<BkTimer>> _timers;
 
  private:
+  // Empties the manager before every state switch.
+  StateSwitchListener stateSwitch_;
   // Reused between steps so a step in which no loop completes allocates nothing.
   std::vector<rt::Ref<BkTimer>> loopedScratch_;
 };

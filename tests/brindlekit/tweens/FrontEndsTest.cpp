@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "brindlekit/system/frontEnds/InputFrontEnd.h"
+#include "brindlekit/BkG.h"
 #include "brindlekit/system/frontEnds/PluginFrontEnd.h"
+#include "brindlekit/system/frontEnds/SignalFrontEnd.h"
 #include "brindlekit/tweens/BkTween.h"
 #include "brindlekit/tweens/BkTweenManager.h"
 #include "brindlekit/util/BkTimer.h"
@@ -78,6 +80,32 @@ TEST_F(FrontEndsTest, PluginFrontEndCreatesTheTimerManagerBeforeTheTweenManager)
   plugins = nullptr;
   EXPECT_EQ(BkTimer::globalManager, nullptr);
   EXPECT_EQ(BkTween::globalManager, nullptr);
+}
+
+TEST_F(FrontEndsTest, StateSwitchEmptiesBothManagersUntilTheyAreDestroyed) {
+  BkG::signals = rt::make<SignalFrontEnd>();
+  auto plugins = rt::make<PluginFrontEnd>();
+  TweenOptions persist;
+  persist.type = BkTween::PERSIST;
+  auto tween = BkTween::num(0, 1, 1, persist);
+  auto timer = rt::make<BkTimer>();
+  timer->start(1);
+  BkG::signals->preStateSwitch->dispatch();
+  EXPECT_TRUE(BkTween::globalManager->tweens().empty());
+  EXPECT_TRUE(BkTimer::globalManager->timers().empty());
+  EXPECT_EQ(tween->manager, nullptr);  // tweens are destroyed
+  EXPECT_TRUE(timer->active);          // timers are only dropped
+  EXPECT_TRUE(timer->_inManager);
+
+  auto survivor = BkTween::num(0, 1, 1);
+  BkTween::globalManager->destroy();  // no longer listening
+  BkG::signals->preStateSwitch->dispatch();
+  EXPECT_EQ(BkTween::globalManager->tweens().size(), 1u);
+  BkTween::globalManager->clear();
+  plugins = nullptr;  // the managers go, and must leave nothing behind in the signal
+  BkG::signals->preStateSwitch->dispatch();
+  BkG::signals->destroy();
+  BkG::signals = nullptr;
 }
 
 TEST_F(FrontEndsTest, PluginsAreServedInOrderByTheirFlagsAndOncePerClassName) {
