@@ -1,6 +1,7 @@
 #include "brindlekit/BkCamera.h"
 
 #include "brindlekit/BkG.h"
+#include "brindlekit/util/BkDestroyUtil.h"
 
 namespace brindlekit {
 
@@ -12,13 +13,35 @@ BkCamera::BkCamera(double x, double y, int32_t width, int32_t height, double zoo
       y(y),
       width(width <= 0 ? BkG::width : width),
       height(height <= 0 ? BkG::height : height),
-      zoom(zoom == 0 ? defaultZoom : zoom) {}
+      zoom(zoom == 0 ? defaultZoom : zoom),
+      initialZoom(this->zoom) {
+  calcOffsets();
+}
 
-// The view is the camera rectangle seen through the zoom, centred on the camera.
-double BkCamera::viewOffsetX() const { return 0.5 * width * (zoom - 1) / zoom; }
-double BkCamera::viewOffsetY() const { return 0.5 * height * (zoom - 1) / zoom; }
-double BkCamera::viewOffsetWidth() const { return width - viewOffsetX(); }
-double BkCamera::viewOffsetHeight() const { return height - viewOffsetY(); }
+void BkCamera::calcOffsets() {
+  viewOffsetX = (zoom - initialZoom) * (width * 0.5) / zoom;
+  viewOffsetY = (zoom - initialZoom) * (height * 0.5) / zoom;
+  viewOffsetWidth = width - viewOffsetX;
+  viewOffsetHeight = height - viewOffsetY;
+  viewWidth = width - 2 * viewOffsetX;
+  viewHeight = height - 2 * viewOffsetY;
+}
+
+double BkCamera::set_zoom(double value) {
+  zoom = value == 0 ? defaultZoom : value;
+  calcOffsets();
+  return zoom;
+}
+
+BkRect& BkCamera::transformRect(BkRect& rect) const {
+  if (BkG::renderBlit) rect.offset(-viewOffsetX, -viewOffsetY);
+  return rect;
+}
+
+void BkCamera::destroy() {
+  BkBasic::destroy();
+  scroll = BkDestroyUtil::put(scroll);
+}
 
 void BkCamera::onResize() {}
 void BkCamera::clearDrawStack() {}

@@ -6,6 +6,8 @@
 #include <cstdint>
 
 #include "brindlekit/BkBasic.h"
+#include "brindlekit/math/BkPoint.h"
+#include "brindlekit/math/BkRect.h"
 
 namespace brindlekit {
 
@@ -21,21 +23,32 @@ class BkCamera : public BkBasic {
   int32_t width = 0;
   int32_t height = 0;
   double zoom = 1;
+  double initialZoom = 1;
   uint32_t bgColor = 0xFF000000u;
   bool useBgAlphaBlending = false;
   bool pixelPerfectRender = false;
   // Scroll of the view in world pixels.
-  double scrollX = 0;
-  double scrollY = 0;
+  rt::Ref<BkPoint> scroll = BkPoint::get();
+  // The visible part of the world in camera coordinates; kept up to date by
+  // calcOffsets when the size or zoom changes.
+  double viewOffsetX = 0;
+  double viewOffsetY = 0;
+  double viewOffsetWidth = 0;
+  double viewOffsetHeight = 0;
+  double viewWidth = 0;
+  double viewHeight = 0;
 
   // width or height 0 take the game size; zoom 0 takes defaultZoom.
   BkCamera(double x = 0, double y = 0, int32_t width = 0, int32_t height = 0, double zoom = 0);
 
-  // The view rectangle in world space, as the screen tests compare against it.
-  double viewOffsetX() const;
-  double viewOffsetY() const;
-  double viewOffsetWidth() const;
-  double viewOffsetHeight() const;
+  // Zooming in shrinks the visible area symmetrically about the centre.
+  void calcOffsets();
+  double set_zoom(double value);
+  // World rectangle to camera space: unchanged in tile mode; in blit mode
+  // moved by the view offset.
+  BkRect& transformRect(BkRect& rect) const;
+
+  void destroy() override;
 
   // Hooks the frame loop calls on each camera around a draw.
   virtual void onResize();

@@ -1,23 +1,91 @@
-// The registry's dealings with services defined by other engine packages.
+// The registry's dealings with services defined by other engine packages,
+// kept next to the includes of their headers.
 #include "brindlekit/BkG.h"
+#include "brindlekit/BkObject.h"
+#include "brindlekit/math/BkRect.h"
+#include "brindlekit/system/frontEnds/BitmapFrontEnd.h"
+#include "brindlekit/system/frontEnds/InputFrontEnd.h"
+#include "brindlekit/system/frontEnds/PluginFrontEnd.h"
+#include "brindlekit/system/frontEnds/SoundFrontEnd.h"
+#include "brindlekit/util/BkDestroyUtil.h"
 
 namespace brindlekit {
 
-void BkG::initServices() {}
-void BkG::shutdownServices() {}
-void BkG::initInputs() {}
-void BkG::resetServices() {}
-void BkG::resetWorldBounds() {}
-void BkG::resetInputsOnStateSwitch() {}
-void BkG::applyRenderMethodToObjects() {}
+rt::Ref<BkRect> BkG::worldBounds;
+rt::Ref<InputFrontEnd> BkG::inputs;
+rt::Ref<PluginFrontEnd> BkG::plugins;
+rt::Ref<BitmapFrontEnd> BkG::bitmap;
 
-void BkG::updateInputs() {}
-void BkG::inputsFocusLost() {}
-void BkG::inputsFocusGained() {}
-void BkG::updatePlugins(double) {}
-void BkG::drawPlugins() {}
+void BkG::initServices() {
+  worldBounds = BkRect::get(0, 0, 0, 0);
+  inputs = rt::make<InputFrontEnd>();
+  bitmap = rt::make<BitmapFrontEnd>();
+  plugins = nullptr;
+}
+
+void BkG::shutdownServices() {
+  if (plugins) {
+    for (auto& plugin : plugins->list) {
+      if (plugin) plugin->destroy();
+    }
+  }
+  plugins = nullptr;
+  if (inputs) inputs->destroy();
+  inputs = nullptr;
+  if (bitmap) bitmap->reset();
+  bitmap = nullptr;
+  worldBounds = BkDestroyUtil::put(worldBounds);
+}
+
+void BkG::initInputs() {
+  // The keyboard, mouse, touch and gamepad managers are added to `inputs`
+  // here once the input package provides them.
+  plugins = rt::make<PluginFrontEnd>();
+}
+
+void BkG::resetServices() {
+  if (bitmap) bitmap->reset();
+  if (inputs) inputs->reset();
+  if (sound) sound->destroy(true);
+}
+
+void BkG::resetWorldBounds() {
+  if (worldBounds) worldBounds->set(-10, -10, width + 20, height + 20);
+}
+
+void BkG::resetInputsOnStateSwitch() {
+  if (inputs) inputs->onStateSwitch();
+}
+
+void BkG::applyRenderMethodToObjects() { BkObject::defaultPixelPerfectPosition = renderBlit; }
+
+void BkG::updateInputs() {
+  if (inputs) inputs->update();
+}
+
+void BkG::inputsFocusLost() {
+  if (inputs) inputs->onFocusLost();
+}
+
+void BkG::inputsFocusGained() {
+  if (inputs) inputs->onFocus();
+}
+
+void BkG::updatePlugins(double elapsed) {
+  if (plugins) plugins->update(elapsed);
+}
+
+void BkG::drawPlugins() {
+  if (plugins) plugins->draw();
+}
+
 void BkG::clearSwipes() {}
-void BkG::clearGraphicCache() {}
-void BkG::rebuildGraphicTextures() {}
+void BkG::clearGraphicCache() {
+  if (bitmap) bitmap->clearCache();
+}
+
+void BkG::rebuildGraphicTextures() {
+  if (bitmap) bitmap->onContext();
+}
 
 }  // namespace brindlekit

@@ -1,0 +1,239 @@
+#include "brindlekit/BkObject.h"
+
+#include <cmath>
+
+#include "brindlekit/BkCamera.h"
+#include "brindlekit/BkG.h"
+#include "brindlekit/util/BkDestroyUtil.h"
+#include "runtime/Dynamic.h"
+
+namespace brindlekit {
+
+bool BkObject::defaultPixelPerfectPosition = false;
+double BkObject::SEPARATE_BIAS = 4.0;
+
+BkObject::BkObject(double x, double y, double width, double height) : x(x), y(y), width(width), height(height) {}
+
+BkObject::~BkObject() = default;
+
+void BkObject::construct() {
+  BkBasic::construct();
+  // The constructor stored the values; run them through the setters so a
+  // subclass sees its initial position and size.
+  set_x(x);
+  set_y(y);
+  set_width(width);
+  set_height(height);
+  initVars();
+}
+
+void BkObject::initVars() {
+  brindlekitType = KIND_OBJECT;
+  last = BkPoint::get(x, y);
+  scrollFactor = BkPoint::get(1, 1);
+  pixelPerfectPosition = defaultPixelPerfectPosition;
+  velocity = BkPoint::get();
+  acceleration = BkPoint::get();
+  drag = BkPoint::get();
+  maxVelocity = BkPoint::get(10000, 10000);
+}
+
+void BkObject::destroy() {
+  BkBasic::destroy();
+  velocity = BkDestroyUtil::put(velocity);
+  acceleration = BkDestroyUtil::put(acceleration);
+  drag = BkDestroyUtil::put(drag);
+  maxVelocity = BkDestroyUtil::put(maxVelocity);
+  scrollFactor = BkDestroyUtil::put(scrollFactor);
+  last = BkDestroyUtil::put(last);
+  _point = BkDestroyUtil::put(_point);
+  _rect = BkDestroyUtil::put(_rect);
+}
+
+void BkObject::update(double elapsed) {
+  // A destroyed object has given its points back; it does not move again.
+  if (!last) return;
+  last->set(x, y);
+  if (moves) updateMotion(elapsed);
+  wasTouching = touching;
+  touching = NONE;
+}
+
+double BkObject::computeVelocity(double velocity, double acceleration, double drag, double max, double elapsed) {
+  if (acceleration != 0) {
+    velocity += acceleration * elapsed;
+  } else if (drag != 0) {
+    const double d = drag * elapsed;
+    if (velocity - d > 0) {
+      velocity -= d;
+    } else if (velocity + d < 0) {
+      velocity += d;
+    } else {
+      velocity = 0;
+    }
+  }
+  if (velocity != 0 && max != 0) {
+    if (velocity > max) {
+      velocity = max;
+    } else if (velocity < -max) {
+      velocity = -max;
+    }
+  }
+  return velocity;
+}
+
+void BkObject::updateMotion(double elapsed) {
+  // Half of the velocity change before the position step and half after, so
+  // the position moves with the mean of the old and the new velocity.
+  double delta = 0.5 * (computeVelocity(angularVelocity, angularAcceleration, angularDrag, maxAngular, elapsed) -
+                        angularVelocity);
+  angularVelocity += delta;
+  set_angle(angle + angularVelocity * elapsed);
+  angularVelocity += delta;
+
+  delta = 0.5 * (computeVelocity(velocity->x(), acceleration->x(), drag->x(), maxVelocity->x(), elapsed) -
+                 velocity->x());
+  velocity->set_x(velocity->x() + delta);
+  double step = velocity->x() * elapsed;
+  velocity->set_x(velocity->x() + delta);
+  set_x(x + step);
+
+  delta = 0.5 * (computeVelocity(velocity->y(), acceleration->y(), drag->y(), maxVelocity->y(), elapsed) -
+                 velocity->y());
+  velocity->set_y(velocity->y() + delta);
+  step = velocity->y() * elapsed;
+  velocity->set_y(velocity->y() + delta);
+  set_y(y + step);
+}
+
+void BkObject::setPosition(double newX, double newY) {
+  set_x(newX);
+  set_y(newY);
+}
+
+void BkObject::setSize(double newWidth, double newHeight) {
+  set_width(newWidth);
+  set_height(newHeight);
+}
+
+void BkObject::reset(double newX, double newY) {
+  touching = NONE;
+  wasTouching = NONE;
+  setPosition(newX, newY);
+  if (last) last->set(x, y);
+  if (velocity) velocity->set(0, 0);
+  revive();
+}
+
+double BkObject::set_x(double value) { return x = value; }
+double BkObject::set_y(double value) { return y = value; }
+double BkObject::set_width(double value) { return width = value; }
+double BkObject::set_height(double value) { return height = value; }
+double BkObject::get_width() const { return width; }
+double BkObject::get_height() const { return height; }
+double BkObject::set_angle(double value) { return angle = value; }
+bool BkObject::set_moves(bool value) { return moves = value; }
+bool BkObject::set_immovable(bool value) { return immovable = value; }
+
+bool BkObject::set_solid(bool value) {
+  allowCollisions = value ? ANY : NONE;
+  return value;
+}
+
+bool BkObject::set_pixelPerfectRender(std::optional<bool> value) {
+  pixelPerfectRender = value;
+  return value.value_or(false);
+}
+
+rt::Ref<BkPoint> BkObject::getPosition(rt::Ref<BkPoint> point) const {
+  if (!point) point = BkPoint::get();
+  point->set(x, y);
+  return point;
+}
+
+rt::Ref<BkPoint> BkObject::getMidpoint(rt::Ref<BkPoint> point) const {
+  if (!point) point = BkPoint::get();
+  point->set(x + get_width() * 0.5, y + get_height() * 0.5);
+  return point;
+}
+
+rt::Ref<BkRect> BkObject::getHitbox(rt::Ref<BkRect> rect) const {
+  if (!rect) rect = BkRect::get();
+  rect->set(x, y, get_width(), get_height());
+  return rect;
+}
+
+namespace {
+// Floor taken as a 32-bit integer, as the snapping to whole pixels does;
+// values outside the 32-bit range stay as their floor instead of wrapping.
+double floorToInt(double value) {
+  const double floored = std::floor(value);
+  if (!(floored >= INT32_MIN && floored <= INT32_MAX)) return floored;
+  return static_cast<int32_t>(floored);
+}
+}  // namespace
+
+rt::Ref<BkPoint> BkObject::getScreenPosition(rt::Ref<BkPoint> point, BkCamera* camera) {
+  if (!point) point = BkPoint::get();
+  if (!camera) camera = BkG::camera.get();
+  point->set(x, y);
+  if (pixelPerfectPosition) point->set(floorToInt(point->x()), floorToInt(point->y()));
+  if (camera && camera->scroll && scrollFactor) {
+    point->set(point->x() - camera->scroll->x() * scrollFactor->x(),
+               point->y() - camera->scroll->y() * scrollFactor->y());
+  }
+  return point;
+}
+
+bool BkObject::isOnScreen(BkCamera* camera) {
+  if (!camera) camera = BkG::camera.get();
+  if (!camera || !_point) return false;
+  getScreenPosition(_point, camera);
+  return _point->x() + get_width() > camera->viewOffsetX && _point->x() < camera->viewOffsetWidth &&
+         _point->y() + get_height() > camera->viewOffsetY && _point->y() < camera->viewOffsetHeight;
+}
+
+const rt::Ref<BkRect>& BkObject::getBoundingBox(BkCamera& camera) {
+  getScreenPosition(_point, &camera);
+  _rect->set(_point->x(), _point->y(), get_width(), get_height());
+  camera.transformRect(*_rect);
+  if (isPixelPerfectRender(&camera)) {
+    _rect->set(floorToInt(_rect->x), floorToInt(_rect->y), floorToInt(_rect->width), floorToInt(_rect->height));
+  }
+  return _rect;
+}
+
+bool BkObject::isPixelPerfectRender(BkCamera* camera) const {
+  if (pixelPerfectRender) return *pixelPerfectRender;
+  if (!camera) camera = BkG::camera.get();
+  return camera && camera->pixelPerfectRender;
+}
+
+bool BkObject::inWorldBounds() const {
+  if (!BkG::worldBounds) return false;
+  const BkRect& bounds = *BkG::worldBounds;
+  return x + get_width() > bounds.x && x < bounds.x + bounds.width && y + get_height() > bounds.y &&
+         y < bounds.y + bounds.height;
+}
+
+BkObject& BkObject::screenCenter(BkAxes axes) {
+  if (axes != BkAxes::Y) set_x(BkG::width * 0.5 - get_width() * 0.5);
+  if (axes != BkAxes::X) set_y(BkG::height * 0.5 - get_height() * 0.5);
+  return *this;
+}
+
+void BkObject::hurt(double damage) {
+  health -= damage;
+  if (health <= 0) kill();
+}
+
+std::string BkObject::toString() const {
+  auto number = [](double value) { return rt::Dynamic::floatToString(value); };
+  std::string text = "(x: " + number(x) + " | y: " + number(y) + " | w: " + number(get_width()) +
+                     " | h: " + number(get_height()) + " | visible: " + (visible ? "true" : "false") +
+                     " | velocity: ";
+  text += velocity ? velocity->toString() : "null";
+  return text + ")";
+}
+
+}  // namespace brindlekit

@@ -1,0 +1,122 @@
+#pragma once
+// A basic object with a position, a size, an angle, linear and angular
+// motion, health, a scroll factor for cameras and the flags the collision
+// code reads. Sprites, sprite groups and tile maps derive from it.
+//
+// Every change of position, size or angle goes through the virtual setters
+// and every size is read through get_width / get_height, so subclasses can
+// react. The motion points come from the point pool once, at construction,
+// and go back at destroy: updates allocate nothing.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "brindlekit/BkAxes.h"
+#include "brindlekit/BkBasic.h"
+#include "brindlekit/math/BkPoint.h"
+#include "brindlekit/math/BkRect.h"
+
+namespace brindlekit {
+
+class BkObject : public BkBasic {
+ public:
+  static constexpr int32_t LEFT = 0x0001;
+  static constexpr int32_t RIGHT = 0x0010;
+  static constexpr int32_t UP = 0x0100;
+  static constexpr int32_t DOWN = 0x1000;
+  static constexpr int32_t NONE = 0;
+  static constexpr int32_t CEILING = UP;
+  static constexpr int32_t FLOOR = DOWN;
+  static constexpr int32_t WALL = LEFT | RIGHT;
+  static constexpr int32_t ANY = LEFT | RIGHT | UP | DOWN;
+
+  // Default of pixelPerfectPosition for new objects; the registry sets it
+  // from the render path.
+  static bool defaultPixelPerfectPosition;
+  static double SEPARATE_BIAS;
+
+  double x = 0;
+  double y = 0;
+  double width = 0;
+  double height = 0;
+  // Unset: the camera decides.
+  std::optional<bool> pixelPerfectRender;
+  bool pixelPerfectPosition = true;
+  double angle = 0;
+  bool moves = true;
+  bool immovable = false;
+  rt::Ref<BkPoint> scrollFactor;
+  rt::Ref<BkPoint> velocity;
+  rt::Ref<BkPoint> acceleration;
+  rt::Ref<BkPoint> drag;
+  rt::Ref<BkPoint> maxVelocity;
+  // The position at the start of the latest update.
+  rt::Ref<BkPoint> last;
+  double mass = 1;
+  double elasticity = 0;
+  double angularVelocity = 0;
+  double angularAcceleration = 0;
+  double angularDrag = 0;
+  double maxAngular = 10000;
+  double health = 1;
+  int32_t touching = NONE;
+  int32_t wasTouching = NONE;
+  int32_t allowCollisions = ANY;
+  bool collisonXDrag = true;
+  // Scratch values reused by the screen queries.
+  rt::Ref<BkPoint> _point = BkPoint::get();
+  rt::Ref<BkRect> _rect = BkRect::get();
+
+  // Create with rt::make: construct() applies the position and size through
+  // the setters and runs initVars, so overrides in subclasses take part.
+  explicit BkObject(double x = 0, double y = 0, double width = 0, double height = 0);
+  ~BkObject() override;
+  void construct() override;
+
+  virtual void initVars();
+  void update(double elapsed) override;
+  void updateMotion(double elapsed);
+  void destroy() override;
+
+  virtual rt::Ref<BkPoint> getScreenPosition(rt::Ref<BkPoint> point = nullptr, BkCamera* camera = nullptr);
+  virtual void reset(double x, double y);
+  virtual bool isOnScreen(BkCamera* camera = nullptr);
+  virtual void setPosition(double x = 0, double y = 0);
+  virtual void setSize(double width, double height);
+  virtual double set_x(double value);
+  virtual double set_y(double value);
+  virtual double set_width(double value);
+  virtual double set_height(double value);
+  virtual double get_width() const;
+  virtual double get_height() const;
+  virtual bool set_solid(bool value);
+  virtual double set_angle(double value);
+  virtual bool set_moves(bool value);
+  virtual bool set_immovable(bool value);
+  virtual bool set_pixelPerfectRender(std::optional<bool> value);
+
+  rt::Ref<BkPoint> getPosition(rt::Ref<BkPoint> point = nullptr) const;
+  rt::Ref<BkPoint> getMidpoint(rt::Ref<BkPoint> point = nullptr) const;
+  rt::Ref<BkRect> getHitbox(rt::Ref<BkRect> rect = nullptr) const;
+  // The object's own scratch rectangle: the next call overwrites it.
+  const rt::Ref<BkRect>& getBoundingBox(BkCamera& camera);
+  bool isPixelPerfectRender(BkCamera* camera = nullptr) const;
+  bool inWorldBounds() const;
+  BkObject& screenCenter(BkAxes axes = BkAxes::XY);
+  void hurt(double damage);
+  bool isTouching(int32_t direction) const { return (touching & direction) > NONE; }
+  bool justTouched(int32_t direction) const {
+    return (touching & direction) > NONE && (wasTouching & direction) <= NONE;
+  }
+  bool get_solid() const { return (allowCollisions & ANY) != NONE; }
+  int32_t set_allowCollisions(int32_t value) { return allowCollisions = value; }
+
+  std::string toString() const override;
+
+  // Velocity after one step of acceleration or drag, limited by max (0: no
+  // limit). Drag only acts when there is no acceleration and never changes
+  // the sign of the velocity.
+  static double computeVelocity(double velocity, double acceleration, double drag, double max, double elapsed);
+};
+
+}  // namespace brindlekit
