@@ -1,0 +1,68 @@
+#include "display/media/SharedObject.h"
+
+#include "host/LocalStore.h"
+#include "runtime/Error.h"
+#include "runtime/Json.h"
+#include "runtime/Trace.h"
+
+namespace display {
+
+namespace {
+
+std::map<std::string, rt::Ref<SharedObject>>& openObjects() {
+  static std::map<std::string, rt::Ref<SharedObject>> objects;
+  return objects;
+}
+
+}  // namespace
+
+SharedObject::SharedObject(std::string name, std::string path)
+    : data(rt::make<rt::AnonObject>()), name_(std::move(name)), path_(std::move(path)) {}
+
+rt::Ref<SharedObject> SharedObject::getLocal(const std::string& name, const std::string& localPath) {
+  std::string path = host::LocalStore::pathFor(name, localPath);
+  auto& objects = openObjects();
+  auto it = objects.find(path);
+  if (it != objects.end()) return it->second;
+  auto object = rt::make<SharedObject>(name, path);
+  object->readStored();
+  objects[path] = object;
+  return object;
+}
+
+void SharedObject::closeAll() { openObjects().clear(); }
+
+void SharedObject::readStored() {
+  std::optional<std::string> stored = host::LocalStore::read(path_);
+  if (!stored) return;
+  std::string problem;
+  try {
+    rt::Dynamic value = rt::Json::parse(*stored);
+    if (value.isObject()) {
+      data = value.asObject();
+      return;
+    }
+    problem = "it does not hold an object";
+  } catch (const rt::Error& e) {
+    problem = e.message();
+  }
+  setAsidePath_ = host::LocalStore::setAside(path_);
+  RT_TRACE("Save data \"" + name_ + "\" could not be read (" + problem + "); it was moved to " + setAsidePath_ +
+           " and starts empty");
+}
+
+SharedObjectFlushStatus SharedObject::flush(int minDiskSpace) {
+  if (!data) data = rt::make<rt::AnonObject>();
+  std::string text = rt::Json::stringify(rt::Dynamic(data));
+  host::LocalStore::write(path_, text);
+  return SharedObjectFlushStatus::FLUSHED;
+}
+
+void SharedObject::clear() {
+  data = rt::make<rt::AnonObject>();
+  host::LocalStore::remove(path_);
+}
+
+int SharedObject::size() const { return static_cast<int>(rt::Json::stringify(rt::Dynamic(data)).size()); }
+
+}  // namespace display

@@ -1,0 +1,104 @@
+#include "host/LocalStore.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "host/Application.h"
+#include "host/AssetPath.h"
+#include "runtime/Error.h"
+#include "runtime/File.h"
+#include "runtime/SafePath.h"
+
+namespace host {
+
+namespace {
+
+constexpr const char kRefusedCharacters[] = " ~%&\\;:\"',<>?#/";
+constexpr const char kExtension[] = ".json";
+
+std::string& explicitRoot() {
+  static std::string root;
+  return root;
+}
+
+std::string metaOr(const char* key, const char* fallback) {
+  Application* app = Application::current();
+  if (!app) return fallback;
+  auto it = app->meta().find(key);
+  return it == app->meta().end() || it->second.empty() ? fallback : it->second;
+}
+
+std::string userDataFolder() {
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  if (xdg && xdg[0] == '/') return xdg;
+  const char* home = std::getenv("HOME");
+  if (home && home[0]) return std::string(home) + "/.local/share";
+  return ".";
+}
+
+// Company and file names become folder names: keep them to one level.
+std::string folderName(const std::string& name) {
+  auto safe = rt::SafePath::normalize(name);
+  if (!safe || safe->find('/') != std::string::npos) return "beatwick";
+  return *safe;
+}
+
+}  // namespace
+
+std::string LocalStore::defaultRoot(const std::string& company, const std::string& file) {
+  return userDataFolder() + "/" + folderName(company) + "/" + folderName(file);
+}
+
+std::string LocalStore::root() {
+  if (!explicitRoot().empty()) return explicitRoot();
+  return defaultRoot(metaOr("company", "beatwick"), metaOr("file", "beatwick"));
+}
+
+void LocalStore::setRoot(const std::string& root) { explicitRoot() = root; }
+
+bool LocalStore::isValidName(const std::string& name) {
+  if (name.empty() || name.find("..") != std::string::npos) return false;
+  for (char c : name) {
+    if (c == '\0' || std::string_view(kRefusedCharacters).find(c) != std::string_view::npos) return false;
+  }
+  return true;
+}
+
+std::string LocalStore::pathFor(const std::string& name, const std::string& localPath) {
+  if (!isValidName(name)) throw rt::Error("Refused store name: \"" + name + "\"");
+  std::string folder = root();
+  if (!localPath.empty()) {
+    auto safe = rt::SafePath::normalize(localPath);
+    if (!safe) throw rt::Error("Refused store path: \"" + localPath + "\"");
+    folder = AssetPath::join(folder, *safe);
+  }
+  return AssetPath::join(folder, name + kExtension);
+}
+
+std::optional<std::string> LocalStore::read(const std::string& path) {
+  if (!rt::File::exists(path)) return std::nullopt;
+  return rt::File::getContent(path);
+}
+
+void LocalStore::write(const std::string& path, const std::string& content) {
+  std::string folder = AssetPath::folderOf(path);
+  if (!folder.empty()) rt::File::createDirectory(folder);
+  rt::File::saveContent(path, content);
+}
+
+void LocalStore::remove(const std::string& path) {
+  std::error_code ignored;
+  std::filesystem::remove(path, ignored);
+}
+
+std::string LocalStore::setAside(const std::string& path) {
+  std::string target = path + ".corrupt";
+  for (int n = 1; std::filesystem::exists(target); ++n) target = path + ".corrupt" + std::to_string(n);
+  std::error_code error;
+  std::filesystem::rename(path, target, error);
+  if (error) throw rt::Error("Cannot set aside " + path + ": " + error.message());
+  return target;
+}
+
+}  // namespace host

@@ -1,0 +1,39 @@
+#pragma once
+// Where named stores of data live on disk and how their files are handled.
+// One file per store name, "<root>/<local path>/<name>.json", under the
+// user's data folder ($XDG_DATA_HOME, else ~/.local/share) and the
+// application's company and file name. Writes are atomic; a file that cannot
+// be understood is set aside, never deleted, so the user's data can still be
+// recovered by hand.
+#include <optional>
+#include <string>
+
+namespace host {
+
+class LocalStore {
+ public:
+  // The folder for the current application's stores (its "company" and
+  // "file" meta entries), unless a root was set.
+  static std::string root();
+  // Replaces the root (tests, portable installs); "" goes back to the default.
+  static void setRoot(const std::string& root);
+  static std::string defaultRoot(const std::string& company, const std::string& file);
+
+  // Store names may not be empty nor contain a space, a path separator, ".."
+  // or any of ~ % & ; : " ' , < > ? #.
+  static bool isValidName(const std::string& name);
+  // The file of a store; throws rt::Error for a refused name or a local path
+  // that is absolute or climbs out of the root.
+  static std::string pathFor(const std::string& name, const std::string& localPath);
+
+  // The file's content, or nothing when there is no file.
+  static std::optional<std::string> read(const std::string& path);
+  // Atomically replaces the file, creating its folder; throws rt::Error.
+  static void write(const std::string& path, const std::string& content);
+  static void remove(const std::string& path);
+  // Renames a damaged file out of the way ("<path>.corrupt", "<path>.corrupt1",
+  // ...) and returns the new name.
+  static std::string setAside(const std::string& path);
+};
+
+}  // namespace host
