@@ -59,6 +59,37 @@ void copyBorderPixels(display::BitmapData& bitmap, int32_t tileWidth, int32_t ti
   }
 }
 
+// Copies the tiles of `region` apart: each gets `border` pixels on every
+// side and `space` pixels between neighbouring cells.
+rt::Ref<display::BitmapData> addSpacesAndBorders(const display::BitmapData& source, const rt::Ref<BkPoint>& size,
+                                                 const rt::Ref<BkPoint>& spacing, const rt::Ref<BkPoint>& border,
+                                                 const rt::Ref<BkRect>& givenRegion) {
+  double rx = givenRegion ? givenRegion->x : 0, ry = givenRegion ? givenRegion->y : 0;
+  double rw = givenRegion ? givenRegion->width : source.width();
+  double rh = givenRegion ? givenRegion->height : source.height();
+  int32_t tileWidth = size ? truncated(size->x()) : truncated(rw);
+  int32_t tileHeight = size ? truncated(size->y()) : truncated(rh);
+  // A tile without area fits no whole number of times; there is nothing to copy.
+  int32_t columns = tileWidth > 0 ? truncated(rw / tileWidth) : 0;
+  int32_t rows = tileHeight > 0 ? truncated(rh / tileHeight) : 0;
+  int32_t spaceX = spacing ? truncated(spacing->x()) : 0, spaceY = spacing ? truncated(spacing->y()) : 0;
+  int32_t borderX = border ? truncated(border->x()) : 0, borderY = border ? truncated(border->y()) : 0;
+  int32_t width = std::max(0, truncated(rw + (columns - 1) * spaceX + columns * 2 * borderX));
+  int32_t height = std::max(0, truncated(rh + (rows - 1) * spaceY + rows * 2 * borderY));
+  auto result = rt::make<display::BitmapData>(width, height, true, 0u);
+  display::Rectangle from;
+  display::Point to;
+  for (int32_t i = 0; i < columns; ++i) {
+    for (int32_t j = 0; j < rows; ++j) {
+      from.setTo(rx + i * tileWidth, ry + j * tileHeight, tileWidth, tileHeight);
+      to.setTo(i * (tileWidth + spaceX + 2 * borderX) + borderX, j * (tileHeight + spaceY + 2 * borderY) + borderY);
+      result->copyPixels(source, from, to);
+    }
+  }
+  copyBorderPixels(*result, tileWidth, tileHeight, spaceX, spaceY, borderX, borderY, columns, rows);
+  return result;
+}
+
 }  // namespace
 
 BkTileFrames::BkTileFrames(rt::Ref<BkGraphic> parent_, rt::Ref<BkPoint> border_)
@@ -146,6 +177,38 @@ rt::Ref<BkTileFrames> BkTileFrames::fromRectangle(const BkGraphicAsset& asset, r
   rt::Ref<BkGraphic> graphic = BkG::bitmap->add(asset);
   if (!graphic) return nullptr;
   return fromGraphic(graphic, std::move(size), std::move(region), std::move(spacing));
+}
+
+rt::Ref<BkTileFrames> BkTileFrames::fromBitmapAddSpacesAndBorders(const BkGraphicAsset& asset,
+                                                                  const rt::Ref<BkPoint>& size,
+                                                                  const rt::Ref<BkPoint>& spacing,
+                                                                  const rt::Ref<BkPoint>& border,
+                                                                  const rt::Ref<BkRect>& region) {
+  rt::Ref<BkGraphic> graphic = BkG::bitmap->add(asset);
+  if (!graphic || !size) return nullptr;
+  std::string key = BitmapFrontEnd::getKeyWithSpacesAndBorders(graphic->key.value_or(std::string()), size, spacing,
+                                                               border, region);
+  rt::Ref<BkGraphic> spaced = BkG::bitmap->get(key);
+  if (!spaced) {
+    if (!graphic->bitmap || graphic->bitmap->disposed()) return nullptr;
+    spaced = BkG::bitmap->add(addSpacesAndBorders(*graphic->bitmap, size, spacing, border, region), false, key);
+  }
+  int32_t borderX = border ? truncated(border->x()) : 0;
+  int32_t borderY = border ? truncated(border->y()) : 0;
+  rt::Ref<BkPoint> cellSize = BkPoint::get(size->x() + 2 * borderX, size->y() + 2 * borderY);
+  // The grid keeps and rounds the points it is given; the caller's stay untouched.
+  rt::Ref<BkPoint> cellSpacing = spacing ? BkPoint::get(spacing->x(), spacing->y()) : nullptr;
+  rt::Ref<BkTileFrames> tiles = fromGraphic(spaced, cellSize, nullptr, cellSpacing);
+  if (!border || !tiles) return tiles;
+  return rt::dynamicCast<BkTileFrames>(tiles->addBorder(border));
+}
+
+rt::Ref<BkTileFrames> BkTileFrames::fromFrameAddSpacesAndBorders(const rt::Ref<BkFrame>& frame,
+                                                                 const rt::Ref<BkPoint>& size,
+                                                                 const rt::Ref<BkPoint>& spacing,
+                                                                 const rt::Ref<BkPoint>& border) {
+  if (!frame) return nullptr;
+  return fromBitmapAddSpacesAndBorders(frame->paint(), size, spacing, border, nullptr);
 }
 
 rt::Ref<BkTileFrames> BkTileFrames::fromFrame(const rt::Ref<BkFrame>& frame, rt::Ref<BkPoint> size,

@@ -22,6 +22,18 @@ class BkTileFrames : public BkFramesCollection {
   static rt::Ref<BkTileFrames> fromRectangle(const BkGraphicAsset& graphic, rt::Ref<BkPoint> tileSize,
                                              rt::Ref<BkRect> region = nullptr,
                                              rt::Ref<BkPoint> tileSpacing = nullptr);
+  // The tiles copied apart into a new cached bitmap, with `spacing` between
+  // them and a border repeating each tile's edge; the frames are the tiles
+  // without their border.
+  static rt::Ref<BkTileFrames> fromBitmapAddSpacesAndBorders(const BkGraphicAsset& graphic,
+                                                             const rt::Ref<BkPoint>& tileSize,
+                                                             const rt::Ref<BkPoint>& tileSpacing = nullptr,
+                                                             const rt::Ref<BkPoint>& border = nullptr,
+                                                             const rt::Ref<BkRect>& region = nullptr);
+  static rt::Ref<BkTileFrames> fromFrameAddSpacesAndBorders(const rt::Ref<BkFrame>& frame,
+                                                            const rt::Ref<BkPoint>& tileSize,
+                                                            const rt::Ref<BkPoint>& tileSpacing = nullptr,
+                                                            const rt::Ref<BkPoint>& border = nullptr);
   static rt::Ref<BkTileFrames> fromFrame(const rt::Ref<BkFrame>& frame, rt::Ref<BkPoint> tileSize,
                                          rt::Ref<BkPoint> tileSpacing = nullptr);
   // Null for an empty array, or frames of different graphics or source sizes.

@@ -208,6 +208,27 @@ TEST_F(BkTileFramesTest, CuttingATrimmedFrameUsesTheUntrimmedPicture) {
   EXPECT_EQ(BkTileFrames::fromFrame(frame, BkPoint::get(4, 4)), tiles);
 }
 
+TEST_F(BkTileFramesTest, SpacesAndBordersAreAddedToACopyOfTheSheet) {
+  auto sheet = patternBitmap(64, 32);
+  auto spacing = BkPoint::get(2, 0);
+  auto tiles = BkTileFrames::fromBitmapAddSpacesAndBorders(sheet, BkPoint::get(32, 32), spacing, BkPoint::get(1, 1));
+  ASSERT_TRUE(tiles);
+  auto& spaced = *tiles->parent->bitmap;
+  EXPECT_EQ(spaced.width(), 70);
+  EXPECT_EQ(spaced.height(), 34);
+  EXPECT_EQ(tiles->parent->key, BkKey("pixels_FrameSize:32_32_Spaces:2_0_Border:1_1"));
+  EXPECT_EQ(rectsOf(*tiles), (std::vector<Rect>{{1, 1, 32, 32}, {37, 1, 32, 32}}));
+  EXPECT_EQ(tiles->tileSize->x(), 32);
+  EXPECT_EQ(spaced.getPixel32(37, 1), pattern(32, 0));  // frame 1 moved apart
+  EXPECT_EQ(spaced.getPixel32(36, 0), pattern(32, 0));  // its border repeats its corner
+  EXPECT_EQ(spaced.getPixel32(34, 10), 0u);             // the spacing stays clear
+  EXPECT_EQ(spacing->x(), 2);
+  // Asking again reuses the spaced bitmap and its grid.
+  EXPECT_EQ(BkTileFrames::fromBitmapAddSpacesAndBorders(sheet, BkPoint::get(32, 32), BkPoint::get(2, 0),
+                                                        BkPoint::get(1, 1)),
+            tiles);
+}
+
 TEST_F(BkTileFramesTest, DestroyReturnsTheGridObjects) {
   auto g = BkGraphic::fromBitmapData(patternBitmap(32, 32));
   auto tiles = BkTileFrames::fromGraphic(g, BkPoint::get(16, 16));
