@@ -66,26 +66,37 @@ std::string AssetLibrary::getText(const std::string& id) const {
   return std::string(bytes.begin(), bytes.end());
 }
 
-rt::Ref<Image> AssetLibrary::getImage(const std::string& id) {
+rt::Ref<Image> AssetLibrary::getImage(const std::string& id, bool useCache) {
   require(id, AssetType::IMAGE);
-  auto cached = images_.find(id);
-  if (cached != images_.end()) return cached->second;
-  return Image::decodePng(getBytes(id), name() + ":" + id);
+  if (useCache) {
+    auto cached = images_.find(id);
+    if (cached != images_.end()) return cached->second;
+  }
+  auto image = Image::decodePng(getBytes(id), name() + ":" + id);
+  if (useCache) images_[id] = image;
+  return image;
 }
 
-rt::Ref<AudioBuffer> AssetLibrary::getAudioBuffer(const std::string& id) {
+rt::Ref<AudioBuffer> AssetLibrary::getAudioBuffer(const std::string& id, bool useCache) {
   const AssetEntry& entry = require(id, AssetType::SOUND);
   auto cached = sounds_.find(id);
   if (cached != sounds_.end()) return cached->second;
   // Music is streamed while it plays; effects are decoded whole.
-  return AudioBuffer::fromOgg(getBytes(id), name() + ":" + id, entry.type == AssetType::MUSIC);
+  auto buffer = AudioBuffer::fromOgg(getBytes(id), name() + ":" + id, entry.type == AssetType::MUSIC);
+  if (useCache) sounds_[id] = buffer;
+  return buffer;
+}
+
+void AssetLibrary::uncache(const std::string& id) {
+  images_.erase(id);
+  sounds_.erase(id);
 }
 
 void AssetLibrary::load() {
   for (const AssetEntry& entry : manifest_->assets) {
     if (!entry.preload) continue;
-    if (entry.type == AssetType::IMAGE && !images_.count(entry.id)) images_[entry.id] = getImage(entry.id);
-    if (entry.type == AssetType::SOUND && !sounds_.count(entry.id)) sounds_[entry.id] = getAudioBuffer(entry.id);
+    if (entry.type == AssetType::IMAGE) getImage(entry.id, true);
+    if (entry.type == AssetType::SOUND) getAudioBuffer(entry.id, true);
   }
   loaded_ = true;
 }

@@ -43,8 +43,14 @@ class AssetLibrary : public rt::Object {
   // is not listed with a fitting type or its file cannot be read or decoded.
   std::vector<uint8_t> getBytes(const std::string& id) const;
   std::string getText(const std::string& id) const;
-  rt::Ref<Image> getImage(const std::string& id);
-  rt::Ref<AudioBuffer> getAudioBuffer(const std::string& id);
+  // Images may be changed by whoever gets them, so without the cache every
+  // call decodes a fresh copy; with it, the one cached copy is shared.
+  rt::Ref<Image> getImage(const std::string& id, bool useCache = false);
+  // Sound data is never changed after decoding, so preloaded data is always
+  // shared; `useCache` also keeps what this call decodes for the next one.
+  rt::Ref<AudioBuffer> getAudioBuffer(const std::string& id, bool useCache = false);
+  // Drops one cached image or sound (e.g. when the caller's cache lets it go).
+  void uncache(const std::string& id);
 
   // Decodes the assets marked "preload". Throws on the first that fails.
   void load();

@@ -165,16 +165,16 @@ std::vector<uint8_t> Assets::getBytes(const std::string& id) {
   return requireLibrary(library, id).getBytes(path);
 }
 
-rt::Ref<Image> Assets::getImage(const std::string& id) {
+rt::Ref<Image> Assets::getImage(const std::string& id, bool useCache) {
   std::string library, path;
   splitId(id, library, path);
-  return requireLibrary(library, id).getImage(path);
+  return requireLibrary(library, id).getImage(path, useCache);
 }
 
-rt::Ref<AudioBuffer> Assets::getAudioBuffer(const std::string& id) {
+rt::Ref<AudioBuffer> Assets::getAudioBuffer(const std::string& id, bool useCache) {
   std::string library, path;
   splitId(id, library, path);
-  return requireLibrary(library, id).getAudioBuffer(path);
+  return requireLibrary(library, id).getAudioBuffer(path, useCache);
 }
 
 int Assets::addChangeListener(std::function<void()> listener) {

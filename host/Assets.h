@@ -49,8 +49,9 @@ class Assets {
   static std::string getPath(const std::string& id);
   static std::string getText(const std::string& id);
   static std::vector<uint8_t> getBytes(const std::string& id);
-  static rt::Ref<Image> getImage(const std::string& id);
-  static rt::Ref<AudioBuffer> getAudioBuffer(const std::string& id);
+  // See AssetLibrary for what the cache does for each kind.
+  static rt::Ref<Image> getImage(const std::string& id, bool useCache = false);
+  static rt::Ref<AudioBuffer> getAudioBuffer(const std::string& id, bool useCache = false);
 
   // The asset system's "change" event: any registered library changed.
   static int addChangeListener(std::function<void()> listener);

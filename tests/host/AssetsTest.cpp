@@ -239,3 +239,29 @@ TEST_F(AssetsTest, DamagedFilesAreReportedNotCrashed) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AssetsTest, CachedLookupsShareAndUncachedImagesAreFreshCopies) {
+  host::Assets::libraryPaths()["shared"] = dir.file("manifest/shared.json");
+  ASSERT_TRUE(host::Assets::loadLibrary("shared").isComplete());
+  const std::string image = "shared:assets/shared/images/x.png";
+  const std::string effect = "shared:assets/shared/sounds/hit.ogg";
+
+  // The image is preloaded: cached lookups share it, uncached ones may be
+  // changed without touching the cache.
+  auto cached = host::Assets::getImage(image, true);
+  EXPECT_EQ(host::Assets::getImage(image, true).get(), cached.get());
+  auto fresh = host::Assets::getImage(image);
+  EXPECT_NE(fresh.get(), cached.get());
+  fresh->pixels()[0] = 0;
+  EXPECT_EQ(cached->pixels()[0], 0x11);
+
+  EXPECT_NE(host::Assets::getAudioBuffer(effect).get(), host::Assets::getAudioBuffer(effect).get());
+  auto kept = host::Assets::getAudioBuffer(effect, true);
+  EXPECT_EQ(host::Assets::getAudioBuffer(effect).get(), kept.get());
+  host::Assets::getLibrary("shared")->uncache("assets/shared/sounds/hit.ogg");
+  EXPECT_NE(host::Assets::getAudioBuffer(effect).get(), kept.get());
+}
+
+}  // namespace
