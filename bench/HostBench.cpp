@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "bench/AllocationCounter.h"
+#include "host/Application.h"
 #include "host/AudioBuffer.h"
 #include "host/AudioDevice.h"
 #include "host/AudioSource.h"
@@ -97,5 +98,43 @@ void BM_MusicPositionAgainstWallClock(benchmark::State& state) {
 }
 
 BENCHMARK(BM_MusicPositionAgainstWallClock)->Arg(20)->Iterations(1)->Unit(benchmark::kSecond);
+
+// One frame of the event loop driven by hand: event pump, queued results,
+// update and render to a few listeners, with a streamed track playing. The
+// frame path must not allocate.
+struct CountingListener : host::ApplicationListener {
+  int updates = 0;
+  int renders = 0;
+  void onUpdate(int) override { ++updates; }
+  void onRender() override { ++renders; }
+};
+
+void BM_HeadlessFrame(benchmark::State& state) {
+  host::ApplicationOptions options;
+  options.headless = true;
+  options.manualClock = true;
+  auto app = rt::make<host::Application>(options);
+  std::vector<CountingListener> listeners(4);
+  for (CountingListener& l : listeners) app->addListener(&l);
+  rt::Ref<host::AudioSource> music;
+  if (host::AudioDevice::instance().isAvailable()) {
+    music = rt::make<host::AudioSource>(host::AudioBuffer::fromOgg(hosttest::makeOggTone(5), "frame-track", true));
+    music->play(0, 1000);
+  }
+  app->advanceFrame(8);  // first frame sets up lazily created state
+
+  uint64_t allocations = 0;
+  for (auto _ : state) {
+    bench::AllocationScope scope;
+    app->advanceFrame(1000.0 / 120);
+    if (music) benchmark::DoNotOptimize(music->positionMs());
+    allocations += scope.allocations();
+  }
+  if (music) music->stop();
+  state.counters["allocs_per_frame"] = static_cast<double>(allocations) / state.iterations();
+  state.counters["renders"] = listeners[0].renders;
+}
+
+BENCHMARK(BM_HeadlessFrame);
 
 }  // namespace
