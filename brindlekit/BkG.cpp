@@ -1,5 +1,6 @@
 #include "brindlekit/BkG.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -10,6 +11,7 @@
 #include "brindlekit/system/frontEnds/SignalFrontEnd.h"
 #include "brindlekit/system/frontEnds/SoundFrontEnd.h"
 #include "brindlekit/system/frontEnds/VCRFrontEnd.h"
+#include "display/Stage.h"
 #include "runtime/Error.h"
 
 namespace brindlekit {
@@ -173,6 +175,34 @@ int32_t BkG::set_drawFramerate(int32_t value) {
 }
 
 BkState* BkG::get_state() { return game ? game->_state.get() : nullptr; }
+
+display::Stage* BkG::get_stage() { return game ? game->stage() : nullptr; }
+
+bool BkG::get_fullscreen() {
+  display::Stage* stage = get_stage();
+  return stage && (stage->displayState == "fullScreen" || stage->displayState == "fullScreenInteractive");
+}
+
+bool BkG::set_fullscreen(bool value) {
+  if (display::Stage* stage = get_stage()) stage->displayState = value ? "fullScreen" : "normal";
+  return value;
+}
+
+rt::Ref<display::DisplayObject> BkG::addChildBelowMouse(const rt::Ref<display::DisplayObject>& child,
+                                                         int32_t indexModifier) {
+  if (!game) throw rt::Error("BkG.addChildBelowMouse: the game object does not exist yet");
+  const int32_t children = game->numChildren();
+  const int32_t container = game->getChildIndex(game->_inputContainer.get());
+  // Sum in 64 bits: a large modifier must clamp, not wrap.
+  const int64_t index = std::clamp<int64_t>(int64_t{container} + indexModifier, 0, children);
+  game->addChildAt(child, static_cast<int>(index));
+  return child;
+}
+
+rt::Ref<display::DisplayObject> BkG::removeChild(const rt::Ref<display::DisplayObject>& child) {
+  if (game && child && game->contains(child.get())) game->removeChild(child);
+  return child;
+}
 
 void BkG::resizeGame(int32_t, int32_t) {
   // The scale mode recomputes the game's placement here once it exists;

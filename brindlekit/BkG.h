@@ -15,6 +15,11 @@
 #include "brindlekit/BkRenderMethod.h"
 #include "runtime/Object.h"
 
+namespace display {
+class DisplayObject;
+class Stage;
+}  // namespace display
+
 namespace brindlekit {
 
 class BkCamera;
@@ -106,7 +111,15 @@ class BkG {
 
   static BkState* get_state();
   static bool get_onMobile() { return false; }
+  static display::Stage* get_stage();
   static void resizeGame(int32_t width, int32_t height);
+  static bool get_fullscreen();
+  static bool set_fullscreen(bool value);
+  // Inserts the child into the game sprite just below the mouse's input
+  // container, moved by the modifier and clamped to the children's range.
+  static rt::Ref<display::DisplayObject> addChildBelowMouse(const rt::Ref<display::DisplayObject>& child,
+                                                           int32_t indexModifier = 0);
+  static rt::Ref<display::DisplayObject> removeChild(const rt::Ref<display::DisplayObject>& child);
 
   // The loop's calls into the services. Each is a no-op while its service is
   // absent, so the game object never tests for them itself.

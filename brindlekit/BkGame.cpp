@@ -1,7 +1,6 @@
 #include "brindlekit/BkGame.h"
 
 #include <algorithm>
-#include <chrono>
 
 #include "brindlekit/BkCamera.h"
 #include "brindlekit/BkG.h"
@@ -10,6 +9,9 @@
 #include "brindlekit/system/frontEnds/SignalFrontEnd.h"
 #include "brindlekit/system/frontEnds/SoundFrontEnd.h"
 #include "brindlekit/system/frontEnds/VCRFrontEnd.h"
+#include "display/Lib.h"
+#include "display/Stage.h"
+#include "display/events/Event.h"
 
 namespace brindlekit {
 
@@ -28,11 +30,12 @@ BkGame::BkGame(int32_t gameWidth, int32_t gameHeight, StateFactory initialState,
       _drawFramerate(drawFramerate) {}
 
 BkGame::~BkGame() {
+  stopListeningToStage();
   if (BkG::game == this) BkG::game = nullptr;
 }
 
 void BkGame::construct() {
-  rt::Object::construct();
+  display::Sprite::construct();
   if (!getTimer) getTimer = defaultTimer();
   const int32_t width = _gameWidth == 0 ? stageWidth() : _gameWidth;
   const int32_t height = _gameHeight == 0 ? stageHeight() : _gameHeight;
@@ -41,32 +44,67 @@ void BkGame::construct() {
   BkG::set_drawFramerate(_drawFramerate);
   _accumulator = _stepMS;
   if (!_initialState) _initialState = [] { return rt::make<BkState>(); };
+  _addedListener = addEventListener(display::Event::ADDED_TO_STAGE, [this](display::Event&) { create(); });
 }
 
 BkGame::Timer BkGame::defaultTimer() {
-  return [] {
-    using namespace std::chrono;
-    static const steady_clock::time_point origin = steady_clock::now();
-    return static_cast<int32_t>(duration_cast<milliseconds>(steady_clock::now() - origin).count());
-  };
+  return [] { return display::Lib::getTimer(); };
 }
 
 int32_t BkGame::getTicks() const { return getTimer() - _startTime; }
 
-void BkGame::attachHeadlessStage(int32_t width, int32_t height) {
-  _onStage = true;
-  _stageWidth = width;
-  _stageHeight = height;
+int32_t BkGame::stageWidth() const { return stage() ? stage()->stageWidth() : 0; }
+int32_t BkGame::stageHeight() const { return stage() ? stage()->stageHeight() : 0; }
+int32_t BkGame::stageFrameRate() const { return stage() ? static_cast<int32_t>(stage()->frameRate()) : 0; }
+
+void BkGame::setStageFrameRate(int32_t rate) {
+  if (stage()) stage()->setFrameRate(rate);
+}
+
+void BkGame::listenToStage() {
+  display::Stage* target = stage();
+  _listenedStage = target;
+  _stageListeners = {
+      target->addEventListener(display::Event::DEACTIVATE, [this](display::Event&) { onFocusLost(); }),
+      target->addEventListener(display::Event::ACTIVATE, [this](display::Event&) { onFocus(); }),
+      target->addEventListener(display::Event::ENTER_FRAME, [this](display::Event&) { onEnterFrame(); }),
+      target->addEventListener(display::Event::RESIZE, [this](display::Event&) { onResize(); }),
+  };
+  // Once off the stage the game must not be called by it any more.
+  addEventListener(display::Event::REMOVED_FROM_STAGE, [this](display::Event&) { stopListeningToStage(); });
+}
+
+void BkGame::stopListeningToStage() {
+  if (!_listenedStage) return;
+  const std::string_view types[] = {display::Event::DEACTIVATE, display::Event::ACTIVATE, display::Event::ENTER_FRAME,
+                                    display::Event::RESIZE};
+  for (size_t i = 0; i < _stageListeners.size(); ++i) _listenedStage->removeEventListener(types[i], _stageListeners[i]);
+  _stageListeners.clear();
+  _listenedStage = nullptr;
+}
+
+void BkGame::applyFilters() {
+  const bool wanted = filtersEnabled && !_filters.empty();
+  if (wanted == _filtersApplied && !_filtersChanged) return;
+  display::Sprite::setFilters(wanted ? _filters : std::vector<rt::Ref<display::BitmapFilter>>{});
+  _filtersApplied = wanted;
+  _filtersChanged = false;
 }
 
 void BkGame::create() {
   if (_created || !hasStage()) return;
   _created = true;
+  removeEventListener(display::Event::ADDED_TO_STAGE, _addedListener);
   _startTime = getTimer();
   _total = getTicks();
+  BkG::set_fullscreen(_startFullscreen);
+  stage()->scaleMode = "noScale";
+  stage()->align = "topLeft";
   setStageFrameRate(BkG::drawFramerate);
+  addChild(_inputContainer);
   resetGame();
   switchState();
+  listenToStage();
   resizeGame(stageWidth(), stageHeight());
 }
 
@@ -154,6 +192,7 @@ void BkGame::update() {
   if (BkG::cameras) BkG::cameras->update(BkG::elapsed);
   BkG::signals->postUpdate->dispatch();
   BkG::clearSwipes();
+  applyFilters();
 }
 
 void BkGame::updateElapsed() {

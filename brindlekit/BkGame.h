@@ -5,20 +5,24 @@
 // owns the current state and applies state switches and game resets at the
 // start of the next step.
 //
-// The loop talks to its stage only through the small set of stage operations
-// below (size, frame rate, being on a stage). Without a display they keep
-// their values here, so the loop runs headless in tests; BkGameStage binds
-// them to the display layer's stage for the windowed run.
+// It is the display-list sprite that hosts the engine: nothing runs until it
+// is added to a stage, which then drives it with its "enterFrame",
+// "activate", "deactivate" and "resize" events. A stage made without a
+// window (display::Stage on its own) drives it the same way in tests.
 #include <cstdint>
 #include <functional>
+#include <vector>
 
+#include "display/BitmapFilter.h"
+#include "display/Sprite.h"
+#include "display/events/EventDispatcher.h"
 #include "runtime/Object.h"
 
 namespace brindlekit {
 
 class BkState;
 
-class BkGame : public rt::Object {
+class BkGame : public display::Sprite {
  public:
   using StateFactory = std::function<rt::Ref<BkState>()>;
   using Timer = std::function<int32_t()>;
@@ -38,6 +42,9 @@ class BkGame : public rt::Object {
   double _stepSeconds = 0;
   double _maxAccumulation = 0;
   bool _lostFocus = false;
+  std::vector<rt::Ref<display::BitmapFilter>> _filters;
+  // Child the mouse listens on; display objects added "below the mouse" go under it.
+  rt::Ref<display::Sprite> _inputContainer = rt::make<display::Sprite>();
   bool _skipSplash = false;
   bool _startFullscreen = false;
   rt::Ref<BkState> _requestedState;
@@ -66,6 +73,11 @@ class BkGame : public rt::Object {
   // Runs once the game is on a stage: first reset, first switch, first resize.
   // Does nothing (and keeps waiting) while there is no stage.
   void create();
+  // Applied to the game sprite at the next update while filtersEnabled.
+  void setFilters(std::vector<rt::Ref<display::BitmapFilter>> filters) {
+    _filters = std::move(filters);
+    _filtersChanged = true;
+  }
   void onEnterFrame();
   void onFocus();
   void onFocusLost();
@@ -82,14 +94,12 @@ class BkGame : public rt::Object {
   void draw();
   int32_t getTicks() const;
 
-  // Stage operations.
-  virtual bool hasStage() const { return _onStage; }
-  virtual int32_t stageWidth() const { return _stageWidth; }
-  virtual int32_t stageHeight() const { return _stageHeight; }
-  virtual int32_t stageFrameRate() const { return _stageFrameRate; }
-  virtual void setStageFrameRate(int32_t rate) { _stageFrameRate = rate; }
-  // Headless stand-in for being added to a stage of the given size.
-  void attachHeadlessStage(int32_t width, int32_t height);
+  // The stage operations the loop uses; size 0 and no frame rate off stage.
+  bool hasStage() const { return stage() != nullptr; }
+  int32_t stageWidth() const;
+  int32_t stageHeight() const;
+  int32_t stageFrameRate() const;
+  void setStageFrameRate(int32_t rate);
 
  private:
   static Timer defaultTimer();
@@ -99,10 +109,16 @@ class BkGame : public rt::Object {
   double _zoom;
   int32_t _updateFramerate;
   int32_t _drawFramerate;
-  bool _onStage = false;
-  int32_t _stageWidth = 0;
-  int32_t _stageHeight = 0;
-  int32_t _stageFrameRate = 0;
+  void listenToStage();
+  void stopListeningToStage();
+  // Filters go to the sprite only when they change: assigning them copies.
+  void applyFilters();
+
+  display::ListenerId _addedListener = 0;
+  display::Stage* _listenedStage = nullptr;
+  std::vector<display::ListenerId> _stageListeners;
+  bool _filtersApplied = false;
+  bool _filtersChanged = false;
 };
 
 }  // namespace brindlekit

@@ -8,6 +8,8 @@
 #include "brindlekit/system/frontEnds/CameraFrontEnd.h"
 #include "brindlekit/system/frontEnds/SignalFrontEnd.h"
 #include "brindlekit/system/frontEnds/VCRFrontEnd.h"
+#include "display/Stage.h"
+#include "display/events/Event.h"
 #include "runtime/Error.h"
 
 namespace brindlekit::test {
@@ -44,6 +46,7 @@ class BkGameTest : public CoreTest {
  protected:
   int32_t now = 1000;
   std::vector<std::string> log;
+  rt::Ref<display::Stage> stage = rt::make<display::Stage>(1280, 720, 60);
   rt::Ref<BkGame> game;
   rt::Ref<Screen> first;
 
@@ -52,12 +55,12 @@ class BkGameTest : public CoreTest {
     game = rt::make<BkGame>(1280, 720, [this] { return rt::Ref<BkState>(first = rt::make<Screen>(&log, "first")); },
                             1.0, updateRate, drawRate, true);
     game->getTimer = [this] { return now; };
-    game->attachHeadlessStage(1280, 720);
-    game->create();
+    stage->addChild(game);  // starts the game
     if (!keepLog) log.clear();
   }
   void TearDown() override {
     if (game && game->_state) game->_state->destroy();
+    stage->removeChildren();
     game = nullptr;
     first = nullptr;
     CoreTest::TearDown();
@@ -86,10 +89,10 @@ class BkGameTest : public CoreTest {
       log.push_back("gameResized(" + std::to_string(v[0].asInt()) + "x" + std::to_string(v[1].asInt()) + ")");
     }));
   }
-  // Advances the fake clock and delivers one enter-frame.
+  // Advances the fake clock and delivers one enter-frame through the stage.
   void frame(int32_t ms) {
     now += ms;
-    game->onEnterFrame();
+    stage->broadcastEnterFrame();
   }
   std::vector<std::string> take() { return std::exchange(log, {}); }
   int count(const std::string& what) const { return static_cast<int>(std::count(log.begin(), log.end(), what)); }
@@ -116,6 +119,7 @@ TEST_F(BkGameTest, AccumulatorOutcomes) {
     BkG::shutdown();
     BkG::initStatics();
     log.clear();
+    stage->removeChildren();
     start(row.updateRate, row.drawRate);
     BkG::fixedTimestep = row.fixed;
     recordSignals();
@@ -236,19 +240,19 @@ TEST_F(BkGameTest, FocusLossWithAutoPauseStopsUpdateAndDraw) {
   start(120, 120);
   recordSignals();
   EXPECT_EQ(game->stageFrameRate(), 120);
-  game->onFocusLost();
+  stage->broadcast(display::Event::DEACTIVATE);
   EXPECT_EQ(game->stageFrameRate(), 10);
   frame(100);
   frame(100);
   EXPECT_EQ(take(), std::vector<std::string>{"focusLost"});
-  game->onFocus();
+  stage->broadcast(display::Event::ACTIVATE);
   EXPECT_EQ(game->stageFrameRate(), 120);
   frame(9);
   EXPECT_EQ(take(), (std::vector<std::string>{"focusGained", "preUpdate", "postUpdate", "preDraw", "postDraw"}));
 
   // Without auto-pause the signal still goes out, but the loop runs on.
   BkG::autoPause = false;
-  game->onFocusLost();
+  stage->broadcast(display::Event::DEACTIVATE);
   frame(9);
   EXPECT_EQ(take(), (std::vector<std::string>{"focusLost", "preUpdate", "postUpdate", "preDraw", "postDraw"}));
   EXPECT_EQ(game->stageFrameRate(), 120);
@@ -301,12 +305,41 @@ TEST_F(BkGameTest, SizesAndRegistryAfterInit) {
   // Creating without a stage waits.
   game->create();
   EXPECT_EQ(game->_state, nullptr);
-  game->attachHeadlessStage(800, 600);
-  game->create();
+  auto other = rt::make<display::Stage>(800, 600, 30);
+  other->addChild(game);
   ASSERT_NE(game->_state, nullptr);
+  EXPECT_EQ(other->frameRate(), 120);
+  EXPECT_EQ(game->getChildAt(0), game->_inputContainer);
   EXPECT_EQ(BkG::camera->width, 640);
   EXPECT_EQ(BkG::cameras->list.size(), 1u);
   EXPECT_EQ(BkG::VERSION.toString(), "Brindlekit 4.9.0");
+  other->removeChildren();
+}
+
+TEST_F(BkGameTest, ChildrenBelowTheMouseAndRemovedFromStage) {
+  start(120, 120);
+  auto a = rt::make<display::Sprite>(), b = rt::make<display::Sprite>(), c = rt::make<display::Sprite>();
+  BkG::addChildBelowMouse(a);  // directly below the input container
+  EXPECT_EQ(game->getChildIndex(a.get()), 0);
+  EXPECT_EQ(game->getChildIndex(game->_inputContainer.get()), 1);
+  BkG::addChildBelowMouse(b, 100);  // past the end: on top
+  EXPECT_EQ(game->getChildIndex(b.get()), 2);
+  BkG::addChildBelowMouse(c, -100);  // before the start: at 0
+  EXPECT_EQ(game->getChildIndex(c.get()), 0);
+  EXPECT_EQ(BkG::addChildBelowMouse(rt::make<display::Sprite>(), INT32_MAX)->parent(), game.get());
+  BkG::removeChild(a);
+  EXPECT_FALSE(game->contains(a.get()));
+
+  EXPECT_FALSE(BkG::get_fullscreen());
+  EXPECT_FALSE(BkG::set_fullscreen(false));
+  BkG::set_fullscreen(true);
+  EXPECT_TRUE(BkG::get_fullscreen());
+
+  // Off the stage the game no longer hears its frames.
+  recordSignals();
+  stage->removeChild(game);
+  frame(9);
+  EXPECT_EQ(take(), std::vector<std::string>{});
 }
 
 TEST_F(BkGameTest, StateSwitchReplacesTheCameras) {
