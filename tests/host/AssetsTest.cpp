@@ -265,3 +265,34 @@ TEST_F(AssetsTest, CachedLookupsShareAndUncachedImagesAreFreshCopies) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AssetsTest, PreloaderLoadsGivenLibrariesAndCompletesOnceEvenWithNothingQueued) {
+  host::Preloader empty;
+  int emptyCompletions = 0;
+  empty.onComplete = [&] { ++emptyCompletions; };
+  empty.load();
+  empty.load();
+  EXPECT_EQ(emptyCompletions, 1);
+
+  // Library objects given directly run their preloads; a broken one is
+  // reported and still counted, so the start-up goes on.
+  auto good = host::AssetLibrary::fromManifest(host::AssetManifest::loadFromFile(dir.file("manifest/shared.json")));
+  dir.write("manifest/broken.json", R"({"rootPath": "../", "assets": [{"id": "gone.png", "type": "IMAGE", "preload": true}]})");
+  auto broken = host::AssetLibrary::fromManifest(host::AssetManifest::loadFromFile(dir.file("manifest/broken.json")));
+  host::Preloader preloader;
+  std::vector<std::string> seen;
+  preloader.onProgress = [&](int loaded, int total) { seen.push_back(std::to_string(loaded) + "/" + std::to_string(total)); };
+  preloader.onError = [&](const std::string& message) { seen.push_back(message.find("gone.png") != std::string::npos ? "error:gone.png" : "error:" + message); };
+  preloader.onComplete = [&] { seen.push_back("complete"); };
+  preloader.addLibrary(good);
+  preloader.addLibrary(broken);
+  preloader.load();
+  EXPECT_EQ(seen, (std::vector<std::string>{"1/2", "error:gone.png", "2/2", "complete"}));
+  EXPECT_TRUE(good->isLoaded());
+  EXPECT_EQ(good->getImage("assets/shared/images/x.png", true).get(),
+            good->getImage("assets/shared/images/x.png", true).get());
+}
+
+}  // namespace
