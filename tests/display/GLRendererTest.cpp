@@ -12,6 +12,8 @@
 #include "display/Stage.h"
 #include "display/gl/GLRenderer.h"
 #include "display/shader/GraphicsShader.h"
+#include "display/text/Font.h"
+#include "display/text/TextField.h"
 #include "host/Application.h"
 #include "host/Window.h"
 
@@ -196,6 +198,29 @@ TEST_F(GLRendererTest, ThousandsOfQuadsOfOneBitmapAreOneDrawCall) {
   EXPECT_EQ(renderer->drawCalls(), 1);
   EXPECT_EQ(at(gl, 0, 0), 0xFFFFFFu);
   EXPECT_EQ(at(gl, 63, 63), 0xFFFFFFu);
+}
+
+TEST_F(GLRendererTest, TextFieldMatchesTheCpuImage) {
+  if (!display::Font::find("DejaVu Sans", false, false)) GTEST_SKIP() << "fonts-dejavu-core is not installed";
+  auto stage = rt::make<Stage>(kSize, kSize);
+  auto text = rt::make<display::TextField>();
+  display::TextFormat format;
+  format.font = "DejaVu Sans";
+  format.size = 20;
+  format.color = 0xFFFF00;
+  format.bold = true;
+  text->setDefaultTextFormat(format);
+  text->setText("Aa\n#1");
+  text->setAutoSize(display::TextFieldAutoSize::Left);
+  text->setX(6);
+  text->setY(4);
+  stage->addChild(text);
+  const auto gl = renderGL(*stage);
+  auto golden = renderCPU(*stage);
+  expectClose(gl, *golden, 2, 0);
+  int yellow = 0;
+  for (uint32_t p : gl) yellow += (p & 0xFFFFFF) == 0xFFFF00;
+  EXPECT_GT(yellow, 40);  // solid glyph interiors
 }
 
 TEST_F(GLRendererTest, ChangingABitmapReuploadsItForTheNextFrame) {

@@ -1,0 +1,214 @@
+#include "display/text/TextField.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "display/text/Font.h"
+#include "runtime/Error.h"
+
+namespace display {
+
+namespace {
+
+std::u32string decodeUtf8(const std::string& s) {
+  std::u32string out;
+  out.reserve(s.size());
+  for (std::size_t i = 0; i < s.size();) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    const int extra = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xE ? 2 : (c >> 3) == 0x1E ? 3 : -1;
+    if (extra < 0) {  // a stray continuation or invalid lead byte
+      out.push_back(U'\uFFFD');
+      ++i;
+      continue;
+    }
+    char32_t cp = extra == 0 ? c : (c & (0x3F >> extra));
+    bool valid = true;
+    for (int k = 1; k <= extra; ++k) {
+      if (i + k >= s.size() || (static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) { valid = false; break; }
+      cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+    }
+    if (!valid) { out.push_back(U'\uFFFD'); ++i; continue; }
+    out.push_back(cp);
+    i += static_cast<std::size_t>(extra) + 1;
+  }
+  return out;
+}
+
+TextFormat initialDefaultFormat() {
+  TextFormat f;
+  f.font = Font::defaultFamily();
+  f.size = 12;
+  f.color = 0x000000;
+  f.bold = false;
+  f.italic = false;
+  f.underline = false;
+  f.align = TextFormatAlign::Left;
+  f.leftMargin = 0;
+  f.rightMargin = 0;
+  f.indent = 0;
+  f.leading = 0;
+  f.letterSpacing = 0;
+  return f;
+}
+
+}  // namespace
+
+TextField::TextField() : defaultFormat_(initialDefaultFormat()) {}
+
+void TextField::setText(const std::string& utf8) {
+  text_ = utf8;
+  chars_ = decodeUtf8(utf8);
+  formats_.assign(chars_.size(), defaultFormat_);
+  invalidate();
+}
+
+void TextField::setDefaultTextFormat(const TextFormat& format) {
+  // Unset properties keep the field's defaults, so every character format is complete.
+  defaultFormat_.merge(format);
+}
+
+// Index rules: no indexes format the whole text; (-1, end) formats 0 … end − 1;
+// (begin, -1) the single character at begin; begin == end changes nothing. A
+// negative begin other than -1, an end below 1, an end before the begin, or
+// indexes beyond the text are rejected.
+void TextField::setTextFormat(const TextFormat& format, int begin, int end) {
+  const int length = static_cast<int>(chars_.size());
+  if (begin == -1 && end == -1) {
+    begin = 0;
+    end = length;
+  } else {
+    if (begin == end) return;
+    if (begin < -1 || (end != -1 && end < 1)) throw rt::Error("RangeError: The supplied index is out of bounds.");
+    if (begin == -1) begin = 0;
+    if (end == -1) end = begin + 1;
+    if (end < begin || begin >= length || end > length) throw rt::Error("RangeError: The supplied index is out of bounds.");
+  }
+  for (int i = begin; i < end; ++i) formats_[static_cast<std::size_t>(i)].merge(format);
+  invalidate();
+}
+
+rt::Ref<TextFormat> TextField::getTextFormat(int begin) const {
+  if (chars_.empty()) return defaultFormat_.clone();
+  const int i = std::clamp(begin < 0 ? 0 : begin, 0, static_cast<int>(chars_.size()) - 1);
+  return formats_[static_cast<std::size_t>(i)].clone();
+}
+
+double TextField::width() const {
+  updateLayout();
+  return layoutWidth_;
+}
+
+void TextField::setWidth(double width) {
+  width_ = std::max(0.0, width);
+  invalidate();
+}
+
+double TextField::height() const {
+  updateLayout();
+  return layoutHeight_;
+}
+
+void TextField::setHeight(double height) {
+  height_ = std::max(0.0, height);
+  invalidate();
+}
+
+void TextField::setAutoSize(TextFieldAutoSize mode) {
+  autoSize_ = mode;
+  invalidate();
+}
+
+void TextField::setWordWrap(bool wrap) {
+  wordWrap_ = wrap;
+  invalidate();
+}
+
+void TextField::setMultiline(bool multiline) {
+  multiline_ = multiline;
+  invalidate();
+}
+
+double TextField::textWidth() const {
+  updateLayout();
+  return layout_.textWidth();
+}
+
+double TextField::textHeight() const {
+  updateLayout();
+  return layout_.textHeight();
+}
+
+int TextField::numLines() const {
+  updateLayout();
+  return static_cast<int>(layout_.lines().size());
+}
+
+TextLineMetrics TextField::getLineMetrics(int line) const {
+  updateLayout();
+  if (line < 0 || line >= static_cast<int>(layout_.lines().size())) {
+    throw rt::Error("RangeError: The supplied index is out of bounds.");
+  }
+  return layout_.lines()[static_cast<std::size_t>(line)].metrics;
+}
+
+CharFormat TextField::resolve(const TextFormat& f) const {
+  CharFormat c;
+  c.font = f.font.value_or(Font::defaultFamily());
+  c.size = std::clamp(f.size.value_or(12), 1.0, 1000.0);
+  c.color = f.color.value_or(0) & 0xFFFFFF;
+  c.bold = f.bold.value_or(false);
+  c.italic = f.italic.value_or(false);
+  c.underline = f.underline.value_or(false);
+  c.align = f.align.value_or(TextFormatAlign::Left);
+  c.leading = f.leading.value_or(0);
+  c.leftMargin = f.leftMargin.value_or(0);
+  c.rightMargin = f.rightMargin.value_or(0);
+  c.indent = f.indent.value_or(0);
+  c.letterSpacing = f.letterSpacing.value_or(0);
+  return c;
+}
+
+void TextField::updateLayout() const {
+  if (layoutValid_) return;
+  resolved_.resize(formats_.size());
+  for (std::size_t i = 0; i < formats_.size(); ++i) resolved_[i] = resolve(formats_[i]);
+  const CharFormat empty = resolve(defaultFormat_);
+  // Auto-size without word wrap fits the box to the text; with word wrap the
+  // width stays and only the height follows.
+  const bool fitWidth = autoSize_ != TextFieldAutoSize::None && !wordWrap_;
+  layout_.layout(chars_, resolved_, empty, fitWidth ? 0 : width_, wordWrap_, multiline_);
+  layoutWidth_ = width_;
+  layoutHeight_ = height_;
+  if (autoSize_ != TextFieldAutoSize::None) {
+    if (fitWidth) {
+      layoutWidth_ = std::ceil(layout_.textWidth() + 2 * TextLayout::kGutter);
+      layout_.layout(chars_, resolved_, empty, layoutWidth_, wordWrap_, multiline_);  // align within the new box
+    }
+    layoutHeight_ = std::ceil(layout_.textHeight() + 2 * TextLayout::kGutter);
+  }
+  layoutValid_ = true;
+}
+
+void TextField::renderBitmap() const {
+  updateLayout();
+  const int w = std::max(1, static_cast<int>(std::ceil(layoutWidth_)));
+  const int h = std::max(1, static_cast<int>(std::ceil(layoutHeight_)));
+  if (!bitmap_ || bitmap_->width() != w || bitmap_->height() != h) bitmap_ = rt::make<BitmapData>(w, h, true, 0);
+  bitmap_->fillRect(bitmap_->rect(), background ? (0xFF000000 | backgroundColor) : 0);
+  if (border) {
+    const uint32_t c = 0xFF000000 | borderColor;
+    bitmap_->fillRect(Rectangle(0, 0, w, 1), c);
+    bitmap_->fillRect(Rectangle(0, h - 1, w, 1), c);
+    bitmap_->fillRect(Rectangle(0, 0, 1, h), c);
+    bitmap_->fillRect(Rectangle(w - 1, 0, 1, h), c);
+  }
+  layout_.render(*bitmap_, chars_, resolved_);
+  bitmapValid_ = true;
+}
+
+const BitmapData* TextField::drawnBitmap() const {
+  if (!bitmapValid_ || !layoutValid_) renderBitmap();
+  return bitmap_.get();
+}
+
+}  // namespace display

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "display/BitmapData.h"
+#include "display/DisplayObject.h"
+#include "display/text/TextFormat.h"
+#include "display/text/TextLayout.h"
+#include "display/text/TextLineMetrics.h"
+
+namespace display {
+
+enum class TextFieldAutoSize : uint8_t { None, Left, Center, Right };
+
+// A box of formatted text. Each character carries its own format; text set
+// afterwards takes the default format. Layout and rendering (with FreeType)
+// happen lazily, when a measurement or the rendered bitmap is asked for.
+// Character indexes count Unicode code points of the UTF-8 text.
+class TextField : public DisplayObject {
+ public:
+  TextField();
+
+  const std::string& text() const { return text_; }
+  void setText(const std::string& utf8);
+
+  // Reads give a copy.
+  rt::Ref<TextFormat> defaultTextFormat() const { return defaultFormat_.clone(); }
+  void setDefaultTextFormat(const TextFormat& format);
+  // Merges the set properties of `format` into the characters begin … end − 1
+  // (see the index rules in the .cpp); throws rt::Error for rejected ranges.
+  void setTextFormat(const TextFormat& format, int begin = -1, int end = -1);
+  // The format of the character at `begin` (the first when -1), as a full format.
+  rt::Ref<TextFormat> getTextFormat(int begin = -1) const;
+
+  double width() const;
+  void setWidth(double width);
+  double height() const;
+  void setHeight(double height);
+  TextFieldAutoSize autoSize() const { return autoSize_; }
+  void setAutoSize(TextFieldAutoSize mode);
+  bool wordWrap() const { return wordWrap_; }
+  void setWordWrap(bool wrap);
+  bool multiline() const { return multiline_; }
+  void setMultiline(bool multiline);
+
+  bool selectable = true;
+  bool embedFonts = false;
+  double sharpness = 0;
+  bool background = false;
+  uint32_t backgroundColor = 0xFFFFFF;
+  bool border = false;
+  uint32_t borderColor = 0x000000;
+
+  double textWidth() const;
+  double textHeight() const;
+  int numLines() const;
+  // Throws rt::Error for a line index out of range.
+  TextLineMetrics getLineMetrics(int line) const;
+  int length() const { return static_cast<int>(chars_.size()); }
+
+  const BitmapData* drawnBitmap() const override;
+  bool drawnBitmapSmoothing() const override { return false; }
+
+ private:
+  CharFormat resolve(const TextFormat& format) const;
+  void invalidate() { layoutValid_ = false; bitmapValid_ = false; }
+  void updateLayout() const;
+  void renderBitmap() const;
+
+  std::string text_;
+  std::u32string chars_;
+  std::vector<TextFormat> formats_;  // one per character
+  TextFormat defaultFormat_;
+  double width_ = 100;
+  double height_ = 100;
+  TextFieldAutoSize autoSize_ = TextFieldAutoSize::None;
+  bool wordWrap_ = false;
+  bool multiline_ = false;
+
+  // Derived from the above; rebuilt on demand.
+  mutable bool layoutValid_ = false;
+  mutable bool bitmapValid_ = false;
+  mutable TextLayout layout_;
+  mutable std::vector<CharFormat> resolved_;
+  mutable double layoutWidth_ = 100;
+  mutable double layoutHeight_ = 100;
+  mutable rt::Ref<BitmapData> bitmap_;
+};
+
+}  // namespace display

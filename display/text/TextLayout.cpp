@@ -1,0 +1,166 @@
+#include "display/text/TextLayout.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_SYNTHESIS_H
+
+#include <algorithm>
+#include <cmath>
+
+#include "display/BitmapData.h"
+#include "display/PixelOps.h"
+#include "display/text/Font.h"
+
+namespace display {
+
+namespace {
+
+// The face of the format at its pixel size; null when no font is available.
+FT_Face faceFor(const CharFormat& format, bool& syntheticBold) {
+  Font* font = Font::resolve(format.font, format.bold, format.italic);
+  if (!font) return nullptr;
+  syntheticBold = format.bold && !font->bold();
+  auto face = static_cast<FT_Face>(font->face());
+  const auto pixels = static_cast<FT_UInt>(std::max(1.0, std::round(format.size)));
+  if (face->size->metrics.y_ppem != pixels) FT_Set_Pixel_Sizes(face, 0, pixels);
+  return face;
+}
+
+bool isBreak(char32_t c) { return c == U'\n' || c == U'\r'; }
+
+}  // namespace
+
+TextLayout::Measured TextLayout::measure(char32_t code, const CharFormat& format) {
+  bool syntheticBold = false;
+  FT_Face face = faceFor(format, syntheticBold);
+  Measured m;
+  if (!face) {
+    // No font at all: keep lines the height of the size so the field stays usable.
+    m.ascent = format.size * 0.8;
+    m.descent = format.size * 0.2;
+    return m;
+  }
+  m.ascent = face->size->metrics.ascender / 64.0;
+  m.descent = -face->size->metrics.descender / 64.0;
+  if (!isBreak(code) && FT_Load_Char(face, code, FT_LOAD_DEFAULT) == 0) {
+    m.advance = face->glyph->advance.x / 64.0 + (syntheticBold ? 1 : 0);
+  }
+  return m;
+}
+
+void TextLayout::layout(const std::u32string& text, const std::vector<CharFormat>& formats,
+                        const CharFormat& emptyFormat, double boxWidth, bool wordWrap, bool multiline) {
+  lines_.clear();
+  glyphs_.clear();
+  textWidth_ = 0;
+  textHeight_ = 0;
+  nextTop_ = kGutter;
+  const double available = boxWidth - 2 * kGutter;
+  std::size_t lineBegin = 0;
+  std::size_t lineFirstGlyph = 0;
+  std::size_t breakAfterSpace = 0;  // character index after the line's last space, 0 = none
+  double x = 0;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const char32_t c = text[i];
+    if (isBreak(c)) {
+      finishLine(lineBegin, i, formats, emptyFormat, lineFirstGlyph, boxWidth);
+      // "\r\n" is one break.
+      i += (c == U'\r' && i + 1 < text.size() && text[i + 1] == U'\n') ? 2 : 1;
+      lineBegin = i;
+      lineFirstGlyph = glyphs_.size();
+      breakAfterSpace = 0;
+      x = 0;
+      continue;
+    }
+    const CharFormat& f = formats[i];
+    const Measured m = measure(c, f);
+    if (wordWrap && available > 0 && i > lineBegin && c != U' ' && x + m.advance > available) {
+      const std::size_t breakAt = breakAfterSpace > lineBegin ? breakAfterSpace : i;
+      while (glyphs_.size() > lineFirstGlyph && glyphs_.back().charIndex >= breakAt) glyphs_.pop_back();
+      finishLine(lineBegin, breakAt, formats, emptyFormat, lineFirstGlyph, boxWidth);
+      lineBegin = i = breakAt;
+      lineFirstGlyph = glyphs_.size();
+      breakAfterSpace = 0;
+      x = 0;
+      continue;
+    }
+    glyphs_.push_back({c, i, x, m.advance, static_cast<int>(lines_.size())});
+    x += m.advance + f.letterSpacing;
+    if (c == U' ') breakAfterSpace = i + 1;
+    ++i;
+  }
+  finishLine(lineBegin, text.size(), formats, emptyFormat, lineFirstGlyph, boxWidth);
+  (void)multiline;  // line breaks in the text always start new lines
+  if (!lines_.empty()) textHeight_ -= lines_.back().metrics.leading;  // no leading after the last line
+}
+
+void TextLayout::finishLine(std::size_t begin, std::size_t end, const std::vector<CharFormat>& formats,
+                            const CharFormat& emptyFormat, std::size_t firstGlyph, double boxWidth) {
+  Line line{begin, end, {}, 0};
+  double ascent = 0, descent = 0, leading = 0;
+  auto include = [&](const CharFormat& f) {
+    const Measured m = measure(U' ', f);
+    ascent = std::max(ascent, m.ascent);
+    descent = std::max(descent, m.descent);
+    leading = std::max(leading, f.leading);
+  };
+  for (std::size_t k = begin; k < end; ++k) include(formats[k]);
+  // An empty line takes the height of the character that ends it, or the field's format.
+  if (begin == end) include(end < formats.size() ? formats[end] : (begin > 0 ? formats[begin - 1] : emptyFormat));
+  double width = 0;
+  for (std::size_t g = firstGlyph; g < glyphs_.size(); ++g) {
+    if (glyphs_[g].code != U' ') width = std::max(width, glyphs_[g].x + glyphs_[g].advance);  // trailing spaces don't count
+  }
+  const TextFormatAlign align = begin < formats.size() ? formats[begin].align : emptyFormat.align;
+  const double available = boxWidth - 2 * kGutter;
+  double offset = 0;
+  if (available > width) {
+    if (align == TextFormatAlign::Center) offset = std::floor((available - width) / 2);
+    if (align == TextFormatAlign::Right || align == TextFormatAlign::End) offset = available - width;
+  }
+  for (std::size_t g = firstGlyph; g < glyphs_.size(); ++g) glyphs_[g].x += kGutter + offset;
+  line.metrics = {kGutter + offset, width, ascent + descent + leading, ascent, descent, leading};
+  line.baseline = nextTop_ + ascent;
+  nextTop_ += line.metrics.height;
+  textHeight_ += line.metrics.height;
+  textWidth_ = std::max(textWidth_, width);
+  lines_.push_back(line);
+}
+
+void TextLayout::render(BitmapData& target, const std::u32string& text, const std::vector<CharFormat>& formats) const {
+  uint32_t* pixels = target.mutablePixels();
+  if (!pixels) return;
+  const int tw = target.width(), th = target.height();
+  auto plot = [&](int x, int y, uint32_t rgb, uint8_t coverage) {
+    if (x < 0 || y < 0 || x >= tw || y >= th || coverage == 0) return;
+    uint32_t& out = pixels[static_cast<std::size_t>(y) * tw + x];
+    out = pixel::blend(out, pixel::premultiply((uint32_t(coverage) << 24) | rgb), BlendMode::Normal);
+  };
+  for (const Glyph& glyph : glyphs_) {
+    if (glyph.code == U' ') continue;
+    const CharFormat& f = formats[glyph.charIndex];
+    const Line& line = lines_[static_cast<std::size_t>(glyph.line)];
+    const int baseline = static_cast<int>(std::round(line.baseline));
+    const int penX = static_cast<int>(std::round(glyph.x));
+    if (f.underline) {
+      for (int x = penX; x < penX + static_cast<int>(std::ceil(glyph.advance)); ++x) plot(x, baseline + 1, f.color, 255);
+    }
+    bool syntheticBold = false;
+    FT_Face face = faceFor(f, syntheticBold);
+    if (!face || FT_Load_Char(face, glyph.code, FT_LOAD_DEFAULT) != 0) continue;
+    if (syntheticBold) FT_GlyphSlot_Embolden(face->glyph);
+    if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0) continue;
+    const FT_Bitmap& bmp = face->glyph->bitmap;
+    const int left = penX + face->glyph->bitmap_left;
+    const int top = baseline - face->glyph->bitmap_top;
+    for (unsigned row = 0; row < bmp.rows; ++row) {
+      const unsigned char* src = bmp.buffer + static_cast<std::ptrdiff_t>(row) * bmp.pitch;
+      for (unsigned col = 0; col < bmp.width; ++col) plot(left + int(col), top + int(row), f.color, src[col]);
+    }
+  }
+  (void)text;
+  target.markDirty();
+}
+
+}  // namespace display

@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "display/BitmapData.h"
+#include "display/Sprite.h"
+#include "display/text/Font.h"
+#include "display/text/TextField.h"
+#include "runtime/Error.h"
+
+using display::TextField;
+using display::TextFieldAutoSize;
+using display::TextFormat;
+
+namespace {
+
+rt::Ref<TextField> field(const std::string& text, double size, const char* font = "DejaVu Sans") {
+  auto tf = rt::make<TextField>();
+  TextFormat f;
+  f.font = font;
+  f.size = size;
+  tf->setDefaultTextFormat(f);
+  tf->setText(text);
+  return tf;
+}
+
+int inkPixels(const display::BitmapData& bmp) {
+  int count = 0;
+  for (int y = 0; y < bmp.height(); ++y)
+    for (int x = 0; x < bmp.width(); ++x) count += (bmp.getPixel32(x, y) >> 24) > 0x40;
+  return count;
+}
+
+class TextFieldTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!display::Font::find("DejaVu Sans", false, false)) GTEST_SKIP() << "fonts-dejavu-core is not installed";
+  }
+};
+
+TEST_F(TextFieldTest, MeasuredSizeGrowsWithFontSizeAndLineCount) {
+  auto small = field("Hello", 12);
+  auto large = field("Hello", 24);
+  EXPECT_GT(small->textWidth(), 0);
+  EXPECT_GT(large->textWidth(), small->textWidth() * 1.7);
+  EXPECT_GT(large->textHeight(), small->textHeight() * 1.7);
+
+  auto one = field("Hello", 16);
+  auto three = field("Hello\nworld\nagain", 16);
+  EXPECT_EQ(one->numLines(), 1);
+  EXPECT_EQ(three->numLines(), 3);
+  EXPECT_NEAR(three->textHeight(), 3 * one->textHeight(), 1.0);
+  const auto line = three->getLineMetrics(1);
+  EXPECT_NEAR(line.height, line.ascent + line.descent, 1e-9);
+  EXPECT_GT(line.ascent, line.descent);
+}
+
+TEST_F(TextFieldTest, WordWrapBreaksAtSpacesWithinTheFieldWidth) {
+  auto tf = field("alpha beta gamma delta", 16);
+  const double unwrapped = tf->textWidth();
+  tf->setWordWrap(true);
+  tf->setWidth(unwrapped / 2);
+  EXPECT_GE(tf->numLines(), 2);
+  for (int i = 0; i < tf->numLines(); ++i) EXPECT_LE(tf->getLineMetrics(i).width, unwrapped / 2 - 4);
+  EXPECT_LE(tf->textWidth(), unwrapped / 2 - 4);
+
+  // A word wider than the field is split rather than overflowing or looping.
+  auto longWord = field("abcdefghijklmnopqrstuvwxyz", 16);
+  longWord->setWordWrap(true);
+  longWord->setWidth(40);
+  EXPECT_GT(longWord->numLines(), 2);
+  for (int i = 0; i < longWord->numLines(); ++i) EXPECT_LE(longWord->getLineMetrics(i).width, 36);
+}
+
+TEST_F(TextFieldTest, AutoSizeFitsTheBoxToTheText) {
+  auto tf = field("Fit me", 20);
+  tf->setWidth(500);
+  EXPECT_EQ(tf->width(), 500);
+  tf->setAutoSize(TextFieldAutoSize::Left);
+  EXPECT_NEAR(tf->width(), tf->textWidth() + 4, 1.0);
+  EXPECT_NEAR(tf->height(), tf->textHeight() + 4, 1.0);
+  tf->setWordWrap(true);  // with wrapping only the height follows the text
+  tf->setWidth(300);
+  EXPECT_EQ(tf->width(), 300);
+}
+
+TEST_F(TextFieldTest, RangeFormatsChangeOnlyTheirCharacters) {
+  auto tf = field("aaaa", 12);
+  const double before = tf->textWidth();
+  TextFormat big;
+  big.size = 36;
+  big.color = 0xFF0000;
+  tf->setTextFormat(big, 2, 4);
+  EXPECT_GT(tf->textWidth(), before * 1.5);
+  EXPECT_EQ(*tf->getTextFormat(0)->size, 12);
+  EXPECT_EQ(*tf->getTextFormat(2)->size, 36);
+  EXPECT_EQ(*tf->getTextFormat(3)->color, 0xFF0000u);
+  EXPECT_EQ(*tf->getTextFormat(3)->font, "DejaVu Sans");  // unset properties are kept
+  tf->setTextFormat(big, 1, -1);                             // one character
+  EXPECT_EQ(*tf->getTextFormat(1)->size, 36);
+  EXPECT_EQ(*tf->getTextFormat(0)->size, 12);
+}
+
+TEST_F(TextFieldTest, RejectedRangesThrowAndChangeNothing) {
+  auto tf = field("abcd", 12);
+  TextFormat f;
+  f.size = 30;
+  struct Range {
+    int begin, end;
+  };
+  for (Range r : {Range{-2, 2}, Range{2, 1}, Range{4, -1}, Range{1, 5}, Range{5, 6}, Range{-1, 0}}) {
+    EXPECT_THROW(tf->setTextFormat(f, r.begin, r.end), rt::Error) << r.begin << "," << r.end;
+  }
+  tf->setTextFormat(f, 2, 2);  // equal indexes change nothing
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(*tf->getTextFormat(i)->size, 12);
+  EXPECT_THROW(tf->getLineMetrics(1), rt::Error);
+}
+
+TEST_F(TextFieldTest, MissingFontFamilyFallsBackToTheDefault) {
+  auto missing = field("Fallback", 16, "No Such Family");
+  auto fallback = field("Fallback", 16, display::Font::defaultFamily());
+  EXPECT_GT(missing->textWidth(), 0);
+  EXPECT_DOUBLE_EQ(missing->textWidth(), fallback->textWidth());
+  EXPECT_GT(inkPixels(*missing->drawnBitmap()), 20);
+}
+
+TEST_F(TextFieldTest, RendersGlyphsInTheFormatColourAndBoldIsWider) {
+  auto tf = field("HH", 24);
+  TextFormat red;
+  red.color = 0xFF0000;
+  tf->setTextFormat(red);
+  const display::BitmapData& bmp = *tf->drawnBitmap();
+  int solidRed = 0;
+  for (int y = 0; y < bmp.height(); ++y)
+    for (int x = 0; x < bmp.width(); ++x) solidRed += bmp.getPixel32(x, y) == 0xFFFF0000;
+  EXPECT_GT(solidRed, 20);
+
+  auto bold = field("HH", 24);
+  TextFormat b;
+  b.bold = true;
+  bold->setTextFormat(b);
+  EXPECT_GT(bold->textWidth(), tf->textWidth());
+}
+
+TEST_F(TextFieldTest, InvalidUtf8BecomesReplacementCharacters) {
+  auto tf = field(std::string("a\xff\xc3") + "b", 12);
+  EXPECT_EQ(tf->length(), 4);
+  EXPECT_GT(tf->textWidth(), 0);
+}
+
+TEST_F(TextFieldTest, DrawingAFieldIntoABitmapShowsItsText) {
+  auto root = rt::make<display::Sprite>();
+  auto tf = field("Text", 20);
+  tf->setAutoSize(TextFieldAutoSize::Left);
+  root->addChild(tf);
+  tf->setX(10);
+  auto out = rt::make<display::BitmapData>(100, 40);
+  out->draw(*root);
+  EXPECT_GT(inkPixels(*out), 40);
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 10; ++x) EXPECT_EQ(out->getPixel32(x, y), 0u);
+}
+
+}  // namespace
