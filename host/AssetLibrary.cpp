@@ -81,8 +81,11 @@ rt::Ref<AudioBuffer> AssetLibrary::getAudioBuffer(const std::string& id, bool us
   const AssetEntry& entry = require(id, AssetType::SOUND);
   auto cached = sounds_.find(id);
   if (cached != sounds_.end()) return cached->second;
-  // Music is streamed while it plays; effects are decoded whole.
-  auto buffer = AudioBuffer::fromOgg(getBytes(id), name() + ":" + id, entry.type == AssetType::MUSIC);
+  // Music is streamed while it plays; effects are decoded whole unless they
+  // are as long as a song.
+  std::string origin = name() + ":" + id;
+  auto buffer = entry.type == AssetType::MUSIC ? AudioBuffer::fromOgg(getBytes(id), origin, true)
+                                               : AudioBuffer::fromOggByLength(getBytes(id), origin);
   if (useCache) sounds_[id] = buffer;
   return buffer;
 }

@@ -6,7 +6,11 @@
 namespace host {
 
 rt::Ref<AudioBuffer> AudioBuffer::fromOgg(std::vector<uint8_t> bytes, const std::string& origin, bool stream) {
-  auto data = std::make_shared<const std::vector<uint8_t>>(std::move(bytes));
+  return fromData(std::make_shared<const std::vector<uint8_t>>(std::move(bytes)), origin, stream);
+}
+
+rt::Ref<AudioBuffer> AudioBuffer::fromData(std::shared_ptr<const std::vector<uint8_t>> data, const std::string& origin,
+                                           bool stream) {
   VorbisStream decoder(data, origin);
   auto buffer = rt::make<AudioBuffer>();
   buffer->origin_ = origin;
@@ -31,6 +35,16 @@ rt::Ref<AudioBuffer> AudioBuffer::fromOgg(std::vector<uint8_t> bytes, const std:
   buffer->frameCount_ = done;
   buffer->samples_.resize(static_cast<size_t>(done) * decoder.channels());
   return buffer;
+}
+
+rt::Ref<AudioBuffer> AudioBuffer::fromOggByLength(std::vector<uint8_t> bytes, const std::string& origin) {
+  auto data = std::make_shared<const std::vector<uint8_t>>(std::move(bytes));
+  bool isLong = false;
+  {
+    VorbisStream probe(data, origin);
+    isLong = probe.frameCount() * 1000.0 / probe.sampleRate() > kStreamLongerThanMs;
+  }
+  return fromData(std::move(data), origin, isLong);
 }
 
 rt::Ref<AudioBuffer> AudioBuffer::fromPcm(std::vector<int16_t> samples, int channels, int sampleRate) {

@@ -13,9 +13,16 @@ namespace host {
 
 class AudioBuffer : public rt::Object {
  public:
+  // Sounds longer than this are streamed even when listed as effects: a
+  // song decoded whole would hold tens of megabytes.
+  static constexpr double kStreamLongerThanMs = 10000;
+
   // Decodes (or, with `stream`, checks and keeps) Ogg Vorbis data. Throws
   // rt::Error naming `origin` when the data is not Ogg Vorbis.
   static rt::Ref<AudioBuffer> fromOgg(std::vector<uint8_t> bytes, const std::string& origin, bool stream);
+  // As fromOgg, streaming only when the sound is longer than
+  // kStreamLongerThanMs.
+  static rt::Ref<AudioBuffer> fromOggByLength(std::vector<uint8_t> bytes, const std::string& origin);
   // Raw interleaved PCM, for sounds made in code.
   static rt::Ref<AudioBuffer> fromPcm(std::vector<int16_t> samples, int channels, int sampleRate);
 
@@ -36,6 +43,8 @@ class AudioBuffer : public rt::Object {
   const std::shared_ptr<const std::vector<uint8_t>>& encoded() const { return encoded_; }
 
  private:
+  static rt::Ref<AudioBuffer> fromData(std::shared_ptr<const std::vector<uint8_t>> data, const std::string& origin,
+                                       bool stream);
 
   std::string origin_;
   std::string title_;

@@ -169,4 +169,13 @@ TEST(AudioBufferTest, DecodesLengthFormatAndTagsAndRefusesOtherData) {
   EXPECT_THROW(host::AudioBuffer::fromOgg({}, "empty", false), rt::Error);
 }
 
+TEST(AudioBufferTest, SoundsAsLongAsASongAreStreamed) {
+  auto shortSound = host::AudioBuffer::fromOggByLength(hosttest::makeOggTone(0.5, 8000, 1), "short");
+  EXPECT_FALSE(shortSound->isStreamed());
+  auto longSound = host::AudioBuffer::fromOggByLength(hosttest::makeOggTone(10.5, 8000, 1), "long");
+  EXPECT_TRUE(longSound->isStreamed());
+  EXPECT_TRUE(longSound->samples().empty());
+  EXPECT_NEAR(longSound->lengthMs(), 10500, 1);
+}
+
 }  // namespace
