@@ -5,6 +5,7 @@
 
 #include <array>
 #include <functional>
+#include <unistd.h>
 
 #include "brindlekit/BkG.h"
 #include "brindlekit/graphics/BkGraphic.h"
@@ -14,7 +15,13 @@
 #include "brindlekit/math/BkRect.h"
 #include "brindlekit/system/frontEnds/BitmapFrontEnd.h"
 #include "display/BitmapData.h"
+#include "host/AssetLibrary.h"
+#include "host/AssetManifest.h"
+#include "host/Assets.h"
 #include "runtime/Error.h"
+
+#include <filesystem>
+#include <fstream>
 
 using brindlekit::BkAtlasFrames;
 using brindlekit::BkFrame;
@@ -179,4 +186,22 @@ TEST_F(AtlasFrames, AddBorderShavesEveryFrameAndIsFoundAgain) {
   EXPECT_EQ(BkAtlasFrames::findFrame(dad, BkPoint::weak(1, 1)), bordered);
   // The plain collection is still the one readers get.
   EXPECT_EQ(BkAtlasFrames::fromSparrow(dad, std::nullopt), frames);
+}
+
+TEST_F(AtlasFrames, ADescriptionNamingATextAssetIsReadFromTheAsset) {
+  namespace fs = std::filesystem;
+  fs::path folder = fs::temp_directory_path() / ("atlas-assets-" + std::to_string(::getpid()));
+  fs::create_directories(folder / "images");
+  std::ofstream(folder / "images" / "dad.xml") << kSparrow;
+  auto manifest = host::AssetManifest::parse(
+      R"({"name": "default", "assets": [{"id": "images/dad.xml", "type": "TEXT"}]})", "test manifest",
+      folder.string() + "/");
+  host::Assets::registerLibrary("default", host::AssetLibrary::fromManifest(manifest));
+
+  auto frames = BkAtlasFrames::fromSparrow(graphic("dad"), std::string("images/dad.xml"));
+  host::Assets::reset();
+  fs::remove_all(folder);
+  ASSERT_NE(frames, nullptr);
+  EXPECT_EQ(frames->get_numFrames(), 3);
+  EXPECT_NE(frames->getByName("idle0002"), nullptr);
 }
