@@ -146,12 +146,14 @@ void CpuRenderer::renderGraphics(const Graphics& graphics, const Matrix& m, cons
   for (const GraphicsCommand& cmd : graphics.commands()) {
     switch (cmd.kind) {
       case GraphicsCommand::Kind::BeginFill:
+        fillPath(fill, m, ct, current, clip);
         fill = Fill{};
         fill.kind = Fill::Kind::Solid;
         fill.color = (static_cast<uint32_t>(std::lround(cmd.n[0] * 255)) << 24) | cmd.color;
         break;
       case GraphicsCommand::Kind::BeginBitmapFill:
       case GraphicsCommand::Kind::BeginShaderFill: {
+        fillPath(fill, m, ct, current, clip);
         fill = Fill{};
         const BitmapData* bmp = cmd.bitmap.get();
         bool smooth = cmd.smooth;
@@ -176,6 +178,7 @@ void CpuRenderer::renderGraphics(const Graphics& graphics, const Matrix& m, cons
         break;
       }
       case GraphicsCommand::Kind::EndFill:
+        fillPath(fill, m, ct, current, clip);
         fill = Fill{};
         break;
       case GraphicsCommand::Kind::OverrideBlendMode:
@@ -213,10 +216,15 @@ void CpuRenderer::renderGraphics(const Graphics& graphics, const Matrix& m, cons
         }
         break;
       case GraphicsCommand::Kind::MoveTo:
+        fillPath(fill, m, ct, current, clip);
         penX = cmd.n[0];
         penY = cmd.n[1];
         break;
       case GraphicsCommand::Kind::LineTo:
+        if (fill.kind != Fill::Kind::None) {
+          if (path_.empty()) path_.insert(path_.end(), {penX, penY});
+          path_.insert(path_.end(), {cmd.n[0], cmd.n[1]});
+        }
         if (line.kind == Fill::Kind::Solid) strokeLine(line, lineThickness, penX, penY, cmd.n[0], cmd.n[1], m, ct, current, clip);
         penX = cmd.n[0];
         penY = cmd.n[1];
@@ -225,6 +233,21 @@ void CpuRenderer::renderGraphics(const Graphics& graphics, const Matrix& m, cons
         break;  // recorded as an ellipse
     }
   }
+  fillPath(fill, m, ct, current, clip);
+}
+
+void CpuRenderer::fillPath(const Fill& fill, const Matrix& m, const ColorTransform& ct, BlendMode blend,
+                           const Rectangle& clip) {
+  const std::size_t points = path_.size() / 2;
+  if (points >= 3 && fill.kind != Fill::Kind::None) {
+    const std::vector<uint32_t>& tris = triangulator_.triangulate(path_.data(), points);
+    for (std::size_t t = 0; t + 3 <= tris.size(); t += 3) {
+      const double xy[6] = {path_[2 * tris[t]], path_[2 * tris[t] + 1], path_[2 * tris[t + 1]],
+                            path_[2 * tris[t + 1] + 1], path_[2 * tris[t + 2]], path_[2 * tris[t + 2] + 1]};
+      fillTriangle(fill, m, xy, nullptr, ct, blend, clip);
+    }
+  }
+  path_.clear();
 }
 
 void CpuRenderer::fillPolygon(const Fill& fill, const Matrix& m, const double* xy, int count, const ColorTransform& ct,

@@ -2,7 +2,10 @@
 
 #include <optional>
 
+#include <vector>
+
 #include "display/BlendMode.h"
+#include "display/PolygonTriangulator.h"
 #include "display/geom/ColorTransform.h"
 #include "display/geom/Matrix.h"
 #include "display/geom/Rectangle.h"
@@ -45,7 +48,11 @@ class CpuRenderer {
   void strokeLine(const Fill& line, double thickness, double x0, double y0, double x1, double y1, const Matrix& m,
                   const ColorTransform& ct, BlendMode blend, const Rectangle& clip);
 
+  void fillPath(const Fill& fill, const Matrix& m, const ColorTransform& ct, BlendMode blend, const Rectangle& clip);
+
   BitmapData& target_;
+  std::vector<double> path_;  // points of the filled shape being drawn with moveTo/lineTo
+  PolygonTriangulator triangulator_;
   Rectangle clip_;
   bool smoothing_ = false;
 };

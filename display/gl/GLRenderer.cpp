@@ -330,10 +330,12 @@ void GLRenderer::renderGraphics(const Graphics& graphics, const Matrix& m, const
   for (const GraphicsCommand& cmd : graphics.commands()) {
     switch (cmd.kind) {
       case GraphicsCommand::Kind::BeginFill:
+        fillPath(fill, m);
         fill = basePaint(ct, current, clip);
         setupSolidPaint(fill, cmd.color, cmd.n[0]);
         break;
       case GraphicsCommand::Kind::BeginBitmapFill:
+        fillPath(fill, m);
         fill = basePaint(ct, current, clip);
         if (cmd.bitmap && setupTexturePaint(fill, *cmd.bitmap, cmd.smooth, cmd.repeat) && cmd.hasMatrix) {
           fill.inverseFillMatrix = cmd.matrix;
@@ -341,10 +343,12 @@ void GLRenderer::renderGraphics(const Graphics& graphics, const Matrix& m, const
         }
         break;
       case GraphicsCommand::Kind::BeginShaderFill:
+        fillPath(fill, m);
         fill = basePaint(ct, current, clip);
         if (cmd.shaderFill >= 0) setupShaderPaint(fill, graphics.shaderFill(cmd.shaderFill), ct);
         break;
       case GraphicsCommand::Kind::EndFill:
+        fillPath(fill, m);
         fill.usable = false;
         break;
       case GraphicsCommand::Kind::OverrideBlendMode:
@@ -381,10 +385,15 @@ void GLRenderer::renderGraphics(const Graphics& graphics, const Matrix& m, const
         if (lineThickness >= 0) setupSolidPaint(line, cmd.color, cmd.n[1]);
         break;
       case GraphicsCommand::Kind::MoveTo:
+        fillPath(fill, m);
         penX = cmd.n[0];
         penY = cmd.n[1];
         break;
       case GraphicsCommand::Kind::LineTo:
+        if (fill.usable) {
+          if (path_.empty()) path_.insert(path_.end(), {penX, penY});
+          path_.insert(path_.end(), {cmd.n[0], cmd.n[1]});
+        }
         drawLine(line, lineThickness, penX, penY, cmd.n[0], cmd.n[1], m);
         penX = cmd.n[0];
         penY = cmd.n[1];
@@ -393,6 +402,25 @@ void GLRenderer::renderGraphics(const Graphics& graphics, const Matrix& m, const
         break;  // recorded as an ellipse
     }
   }
+  fillPath(fill, m);
+}
+
+void GLRenderer::fillPath(const Paint& paint, const Matrix& m) {
+  const std::size_t points = path_.size() / 2;
+  if (points >= 3 && paint.usable) {
+    const std::vector<uint32_t>& tris = triangulator_.triangulate(path_.data(), points);
+    begin(paint.batch);
+    for (uint32_t k : tris) {
+      double u = 0.5, v = 0.5;
+      if (!paint.solid) {
+        const Point t = paint.inverseFillMatrix.transformPoint(path_[2 * k], path_[2 * k + 1]);
+        u = t.x;
+        v = t.y;
+      }
+      vertex(paint, m, path_[2 * k], path_[2 * k + 1], u, v, k);
+    }
+  }
+  path_.clear();
 }
 
 void GLRenderer::drawPolygon(const Paint& paint, const double* xy, int count, const Matrix& m) {

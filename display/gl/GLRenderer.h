@@ -7,6 +7,7 @@
 #include "display/BlendMode.h"
 #include "display/geom/ColorTransform.h"
 #include "display/geom/Matrix.h"
+#include "display/PolygonTriangulator.h"
 #include "display/geom/Rectangle.h"
 #include "display/gl/GLProgram.h"
 #include "display/shader/GraphicsShader.h"
@@ -72,6 +73,7 @@ class GLRenderer {
   bool setupTexturePaint(Paint& paint, const BitmapData& bitmap, bool smooth, bool repeat);
   bool setupSolidPaint(Paint& paint, uint32_t rgb, double alpha);
   bool setupShaderPaint(Paint& paint, const ShaderFillState& fill, const ColorTransform& ct);
+  void fillPath(const Paint& paint, const Matrix& m);
   GLProgram* programFor(Shader& shader);
   GLTexture* textureFor(const BitmapData& bitmap);
   void begin(const Batch& batch);
@@ -86,6 +88,8 @@ class GLRenderer {
   std::vector<float> vertices_;
   std::size_t vertexFloats_ = 0;
   std::vector<uint8_t> uploadScratch_;
+  std::vector<double> path_;  // points of the filled shape being drawn with moveTo/lineTo
+  PolygonTriangulator triangulator_;
   Batch batch_;
   bool batchOpen_ = false;
   unsigned int vertexBuffer_ = 0;

@@ -180,6 +180,28 @@ TEST_F(GLRendererTest, AdditiveBlendAddsChannels) {
   EXPECT_EQ(at(gl, 40, 5), (kBackground + 0x208000) & 0xFFFFFF);  // light over background
 }
 
+TEST_F(GLRendererTest, ConcavePathAndEllipseMatchTheCpuImage) {
+  auto stage = rt::make<Stage>(kSize, kSize);
+  auto shape = rt::make<display::Shape>();
+  stage->addChild(shape);
+  auto& g = *shape->graphics();
+  g.beginFill(0x33CCFF);
+  g.moveTo(4, 4);
+  g.lineTo(40, 4);
+  g.lineTo(40, 20);
+  g.lineTo(20, 20);
+  g.lineTo(20, 40);
+  g.lineTo(4, 40);
+  g.endFill();
+  g.beginFill(0xFF00FF, 0.5);
+  g.drawCircle(44, 44, 14);
+  g.endFill();
+  const auto gl = renderGL(*stage);
+  expectClose(gl, *renderCPU(*stage), 2, 40);  // the circle's rim may round differently
+  EXPECT_EQ(at(gl, 10, 30), 0x33CCFFu);
+  EXPECT_EQ(at(gl, 30, 30), kBackground);  // the notch of the L
+}
+
 TEST_F(GLRendererTest, ThousandsOfQuadsOfOneBitmapAreOneDrawCall) {
   auto stage = rt::make<Stage>(kSize, kSize);
   auto canvas = rt::make<display::Sprite>();

@@ -209,4 +209,39 @@ TEST(GraphicsTest, ChildAlphaAndColourTransformTintTheDrawing) {
   EXPECT_EQ(out->getPixel32(0, 0), 0x7FFF0000u);
 }
 
+TEST(GraphicsTest, FilledPathOfLinesCoversAConcaveShapeExactly) {
+  // An L: a 4 × 4 square without its upper right 2 × 2 quarter, drawn clockwise
+  // and counter-clockwise.
+  const double cw[] = {0, 0, 2, 0, 2, 2, 4, 2, 4, 4, 0, 4};
+  const double ccw[] = {0, 0, 0, 4, 4, 4, 4, 2, 2, 2, 2, 0};
+  for (const double* points : {cw, ccw}) {
+    auto sprite = rt::make<Sprite>();
+    auto& g = *sprite->graphics();
+    g.beginFill(0xFF0000);
+    g.moveTo(points[0], points[1]);
+    for (int i = 1; i < 6; ++i) g.lineTo(points[2 * i], points[2 * i + 1]);
+    g.endFill();
+    auto out = render(*sprite, 4, 4);
+    for (int y = 0; y < 4; ++y) {
+      for (int x = 0; x < 4; ++x) {
+        const bool inside = !(x >= 2 && y < 2);
+        EXPECT_EQ(out->getPixel32(x, y), inside ? kRed : 0u) << x << "," << y;
+      }
+    }
+  }
+}
+
+TEST(GraphicsTest, LinesWithoutAFillOnlyStroke) {
+  auto sprite = rt::make<Sprite>();
+  auto& g = *sprite->graphics();
+  g.lineStyle(1, 0x00FF00);
+  g.moveTo(0, 1.5);
+  g.lineTo(4, 1.5);
+  g.lineTo(4, 3.5);
+  auto out = render(*sprite, 5, 4);
+  EXPECT_EQ(out->getPixel32(1, 1), kGreen);
+  EXPECT_EQ(out->getPixel32(1, 2), 0u);  // not filled between the lines
+  EXPECT_EQ(out->getPixel32(1, 3), 0u);
+}
+
 }  // namespace
