@@ -4,6 +4,7 @@
 #include <vorbis/vorbisenc.h>
 
 #include <cmath>
+#include <numbers>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -48,7 +49,7 @@ inline std::vector<uint8_t> makeOggTone(double seconds, int sampleRate = 44100, 
     if (n > 0) {
       float** buffer = vorbis_analysis_buffer(&dsp, chunk);
       for (long i = 0; i < n; ++i) {
-        float v = 0.5f * static_cast<float>(std::sin(2 * M_PI * frequency * (done + i) / sampleRate));
+        float v = 0.5f * static_cast<float>(std::sin(2 * std::numbers::pi * frequency * (done + i) / sampleRate));
         for (int c = 0; c < channels; ++c) buffer[c][i] = v;
       }
       vorbis_analysis_wrote(&dsp, static_cast<int>(n));
