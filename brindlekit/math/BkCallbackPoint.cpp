@@ -2,6 +2,9 @@
 
 #include <utility>
 
+#include "brindlekit/math/ReflectionArgs.h"
+#include "runtime/ClassBuilder.h"
+
 namespace brindlekit {
 
 BkCallbackPoint::BkCallbackPoint(Callback setXCallback, Callback setYCallback,
@@ -39,6 +42,30 @@ double BkCallbackPoint::set_y(double value) {
   BkPoint::set_y(value);
   if (_setYCallback) _setYCallback(*this);
   return value;
+}
+
+}  // namespace brindlekit
+
+namespace brindlekit {
+
+namespace {
+
+// A function value called with the point, as a callback.
+BkCallbackPoint::Callback callbackOf(rt::Args args, size_t i) {
+  if (!reflection_args::given(args, i) || !args[i].isFunction()) return nullptr;
+  rt::Ref<rt::Function> function = args[i].asFunction();
+  return [function](BkPoint& point) { function->call({rt::Dynamic(rt::refOf(&point))}); };
+}
+
+}  // namespace
+
+void BkCallbackPoint::registerClass() {
+  if (rt::ClassRegistry::instance().classOf<BkCallbackPoint>()) return;
+  BkPoint::registerClass();
+  rt::ClassBuilder<BkCallbackPoint, BkPoint>("brindlekit.math.BkCallbackPoint")
+      .factory([](rt::Args a) -> rt::Ref<rt::Object> {
+        return rt::make<BkCallbackPoint>(callbackOf(a, 0), callbackOf(a, 1), callbackOf(a, 2));
+      });
 }
 
 }  // namespace brindlekit

@@ -23,6 +23,9 @@ class BkCallbackPoint : public BkPoint {
   double set_x(double value) override;
   double set_y(double value) override;
 
+  // Registers "brindlekit.math.BkCallbackPoint"; BkPoint's registration first.
+  static void registerClass();
+
   Callback _setXCallback;
   Callback _setYCallback;
   Callback _setXYCallback;

@@ -5,7 +5,9 @@
 #include "brindlekit/math/BkMath.h"
 #include "brindlekit/math/BkRect.h"
 #include "brindlekit/math/Int32.h"
+#include "brindlekit/math/ReflectionArgs.h"
 #include "brindlekit/util/BkDebugText.h"
+#include "runtime/ClassBuilder.h"
 
 namespace brindlekit {
 
@@ -177,6 +179,57 @@ bool BkPoint::equals(const rt::Ref<BkPoint>& point) const {
 
 std::string BkPoint::toString() const {
   return BkDebugText().add("x", x_).add("y", y_).text();
+}
+
+}  // namespace brindlekit
+
+namespace brindlekit {
+
+void BkPoint::registerClass() {
+  if (rt::ClassRegistry::instance().classOf<BkPoint>()) return;
+  using namespace reflection_args;
+  using P = BkPoint;
+  rt::ClassBuilder<BkPoint>("brindlekit.math.BkPoint")
+      .factory([](rt::Args a) -> rt::Ref<rt::Object> {
+        return rt::make<BkPoint>(number(a, 0), number(a, 1));
+      })
+      .accessor<&P::x, &P::set_x>("x")
+      .accessor<&P::y, &P::set_y>("y")
+      .field<&P::_weak>("_weak")
+      .field<&P::_inPool>("_inPool")
+      .staticMethod("get", [](rt::Args a) { return rt::Dynamic(get(number(a, 0), number(a, 1))); })
+      .staticMethod("weak", [](rt::Args a) { return rt::Dynamic(weak(number(a, 0), number(a, 1))); })
+      .method("put", [](P& p, rt::Args) { p.put(); return rt::Dynamic(); })
+      .method("putWeak", [](P& p, rt::Args) { p.putWeak(); return rt::Dynamic(); })
+      .method("destroy", [](P& p, rt::Args) { p.destroy(); return rt::Dynamic(); })
+      .method("set", [](P& p, rt::Args a) { return self(p.set(number(a, 0), number(a, 1))); })
+      .method("set_x", [](P& p, rt::Args a) { return rt::Dynamic(p.set_x(number(a, 0))); })
+      .method("set_y", [](P& p, rt::Args a) { return rt::Dynamic(p.set_y(number(a, 0))); })
+      .method("add", [](P& p, rt::Args a) { return self(p.add(number(a, 0), number(a, 1))); })
+      .method("addPoint", [](P& p, rt::Args a) { return self(p.addPoint(object<P>(a, 0))); })
+      .method("addPointWeak", [](P& p, rt::Args a) { return self(p.addPointWeak(object<P>(a, 0))); })
+      .method("subtract", [](P& p, rt::Args a) { return self(p.subtract(number(a, 0), number(a, 1))); })
+      .method("subtractPoint", [](P& p, rt::Args a) { return self(p.subtractPoint(object<P>(a, 0))); })
+      .method("subtractPointWeak",
+              [](P& p, rt::Args a) { return self(p.subtractPointWeak(object<P>(a, 0))); })
+      .method("scale", [](P& p, rt::Args a) { return self(p.scale(number(a, 0))); })
+      .method("copyFrom", [](P& p, rt::Args a) { return self(p.copyFrom(object<P>(a, 0))); })
+      .method("copyTo", [](P& p, rt::Args a) { return rt::Dynamic(p.copyTo(object<P>(a, 0))); })
+      .method("floor", [](P& p, rt::Args) { return self(p.floor()); })
+      .method("ceil", [](P& p, rt::Args) { return self(p.ceil()); })
+      .method("round", [](P& p, rt::Args) { return self(p.round()); })
+      .method("rotate", [](P& p, rt::Args a) { return self(p.rotate(object<P>(a, 0), number(a, 1))); })
+      .method("toVector", [](P& p, rt::Args) { return rt::Dynamic(p.toVector()); })
+      .method("inCoords",
+              [](P& p, rt::Args a) {
+                return rt::Dynamic(p.inCoords(number(a, 0), number(a, 1), number(a, 2), number(a, 3)));
+              })
+      .method("inRect", [](P& p, rt::Args a) { return rt::Dynamic(p.inRect(object<BkRect>(a, 0))); })
+      .method("distanceTo", [](P& p, rt::Args a) { return rt::Dynamic(p.distanceTo(object<P>(a, 0))); })
+      .method("angleBetween",
+              [](P& p, rt::Args a) { return rt::Dynamic(p.angleBetween(object<P>(a, 0))); })
+      .method("equals", [](P& p, rt::Args a) { return rt::Dynamic(p.equals(object<P>(a, 0))); })
+      .method("toString", [](P& p, rt::Args) { return rt::Dynamic(p.toString()); });
 }
 
 }  // namespace brindlekit

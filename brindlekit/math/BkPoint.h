@@ -111,6 +111,11 @@ class BkPoint : public rt::Object, public IBkPooled {
   virtual std::string toString() const;
 
   bool _weak = false;
+  bool _inPool = false;
+
+  // Makes the class reachable by name ("brindlekit.math.BkPoint"); call once
+  // at start-up, before the classes that derive from it.
+  static void registerClass();
 
  private:
   double x_ = 0;

@@ -1,12 +1,15 @@
 #include "brindlekit/math/BkRect.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "brindlekit/math/BkMath.h"
 #include "brindlekit/math/BkPoint.h"
 #include "brindlekit/math/Int32.h"
+#include "brindlekit/math/ReflectionArgs.h"
 #include "brindlekit/util/BkDebugText.h"
+#include "runtime/ClassBuilder.h"
 
 namespace brindlekit {
 
@@ -174,6 +177,76 @@ bool BkRect::equals(const rt::Ref<BkRect>& rect) const {
 
 std::string BkRect::toString() const {
   return BkDebugText().add("x", x).add("y", y).add("w", width).add("h", height).text();
+}
+
+}  // namespace brindlekit
+
+namespace brindlekit {
+
+void BkRect::registerClass() {
+  if (rt::ClassRegistry::instance().classOf<BkRect>()) return;
+  using namespace reflection_args;
+  using R = BkRect;
+  auto four = [](rt::Args a) { return std::array<double, 4>{number(a, 0), number(a, 1), number(a, 2), number(a, 3)}; };
+  rt::ClassBuilder<BkRect>("brindlekit.math.BkRect")
+      .factory([four](rt::Args a) -> rt::Ref<rt::Object> {
+        auto v = four(a);
+        return rt::make<BkRect>(v[0], v[1], v[2], v[3]);
+      })
+      .field<&R::x>("x")
+      .field<&R::y>("y")
+      .field<&R::width>("width")
+      .field<&R::height>("height")
+      .field<&R::_weak>("_weak")
+      .field<&R::_inPool>("_inPool")
+      .accessor<&R::get_left, &R::set_left>("left")
+      .accessor<&R::get_right, &R::set_right>("right")
+      .accessor<&R::get_top, &R::set_top>("top")
+      .accessor<&R::get_bottom, &R::set_bottom>("bottom")
+      .accessor<&R::get_isEmpty>("isEmpty")
+      .staticMethod("get",
+                    [four](rt::Args a) {
+                      auto v = four(a);
+                      return rt::Dynamic(get(v[0], v[1], v[2], v[3]));
+                    })
+      .staticMethod("weak",
+                    [four](rt::Args a) {
+                      auto v = four(a);
+                      return rt::Dynamic(weak(v[0], v[1], v[2], v[3]));
+                    })
+      .method("put", [](R& r, rt::Args) { r.put(); return rt::Dynamic(); })
+      .method("putWeak", [](R& r, rt::Args) { r.putWeak(); return rt::Dynamic(); })
+      .method("destroy", [](R& r, rt::Args) { r.destroy(); return rt::Dynamic(); })
+      .method("set",
+              [four](R& r, rt::Args a) {
+                auto v = four(a);
+                return self(r.set(v[0], v[1], v[2], v[3]));
+              })
+      .method("setSize", [](R& r, rt::Args a) { return self(r.setSize(number(a, 0), number(a, 1))); })
+      .method("setPosition",
+              [](R& r, rt::Args a) { return self(r.setPosition(number(a, 0), number(a, 1))); })
+      .method("offset", [](R& r, rt::Args a) { return self(r.offset(number(a, 0), number(a, 1))); })
+      .method("copyFrom", [](R& r, rt::Args a) { return self(r.copyFrom(object<R>(a, 0))); })
+      .method("copyTo", [](R& r, rt::Args a) { return rt::Dynamic(r.copyTo(object<R>(a, 0))); })
+      .method("fromTwoPoints",
+              [](R& r, rt::Args a) {
+                return self(r.fromTwoPoints(object<BkPoint>(a, 0), object<BkPoint>(a, 1)));
+              })
+      .method("union", [](R& r, rt::Args a) { return self(r.union_(object<R>(a, 0))); })
+      .method("unionWithPoint",
+              [](R& r, rt::Args a) { return self(r.unionWithPoint(object<BkPoint>(a, 0))); })
+      .method("floor", [](R& r, rt::Args) { return self(r.floor()); })
+      .method("ceil", [](R& r, rt::Args) { return self(r.ceil()); })
+      .method("round", [](R& r, rt::Args) { return self(r.round()); })
+      .method("overlaps", [](R& r, rt::Args a) { return rt::Dynamic(r.overlaps(object<R>(a, 0))); })
+      .method("containsPoint",
+              [](R& r, rt::Args a) { return rt::Dynamic(r.containsPoint(object<BkPoint>(a, 0))); })
+      .method("intersection",
+              [](R& r, rt::Args a) {
+                return rt::Dynamic(r.intersection(object<R>(a, 0), object<R>(a, 1)));
+              })
+      .method("equals", [](R& r, rt::Args a) { return rt::Dynamic(r.equals(object<R>(a, 0))); })
+      .method("toString", [](R& r, rt::Args) { return rt::Dynamic(r.toString()); });
 }
 
 }  // namespace brindlekit

@@ -28,6 +28,11 @@ class BkRect : public rt::Object, public IBkPooled {
   double width = 0;
   double height = 0;
   bool _weak = false;
+  bool _inPool = false;
+
+  // Makes the class reachable by name ("brindlekit.math.BkRect"); call once
+  // at start-up.
+  static void registerClass();
 
   double get_left() const { return x; }
   double get_right() const { return x + width; }
