@@ -2,6 +2,15 @@
 
 namespace display {
 
+namespace {
+
+std::vector<rt::Ref<SoundChannel>>& playingChannels() {
+  static std::vector<rt::Ref<SoundChannel>> channels;
+  return channels;
+}
+
+}  // namespace
+
 SoundChannel::SoundChannel(rt::Ref<host::AudioSource> source) : source_(std::move(source)) {
   source_->onComplete = [this] { completed(); };
 }
@@ -15,7 +24,7 @@ SoundChannel::~SoundChannel() {
 
 bool SoundChannel::start(double startMs, int loops) {
   if (!source_->play(startMs, loops)) return false;
-  selfWhilePlaying_ = rt::refOf(this);
+  playingChannels().push_back(rt::refOf(this));
   return true;
 }
 
@@ -23,7 +32,19 @@ double SoundChannel::position() const { return source_->positionMs(); }
 
 void SoundChannel::stop() {
   source_->stop();
-  selfWhilePlaying_ = nullptr;  // may free this object: last statement
+  rt::Ref<SoundChannel> last = leavePlaying();  // may free this object on return
+}
+
+rt::Ref<SoundChannel> SoundChannel::leavePlaying() {
+  auto& channels = playingChannels();
+  for (auto it = channels.begin(); it != channels.end(); ++it) {
+    if (it->get() == this) {
+      rt::Ref<SoundChannel> held = std::move(*it);
+      channels.erase(it);
+      return held;
+    }
+  }
+  return nullptr;
 }
 
 rt::Ref<SoundTransform> SoundChannel::soundTransform() const {
@@ -42,7 +63,7 @@ double SoundChannel::rightPeak() const { return source_->rightPeak(); }
 void SoundChannel::completed() {
   // Keep this object alive through the listeners, then let go of the
   // playing reference.
-  rt::Ref<SoundChannel> keep = std::move(selfWhilePlaying_);
+  rt::Ref<SoundChannel> keep = leavePlaying();
   Event event(SOUND_COMPLETE);
   dispatchEvent(event);
 }

@@ -2,9 +2,10 @@
 // One running playback of a Sound. Dispatches "soundComplete" when playback
 // reaches its end (after all loops); `stop` ends it without the event.
 //
-// A playing channel keeps itself alive, as a sound that is heard must go on
-// even when the caller dropped its reference; it lets go when it completes or
-// is stopped.
+// A playing channel is kept alive by the list of playing channels, as a sound
+// that is heard must go on even when the caller dropped its reference; it
+// leaves the list when it completes or is stopped, and the list lets go of
+// whatever still plays when the program ends.
 #include <string_view>
 
 #include "display/events/EventDispatcher.h"
@@ -39,9 +40,11 @@ class SoundChannel : public EventDispatcher {
 
  private:
   void completed();
+  // Takes this channel off the list of playing channels; returns the
+  // reference the list held (null when it was not on it).
+  rt::Ref<SoundChannel> leavePlaying();
 
   rt::Ref<host::AudioSource> source_;
-  rt::Ref<SoundChannel> selfWhilePlaying_;
 };
 
 }  // namespace display

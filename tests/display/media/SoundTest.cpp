@@ -113,3 +113,15 @@ TEST_F(SoundTest, LoadReadsAFileAndAnnouncesTagsThenCompletion) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SoundTest, ChannelsStillPlayingAtExitAreReleased) {
+  // Left playing on purpose: the leak checker at exit fails this binary if
+  // the list of playing channels does not let go of it.
+  auto channel = tone(5.0, true)->play(0, 1000);
+  ASSERT_TRUE(channel);
+  EXPECT_TRUE(channel->isPlaying());
+}
+
+}  // namespace
