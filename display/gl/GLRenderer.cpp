@@ -18,6 +18,8 @@ namespace display {
 namespace {
 
 constexpr int kEllipseSegments = 48;
+// Attribute parameters a program may have beyond the renderer's own.
+constexpr std::size_t kMaxAttributeSlots = 16;
 
 bool sameClip(const int* a, const int* b) { return a[0] == b[0] && a[1] == b[1] && a[2] == b[2] && a[3] == b[3]; }
 
@@ -87,6 +89,8 @@ struct GLRenderer::Paint {
   float offset[4] = {0, 0, 0, 0};
   float alpha = 1;
   bool solid = false;          // a solid colour: samples the white texel
+  // The shader fill's copied values for each of the program's attribute slots.
+  const ShaderFillState::ParameterCopy* attributeValues[kMaxAttributeSlots] = {};
   Matrix inverseFillMatrix;    // shape space to texel space for bitmap fills
 };
 
@@ -100,11 +104,14 @@ GLRenderer::GLRenderer() : contextGeneration_(GLTexture::liveContextGeneration) 
   defaultShader_ = rt::make<GraphicsShader>();
   white_ = rt::make<BitmapData>(1, 1, true, 0xFFFFFFFF);
   glGenBuffers(1, &vertexBuffer_);
-  vertices_.resize(6 * 1024 * 16);
+  glGenBuffers(1, &indexBuffer_);
+  vertices_.resize(4 * 1024 * 16);
+  indices_.resize(6 * 1024);
 }
 
 GLRenderer::~GLRenderer() {
   if (vertexBuffer_) glDeleteBuffers(1, &vertexBuffer_);
+  if (indexBuffer_) glDeleteBuffers(1, &indexBuffer_);
   // Drop our own GL objects now, then forget the rest: the context goes with us.
   white_->setTexture(nullptr);
   defaultShader_->setProgramHandle(nullptr);
@@ -290,6 +297,10 @@ bool GLRenderer::setupShaderPaint(Paint& paint, const ShaderFillState& fill, con
   paint.batch.program = programFor(*fill.shader);
   if (!paint.batch.program) return false;
   paint.batch.fill = &fill;
+  const auto& slots = paint.batch.program->attributes;
+  for (std::size_t i = 0; i < slots.size() && i < kMaxAttributeSlots; ++i) {
+    paint.attributeValues[i] = slots[i].parameter ? fill.find(slots[i].parameter) : nullptr;
+  }
   const BitmapData* primary = nullptr;
   for (const auto& in : fill.inputs) {
     if (!in.bitmap || in.bitmap->width() == 0 || in.bitmap->height() == 0) continue;
@@ -410,15 +421,18 @@ void GLRenderer::fillPath(const Paint& paint, const Matrix& m) {
   if (points >= 3 && paint.usable) {
     const std::vector<uint32_t>& tris = triangulator_.triangulate(path_.data(), points);
     begin(paint.batch);
-    for (uint32_t k : tris) {
+    uint32_t base = 0;
+    for (std::size_t k = 0; k < points; ++k) {
       double u = 0.5, v = 0.5;
       if (!paint.solid) {
         const Point t = paint.inverseFillMatrix.transformPoint(path_[2 * k], path_[2 * k + 1]);
         u = t.x;
         v = t.y;
       }
-      vertex(paint, m, path_[2 * k], path_[2 * k + 1], u, v, k);
+      const uint32_t n = vertex(paint, m, path_[2 * k], path_[2 * k + 1], u, v, k);
+      if (k == 0) base = n;
     }
+    for (std::size_t t = 0; t + 3 <= tris.size(); t += 3) index(base + tris[t], base + tris[t + 1], base + tris[t + 2]);
   }
   path_.clear();
 }
@@ -432,13 +446,15 @@ void GLRenderer::drawPolygon(const Paint& paint, const double* xy, int count, co
     u = t.x;
     v = t.y;
   };
-  for (int i = 1; i + 1 < count; ++i) {
-    for (int k : {0, i, i + 1}) {
-      double u, v;
-      texel(k, u, v);
-      vertex(paint, m, xy[2 * k], xy[2 * k + 1], u, v, static_cast<std::size_t>(k));
-    }
+  uint32_t base = 0;
+  for (int k = 0; k < count; ++k) {
+    double u, v;
+    texel(k, u, v);
+    const uint32_t n = vertex(paint, m, xy[2 * k], xy[2 * k + 1], u, v, static_cast<std::size_t>(k));
+    if (k == 0) base = n;
   }
+  // A fan: the shapes drawn here are convex.
+  for (int i = 1; i + 1 < count; ++i) index(base, base + i, base + i + 1);
 }
 
 void GLRenderer::drawLine(const Paint& paint, double thickness, double x0, double y0, double x1, double y1,
@@ -474,12 +490,12 @@ void GLRenderer::drawQuads(const Paint& paint, const GraphicsCommand& cmd, const
     }
     quad.concat(m);
     const std::size_t base = q * 4;  // per-vertex attribute values: 4 per quad
-    vertex(paint, quad, 0, 0, rx, ry, base);
+    const uint32_t topLeft = vertex(paint, quad, 0, 0, rx, ry, base);
     vertex(paint, quad, rw, 0, rx + rw, ry, base + 1);
-    vertex(paint, quad, rw, rh, rx + rw, ry + rh, base + 3);
-    vertex(paint, quad, 0, 0, rx, ry, base);
-    vertex(paint, quad, rw, rh, rx + rw, ry + rh, base + 3);
     vertex(paint, quad, 0, rh, rx, ry + rh, base + 2);
+    vertex(paint, quad, rw, rh, rx + rw, ry + rh, base + 3);
+    index(topLeft, topLeft + 1, topLeft + 3);
+    index(topLeft, topLeft + 3, topLeft + 2);
   }
 }
 
@@ -516,7 +532,8 @@ void GLRenderer::drawTriangles(const Paint& paint, const GraphicsCommand& cmd, c
         u = p.x;
         w = p.y;
       }
-      vertex(paint, m, xy[2 * k], xy[2 * k + 1], u, w, idx[k]);
+      const uint32_t n = vertex(paint, m, xy[2 * k], xy[2 * k + 1], u, w, idx[k]);
+      if (k == 2) index(n - 2, n - 1, n);
     }
   }
 }
@@ -528,8 +545,8 @@ void GLRenderer::begin(const Batch& batch) {
   batchOpen_ = true;
 }
 
-void GLRenderer::vertex(const Paint& paint, const Matrix& m, double x, double y, double u, double v,
-                        std::size_t vertexIndex) {
+uint32_t GLRenderer::vertex(const Paint& paint, const Matrix& m, double x, double y, double u, double v,
+                            std::size_t vertexIndex) {
   const GLProgram& program = *paint.batch.program;
   if (vertexFloats_ + program.stride > vertices_.size()) vertices_.resize(vertices_.size() * 2 + program.stride);
   float* out = vertices_.data() + vertexFloats_;
@@ -545,9 +562,10 @@ void GLRenderer::vertex(const Paint& paint, const Matrix& m, double x, double y,
   if (program.alphaOffset >= 0) out[program.alphaOffset] = paint.alpha;
   if (program.colorMultiplierOffset >= 0) std::copy_n(paint.multiplier, 4, out + program.colorMultiplierOffset);
   if (program.colorOffsetOffset >= 0) std::copy_n(paint.offset, 4, out + program.colorOffsetOffset);
-  for (const GLProgram::AttributeSlot& slot : program.attributes) {
+  for (std::size_t s = 0; s < program.attributes.size(); ++s) {
+    const GLProgram::AttributeSlot& slot = program.attributes[s];
     if (!slot.parameter) continue;
-    const ShaderFillState::ParameterCopy* copy = paint.batch.fill ? paint.batch.fill->find(slot.parameter) : nullptr;
+    const ShaderFillState::ParameterCopy* copy = s < kMaxAttributeSlots ? paint.attributeValues[s] : nullptr;
     for (int c = 0; c < slot.components; ++c) {
       float value = 0;
       if (copy) {
@@ -559,11 +577,21 @@ void GLRenderer::vertex(const Paint& paint, const Matrix& m, double x, double y,
       out[slot.offset + c] = value;
     }
   }
+  return vertexCount_++;
+}
+
+void GLRenderer::index(uint32_t a, uint32_t b, uint32_t c) {
+  if (indexCount_ + 3 > indices_.size()) indices_.resize(indices_.size() * 2 + 3);
+  indices_[indexCount_++] = a;
+  indices_[indexCount_++] = b;
+  indices_[indexCount_++] = c;
 }
 
 void GLRenderer::flush() {
-  if (vertexFloats_ == 0 || !batchOpen_) {
+  if (indexCount_ == 0 || !batchOpen_) {
     vertexFloats_ = 0;
+    vertexCount_ = 0;
+    indexCount_ = 0;
     return;
   }
   applyBatchState();
@@ -582,10 +610,20 @@ void GLRenderer::flush() {
     glVertexAttribPointer(slot.location, slot.components, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const void*>(static_cast<uintptr_t>(slot.offset) * sizeof(float)));
   }
-  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertexFloats_ / program.stride));
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+  const std::size_t indexBytes = indexCount_ * sizeof(uint32_t);
+  if (indexBytes > indexBufferBytes_) {
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexBytes), indices_.data(), GL_STREAM_DRAW);
+    indexBufferBytes_ = indexBytes;
+  } else {
+    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(indexBytes), indices_.data());
+  }
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indexCount_), GL_UNSIGNED_INT, nullptr);
   for (const GLProgram::AttributeSlot& slot : program.attributes) glDisableVertexAttribArray(slot.location);
   ++drawCalls_;
   vertexFloats_ = 0;
+  vertexCount_ = 0;
+  indexCount_ = 0;
 }
 
 void GLRenderer::applyBatchState() {

@@ -79,7 +79,9 @@ class GLRenderer {
   void begin(const Batch& batch);
   // Appends one vertex: window position, texture coordinate and the paint's
   // colour; `vertexIndex` picks the shader fill's per-vertex attribute values.
-  void vertex(const Paint& paint, const Matrix& m, double x, double y, double u, double v, std::size_t vertexIndex);
+  // Returns the vertex's number within the batch, for index().
+  uint32_t vertex(const Paint& paint, const Matrix& m, double x, double y, double u, double v, std::size_t vertexIndex);
+  void index(uint32_t a, uint32_t b, uint32_t c);
   void flush();
   void applyBatchState();
 
@@ -87,6 +89,11 @@ class GLRenderer {
   rt::Ref<BitmapData> white_;
   std::vector<float> vertices_;
   std::size_t vertexFloats_ = 0;
+  uint32_t vertexCount_ = 0;
+  std::vector<uint32_t> indices_;
+  std::size_t indexCount_ = 0;
+  unsigned int indexBuffer_ = 0;
+  std::size_t indexBufferBytes_ = 0;
   std::vector<uint8_t> uploadScratch_;
   std::vector<double> path_;  // points of the filled shape being drawn with moveTo/lineTo
   PolygonTriangulator triangulator_;
