@@ -53,6 +53,11 @@ DisplayObject* DisplayObject::root() const {
 
 EventDispatcher* DisplayObject::eventParent() const { return parent_; }
 
+void DisplayObject::forgetParentAndStage() {
+  parent_ = nullptr;
+  stage_ = nullptr;
+}
+
 void DisplayObject::setStage(Stage* stage) {
   if (stage_ == stage) return;
   if (stage_) {

@@ -91,6 +91,9 @@ class DisplayObject : public EventDispatcher {
   // Moves this object (and its subtree) onto or off a stage, dispatching
   // "addedToStage" / "removedFromStage" on the way.
   virtual void setStage(Stage* stage);
+  // Drops the parent and stage pointers without events, when the parent is
+  // being destroyed and can no longer be told about.
+  virtual void forgetParentAndStage();
 
   std::string name_;
   double x_ = 0;

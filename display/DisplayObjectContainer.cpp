@@ -6,6 +6,23 @@
 
 namespace display {
 
+DisplayObjectContainer::~DisplayObjectContainer() {
+  for (auto& child : children_) child->forgetParentAndStage();
+}
+
+void DisplayObjectContainer::forgetParentAndStage() {
+  DisplayObject::forgetParentAndStage();
+  forgetStageOfChildren();
+}
+
+void DisplayObjectContainer::forgetStageOfChildren() {
+  for (auto& child : children_) {
+    DisplayObjectContainer* self = this;
+    child->forgetParentAndStage();
+    child->setParent(self);  // only the stage is gone; the child stays ours
+  }
+}
+
 rt::Ref<DisplayObject> DisplayObjectContainer::addChild(const rt::Ref<DisplayObject>& child) {
   const int index = child && child->parent() == this ? numChildren() - 1 : numChildren();
   return addChildAt(child, index);

@@ -9,6 +9,10 @@ namespace display {
 // A display object with children, drawn in order (the last child on top).
 class DisplayObjectContainer : public DisplayObject {
  public:
+  DisplayObjectContainer() = default;
+  // Children that outlive their container no longer point at it (or its stage).
+  ~DisplayObjectContainer() override;
+
   // Adds the child on top; a child that has another parent leaves it first.
   rt::Ref<DisplayObject> addChild(const rt::Ref<DisplayObject>& child);
   // Throws rt::Error when the index is not 0 … numChildren, or the child is this
@@ -31,6 +35,8 @@ class DisplayObjectContainer : public DisplayObject {
 
  private:
   void setStage(Stage* stage) override;
+  void forgetParentAndStage() override;
+  void forgetStageOfChildren();
   void checkInsertable(const rt::Ref<DisplayObject>& child) const;
 
   std::vector<rt::Ref<DisplayObject>> children_;

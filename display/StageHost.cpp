@@ -1,5 +1,7 @@
 #include "display/StageHost.h"
 
+#include "display/Lib.h"
+#include "display/Sprite.h"
 #include "display/events/KeyboardEvent.h"
 #include "display/events/MouseEvent.h"
 #include "display/gl/GLRenderer.h"
@@ -18,6 +20,9 @@ StageHost::StageHost(host::Application& application, rt::Ref<Stage> stage)
     }
   }
   stage_->setFrameRate(application_.frameRate());
+  // The root object the game attaches to lives on the stage.
+  if (!Lib::current) Lib::current = rt::make<Sprite>();
+  if (!Lib::current->parent()) stage_->addChild(Lib::current);
   application_.addListener(this);
 }
 

@@ -21,7 +21,8 @@ class GLRenderer;
 class StageHost : public host::ApplicationListener {
  public:
   // Listens to `application` until destroyed. The stage takes the window's
-  // size (when there is a window) and the application's frame rate.
+  // size (when there is a window) and the application's frame rate, and gets
+  // Lib::current (made when there is none) as a child.
   StageHost(host::Application& application, rt::Ref<Stage> stage);
   ~StageHost() override;
   StageHost(const StageHost&) = delete;

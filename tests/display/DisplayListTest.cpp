@@ -131,6 +131,24 @@ TEST(DisplayListTest, EnterFrameReachesEveryObjectOnStageParentsFirst) {
   EXPECT_EQ(order, "pcp");
 }
 
+TEST(DisplayListTest, ChildrenOutlivingTheirStageForgetIt) {
+  auto child = rt::make<Sprite>();
+  auto grandchild = rt::make<Sprite>();
+  child->addChild(grandchild);
+  {
+    auto stage = rt::make<Stage>(10, 10);
+    stage->addChild(child);
+    ASSERT_EQ(grandchild->stage(), stage.get());
+  }
+  EXPECT_EQ(child->parent(), nullptr);
+  EXPECT_EQ(child->stage(), nullptr);
+  EXPECT_EQ(grandchild->stage(), nullptr);
+  EXPECT_EQ(grandchild->parent(), child.get());
+  auto other = rt::make<Stage>(10, 10);
+  other->addChild(child);  // and can join another stage
+  EXPECT_EQ(grandchild->stage(), other.get());
+}
+
 TEST(DisplayListTest, StageResizeSendsEventOnlyOnChange) {
   auto stage = rt::make<Stage>(100, 100);
   int resizes = 0;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "display/Lib.h"
 #include "display/Sprite.h"
 #include "display/StageHost.h"
 #include "display/events/KeyboardEvent.h"
@@ -30,6 +31,8 @@ TEST_F(StageHostTest, StageTakesWindowSizeAndGetsOneEnterFramePerFrame) {
   EXPECT_EQ(stage->stageWidth(), 320);
   EXPECT_EQ(stage->stageHeight(), 200);
   EXPECT_EQ(stageHost.renderer(), nullptr);  // headless: no GL
+  ASSERT_TRUE(display::Lib::current);
+  EXPECT_EQ(display::Lib::current->stage(), stage.get());
 
   auto sprite = rt::make<display::Sprite>();
   stage->addChild(sprite);
@@ -43,6 +46,7 @@ TEST_F(StageHostTest, StageTakesWindowSizeAndGetsOneEnterFramePerFrame) {
 TEST_F(StageHostTest, InputAndWindowEventsBecomeStageEvents) {
   auto stage = rt::make<display::Stage>(1, 1);
   display::StageHost stageHost(*app, stage);
+  stage->removeChildren();  // only the objects of this test
   auto focused = rt::make<display::Sprite>();
   stage->addChild(focused);
   stage->setFocus(focused.get());
