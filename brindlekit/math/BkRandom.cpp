@@ -7,6 +7,8 @@
 #include <unordered_set>
 
 #include "brindlekit/math/Int32.h"
+#include "brindlekit/math/ReflectionArgs.h"
+#include "runtime/ClassBuilder.h"
 #include "runtime/Error.h"
 
 namespace brindlekit {
@@ -166,6 +168,73 @@ BkColor BkRandom::color(const BkColor* min, const BkColor* max, const int32_t* a
   int32_t blue = grey ? red : int_(minBlue, maxBlue);
   int32_t a = alpha ? *alpha : int_(minAlpha, maxAlpha);
   return BkColor::fromRGB(red, green, blue, a);
+}
+
+}  // namespace brindlekit
+
+namespace brindlekit {
+
+namespace {
+
+template <class T>
+std::vector<T> listOf(rt::Args args, size_t i) {
+  return reflection_args::given(args, i) ? rt::fromDynamic<std::vector<T>>(args[i]) : std::vector<T>{};
+}
+
+}  // namespace
+
+void BkRandom::registerClass() {
+  if (rt::ClassRegistry::instance().classOf<BkRandom>()) return;
+  using namespace reflection_args;
+  using R = BkRandom;
+  rt::ClassBuilder<BkRandom>("brindlekit.math.BkRandom")
+      .factory([](rt::Args a) -> rt::Ref<rt::Object> {
+        return given(a, 0) ? rt::make<BkRandom>(a[0].toInt()) : rt::make<BkRandom>();
+      })
+      .field<&R::internalSeed>("internalSeed")
+      .accessor<&R::get_initialSeed, &R::set_initialSeed>("initialSeed")
+      .accessor<&R::get_currentSeed, &R::set_currentSeed>("currentSeed")
+      .staticMethod<&R::rangeBound>("rangeBound")
+      .method<&R::resetInitialSeed>("resetInitialSeed")
+      .method<&R::generate>("generate")
+      .method("int",
+              [](R& r, rt::Args a) {
+                std::vector<int32_t> excludes = listOf<int32_t>(a, 2);
+                return rt::Dynamic(r.int_(given(a, 0) ? a[0].toInt() : 0,
+                                          given(a, 1) ? a[1].toInt() : BkMath::MAX_VALUE_INT,
+                                          given(a, 2) ? &excludes : nullptr));
+              })
+      .method("float",
+              [](R& r, rt::Args a) {
+                std::vector<double> excludes = listOf<double>(a, 2);
+                return rt::Dynamic(r.float_(number(a, 0, 0), number(a, 1, 1),
+                                            given(a, 2) ? &excludes : nullptr));
+              })
+      .method("bool", [](R& r, rt::Args a) { return rt::Dynamic(r.bool_(number(a, 0, 50))); })
+      .method("sign", [](R& r, rt::Args a) { return rt::Dynamic(r.sign(number(a, 0, 50))); })
+      .method("floatNormal",
+              [](R& r, rt::Args a) { return rt::Dynamic(r.floatNormal(number(a, 0, 0), number(a, 1, 1))); })
+      .method("weightedPick",
+              [](R& r, rt::Args a) { return rt::Dynamic(r.weightedPick(listOf<double>(a, 0))); })
+      .method("getObject",
+              [](R& r, rt::Args a) {
+                std::vector<rt::Dynamic> objects = listOf<rt::Dynamic>(a, 0);
+                std::vector<double> weights = listOf<double>(a, 1);
+                std::optional<int32_t> end;
+                if (given(a, 3)) end = a[3].toInt();
+                return r.getObject(objects, given(a, 1) ? &weights : nullptr,
+                                   given(a, 2) ? a[2].toInt() : 0, end);
+              })
+      .method("color", [](R& r, rt::Args a) {
+        std::optional<BkColor> min, max;
+        std::optional<int32_t> alpha;
+        if (given(a, 0)) min = BkColor(a[0].toInt());
+        if (given(a, 1)) max = BkColor(a[1].toInt());
+        if (given(a, 2)) alpha = a[2].toInt();
+        BkColor color = r.color(min ? &*min : nullptr, max ? &*max : nullptr,
+                                alpha ? &*alpha : nullptr, flag(a, 3));
+        return rt::Dynamic(static_cast<int32_t>(color));
+      });
 }
 
 }  // namespace brindlekit

@@ -60,6 +60,10 @@ class BkRandom : public rt::Object {
   BkColor color(const BkColor* min = nullptr, const BkColor* max = nullptr,
                 const int32_t* alpha = nullptr, bool greyScale = false);
 
+  // Registers "brindlekit.math.BkRandom" for access by name (the draws as
+  // "int", "float" and "bool"); call once at start-up.
+  static void registerClass();
+
   // The generator's state: always a whole number in 1..2147483646.
   double internalSeed = 1;
 

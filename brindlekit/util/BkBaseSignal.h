@@ -39,6 +39,10 @@ class BkBaseSignal : public rt::Object, public IBkSignal {
   void destroy() override;
   void dispatchValues(rt::Args values) override;
 
+  // Registers "brindlekit.util._BkSignal.BkBaseSignal" and the five
+  // concrete signals for access by name; call once at start-up.
+  static void registerClasses();
+
   bool get_processingListeners() const { return dispatchDepth_ > 0; }
   // Null after destroy.
   const HandlerList* get_handlers() const { return handlers_.get(); }

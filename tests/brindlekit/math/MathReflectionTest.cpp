@@ -62,3 +62,46 @@ TEST_F(MathReflectionTest, RectangleEdgesByName) {
 
 }  // namespace
 }  // namespace brindlekit
+
+#include "brindlekit/math/BkRandom.h"
+#include "brindlekit/util/BkSignal2.h"
+
+namespace brindlekit {
+namespace {
+
+TEST(UtilityReflectionTest, RandomDrawsByName) {
+  BkRandom::registerClass();
+  const rt::ClassInfo* info = rt::Type::resolveClass("brindlekit.math.BkRandom");
+  ASSERT_NE(info, nullptr);
+  rt::Dynamic random = rt::Type::createInstance(info, {{rt::Dynamic(1)}});
+  EXPECT_EQ(rt::Reflect::callMethod(random, "int", {}).toInt(), 48271);
+  rt::Reflect::setProperty(random, "initialSeed", 1);
+  EXPECT_EQ(rt::Reflect::callMethod(random, "int", {{rt::Dynamic(1), rt::Dynamic(10)}}).toInt(), 1);
+  EXPECT_EQ(rt::Reflect::getProperty(random, "currentSeed").toInt(), 48271);
+  rt::Reflect::setProperty(random, "currentSeed", 0);  // clamped into the states
+  EXPECT_EQ(rt::Reflect::getProperty(random, "currentSeed").toInt(), 1);
+  EXPECT_FALSE(rt::Reflect::callMethod(random, "bool", {{rt::Dynamic(0)}}).asBool());
+}
+
+TEST(UtilityReflectionTest, SignalsByName) {
+  BkBaseSignal::registerClasses();
+  const rt::ClassInfo* info = rt::Type::resolveClass("brindlekit.util._BkSignal.BkSignal2");
+  ASSERT_NE(info, nullptr);
+  rt::Dynamic signal = rt::Type::createInstance(info, {});
+  int sum = 0;
+  rt::Dynamic listener(rt::Function::closure([&sum](rt::Args v) {
+    sum += v[0].toInt() * v[1].toInt();
+    return rt::Dynamic();
+  }));
+  rt::Reflect::callMethod(signal, "add", {{listener}});
+  EXPECT_TRUE(rt::Reflect::callMethod(signal, "has", {{listener}}).asBool());
+  rt::Reflect::callMethod(signal, "dispatch2", {{rt::Dynamic(3), rt::Dynamic(4)}});
+  rt::Reflect::callMethod(signal, "dispatch", {{rt::Dynamic(1), rt::Dynamic(2)}});
+  EXPECT_EQ(sum, 14);
+  rt::Reflect::callMethod(signal, "remove", {{listener}});
+  rt::Reflect::callMethod(signal, "dispatch2", {{rt::Dynamic(3), rt::Dynamic(4)}});
+  EXPECT_EQ(sum, 14);
+}
+
+}  // namespace
+}  // namespace brindlekit

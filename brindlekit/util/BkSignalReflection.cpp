@@ -1,0 +1,69 @@
+// Signals reached by name: the listener list's operations on the base class,
+// and each concrete signal's own dispatch operation.
+#include "brindlekit/math/ReflectionArgs.h"
+#include "brindlekit/util/BkBaseSignal.h"
+#include "brindlekit/util/BkSignal0.h"
+#include "brindlekit/util/BkSignal1.h"
+#include "brindlekit/util/BkSignal2.h"
+#include "brindlekit/util/BkSignal3.h"
+#include "brindlekit/util/BkSignal4.h"
+#include "runtime/ClassBuilder.h"
+
+namespace brindlekit {
+
+namespace {
+
+rt::Dynamic argument(rt::Args args, size_t i) { return i < args.size() ? args[i] : rt::Dynamic(); }
+
+template <class Signal>
+void registerSignal(const char* name, const char* dispatchName,
+                    std::function<void(Signal&, rt::Args)> dispatch) {
+  rt::ClassBuilder<Signal, BkBaseSignal>(name)
+      .template constructor<>()
+      .method(dispatchName, [dispatch](Signal& signal, rt::Args args) {
+        dispatch(signal, args);
+        return rt::Dynamic();
+      })
+      .method("dispatch", [dispatch](Signal& signal, rt::Args args) {
+        dispatch(signal, args);
+        return rt::Dynamic();
+      });
+}
+
+}  // namespace
+
+void BkBaseSignal::registerClasses() {
+  if (rt::ClassRegistry::instance().classOf<BkBaseSignal>()) return;
+  using S = BkBaseSignal;
+  using reflection_args::flag;
+  using reflection_args::object;
+  rt::ClassBuilder<BkBaseSignal>("brindlekit.util._BkSignal.BkBaseSignal")
+      .method<&S::add>("add")
+      .method<&S::addOnce>("addOnce")
+      .method<&S::remove>("remove")
+      .method<&S::removeAll>("removeAll")
+      .method<&S::has>("has")
+      .method<&S::destroy>("destroy")
+      .method("registerListener",
+              [](S& s, rt::Args a) {
+                return rt::Dynamic(s.registerListener(object<rt::Function>(a, 0), flag(a, 1)));
+              })
+      .method("getHandler",
+              [](S& s, rt::Args a) { return rt::Dynamic(s.getHandler(object<rt::Function>(a, 0))); })
+      .accessor<&S::get_processingListeners>("processingListeners");
+
+  registerSignal<BkSignal0>("brindlekit.util._BkSignal.BkSignal0", "dispatch0",
+                            [](BkSignal0& s, rt::Args) { s.dispatch0(); });
+  registerSignal<BkSignal1>("brindlekit.util._BkSignal.BkSignal1", "dispatch1",
+                            [](BkSignal1& s, rt::Args a) { s.dispatch1(argument(a, 0)); });
+  registerSignal<BkSignal2>("brindlekit.util._BkSignal.BkSignal2", "dispatch2",
+                            [](BkSignal2& s, rt::Args a) { s.dispatch2(argument(a, 0), argument(a, 1)); });
+  registerSignal<BkSignal3>("brindlekit.util._BkSignal.BkSignal3", "dispatch3", [](BkSignal3& s, rt::Args a) {
+    s.dispatch3(argument(a, 0), argument(a, 1), argument(a, 2));
+  });
+  registerSignal<BkSignal4>("brindlekit.util._BkSignal.BkSignal4", "dispatch4", [](BkSignal4& s, rt::Args a) {
+    s.dispatch4(argument(a, 0), argument(a, 1), argument(a, 2), argument(a, 3));
+  });
+}
+
+}  // namespace brindlekit
