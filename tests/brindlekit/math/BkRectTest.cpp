@@ -41,6 +41,38 @@ TEST_F(BkRectTest, PoolReuseAndIdempotentPut) {
   EXPECT_FALSE(strong->_inPool);
 }
 
+TEST_F(BkRectTest, ConsumingOperationsPutWeakRectanglesBack) {
+  using Op = void (*)(BkRect&, const rt::Ref<BkRect>&);
+  struct Case {
+    const char* name;
+    Op op;
+    bool putsBack;
+  };
+  const Case cases[] = {
+      {"copyFrom", [](BkRect& r, const rt::Ref<BkRect>& a) { r.copyFrom(a); }, true},
+      {"copyTo", [](BkRect& r, const rt::Ref<BkRect>& a) { r.copyTo(a); }, false},
+      {"union", [](BkRect& r, const rt::Ref<BkRect>& a) { r.union_(a); }, true},
+      {"overlaps", [](BkRect& r, const rt::Ref<BkRect>& a) { r.overlaps(a); }, true},
+      {"intersection (overlapping)",
+       [](BkRect& r, const rt::Ref<BkRect>& a) { r.intersection(a)->put(); }, true},
+      {"intersection (apart)",
+       [](BkRect& r, const rt::Ref<BkRect>& a) {
+         a->x = 100;
+         r.intersection(a)->put();
+       },
+       true},
+      {"equals", [](BkRect& r, const rt::Ref<BkRect>& a) { r.equals(a); }, true},
+  };
+  for (const Case& c : cases) {
+    auto target = rt::make<BkRect>(0, 0, 10, 10);
+    rt::Ref<BkRect> argument = BkRect::weak(5, 5, 10, 10);
+    c.op(*target, argument);
+    EXPECT_EQ(argument->_inPool, c.putsBack) << c.name;
+    argument->put();
+    BkRect::get_pool().clear();
+  }
+}
+
 TEST_F(BkRectTest, Overlaps) {
   struct Case {
     double ax, ay, aw, ah, bx, by, bw, bh;
