@@ -15,12 +15,16 @@ enum class TextFormatAlign : uint8_t { Left, Center, Right, Justify, Start, End 
 class TextFormat : public rt::Object {
  public:
   TextFormat() = default;
-  TextFormat(std::optional<std::string> font, std::optional<double> size = std::nullopt,
-             std::optional<uint32_t> color = std::nullopt, std::optional<bool> bold = std::nullopt,
-             std::optional<bool> italic = std::nullopt, std::optional<bool> underline = std::nullopt,
-             std::optional<TextFormatAlign> align = std::nullopt)
+  explicit TextFormat(std::optional<std::string> font, std::optional<double> size = std::nullopt,
+                      std::optional<uint32_t> color = std::nullopt, std::optional<bool> bold = std::nullopt,
+                      std::optional<bool> italic = std::nullopt, std::optional<bool> underline = std::nullopt,
+                      std::optional<std::string> url = std::nullopt, std::optional<std::string> target = std::nullopt,
+                      std::optional<TextFormatAlign> align = std::nullopt,
+                      std::optional<double> leftMargin = std::nullopt, std::optional<double> rightMargin = std::nullopt,
+                      std::optional<double> indent = std::nullopt, std::optional<double> leading = std::nullopt)
       : font(std::move(font)), size(size), color(color), bold(bold), italic(italic), underline(underline),
-        align(align) {}
+        url(std::move(url)), target(std::move(target)), align(align), leftMargin(leftMargin),
+        rightMargin(rightMargin), indent(indent), leading(leading) {}
 
   std::optional<std::string> font;
   std::optional<double> size;
