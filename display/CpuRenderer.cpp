@@ -100,8 +100,18 @@ void CpuRenderer::renderObject(const DisplayObject& object, const Matrix& matrix
 void CpuRenderer::renderTree(const DisplayObject& object, const Matrix& matrix, const ColorTransform& ct,
                              BlendMode blend, const Rectangle& clip) {
   if (clip.isEmpty()) return;
-  if (const BitmapData* bmp = object.drawnBitmap(); bmp && bmp->width() > 0) {
-    target_.draw(*bmp, matrix, ct, blend, clip, object.drawnBitmapSmoothing() || smoothing_);
+  if (const BitmapData* bmp = object.drawnBitmap(); bmp && bmp->width() > 0 && bmp->height() > 0) {
+    if (clipQuads_.empty()) {
+      target_.draw(*bmp, matrix, ct, blend, clip, object.drawnBitmapSmoothing() || smoothing_);
+    } else {  // a rotated clip: draw as a textured shape so every pixel is tested
+      Fill fill;
+      fill.kind = Fill::Kind::Texture;
+      fill.bitmap = bmp;
+      fill.smooth = object.drawnBitmapSmoothing();
+      const double w = bmp->width(), h = bmp->height();
+      const double xy[8] = {0, 0, w, 0, w, h, 0, h};
+      fillPolygon(fill, matrix, xy, 4, ct, blend, clip);
+    }
   }
   if (const Graphics* g = object.drawnGraphics()) renderGraphics(*g, matrix, ct, blend, clip);
   const auto* container = dynamic_cast<const DisplayObjectContainer*>(&object);
@@ -116,23 +126,30 @@ void CpuRenderer::renderTree(const DisplayObject& object, const Matrix& matrix, 
     local.concat(matrix);
     Rectangle childClip = clip;
     Matrix content = local;
+    bool pushedQuad = false;
     if (auto scroll = child->scrollRect()) {
-      // The clip is the scroll rectangle's area in the child's space; a rotated
-      // clip is approximated by its bounding box.
+      // The clip is the scroll rectangle's area in the child's space.
+      const std::array<Point, 4> corners = {local.transformPoint(0, 0), local.transformPoint(scroll->width, 0),
+                                            local.transformPoint(scroll->width, scroll->height),
+                                            local.transformPoint(0, scroll->height)};
       double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
-      for (const auto& [cx, cy] : {std::pair<double, double>{0, 0}, {scroll->width, 0}, {0, scroll->height},
-                                   {scroll->width, scroll->height}}) {
-        const Point p = local.transformPoint(cx, cy);
+      for (const Point& p : corners) {
         minX = std::min(minX, p.x); minY = std::min(minY, p.y);
         maxX = std::max(maxX, p.x); maxY = std::max(maxY, p.y);
       }
       childClip = clip.intersection(Rectangle(minX, minY, maxX - minX, maxY - minY));
+      const bool axisAligned = (local.b == 0 && local.c == 0) || (local.a == 0 && local.d == 0);
+      if (!axisAligned) {
+        clipQuads_.push_back(corners);
+        pushedQuad = true;
+      }
       Matrix inner;
       inner.translate(-scroll->x, -scroll->y);
       inner.concat(local);
       content = inner;
     }
     renderTree(*child, content, childCt, childBlend, childClip);
+    if (pushedQuad) clipQuads_.pop_back();
   }
 }
 
@@ -326,6 +343,22 @@ void CpuRenderer::strokeLine(const Fill& line, double thickness, double x0, doub
   fillPolygon(line, m, xy, 4, ct, blend, clip);
 }
 
+bool CpuRenderer::insideClipQuads(double x, double y) const {
+  for (const auto& quad : clipQuads_) {
+    // Inside a convex quad: on the same side of all four edges, whichever the winding.
+    int positive = 0, negative = 0;
+    for (int i = 0; i < 4; ++i) {
+      const Point& a = quad[i];
+      const Point& b = quad[(i + 1) % 4];
+      const double side = (b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x);
+      positive += side > 0;
+      negative += side < 0;
+    }
+    if (positive > 0 && negative > 0) return false;
+  }
+  return true;
+}
+
 void CpuRenderer::fillTriangle(const Fill& fill, const Matrix& m, const double* xy, const double* uv,
                                const ColorTransform& ct, BlendMode blend, const Rectangle& clip) {
   if (fill.kind == Fill::Kind::None) return;
@@ -358,6 +391,7 @@ void CpuRenderer::fillTriangle(const Fill& fill, const Matrix& m, const double* 
     for (int x = left; x < right; ++x) {
       const double cx = x + 0.5;
       if (cx < clip.x || cx >= clip.right()) continue;
+      if (!clipQuads_.empty() && !insideClipQuads(cx, cy)) continue;
       // Barycentric weights; a pixel centre exactly on a shared edge belongs to one side only.
       const double w0 = sign * edge(px[1], py[1], px[2], py[2], cx, cy);
       const double w1 = sign * edge(px[2], py[2], px[0], py[0], cx, cy);

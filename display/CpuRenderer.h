@@ -2,12 +2,14 @@
 
 #include <optional>
 
+#include <array>
 #include <vector>
 
 #include "display/BlendMode.h"
 #include "display/PolygonTriangulator.h"
 #include "display/geom/ColorTransform.h"
 #include "display/geom/Matrix.h"
+#include "display/geom/Point.h"
 #include "display/geom/Rectangle.h"
 
 namespace display {
@@ -50,7 +52,13 @@ class CpuRenderer {
 
   void fillPath(const Fill& fill, const Matrix& m, const ColorTransform& ct, BlendMode blend, const Rectangle& clip);
 
+  // Whether the pixel centre lies inside every rotated clip in force.
+  bool insideClipQuads(double x, double y) const;
+
   BitmapData& target_;
+  // Clips of rotated or skewed scroll rectangles, as four corners in target
+  // pixels each; axis-aligned clips live in the clip rectangle alone.
+  std::vector<std::array<Point, 4>> clipQuads_;
   std::vector<double> path_;  // points of the filled shape being drawn with moveTo/lineTo
   PolygonTriangulator triangulator_;
   Rectangle clip_;

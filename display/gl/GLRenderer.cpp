@@ -96,7 +96,7 @@ struct GLRenderer::Paint {
 
 bool GLRenderer::Batch::operator==(const Batch& o) const {
   return program == o.program && fill == o.fill && texture == o.texture && filter == o.filter && wrap == o.wrap &&
-         blend == o.blend && hasColorTransform == o.hasColorTransform && scissor == o.scissor &&
+         blend == o.blend && hasColorTransform == o.hasColorTransform && scissor == o.scissor && clipSet == o.clipSet &&
          (!scissor || sameClip(clip, o.clip));
 }
 
@@ -106,6 +106,9 @@ GLRenderer::GLRenderer() : contextGeneration_(GLTexture::liveContextGeneration) 
   glGenBuffers(1, &vertexBuffer_);
   glGenBuffers(1, &indexBuffer_);
   vertices_.resize(4 * 1024 * 16);
+  GLint stencilBits = 0;
+  glGetIntegerv(GL_STENCIL_BITS, &stencilBits);
+  hasStencil_ = stencilBits > 0;
   indices_.resize(6 * 1024);
 }
 
@@ -122,6 +125,11 @@ void GLRenderer::render(const DisplayObject& root, int width, int height, uint32
   viewportWidth_ = std::max(1, width);
   viewportHeight_ = std::max(1, height);
   drawCalls_ = 0;
+  clipQuads_.clear();
+  clipSetQuads_.clear();
+  clipSets_.clear();
+  currentClipSet_ = 0;
+  stencilClipSet_ = -1;
   glViewport(0, 0, viewportWidth_, viewportHeight_);
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_DEPTH_TEST);
@@ -155,6 +163,7 @@ void GLRenderer::render(const DisplayObject& root, int width, int height, uint32
   flush();
   batchOpen_ = false;
   glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_STENCIL_TEST);
 }
 
 void GLRenderer::renderTree(const DisplayObject& object, const Matrix& matrix, const ColorTransform& ct,
@@ -176,22 +185,35 @@ void GLRenderer::renderTree(const DisplayObject& object, const Matrix& matrix, c
     local.concat(matrix);
     std::optional<Rectangle> childClip = clip;
     Matrix content = local;
+    const int outerClipSet = currentClipSet_;
+    bool pushedQuad = false;
     if (auto scroll = child->scrollRect()) {
+      const std::array<Point, 4> corners = {local.transformPoint(0, 0), local.transformPoint(scroll->width, 0),
+                                            local.transformPoint(scroll->width, scroll->height),
+                                            local.transformPoint(0, scroll->height)};
       double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
-      for (const auto& [cx, cy] : {std::pair<double, double>{0, 0}, {scroll->width, 0}, {0, scroll->height},
-                                   {scroll->width, scroll->height}}) {
-        const Point p = local.transformPoint(cx, cy);
+      for (const Point& p : corners) {
         minX = std::min(minX, p.x); minY = std::min(minY, p.y);
         maxX = std::max(maxX, p.x); maxY = std::max(maxY, p.y);
       }
       const Rectangle box(minX, minY, maxX - minX, maxY - minY);
       childClip = clip ? clip->intersection(box) : box;
+      const bool axisAligned = (local.b == 0 && local.c == 0) || (local.a == 0 && local.d == 0);
+      if (!axisAligned && hasStencil_ && clipQuads_.size() < 255) {
+        clipQuads_.push_back(corners);
+        pushedQuad = true;
+        clipSets_.emplace_back(clipSetQuads_.size(), clipQuads_.size());
+        clipSetQuads_.insert(clipSetQuads_.end(), clipQuads_.begin(), clipQuads_.end());
+        currentClipSet_ = static_cast<int>(clipSets_.size());
+      }
       Matrix inner;
       inner.translate(-scroll->x, -scroll->y);
       inner.concat(local);
       content = inner;
     }
     renderTree(*child, content, childCt, childBlend, childClip);
+    if (pushedQuad) clipQuads_.pop_back();
+    currentClipSet_ = outerClipSet;
   }
 }
 
@@ -249,6 +271,7 @@ GLTexture* GLRenderer::textureFor(const BitmapData& constBitmap) {
 GLRenderer::Paint GLRenderer::basePaint(const ColorTransform& ct, BlendMode blend, const std::optional<Rectangle>& clip) {
   Paint paint;
   paint.batch.blend = blend;
+  paint.batch.clipSet = currentClipSet_;
   if (clip) {
     paint.batch.scissor = true;
     paint.batch.clip[0] = static_cast<int>(std::floor(clip->x));
@@ -628,7 +651,15 @@ void GLRenderer::flush() {
 
 void GLRenderer::applyBatchState() {
   const GLProgram& program = *batch_.program;
-  glUseProgram(program.program);
+  if (batch_.clipSet != 0) {
+    if (stencilClipSet_ != batch_.clipSet) drawStencilClip(batch_.clipSet);
+    glEnable(GL_STENCIL_TEST);
+    glStencilFunc(GL_EQUAL, static_cast<GLint>(clipSets_[static_cast<std::size_t>(batch_.clipSet - 1)].second), 0xFF);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+  } else {
+    glDisable(GL_STENCIL_TEST);
+  }
+  glUseProgram(program.program);  // after the stencil, which draws with its own program
   if (program.matrixLocation >= 0) glUniformMatrix4fv(program.matrixLocation, 1, GL_FALSE, projection_);
   if (program.hasColorTransformLocation >= 0) glUniform1i(program.hasColorTransformLocation, batch_.hasColorTransform ? 1 : 0);
   if (batch_.texture && program.textureSizeLocation >= 0) {
@@ -665,6 +696,46 @@ void GLRenderer::applyBatchState() {
       if (copy && copy->hasValue) setUniform(slot, copy->values);
     }
   }
+}
+
+void GLRenderer::drawStencilClip(int clipSet) {
+  GLProgram* program = programFor(*defaultShader_);
+  if (!program || program->positionOffset < 0) return;
+  const auto [offset, count] = clipSets_[static_cast<std::size_t>(clipSet - 1)];
+  glDisable(GL_SCISSOR_TEST);
+  glEnable(GL_STENCIL_TEST);
+  glClearStencil(0);
+  glClear(GL_STENCIL_BUFFER_BIT);
+  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+  glUseProgram(program->program);
+  if (program->matrixLocation >= 0) glUniformMatrix4fv(program->matrixLocation, 1, GL_FALSE, projection_);
+  const std::size_t stride = static_cast<std::size_t>(program->stride);
+  stencilVertices_.assign(stride * 6, 0.0f);
+  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+  for (const GLProgram::AttributeSlot& slot : program->attributes) {
+    glEnableVertexAttribArray(slot.location);
+    glVertexAttribPointer(slot.location, slot.components, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride * sizeof(float)),
+                          reinterpret_cast<const void*>(static_cast<uintptr_t>(slot.offset) * sizeof(float)));
+  }
+  // Level k of the stencil means "inside the first k quads": each quad raises
+  // the pixels that were inside all quads before it.
+  for (std::size_t q = 0; q < count; ++q) {
+    const std::array<Point, 4>& quad = clipSetQuads_[offset + q];
+    const int corners[6] = {0, 1, 2, 0, 2, 3};
+    for (int v = 0; v < 6; ++v) {
+      stencilVertices_[v * stride + program->positionOffset] = static_cast<float>(quad[corners[v]].x);
+      stencilVertices_[v * stride + program->positionOffset + 1] = static_cast<float>(quad[corners[v]].y);
+    }
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(stencilVertices_.size() * sizeof(float)),
+                 stencilVertices_.data(), GL_STREAM_DRAW);
+    vertexBufferBytes_ = 0;  // the batch upload must re-specify the buffer's size
+    glStencilFunc(GL_EQUAL, static_cast<GLint>(q), 0xFF);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+  }
+  for (const GLProgram::AttributeSlot& slot : program->attributes) glDisableVertexAttribArray(slot.location);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  stencilClipSet_ = clipSet;
 }
 
 std::vector<uint32_t> GLRenderer::readPixels(int width, int height) const {

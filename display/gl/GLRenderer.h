@@ -1,12 +1,15 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "display/BlendMode.h"
 #include "display/geom/ColorTransform.h"
 #include "display/geom/Matrix.h"
+#include "display/geom/Point.h"
 #include "display/PolygonTriangulator.h"
 #include "display/geom/Rectangle.h"
 #include "display/gl/GLProgram.h"
@@ -54,6 +57,7 @@ class GLRenderer {
     bool hasColorTransform = false;
     bool scissor = false;
     int clip[4] = {0, 0, 0, 0};
+    int clipSet = 0;  // rotated clips through the stencil buffer; 0 = none
     bool operator==(const Batch&) const;
   };
   struct Paint;
@@ -84,6 +88,8 @@ class GLRenderer {
   void index(uint32_t a, uint32_t b, uint32_t c);
   void flush();
   void applyBatchState();
+  // Marks the pixels inside every quad of the clip set in the stencil buffer.
+  void drawStencilClip(int clipSet);
 
   rt::Ref<GraphicsShader> defaultShader_;
   rt::Ref<BitmapData> white_;
@@ -106,6 +112,16 @@ class GLRenderer {
   int drawCalls_ = 0;
   float projection_[16] = {};
   uint32_t contextGeneration_;
+
+  // Scroll rectangles that are rotated or skewed on screen clip through the
+  // stencil buffer (when the context has one; otherwise by their bounds only).
+  bool hasStencil_ = false;
+  std::vector<std::array<Point, 4>> clipQuads_;           // the clips in force while walking the tree
+  std::vector<std::array<Point, 4>> clipSetQuads_;        // every clip set of the frame, one after another
+  std::vector<std::pair<std::size_t, std::size_t>> clipSets_;  // offset and count into clipSetQuads_
+  int currentClipSet_ = 0;
+  int stencilClipSet_ = -1;  // the clip set the stencil buffer holds
+  std::vector<float> stencilVertices_;
 };
 
 }  // namespace display

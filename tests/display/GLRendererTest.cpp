@@ -63,7 +63,7 @@ class GLRendererTest : public ::testing::Test {
     attributes.resizable = false;
     attributes.context.hardware = false;  // Mesa's software renderer under Xvfb
     attributes.context.depth = false;
-    attributes.context.stencil = false;
+    attributes.context.stencil = true;  // rotated clips
     (*app)->createWindow(attributes);
     renderer = new display::GLRenderer();
   }
@@ -161,6 +161,41 @@ TEST_F(GLRendererTest, ScrollRectClipsTheChild) {
   EXPECT_EQ(at(gl, 30, 25), kBackground);  // right of the clip
   EXPECT_EQ(at(gl, 15, 30), kBackground);  // below it
   EXPECT_EQ(at(gl, 9, 25), kBackground);   // left of it
+}
+
+TEST_F(GLRendererTest, RotatedScrollRectClipsAlongItsEdges) {
+  auto stage = rt::make<Stage>(kSize, kSize);
+  auto pivot = rt::make<display::Sprite>();  // like a camera: rotated about the centre
+  auto clip = rt::make<display::Sprite>();
+  auto inner = rt::make<display::Sprite>();
+  auto fill = rt::make<display::Shape>();
+  stage->addChild(pivot);
+  pivot->addChild(clip);
+  clip->addChild(inner);
+  inner->addChild(fill);
+  pivot->setX(32);
+  pivot->setY(32);
+  pivot->setRotation(30);
+  clip->setScrollRect(display::Rectangle(0, 0, 36, 24));
+  clip->setX(-18);
+  clip->setY(-12);
+  inner->setScrollRect(display::Rectangle(0, 0, 18, 30));  // a second clip inside the first
+  fill->graphics()->beginFill(0x00FF80);
+  fill->graphics()->drawRect(-10, -10, 80, 80);
+  auto bitmap = rt::make<display::Bitmap>(quadrants());
+  bitmap->setX(14);
+  bitmap->setY(4);
+  inner->addChild(bitmap);
+  const auto gl = renderGL(*stage);
+  auto golden = renderCPU(*stage);
+  expectClose(gl, *golden, 3, 30);  // pixels along the slanted edges may round either way
+  // Inside the clips' window-aligned bounds but outside the rotated clip.
+  EXPECT_EQ(at(gl, 13, 15), kBackground);
+  EXPECT_EQ(golden->getPixel32(13, 15) & 0xFFFFFF, kBackground);
+  const display::Point insideBoth = inner->localToGlobal(display::Point(4, 4));
+  EXPECT_EQ(at(gl, int(insideBoth.x), int(insideBoth.y)), 0x00FF80u);
+  const display::Point outsideInner = clip->localToGlobal(display::Point(30, 12));
+  EXPECT_EQ(at(gl, int(outsideInner.x), int(outsideInner.y)), kBackground);
 }
 
 TEST_F(GLRendererTest, AdditiveBlendAddsChannels) {
