@@ -4,7 +4,8 @@
 //  - building animations for 100 frame-name prefixes of that atlas (each walks the
 //    whole frame list and sorts its matches by number);
 //  - 1,000 animated sprites stepped once: ns per sprite per step, and the heap
-//    allocations of a step (there must be none).
+//    allocations of a step (there must be none); once through the controllers alone,
+//    once through real sprites, whose frame setter does the sprite's own bookkeeping.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -12,6 +13,7 @@
 
 #include "bench/AllocationCounter.h"
 #include "brindlekit/BkG.h"
+#include "brindlekit/BkSprite.h"
 #include "brindlekit/animation/BkAnimationController.h"
 #include "brindlekit/graphics/BkGraphic.h"
 #include "brindlekit/graphics/atlas/BkAtlasFrames.h"
@@ -158,5 +160,38 @@ void BM_AnimateSprites(benchmark::State& state) {
   for (auto& controller : controllers) controller->destroy();
 }
 BENCHMARK(BM_AnimateSprites)->Arg(1000);
+
+}  // namespace
+
+namespace {
+
+void BM_AnimateBkSprites(benchmark::State& state) {
+  Registry registry;
+  auto frames = brindlekit::BkAtlasFrames::fromSparrow(registry.graphic("big"), sparrowAtlas());
+  const auto count = static_cast<size_t>(state.range(0));
+  std::vector<rt::Ref<brindlekit::BkSprite>> sprites;
+  for (size_t i = 0; i < count; ++i) {
+    auto sprite = rt::make<brindlekit::BkSprite>();
+    sprite->set_frames(frames);
+    sprite->animation->addByPrefix("sing", prefixName(static_cast<int>(i % kPrefixes)), 24, true);
+    sprite->animation->play("sing", false, false, static_cast<int32_t>(i % kFramesPerPrefix));
+    sprites.push_back(sprite);
+  }
+  // Warm up once so that every sprite has made its frame copy.
+  for (auto& sprite : sprites) sprite->animation->update(1.0);
+  const double step = 1.0 / 120;
+  uint64_t allocations = 0;
+  for (auto _ : state) {
+    bench::AllocationScope scope;
+    for (auto& sprite : sprites) sprite->animation->update(step);
+    allocations += scope.allocations();
+  }
+  const double steps = static_cast<double>(state.iterations());
+  state.counters["ns_per_sprite_step"] =
+      benchmark::Counter(steps * static_cast<double>(count), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["allocs_per_step"] = static_cast<double>(allocations) / steps;
+  for (auto& sprite : sprites) sprite->destroy();
+}
+BENCHMARK(BM_AnimateBkSprites)->Arg(1000);
 
 }  // namespace
