@@ -64,7 +64,59 @@ void buildFrame(display::FloatVector& rects, display::FloatVector& transforms, i
   }
 }
 
-void BM_DisplayQuadsFrame(benchmark::State& state) {
+// A quad shader with per-vertex alpha and colour transform attributes, as the
+// engine's sprites use when they are tinted.
+class TintShader : public display::GraphicsShader {
+ public:
+  void construct() override {
+    glVertexSource = R"(attribute float openfl_Alpha;
+attribute vec4 openfl_Position;
+attribute vec2 openfl_TextureCoord;
+attribute float alpha;
+attribute vec4 colorMultiplier;
+attribute vec4 colorOffset;
+varying float vAlpha;
+varying vec4 vMultiplier;
+varying vec4 vOffset;
+varying vec2 vCoord;
+uniform mat4 openfl_Matrix;
+void main(void) {
+  vAlpha = openfl_Alpha * alpha;
+  vMultiplier = colorMultiplier;
+  vOffset = colorOffset / 255.0;
+  vCoord = openfl_TextureCoord;
+  gl_Position = openfl_Matrix * openfl_Position;
+})";
+    glFragmentSource = R"(varying float vAlpha;
+varying vec4 vMultiplier;
+varying vec4 vOffset;
+varying vec2 vCoord;
+uniform sampler2D bitmap;
+uniform bool hasColorTransform;
+void main(void) {
+  vec4 c = texture2D(bitmap, vCoord);
+  if (hasColorTransform && c.a > 0.0) {
+    c = clamp(vOffset + vec4(c.rgb / c.a, c.a) * vMultiplier, 0.0, 1.0);
+    c = vec4(c.rgb * c.a, c.a);
+  }
+  gl_FragColor = c * vAlpha;
+})";
+    GraphicsShader::construct();
+  }
+};
+
+void appendTint(display::FloatVector& alphas, display::FloatVector& multipliers, display::FloatVector& offsets) {
+  alphas.setLength(0);
+  multipliers.setLength(0);
+  offsets.setLength(0);
+  for (int i = 0; i < kQuads * 4; ++i) {
+    alphas.push(0.75);
+    for (double m : {1.0, 0.5, 0.5, 1.0}) multipliers.push(m);
+    for (double o : {32.0, 0.0, 0.0, 0.0}) offsets.push(o);
+  }
+}
+
+void runQuadsFrame(benchmark::State& state, bool tinted) {
   if (!std::getenv("DISPLAY")) {
     state.SkipWithError("no display server (DISPLAY is not set)");
     return;
@@ -90,20 +142,35 @@ void BM_DisplayQuadsFrame(benchmark::State& state) {
     auto stage = rt::make<display::Stage>(kWidth, kHeight);
     auto canvas = rt::make<display::Sprite>();
     stage->addChild(canvas);
-    auto shader = rt::make<display::GraphicsShader>();
+    rt::Ref<display::GraphicsShader> shader =
+        tinted ? rt::Ref<display::GraphicsShader>(rt::make<TintShader>()) : rt::make<display::GraphicsShader>();
     shader->bitmap()->input = rt::make<display::BitmapData>(64, 16, true, 0xFFFF8040);
     auto rects = rt::make<display::FloatVector>();
     auto transforms = rt::make<display::FloatVector>();
 
+    auto alphas = rt::make<display::FloatVector>();
+    auto multipliers = rt::make<display::FloatVector>();
+    auto offsets = rt::make<display::FloatVector>();
     auto frame = [&](int n) {
       buildFrame(*rects, *transforms, n);
+      if (tinted) {
+        appendTint(*alphas, *multipliers, *offsets);
+        shader->parameter("alpha")->value = alphas;
+        shader->parameter("colorMultiplier")->value = multipliers;
+        shader->parameter("colorOffset")->value = offsets;
+        shader->parameter("hasColorTransform")->setBool(true);
+      }
       canvas->graphics()->clear();
       canvas->graphics()->beginShaderFill(shader);
       canvas->graphics()->drawQuads(rects, nullptr, transforms);
       renderer.render(*stage, viewportWidth, viewportHeight, 0);
     };
-    for (int warm = 0; warm < 3; ++warm) frame(warm);
-    glFinish();
+    {
+      // The driver compiles its programs during the first frames and keeps them.
+      SystemAllocations systemAllocations;
+      for (int warm = 0; warm < 3; ++warm) frame(warm);
+      glFinish();
+    }
 
     int n = 0;
     uint64_t allocations = 0;
@@ -124,6 +191,10 @@ void BM_DisplayQuadsFrame(benchmark::State& state) {
   rendererOwner.reset();
   app = nullptr;
 }
+void BM_DisplayQuadsFrame(benchmark::State& state) { runQuadsFrame(state, false); }
+// The same frame with per-vertex alpha and colour transform attributes.
+void BM_DisplayTintedQuadsFrame(benchmark::State& state) { runQuadsFrame(state, true); }
 BENCHMARK(BM_DisplayQuadsFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DisplayTintedQuadsFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
