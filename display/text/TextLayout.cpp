@@ -28,6 +28,15 @@ FT_Face faceFor(const CharFormat& format, bool& syntheticBold) {
 
 bool isBreak(char32_t c) { return c == U'\n' || c == U'\r'; }
 
+// Space the margins (and, on a paragraph's first line, the indent) take from a line.
+double lineInset(const std::u32string& text, const std::vector<CharFormat>& formats, const CharFormat& emptyFormat,
+                 std::size_t begin, double& left) {
+  const CharFormat& f = begin < formats.size() ? formats[begin] : emptyFormat;
+  const bool paragraphStart = begin == 0 || (begin <= text.size() && isBreak(text[begin - 1]));
+  left = f.leftMargin + (paragraphStart ? f.indent : 0);
+  return left + f.rightMargin;
+}
+
 }  // namespace
 
 TextLayout::Measured TextLayout::measure(char32_t code, const CharFormat& format) {
@@ -50,13 +59,15 @@ TextLayout::Measured TextLayout::measure(char32_t code, const CharFormat& format
 
 void TextLayout::layout(const std::u32string& text, const std::vector<CharFormat>& formats,
                         const CharFormat& emptyFormat, double boxWidth, bool wordWrap, bool multiline) {
+  text_ = &text;
   lines_.clear();
   glyphs_.clear();
   textWidth_ = 0;
   textHeight_ = 0;
   nextTop_ = kGutter;
-  const double available = boxWidth - 2 * kGutter;
   std::size_t lineBegin = 0;
+  double insetLeft = 0;
+  double available = boxWidth - 2 * kGutter - lineInset(text, formats, emptyFormat, 0, insetLeft);
   std::size_t lineFirstGlyph = 0;
   std::size_t breakAfterSpace = 0;  // character index after the line's last space, 0 = none
   double x = 0;
@@ -71,6 +82,7 @@ void TextLayout::layout(const std::u32string& text, const std::vector<CharFormat
       lineFirstGlyph = glyphs_.size();
       breakAfterSpace = 0;
       x = 0;
+      available = boxWidth - 2 * kGutter - lineInset(text, formats, emptyFormat, lineBegin, insetLeft);
       continue;
     }
     const CharFormat& f = formats[i];
@@ -83,6 +95,7 @@ void TextLayout::layout(const std::u32string& text, const std::vector<CharFormat
       lineFirstGlyph = glyphs_.size();
       breakAfterSpace = 0;
       x = 0;
+      available = boxWidth - 2 * kGutter - lineInset(text, formats, emptyFormat, lineBegin, insetLeft);
       continue;
     }
     glyphs_.push_back({c, i, x, m.advance, static_cast<int>(lines_.size())});
@@ -113,11 +126,12 @@ void TextLayout::finishLine(std::size_t begin, std::size_t end, const std::vecto
     if (glyphs_[g].code != U' ') width = std::max(width, glyphs_[g].x + glyphs_[g].advance);  // trailing spaces don't count
   }
   const TextFormatAlign align = begin < formats.size() ? formats[begin].align : emptyFormat.align;
-  const double available = boxWidth - 2 * kGutter;
-  double offset = 0;
+  double left = 0;
+  const double available = boxWidth - 2 * kGutter - lineInset(*text_, formats, emptyFormat, begin, left);
+  double offset = left;
   if (available > width) {
-    if (align == TextFormatAlign::Center) offset = std::floor((available - width) / 2);
-    if (align == TextFormatAlign::Right || align == TextFormatAlign::End) offset = available - width;
+    if (align == TextFormatAlign::Center) offset += std::floor((available - width) / 2);
+    if (align == TextFormatAlign::Right || align == TextFormatAlign::End) offset += available - width;
   }
   for (std::size_t g = firstGlyph; g < glyphs_.size(); ++g) glyphs_[g].x += kGutter + offset;
   line.metrics = {kGutter + offset, width, ascent + descent + leading, ascent, descent, leading};

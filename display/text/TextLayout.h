@@ -75,6 +75,7 @@ class TextLayout {
   double textWidth_ = 0;
   double textHeight_ = 0;
   double nextTop_ = 0;
+  const std::u32string* text_ = nullptr;  // the text being laid out
 };
 
 }  // namespace display

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 
 #include "display/BitmapData.h"
@@ -140,6 +141,36 @@ TEST_F(TextFieldTest, RendersGlyphsInTheFormatColourAndBoldIsWider) {
   b.bold = true;
   bold->setTextFormat(b);
   EXPECT_GT(bold->textWidth(), tf->textWidth());
+}
+
+TEST_F(TextFieldTest, AlignmentMarginsAndIndentPlaceLines) {
+  auto tf = field("one two three four five", 14);
+  tf->setWordWrap(true);
+  tf->setWidth(200);
+  const double plainLines = tf->numLines();
+  const double firstWidth = tf->getLineMetrics(0).width;
+  EXPECT_EQ(tf->getLineMetrics(0).x, 2);  // the gutter
+
+  TextFormat right;
+  right.align = display::TextFormatAlign::Right;
+  tf->setTextFormat(right);
+  EXPECT_NEAR(tf->getLineMetrics(0).x + tf->getLineMetrics(0).width, 198, 1e-9);
+  TextFormat centre;
+  centre.align = display::TextFormatAlign::Center;
+  tf->setTextFormat(centre);
+  EXPECT_NEAR(tf->getLineMetrics(0).x, 2 + std::floor((196 - firstWidth) / 2), 1e-9);
+
+  TextFormat margins;
+  margins.align = display::TextFormatAlign::Left;
+  margins.leftMargin = 20;
+  margins.rightMargin = 30;
+  margins.indent = 10;
+  tf->setTextFormat(margins);
+  EXPECT_EQ(tf->getLineMetrics(0).x, 32);  // gutter, margin and indent
+  ASSERT_GE(tf->numLines(), 2);
+  EXPECT_EQ(tf->getLineMetrics(1).x, 22);  // later lines are not indented
+  EXPECT_GE(tf->numLines(), plainLines);
+  for (int i = 0; i < tf->numLines(); ++i) EXPECT_LE(tf->getLineMetrics(i).width, 196 - 50);
 }
 
 TEST_F(TextFieldTest, InvalidUtf8BecomesReplacementCharacters) {
