@@ -34,6 +34,11 @@ StageHost::~StageHost() {
 
 void StageHost::onRender() {
   if (stage_->frameRate() != application_.frameRate()) application_.setFrameRate(stage_->frameRate());
+  // The game switches full screen by setting the stage's display state.
+  if (host::Window* window = application_.window()) {
+    const bool wanted = stage_->displayState != "normal";
+    if (window->fullscreen() != wanted) window->setFullscreen(wanted);
+  }
   stage_->broadcastEnterFrame();
   if (!renderer_) return;
   renderer_->render(*stage_, stage_->stageWidth(), stage_->stageHeight(), stage_->color);
@@ -85,6 +90,10 @@ void StageHost::onFocusOut() { stage_->broadcast(Event::DEACTIVATE); }
 
 void StageHost::onResize(int width, int height) { stage_->resize(width, height); }
 
-void StageHost::onFullscreen(bool fullscreen) { stage_->displayState = fullscreen ? "fullScreenInteractive" : "normal"; }
+void StageHost::onFullscreen(bool fullscreen) {
+  // Keep the game's own choice of full-screen state when it asked for one.
+  if (!fullscreen) stage_->displayState = "normal";
+  else if (stage_->displayState == "normal") stage_->displayState = "fullScreenInteractive";
+}
 
 }  // namespace display

@@ -89,4 +89,18 @@ TEST_F(StageHostTest, InputAndWindowEventsBecomeStageEvents) {
   EXPECT_EQ(stage->displayState, "fullScreenInteractive");
 }
 
+TEST_F(StageHostTest, StageFrameRateAndDisplayStateReachTheApplication) {
+  auto stage = rt::make<display::Stage>(1, 1);
+  display::StageHost stageHost(*app, stage);
+  stage->setFrameRate(30);
+  stage->displayState = "fullScreen";
+  app->advanceFrame(10);
+  EXPECT_EQ(app->frameRate(), 30);
+  EXPECT_TRUE(app->window()->fullscreen());
+  EXPECT_EQ(stage->displayState, "fullScreen");  // the game's choice stays
+  stage->displayState = "normal";
+  app->advanceFrame(10);
+  EXPECT_FALSE(app->window()->fullscreen());
+}
+
 }  // namespace
