@@ -4,8 +4,12 @@
 #include <vector>
 
 #include "brindlekit/graphics/BkGraphic.h"
+#include "brindlekit/graphics/atlas/BkAtlasFrames.h"
 #include "display/BitmapData.h"
 #include "display/Graphics.h"
+#include "host/Assets.h"
+#include "host/Image.h"
+#include "runtime/Error.h"
 
 namespace brindlekit {
 
@@ -48,10 +52,29 @@ bool insidePolygon(const std::vector<LogoPoint>& points, double px, double py) {
   return inside;
 }
 
+// The image asset of that id from the asset libraries, read past their own
+// cache; null when no library has it or it cannot be decoded.
+rt::Ref<display::BitmapData> loadFromAssetLibraries(const std::string& id) {
+  try {
+    if (!host::Assets::exists(id, host::AssetType::IMAGE)) return nullptr;
+    rt::Ref<host::Image> image = host::Assets::getImage(id, false);
+    if (!image) return nullptr;
+    auto bitmap = rt::make<display::BitmapData>(image->width(), image->height(), true, 0u);
+    uint32_t* pixels = bitmap->mutablePixels();
+    for (int y = 0; pixels && y < image->height(); ++y) {
+      for (int x = 0; x < image->width(); ++x) pixels[y * image->width() + x] = image->argbAt(x, y);
+    }
+    bitmap->markDirty();
+    return bitmap;
+  } catch (const rt::Error&) {
+    return nullptr;  // an unknown library or an unreadable file: no such image
+  }
+}
+
 }  // namespace
 
 rt::Ref<display::BitmapData> BkAssets::getBitmapData(const std::string& id) {
-  rt::Ref<display::BitmapData> bitmap = bitmapLoader ? bitmapLoader(id) : nullptr;
+  rt::Ref<display::BitmapData> bitmap = bitmapLoader ? bitmapLoader(id) : loadFromAssetLibraries(id);
   // The default graphic of a sprite without one is part of the engine itself,
   // so it exists even when no asset library carries a file for it.
   if (!bitmap && id == DEFAULT_LOGO) bitmap = paintLogo();
@@ -103,6 +126,84 @@ const BkBitmapClassRef& BkAssets::GraphicLogo() {
   static const BkBitmapClassRef logo = std::make_shared<BkBitmapClass>(
       BkBitmapClass{"brindlekit.system.GraphicLogo", [](int32_t, int32_t) { return paintLogo(); }});
   return logo;
+}
+
+namespace {
+
+struct PadFrame {
+  const char* name;
+  int x, y, width, height;
+};
+
+// Where each control sits in the pad picture, in the order of the description.
+const std::array<PadFrame, 11>& padFrames() {
+  static const std::array<PadFrame, 11> frames = {{
+      {"base", 266, 46, 84, 84},  {"thumb", 266, 131, 52, 52}, {"a", 0, 0, 132, 45},
+      {"b", 0, 46, 132, 45},      {"c", 0, 92, 132, 45},       {"down", 0, 138, 132, 45},
+      {"left", 133, 0, 132, 45},  {"right", 133, 46, 132, 45}, {"up", 133, 92, 132, 45},
+      {"x", 266, 0, 132, 45},     {"y", 133, 138, 132, 45},
+  }};
+  return frames;
+}
+
+// A filled ellipse inside the box, with a darker rim.
+void paintDisc(display::BitmapData& bitmap, const PadFrame& f, uint32_t fill, uint32_t rim) {
+  double cx = f.x + f.width / 2.0, cy = f.y + f.height / 2.0;
+  double rx = f.width / 2.0, ry = f.height / 2.0;
+  for (int y = f.y; y < f.y + f.height; ++y) {
+    for (int x = f.x; x < f.x + f.width; ++x) {
+      double dx = (x + 0.5 - cx) / rx, dy = (y + 0.5 - cy) / ry;
+      double d = dx * dx + dy * dy;
+      if (d <= 1) bitmap.setPixel32(x, y, d > 0.8 ? rim : fill);
+    }
+  }
+}
+
+// A button plate with a two-pixel rim and a mark in its middle.
+void paintButton(display::BitmapData& bitmap, const PadFrame& f, uint32_t fill, uint32_t rim) {
+  bitmap.fillRect(display::Rectangle(f.x, f.y, f.width, f.height), rim);
+  bitmap.fillRect(display::Rectangle(f.x + 2, f.y + 2, f.width - 4, f.height - 4), fill);
+  bitmap.fillRect(display::Rectangle(f.x + f.width / 2.0 - 8, f.y + f.height / 2.0 - 8, 16, 16), rim);
+}
+
+rt::Ref<display::BitmapData> paintVirtualInput() {
+  auto bitmap = rt::make<display::BitmapData>(399, 183, true, 0u);
+  for (const PadFrame& f : padFrames()) {
+    std::string name = f.name;
+    if (name == "base") {
+      paintDisc(*bitmap, f, 0x80404040u, 0xC0202020u);
+    } else if (name == "thumb") {
+      paintDisc(*bitmap, f, 0xE0A0A0A0u, 0xFF606060u);
+    } else {
+      paintButton(*bitmap, f, 0xC0505868u, 0xFF202430u);
+    }
+  }
+  return bitmap;
+}
+
+}  // namespace
+
+const BkBitmapClassRef& BkAssets::GraphicVirtualInput() {
+  static const BkBitmapClassRef pad = std::make_shared<BkBitmapClass>(
+      BkBitmapClass{"brindlekit.system.GraphicVirtualInput", [](int32_t, int32_t) { return paintVirtualInput(); }});
+  return pad;
+}
+
+const std::string& BkAssets::VirtualInputData() {
+  static const std::string text = [] {
+    std::string lines;
+    for (const PadFrame& f : padFrames()) {
+      lines += std::string(f.name) + " = " + std::to_string(f.x) + " " + std::to_string(f.y) + " " +
+               std::to_string(f.width) + " " + std::to_string(f.height) + "\n";
+    }
+    return lines;
+  }();
+  return text;
+}
+
+rt::Ref<BkFramesCollection> BkAssets::getVirtualInputFrames() {
+  rt::Ref<BkGraphic> graphic = BkGraphic::fromBitmapData(GraphicVirtualInput()->create(0, 0));
+  return BkAtlasFrames::fromSpriteSheetPacker(graphic, VirtualInputData());
 }
 
 }  // namespace brindlekit

@@ -17,6 +17,8 @@ class Graphics;
 
 namespace brindlekit {
 
+class BkFramesCollection;
+
 class BkAssets {
  public:
   BkAssets() = delete;
@@ -26,9 +28,9 @@ class BkAssets {
   // Asset id of the picture a sprite without a graphic shows.
   static constexpr const char* DEFAULT_LOGO = "brindlekit/images/logo/default.png";
 
-  // How an asset id becomes a bitmap: the asset libraries install this at
-  // start-up (read with their own cache off). It returns null for an id that
-  // no library has. Without a loader every id is unknown.
+  // Replaces the asset libraries as the source of bitmaps by id (tests and
+  // tools); null for an id it does not know. Without one, image assets are
+  // read from the registered asset libraries with their own cache off.
   static std::function<rt::Ref<display::BitmapData>(const std::string&)> bitmapLoader;
 
   static rt::Ref<display::BitmapData> getBitmapData(const std::string& id);
@@ -43,6 +45,11 @@ class BkAssets {
   static rt::Ref<display::BitmapData> paintLogo();
   // The built-in logo as an image class ("brindlekit.system.GraphicLogo").
   static const BkBitmapClassRef& GraphicLogo();
+  // The on-screen pad picture (399 x 183) and its atlas description.
+  static const BkBitmapClassRef& GraphicVirtualInput();
+  static const std::string& VirtualInputData();
+  // The eleven named frames of the pad atlas.
+  static rt::Ref<BkFramesCollection> getVirtualInputFrames();
 };
 
 }  // namespace brindlekit
