@@ -280,6 +280,66 @@ TEST_F(GLRendererTest, TextFieldMatchesTheCpuImage) {
   EXPECT_GT(yellow, 40);  // solid glyph interiors
 }
 
+// Per-vertex alpha and colour multiplier attributes and a switch, like the
+// engine's sprite shader.
+class TintShader : public display::GraphicsShader {
+ public:
+  void construct() override {
+    glVertexSource = R"(attribute vec4 openfl_Position;
+attribute vec2 openfl_TextureCoord;
+attribute float alpha;
+attribute vec4 colorMultiplier;
+varying float vAlpha;
+varying vec4 vMultiplier;
+varying vec2 vCoord;
+uniform mat4 openfl_Matrix;
+void main(void) {
+  vAlpha = alpha;
+  vMultiplier = colorMultiplier;
+  vCoord = openfl_TextureCoord;
+  gl_Position = openfl_Matrix * openfl_Position;
+})";
+    glFragmentSource = R"(varying float vAlpha;
+varying vec4 vMultiplier;
+varying vec2 vCoord;
+uniform sampler2D bitmap;
+uniform bool hasColorTransform;
+void main(void) {
+  vec4 c = texture2D(bitmap, vCoord);
+  if (hasColorTransform) c = c * vMultiplier;
+  gl_FragColor = c * vAlpha;
+})";
+    GraphicsShader::construct();
+  }
+};
+
+TEST_F(GLRendererTest, ShaderFillFeedsPerVertexAttributesAndCopiedUniforms) {
+  auto stage = rt::make<Stage>(kSize, kSize);
+  auto canvas = rt::make<display::Sprite>();
+  stage->addChild(canvas);
+  auto shader = rt::make<TintShader>();
+  shader->bitmap()->input = quadrants();
+  auto floats = [](std::initializer_list<double> v) { return rt::make<display::FloatVector>(v); };
+  auto& g = *canvas->graphics();
+  // Two white quads in one call: the first opaque, the second at half alpha, both red-only.
+  shader->parameter("alpha")->value = floats({1, 1, 1, 1, 0.5, 0.5, 0.5, 0.5});
+  shader->parameter("colorMultiplier")->value = floats({1, 0, 0, 1, 1, 0, 0, 1, 1, 0, 0, 1, 1, 0, 0, 1,
+                                                        1, 0, 0, 1, 1, 0, 0, 1, 1, 0, 0, 1, 1, 0, 0, 1});
+  shader->parameter("hasColorTransform")->setBool(true);
+  g.beginShaderFill(shader);
+  g.drawQuads(floats({8, 8, 8, 8, 8, 8, 8, 8}), nullptr, floats({1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 16, 0}));
+  // The same shader again with the switch off: its quad stays white.
+  shader->parameter("alpha")->value = floats({1});
+  shader->parameter("hasColorTransform")->setBool(false);
+  g.beginShaderFill(shader);
+  g.drawQuads(floats({8, 8, 8, 8}), nullptr, floats({1, 0, 0, 1, 32, 0}));
+  const auto gl = renderGL(*stage);
+  EXPECT_EQ(at(gl, 4, 4), 0xFF0000u);
+  EXPECT_LE(channelDifference(at(gl, 20, 4), 0x8F1820), 1);  // half red over the background
+  EXPECT_EQ(at(gl, 36, 4), 0xFFFFFFu);
+  EXPECT_EQ(renderer->drawCalls(), 2);
+}
+
 TEST_F(GLRendererTest, ChangingABitmapReuploadsItForTheNextFrame) {
   auto stage = rt::make<Stage>(kSize, kSize);
   auto pixels = rt::make<BitmapData>(4, 4, true, 0xFFFF0000);
