@@ -28,8 +28,10 @@ double BkMath::remapToRange(double value, double start1, double stop1, double st
 
 double BkMath::roundDecimal(double value, int32_t precision) {
   // Repeated multiplication, not pow(): the products must match bit for bit.
+  // Once the factor is infinite further steps change nothing, so a huge
+  // precision does not spin for billions of steps.
   double mult = 1;
-  for (int32_t i = 0; i < precision; ++i) mult *= 10;
+  for (int32_t i = 0; i < precision && std::isfinite(mult); ++i) mult *= 10;
   return std::floor(value * mult + 0.5) / mult;
 }
 

@@ -36,6 +36,10 @@ rt::Ref<BkPoint> BkPoint::weak(double x, double y) {
 
 void BkPoint::put() {
   if (_inPool) return;
+  // Only objects owned through references can be pooled: the pool keeps a
+  // reference, and dropping it would free a point that lives on the stack or
+  // inside another object.
+  if (refCount() == 0) return;
   _weak = false;
   _inPool = true;
   get_pool().putUnsafe(rt::refOf(this));

@@ -54,6 +54,10 @@ double BkRect::set_bottom(double value) {
 
 void BkRect::put() {
   if (_inPool) return;
+  // Only objects owned through references can be pooled: the pool keeps a
+  // reference, and dropping it would free a rectangle that lives on the stack or
+  // inside another object.
+  if (refCount() == 0) return;
   _weak = false;
   _inPool = true;
   get_pool().putUnsafe(rt::refOf(this));

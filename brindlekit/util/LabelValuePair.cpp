@@ -21,7 +21,10 @@ LabelValuePair& LabelValuePair::create(std::string label, rt::Dynamic value) {
   return *this;
 }
 
-void LabelValuePair::put() { get_pool().put(rt::refOf(this)); }
+void LabelValuePair::put() {
+  // A pair not owned through references (on the stack) cannot be pooled.
+  if (refCount() > 0) get_pool().put(rt::refOf(this));
+}
 
 void LabelValuePair::destroy() {
   label.clear();

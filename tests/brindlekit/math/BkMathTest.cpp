@@ -50,10 +50,16 @@ TEST(BkMathTest, RoundDecimal) {
   const Case cases[] = {
       {1.005, 2, 1},  // 1.005 * 100 is 100.49999999999999
       {2.5, 0, 3},       {-2.5, 0, -2},    {1.23456, 3, 1.235},
-      {1.5, -3, 2},      {-1.2345, 2, -1.23},
+      {1.5, -3, 2},      {-1.2345, 2, -1.23}, {1.5, 2147483647, NAN},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(BkMath::roundDecimal(c.value, c.precision), c.expected) << c.value;
+  for (const Case& c : cases) {
+    double rounded = BkMath::roundDecimal(c.value, c.precision);
+    if (std::isnan(c.expected)) {
+      EXPECT_TRUE(std::isnan(rounded)) << c.precision;  // inf / inf, and promptly
+    } else {
+      EXPECT_EQ(rounded, c.expected) << c.value;
+    }
+  }
 }
 
 TEST(BkMathTest, MaxAdd) {

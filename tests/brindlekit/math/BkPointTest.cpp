@@ -47,6 +47,16 @@ TEST_F(BkPointTest, PutIsIdempotentAndPutWeakIgnoresStrongPoints) {
   EXPECT_EQ(BkPoint::get_pool().get_length(), 1);  // p went out again to make w
 }
 
+TEST_F(BkPointTest, APointNotOwnedThroughReferencesStaysOutOfThePool) {
+  BkPoint onStack(1, 2);
+  onStack.put();
+  EXPECT_FALSE(onStack._inPool);
+  EXPECT_EQ(BkPoint::get_pool().get_length(), 0);
+  BkRect rectOnStack(1, 2, 3, 4);
+  rectOnStack.put();
+  EXPECT_EQ(BkRect::get_pool().get_length(), 0);
+}
+
 TEST_F(BkPointTest, ConsumingOperationsPutWeakArgumentsBack) {
   using Op = void (*)(BkPoint&, const rt::Ref<BkPoint>&);
   struct Case {
