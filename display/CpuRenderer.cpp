@@ -44,9 +44,9 @@ uint32_t texel(const BitmapData& bmp, int x, int y, bool repeat) {
 }
 
 pixel::Premultiplied sampleTexture(const BitmapData& bmp, double u, double v, bool repeat, bool smooth) {
-  if (!smooth) return pixel::premultiply(texel(bmp, static_cast<int>(std::floor(u)), static_cast<int>(std::floor(v)), repeat));
+  if (!smooth) return pixel::premultiply(texel(bmp, pixel::floorToInt(u), pixel::floorToInt(v), repeat));
   const double fx = u - 0.5, fy = v - 0.5;
-  const int x0 = static_cast<int>(std::floor(fx)), y0 = static_cast<int>(std::floor(fy));
+  const int x0 = pixel::floorToInt(fx), y0 = pixel::floorToInt(fy);
   const float wx = static_cast<float>(fx - x0), wy = static_cast<float>(fy - y0);
   const auto p00 = pixel::premultiply(texel(bmp, x0, y0, repeat));
   const auto p10 = pixel::premultiply(texel(bmp, x0 + 1, y0, repeat));

@@ -37,6 +37,19 @@ Premultiplied composite(const Premultiplied& d, const Premultiplied& s, BlendMod
 
 }  // namespace
 
+namespace {
+constexpr double kPixelLimit = 1 << 30;
+int pinned(double v) {
+  if (!(v > -kPixelLimit)) return -(1 << 30);
+  if (!(v < kPixelLimit)) return 1 << 30;
+  return static_cast<int>(v);
+}
+}  // namespace
+
+int floorToInt(double v) { return pinned(std::floor(v)); }
+
+int ceilToInt(double v) { return pinned(std::ceil(v)); }
+
 Premultiplied premultiply(uint32_t argb) {
   const float a = static_cast<float>(argb >> 24) * kInv255;
   return {static_cast<float>((argb >> 16) & 0xFF) * kInv255 * a, static_cast<float>((argb >> 8) & 0xFF) * kInv255 * a,

@@ -12,6 +12,10 @@ struct Premultiplied {
 };
 
 inline uint32_t alphaOf(uint32_t argb) { return argb >> 24; }
+// floor / ceil to an int, with NaN and values out of range pinned to ±2^30, so
+// coordinates from degenerate transforms never overflow the conversion.
+int floorToInt(double v);
+int ceilToInt(double v);
 Premultiplied premultiply(uint32_t argb);
 // Back to straight ARGB, rounding each channel to the nearest value.
 uint32_t unpremultiply(const Premultiplied& c);

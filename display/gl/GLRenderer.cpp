@@ -274,10 +274,11 @@ GLRenderer::Paint GLRenderer::basePaint(const ColorTransform& ct, BlendMode blen
   paint.batch.clipSet = currentClipSet_;
   if (clip) {
     paint.batch.scissor = true;
-    paint.batch.clip[0] = static_cast<int>(std::floor(clip->x));
-    paint.batch.clip[1] = static_cast<int>(std::floor(clip->y));
-    paint.batch.clip[2] = std::max(0, static_cast<int>(std::ceil(clip->right())) - paint.batch.clip[0]);
-    paint.batch.clip[3] = std::max(0, static_cast<int>(std::ceil(clip->bottom())) - paint.batch.clip[1]);
+    // Within the viewport: the scissor box takes GL ints and nothing outside is drawn anyway.
+    paint.batch.clip[0] = std::clamp(pixel::floorToInt(clip->x), 0, viewportWidth_);
+    paint.batch.clip[1] = std::clamp(pixel::floorToInt(clip->y), 0, viewportHeight_);
+    paint.batch.clip[2] = std::max(0, std::clamp(pixel::ceilToInt(clip->right()), 0, viewportWidth_) - paint.batch.clip[0]);
+    paint.batch.clip[3] = std::max(0, std::clamp(pixel::ceilToInt(clip->bottom()), 0, viewportHeight_) - paint.batch.clip[1]);
   }
   paint.multiplier[0] = static_cast<float>(ct.redMultiplier);
   paint.multiplier[1] = static_cast<float>(ct.greenMultiplier);

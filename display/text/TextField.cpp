@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "display/PixelOps.h"
 #include "display/text/Font.h"
 #include "runtime/Error.h"
 
@@ -99,7 +100,7 @@ double TextField::width() const {
 }
 
 void TextField::setWidth(double width) {
-  width_ = std::max(0.0, width);
+  width_ = std::isnan(width) ? 0.0 : std::clamp(width, 0.0, 1e6);
   invalidate();
 }
 
@@ -109,7 +110,7 @@ double TextField::height() const {
 }
 
 void TextField::setHeight(double height) {
-  height_ = std::max(0.0, height);
+  height_ = std::isnan(height) ? 0.0 : std::clamp(height, 0.0, 1e6);
   invalidate();
 }
 
@@ -191,8 +192,10 @@ void TextField::updateLayout() const {
 
 void TextField::renderBitmap() const {
   updateLayout();
-  const int w = std::max(1, static_cast<int>(std::ceil(layoutWidth_)));
-  const int h = std::max(1, static_cast<int>(std::ceil(layoutHeight_)));
+  // Larger than any screen is a caller's mistake; the bitmap stays bounded.
+  constexpr int kMaxSide = 8192;
+  const int w = std::clamp(pixel::ceilToInt(layoutWidth_), 1, kMaxSide);
+  const int h = std::clamp(pixel::ceilToInt(layoutHeight_), 1, kMaxSide);
   if (!bitmap_ || bitmap_->width() != w || bitmap_->height() != h) bitmap_ = rt::make<BitmapData>(w, h, true, 0);
   bitmap_->fillRect(bitmap_->rect(), background ? (0xFF000000 | backgroundColor) : 0);
   if (border) {

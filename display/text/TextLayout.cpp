@@ -155,10 +155,11 @@ void TextLayout::render(BitmapData& target, const std::u32string& text, const st
     if (glyph.code == U' ') continue;
     const CharFormat& f = formats[glyph.charIndex];
     const Line& line = lines_[static_cast<std::size_t>(glyph.line)];
-    const int baseline = static_cast<int>(std::round(line.baseline));
-    const int penX = static_cast<int>(std::round(glyph.x));
+    const int baseline = pixel::floorToInt(line.baseline + 0.5);
+    const int penX = pixel::floorToInt(glyph.x + 0.5);
     if (f.underline) {
-      for (int x = penX; x < penX + static_cast<int>(std::ceil(glyph.advance)); ++x) plot(x, baseline + 1, f.color, 255);
+      const int end = std::min(penX + pixel::ceilToInt(glyph.advance), tw);
+      for (int x = std::max(penX, 0); x < end; ++x) plot(x, baseline + 1, f.color, 255);
     }
     bool syntheticBold = false;
     FT_Face face = faceFor(f, syntheticBold);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "display/BitmapData.h"
 #include "display/Graphics.h"
 #include "display/Shape.h"
@@ -242,6 +244,37 @@ TEST(GraphicsTest, LinesWithoutAFillOnlyStroke) {
   EXPECT_EQ(out->getPixel32(1, 1), kGreen);
   EXPECT_EQ(out->getPixel32(1, 2), 0u);  // not filled between the lines
   EXPECT_EQ(out->getPixel32(1, 3), 0u);
+}
+
+TEST(GraphicsTest, DegenerateTransformsDrawNothingAndNeverOverflow) {
+  struct Case {
+    double x, scale, rotation;
+  };
+  const Case cases[] = {{1e300, 1, 0}, {0, NAN, 0}, {0, 1, INFINITY}, {-1e300, 1e300, 45}, {0, 0, 0}};
+  for (const Case& c : cases) {
+    auto root = rt::make<Sprite>();
+    auto child = rt::make<Sprite>();
+    root->addChild(child);
+    child->setX(c.x);
+    child->setScaleX(c.scale);
+    child->setRotation(c.rotation);
+    child->setScrollRect(Rectangle(0, 0, 4, 4));
+    child->graphics()->beginBitmapFill(redGreen(), display::Matrix(NAN, 0, 0, 1, 0, 0));
+    child->graphics()->drawRect(0, 0, 4, 4);
+    child->graphics()->beginFill(0xFFFFFF);
+    child->graphics()->drawTriangles(floats({0, 0, 1e308, 0, 0, 1e308}));
+    auto grandchild = rt::make<display::Shape>();
+    child->addChild(grandchild);
+    grandchild->graphics()->beginFill(0xFFFFFF);
+    grandchild->graphics()->drawCircle(1, 1, 1e200);
+    auto out = rt::make<BitmapData>(4, 4);
+    out->draw(*root);
+    out->draw(*redGreen(), display::Matrix(1e300, 0, 0, NAN, -1e300, 0), std::nullopt, std::nullopt,
+              Rectangle(NAN, 0, 1e300, 1e300), true);
+    // Nothing lands on the bitmap (and the sanitizers catch any overflowing conversion).
+    for (int y = 0; y < 4; ++y)
+      for (int x = 0; x < 4; ++x) EXPECT_EQ(out->getPixel32(x, y), 0u) << c.x << " " << c.scale << " " << c.rotation;
+  }
 }
 
 }  // namespace

@@ -173,6 +173,18 @@ TEST_F(TextFieldTest, AlignmentMarginsAndIndentPlaceLines) {
   for (int i = 0; i < tf->numLines(); ++i) EXPECT_LE(tf->getLineMetrics(i).width, 196 - 50);
 }
 
+TEST_F(TextFieldTest, AbsurdBoxSizesStayBounded) {
+  auto tf = field("x", 12);
+  for (double w : {1e300, -5.0, double(NAN), double(INFINITY)}) {
+    tf->setWidth(w);
+    tf->setHeight(w);
+    const auto* bmp = tf->drawnBitmap();
+    ASSERT_NE(bmp, nullptr);
+    EXPECT_LE(bmp->width(), 8192);
+    EXPECT_GE(bmp->width(), 1);
+  }
+}
+
 TEST_F(TextFieldTest, InvalidUtf8BecomesReplacementCharacters) {
   auto tf = field(std::string("a\xff\xc3") + "b", 12);
   EXPECT_EQ(tf->length(), 4);
