@@ -144,6 +144,63 @@ void BitmapData::copyPixels(const BitmapData& source, const Rectangle& sourceRec
   markDirty();
 }
 
+namespace {
+
+int channelShift(BitmapDataChannel channel) {
+  switch (channel) {
+    case BitmapDataChannel::Alpha: return 24;
+    case BitmapDataChannel::Red: return 16;
+    case BitmapDataChannel::Green: return 8;
+    case BitmapDataChannel::Blue: return 0;
+  }
+  return -1;
+}
+
+}  // namespace
+
+void BitmapData::copyChannel(const BitmapData& source, const Rectangle& sourceRect, const Point& destPoint,
+                             BitmapDataChannel sourceChannel, BitmapDataChannel destChannel) {
+  const int from = channelShift(sourceChannel);
+  const int to = channelShift(destChannel);
+  if (from < 0 || to < 0) return;  // not a single channel
+  if (to == 24 && !transparent_) return;  // an opaque bitmap keeps its alpha
+  const PixelRect src = source.clipToBounds(sourceRect);
+  if (src.empty()) return;
+  const int dx = floorToInt(destPoint.x) + (src.left - floorToInt(sourceRect.x));
+  const int dy = floorToInt(destPoint.y) + (src.top - floorToInt(sourceRect.y));
+  const int left = std::max(dx, 0), top = std::max(dy, 0);
+  const int right = std::min(dx + (src.right - src.left), width_);
+  const int bottom = std::min(dy + (src.bottom - src.top), height_);
+  if (right <= left || bottom <= top) return;
+  if (&source == this) scratch_.assign(pixels_.begin(), pixels_.end());
+  const uint32_t* in = &source == this ? scratch_.data() : source.pixels_.data();
+  const uint32_t mask = ~(0xFFu << to);
+  for (int y = top; y < bottom; ++y) {
+    const int sy = src.top + (y - dy);
+    for (int x = left; x < right; ++x) {
+      const int sx = src.left + (x - dx);
+      const uint32_t value = (in[static_cast<std::size_t>(sy) * source.width_ + sx] >> from) & 0xFF;
+      uint32_t& out = pixels_[static_cast<std::size_t>(y) * width_ + x];
+      out = (out & mask) | (value << to);
+    }
+  }
+  markDirty();
+}
+
+std::vector<uint8_t> BitmapData::getPixels(const Rectangle& rect) const {
+  const PixelRect r = clipToBounds(rect);
+  std::vector<uint8_t> bytes;
+  if (r.empty()) return bytes;
+  bytes.reserve(static_cast<std::size_t>(r.right - r.left) * (r.bottom - r.top) * 4);
+  for (int y = r.top; y < r.bottom; ++y) {
+    for (int x = r.left; x < r.right; ++x) {
+      const uint32_t p = pixels_[static_cast<std::size_t>(y) * width_ + x];
+      bytes.insert(bytes.end(), {uint8_t(p >> 24), uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p)});
+    }
+  }
+  return bytes;
+}
+
 void BitmapData::draw(const BitmapData& source, const std::optional<Matrix>& matrix,
                       const std::optional<ColorTransform>& colorTransform, std::optional<BlendMode> blendMode,
                       const std::optional<Rectangle>& clipRect, bool smoothing) {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "display/BitmapDataChannel.h"
 #include "display/BlendMode.h"
 #include "display/TextureHandle.h"
 #include "display/geom/ColorTransform.h"
@@ -60,6 +61,13 @@ class BitmapData : public rt::Object {
             const std::optional<ColorTransform>& colorTransform = std::nullopt,
             std::optional<BlendMode> blendMode = std::nullopt, const std::optional<Rectangle>& clipRect = std::nullopt,
             bool smoothing = false);
+  // Copies one channel of `sourceRect` of `source` into one channel of this
+  // bitmap at `destPoint` (clipped like copyPixels); other channels stay.
+  void copyChannel(const BitmapData& source, const Rectangle& sourceRect, const Point& destPoint,
+                   BitmapDataChannel sourceChannel, BitmapDataChannel destChannel);
+  // The pixels of the rectangle (clipped to the bitmap), 4 bytes each in the
+  // order alpha, red, green, blue, row by row.
+  std::vector<uint8_t> getPixels(const Rectangle& rect) const;
   // Applies the colour transform to the stored pixels of the rectangle.
   void colorTransform(const Rectangle& rect, const ColorTransform& transform);
 

@@ -221,6 +221,30 @@ TEST(BitmapDataTest, ChangesBumpTheVersionTheRendererUploadsBy) {
   EXPECT_TRUE(bumped());
 }
 
+TEST(BitmapDataTest, CopyChannelMovesOneChannelAndKeepsTheOthers) {
+  auto src = rt::make<BitmapData>(2, 1);
+  src->setPixel32(0, 0, 0x11223344);
+  src->setPixel32(1, 0, 0x55667788);
+  auto dst = rt::make<BitmapData>(3, 1, true, 0xFFABCDEF);
+  // The source's red into the destination's alpha (as masks are made), shifted right by one.
+  dst->copyChannel(*src, src->rect(), Point(1, 0), display::BitmapDataChannel::Red, display::BitmapDataChannel::Alpha);
+  expectPixels(*dst, {{0xFFABCDEF, 0x22ABCDEF, 0x66ABCDEF}});
+  dst->copyChannel(*src, Rectangle(1, 0, 5, 5), Point(-1, 0), display::BitmapDataChannel::Blue,
+                   display::BitmapDataChannel::Green);  // clipped: nothing lands at x = -1
+  expectPixels(*dst, {{0xFFABCDEF, 0x22ABCDEF, 0x66ABCDEF}});
+  auto opaque = rt::make<BitmapData>(1, 1, false, 0xFF000000);
+  opaque->copyChannel(*src, src->rect(), Point(0, 0), display::BitmapDataChannel::Red, display::BitmapDataChannel::Alpha);
+  EXPECT_EQ(opaque->getPixel32(0, 0), 0xFF000000u);  // an opaque bitmap keeps its alpha
+}
+
+TEST(BitmapDataTest, GetPixelsGivesAlphaFirstBytesOfTheClippedRectangle) {
+  auto bmp = rt::make<BitmapData>(2, 2);
+  bmp->setPixel32(1, 0, 0x01020304);
+  bmp->setPixel32(1, 1, 0xA0B0C0D0);
+  EXPECT_EQ(bmp->getPixels(Rectangle(1, -1, 5, 5)), (std::vector<uint8_t>{1, 2, 3, 4, 0xA0, 0xB0, 0xC0, 0xD0}));
+  EXPECT_TRUE(bmp->getPixels(Rectangle(2, 0, 1, 1)).empty());
+}
+
 TEST(BitmapDataTest, RejectsNegativeAndHugeSizes) {
   EXPECT_THROW(BitmapData(-1, 4), rt::Error);
   EXPECT_THROW(BitmapData(1 << 20, 1 << 20), rt::Error);
