@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "brindlekit/math/BkPoint.h"
+#include "brindlekit/math/BkScreenPosition.h"
 #include "brindlekit/math/BkWorldOrigin.h"
 #include "runtime/Object.h"
 
@@ -38,6 +39,16 @@ class BkAngle {
     double angle = angleTo(worldOriginX(sprite), worldOriginY(sprite), point->x(), point->y(),
                            inDegrees);
     point->putWeak();
+    return angle;
+  }
+
+  // From the object's screen position to the touch's.
+  template <class Object, class Touch>
+  static double angleBetweenTouch(Object& object, const Touch& touch, bool inDegrees = false) {
+    rt::Ref<BkPoint> screen = object.getScreenPosition();
+    double angle = angleTo(screen->x(), screen->y(), pointerScreenX(touch), pointerScreenY(touch),
+                           inDegrees);
+    screen->put();
     return angle;
   }
 

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "brindlekit/math/BkPoint.h"
+#include "brindlekit/math/BkScreenPosition.h"
 #include "brindlekit/math/BkWorldOrigin.h"
 #include "brindlekit/math/Int32.h"
 #include "runtime/Object.h"
@@ -79,6 +80,20 @@ class BkMath {
     double squared = squaredDistance(sprite, point->x(), point->y());
     point->putWeak();
     return toInt32(std::sqrt(squared));
+  }
+
+  // To a touch's screen position (meaningful while the camera is neither
+  // scrolled nor zoomed: a world position is compared with a screen one).
+  template <class Sprite, class Touch>
+  static int32_t distanceToTouch(const Sprite& sprite, const Touch& touch) {
+    return toInt32(std::sqrt(squaredDistance(sprite, pointerScreenX(touch), pointerScreenY(touch))));
+  }
+
+  template <class Sprite, class Touch>
+  static bool isDistanceToTouchWithin(const Sprite& sprite, const Touch& touch, double distance,
+                                      bool includeEqual = false) {
+    double squared = squaredDistance(sprite, pointerScreenX(touch), pointerScreenY(touch));
+    return includeEqual ? squared <= distance * distance : squared < distance * distance;
   }
 
   template <class SpriteA, class SpriteB>

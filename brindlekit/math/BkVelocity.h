@@ -47,6 +47,14 @@ class BkVelocity {
     target->putWeak();
   }
 
+  template <class Source, class Touch>
+  static void accelerateTowardsTouch(Source& source, const Touch& touch, double acceleration,
+                                     double maxSpeed) {
+    double radians = BkAngle::angleBetweenTouch(source, touch);
+    source.velocity->set(0, 0);
+    aimAcceleration(source, radians, acceleration, maxSpeed);
+  }
+
   // With maxTime (milliseconds) above 0 the speed is chosen to arrive in that time.
   template <class Source, class Dest>
   static void moveTowardsObject(Source& source, const Dest& dest, double speed = 60,
@@ -63,6 +71,14 @@ class BkVelocity {
     if (maxTime > 0) speed = speedFor(distanceToPointKeepingIt(source, target), maxTime);
     setVelocity(source, radians, speed);
     target->putWeak();
+  }
+
+  template <class Source, class Touch>
+  static void moveTowardsTouch(Source& source, const Touch& touch, double speed = 60,
+                               int32_t maxTime = 0) {
+    double radians = BkAngle::angleBetweenTouch(source, touch);
+    if (maxTime > 0) speed = speedFor(BkMath::distanceToTouch(source, touch), maxTime);
+    setVelocity(source, radians, speed);
   }
 
   // New pooled points.

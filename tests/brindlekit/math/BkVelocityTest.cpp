@@ -82,3 +82,28 @@ TEST(BkVelocityTest, VelocityFromAngleAndFacing) {
 
 }  // namespace
 }  // namespace brindlekit
+
+namespace brindlekit {
+namespace {
+
+TEST(BkVelocityTest, TouchTargetsUseTheirScreenPosition) {
+  BkPoint::get_pool().clear();
+  testing::FakeSprite source(10, 10, 5, 5);  // screen (10, 10), world origin (15, 15)
+  testing::FakeTouch touch{10, 40};
+  EXPECT_DOUBLE_EQ(BkAngle::angleBetweenTouch(source, touch, true), 90);
+  EXPECT_EQ(BkPoint::get_pool().get_length(), 1);  // the screen position went back
+  EXPECT_EQ(BkMath::distanceToTouch(source, touch), 25);  // from (15, 15) to (10, 40)
+  EXPECT_TRUE(BkMath::isDistanceToTouchWithin(source, touch, 26));
+  EXPECT_FALSE(BkMath::isDistanceToTouchWithin(source, touch, 25.4));
+
+  BkVelocity::moveTowardsTouch(source, touch, 60, 1000);
+  EXPECT_NEAR(source.velocity->x(), 0, 1e-9);
+  EXPECT_DOUBLE_EQ(source.velocity->y(), 25);
+  BkVelocity::accelerateTowardsTouch(source, touch, 4, 8);
+  EXPECT_EQ(source.velocity->y(), 0);
+  EXPECT_DOUBLE_EQ(source.acceleration->y(), 4);
+  EXPECT_DOUBLE_EQ(source.maxVelocity->y(), 8);
+}
+
+}  // namespace
+}  // namespace brindlekit

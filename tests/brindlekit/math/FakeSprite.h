@@ -12,6 +12,9 @@ struct FakeSprite {
   FakeSprite(double x, double y, double originX = 0, double originY = 0)
       : x(x), y(y), origin(rt::make<BkPoint>(originX, originY)) {}
 
+  // On a camera that is neither scrolled nor zoomed: the position itself.
+  rt::Ref<BkPoint> getScreenPosition() const { return BkPoint::get(x, y); }
+
   double x;
   double y;
   rt::Ref<BkPoint> origin;
@@ -19,6 +22,14 @@ struct FakeSprite {
   rt::Ref<BkPoint> velocity = rt::make<BkPoint>();
   rt::Ref<BkPoint> acceleration = rt::make<BkPoint>();
   rt::Ref<BkPoint> maxVelocity = rt::make<BkPoint>();
+};
+
+// A touch whose screen position is read through accessors.
+struct FakeTouch {
+  double screenX() const { return sx; }
+  double screenY() const { return sy; }
+  double sx;
+  double sy;
 };
 
 }  // namespace brindlekit::testing
