@@ -6,12 +6,15 @@
 // does) set them themselves.
 #include <string_view>
 
+#include "runtime/Object.h"
+
 namespace brindlekit {
 
 // The shape every ease shares; a tween stores any callable of this shape.
 using EaseCurve = double (*)(double);
 
-class BkEase {
+// An rt::Object only so that its statics can be registered for access by name.
+class BkEase : public rt::Object {
  public:
   BkEase() = delete;
 

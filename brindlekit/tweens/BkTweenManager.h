@@ -28,6 +28,8 @@ namespace brindlekit {
 class BkTweenManager : public BkBasic {
  public:
   BkTweenManager();
+  // Listed tweens forget this manager, so none keeps a dangling pointer.
+  ~BkTweenManager() override;
 
   template <class T>
   rt::Ref<T> add(const rt::Ref<T>& tween, bool start = false) {

@@ -5,6 +5,8 @@
 #include <functional>
 #include <optional>
 
+#include "runtime/Dynamic.h"
+
 namespace brindlekit {
 
 class BkTween;
@@ -22,6 +24,12 @@ struct TweenOptions {
   EaseFunction ease;
   std::optional<double> startDelay;
   std::optional<double> loopDelay;
+
+  // Reads a record with the keys "type", "onStart", "onUpdate", "onComplete",
+  // "ease", "startDelay" and "loopDelay" (scripts and layouts pass options
+  // this way); null gives the defaults. Functions are called through their
+  // function values.
+  static TweenOptions from(const rt::Dynamic& record);
 };
 
 }  // namespace brindlekit

@@ -16,6 +16,8 @@ namespace brindlekit {
 class BkTimerManager : public BkBasic {
  public:
   BkTimerManager();
+  // Listed timers forget this manager, so none keeps a dangling pointer.
+  ~BkTimerManager() override;
 
   void add(BkTimer* timer);
   // Swap-and-pop: the last timer takes the removed one's place.

@@ -1,0 +1,247 @@
+#include "brindlekit/tweens/BkTweenReflection.h"
+
+#include "brindlekit/tweens/BkEase.h"
+#include "brindlekit/tweens/BkTween.h"
+#include "brindlekit/tweens/BkTweenManager.h"
+#include "brindlekit/util/BkSave.h"
+#include "brindlekit/util/BkTimer.h"
+#include "brindlekit/util/BkTimerManager.h"
+#include "runtime/ClassBuilder.h"
+
+namespace brindlekit {
+namespace {
+
+rt::Dynamic none() { return rt::Dynamic(); }
+double number(rt::Args a, size_t i, double fallback) {
+  return i < a.size() && a[i].isNumber() ? a[i].toFloat() : fallback;
+}
+const rt::Dynamic& arg(rt::Args a, size_t i) {
+  static const rt::Dynamic null;
+  return i < a.size() ? a[i] : null;
+}
+// Field paths given as an array of strings, or null.
+std::optional<std::vector<std::string>> paths(const rt::Dynamic& value) {
+  if (!value.isArray()) return std::nullopt;
+  std::vector<std::string> result;
+  for (const auto& item : value.asArray()->items) result.push_back(item.toString());
+  return result;
+}
+
+template <class T>
+bool registered() {
+  return rt::ClassRegistry::instance().classOf<T>() != nullptr;
+}
+
+rt::Dynamic tweenManagerValue() { return rt::Dynamic(rt::refOf(BkTween::globalManager)); }
+rt::Dynamic timerManagerValue() { return rt::Dynamic(rt::refOf(BkTimer::globalManager)); }
+int32_t persistType() { return BkTween::PERSIST; }
+int32_t loopingType() { return BkTween::LOOPING; }
+int32_t pingPongType() { return BkTween::PINGPONG; }
+int32_t oneShotType() { return BkTween::ONESHOT; }
+int32_t backwardType() { return BkTween::BACKWARD; }
+
+void registerEase() {
+  using E = BkEase;
+  rt::ClassBuilder<E>("brindlekit.tweens.BkEase")
+      .staticField<&E::PI2>("PI2")
+      .staticField<&E::B1>("B1")
+      .staticField<&E::B2>("B2")
+      .staticField<&E::B3>("B3")
+      .staticField<&E::B4>("B4")
+      .staticField<&E::B5>("B5")
+      .staticField<&E::B6>("B6")
+      .staticField<&E::ELASTIC_AMPLITUDE>("ELASTIC_AMPLITUDE")
+      .staticField<&E::ELASTIC_PERIOD>("ELASTIC_PERIOD")
+      .staticMethod<&E::linear>("linear")
+      .staticMethod<&E::quadIn>("quadIn")
+      .staticMethod<&E::quadOut>("quadOut")
+      .staticMethod<&E::quadInOut>("quadInOut")
+      .staticMethod<&E::cubeIn>("cubeIn")
+      .staticMethod<&E::cubeOut>("cubeOut")
+      .staticMethod<&E::cubeInOut>("cubeInOut")
+      .staticMethod<&E::quartIn>("quartIn")
+      .staticMethod<&E::quartOut>("quartOut")
+      .staticMethod<&E::quartInOut>("quartInOut")
+      .staticMethod<&E::quintIn>("quintIn")
+      .staticMethod<&E::quintOut>("quintOut")
+      .staticMethod<&E::quintInOut>("quintInOut")
+      .staticMethod<&E::smoothStepIn>("smoothStepIn")
+      .staticMethod<&E::smoothStepOut>("smoothStepOut")
+      .staticMethod<&E::smoothStepInOut>("smoothStepInOut")
+      .staticMethod<&E::smootherStepIn>("smootherStepIn")
+      .staticMethod<&E::smootherStepOut>("smootherStepOut")
+      .staticMethod<&E::smootherStepInOut>("smootherStepInOut")
+      .staticMethod<&E::sineIn>("sineIn")
+      .staticMethod<&E::sineOut>("sineOut")
+      .staticMethod<&E::sineInOut>("sineInOut")
+      .staticMethod<&E::bounceIn>("bounceIn")
+      .staticMethod<&E::bounceOut>("bounceOut")
+      .staticMethod<&E::bounceInOut>("bounceInOut")
+      .staticMethod<&E::circIn>("circIn")
+      .staticMethod<&E::circOut>("circOut")
+      .staticMethod<&E::circInOut>("circInOut")
+      .staticMethod<&E::expoIn>("expoIn")
+      .staticMethod<&E::expoOut>("expoOut")
+      .staticMethod<&E::expoInOut>("expoInOut")
+      .staticMethod<&E::backIn>("backIn")
+      .staticMethod<&E::backOut>("backOut")
+      .staticMethod<&E::backInOut>("backInOut")
+      .staticMethod<&E::elasticIn>("elasticIn")
+      .staticMethod<&E::elasticOut>("elasticOut")
+      .staticMethod<&E::elasticInOut>("elasticInOut");
+}
+
+void registerTween() {
+  using T = BkTween;
+  rt::ClassBuilder<T>("brindlekit.tweens.BkTween")
+      .factory([](rt::Args a) -> rt::Ref<rt::Object> {
+        return rt::make<T>(TweenOptions::from(arg(a, 0)), rt::fromDynamic<BkTweenManager*>(arg(a, 1)));
+      })
+      .property<&T::active, &T::set_active>("active")
+      .field<&T::duration>("duration")
+      .field<&T::ease>("ease")
+      .field<&T::onStart>("onStart")
+      .field<&T::onUpdate>("onUpdate")
+      .field<&T::onComplete>("onComplete")
+      .property<&T::type, &T::set_type>("type")
+      .accessor<&T::get_percent, &T::set_percent>("percent")
+      .field<&T::finished>("finished")
+      .field<&T::scale>("scale")
+      .field<&T::backward>("backward")
+      .field<&T::executions>("executions")
+      .property<&T::startDelay, &T::set_startDelay>("startDelay")
+      .property<&T::loopDelay, &T::set_loopDelay>("loopDelay")
+      .field<&T::_secondsSinceStart>("_secondsSinceStart")
+      .field<&T::_delayToUse>("_delayToUse")
+      .field<&T::_running>("_running")
+      .field<&T::_waitingForRestart>("_waitingForRestart")
+      .method("start", [](T& t, rt::Args) { return rt::Dynamic(rt::refOf(t.start())); })
+      .method("cancel", [](T& t, rt::Args) { t.cancel(); return none(); })
+      .method("cancelChain", [](T& t, rt::Args) { t.cancelChain(); return none(); })
+      .method("restart", [](T& t, rt::Args) { t.restart(); return none(); })
+      .method("destroy", [](T& t, rt::Args) { t.destroy(); return none(); })
+      .method("update", [](T& t, rt::Args a) { t.update(number(a, 0, 0)); return none(); })
+      .method("then", [](T& t, rt::Args a) {
+        return rt::Dynamic(rt::refOf(t.then(rt::fromDynamic<rt::Ref<BkTween>>(arg(a, 0)))));
+      })
+      .method("wait", [](T& t, rt::Args a) { return rt::Dynamic(rt::refOf(t.wait(number(a, 0, 0)))); })
+      .method("setDelays", [](T& t, rt::Args a) {
+        return rt::Dynamic(rt::refOf(t.setDelays(number(a, 0, 0), number(a, 1, 0))));
+      })
+      .staticAccessor<&tweenManagerValue>("globalManager")
+      .staticAccessor<&persistType>("PERSIST")
+      .staticAccessor<&loopingType>("LOOPING")
+      .staticAccessor<&pingPongType>("PINGPONG")
+      .staticAccessor<&oneShotType>("ONESHOT")
+      .staticAccessor<&backwardType>("BACKWARD")
+      .staticMethod("tween", [](rt::Args a) {
+        return rt::Dynamic(BkTween::tween(arg(a, 0), arg(a, 1), number(a, 2, 1), TweenOptions::from(arg(a, 3))));
+      })
+      .staticMethod("num", [](rt::Args a) {
+        return rt::Dynamic(BkTween::num(number(a, 0, 0), number(a, 1, 0), number(a, 2, 1),
+                                        TweenOptions::from(arg(a, 3)),
+                                        rt::fromDynamic<NumTweenFunction>(arg(a, 4))));
+      })
+      .staticMethod("cancelTweensOf", [](rt::Args a) {
+        auto fieldPaths = paths(arg(a, 1));
+        BkTween::cancelTweensOf(arg(a, 0), fieldPaths ? &*fieldPaths : nullptr);
+        return none();
+      })
+      .staticMethod("completeTweensOf", [](rt::Args a) {
+        auto fieldPaths = paths(arg(a, 1));
+        BkTween::completeTweensOf(arg(a, 0), fieldPaths ? &*fieldPaths : nullptr);
+        return none();
+      });
+  rt::ClassBuilder<VarTween, BkTween>("brindlekit.tweens.misc.VarTween");
+  rt::ClassBuilder<NumTween, BkTween>("brindlekit.tweens.misc.NumTween").field<&NumTween::value>("value");
+  rt::ClassBuilder<AngleTween, BkTween>("brindlekit.tweens.misc.AngleTween").field<&AngleTween::angle>("angle");
+  rt::ClassBuilder<Motion, BkTween>("brindlekit.tweens.motion.Motion")
+      .field<&Motion::x>("x")
+      .field<&Motion::y>("y");
+}
+
+void registerTweenManager() {
+  using M = BkTweenManager;
+  rt::ClassBuilder<M, BkBasic>("brindlekit.tweens.BkTweenManager")
+      .method("clear", [](M& m, rt::Args) { m.clear(); return none(); })
+      .method("completeAll", [](M& m, rt::Args) { m.completeAll(); return none(); })
+      .method("cancelTweensOf", [](M& m, rt::Args a) {
+        auto fieldPaths = paths(arg(a, 1));
+        m.cancelTweensOf(arg(a, 0), fieldPaths ? &*fieldPaths : nullptr);
+        return none();
+      });
+}
+
+void registerTimers() {
+  using T = BkTimer;
+  rt::ClassBuilder<T>("brindlekit.util.BkTimer")
+      .factory([](rt::Args a) -> rt::Ref<rt::Object> {
+        return rt::make<T>(rt::fromDynamic<BkTimerManager*>(arg(a, 0)));
+      })
+      .field<&T::time>("time")
+      .field<&T::loops>("loops")
+      .field<&T::active>("active")
+      .field<&T::finished>("finished")
+      .field<&T::onComplete>("onComplete")
+      .field<&T::_timeCounter>("_timeCounter")
+      .field<&T::_loopsCounter>("_loopsCounter")
+      .field<&T::_inManager>("_inManager")
+      .accessor<&T::get_timeLeft>("timeLeft")
+      .accessor<&T::get_elapsedTime>("elapsedTime")
+      .accessor<&T::get_loopsLeft>("loopsLeft")
+      .accessor<&T::get_elapsedLoops>("elapsedLoops")
+      .accessor<&T::get_progress>("progress")
+      .method("start", [](T& t, rt::Args a) {
+        return rt::Dynamic(rt::refOf(t.start(number(a, 0, 1), rt::fromDynamic<BkTimerCallback>(arg(a, 1)),
+                                             static_cast<int32_t>(number(a, 2, 1)))));
+      })
+      .method("reset", [](T& t, rt::Args a) { return rt::Dynamic(rt::refOf(t.reset(number(a, 0, -1)))); })
+      .method("cancel", [](T& t, rt::Args) { t.cancel(); return none(); })
+      .method("destroy", [](T& t, rt::Args) { t.destroy(); return none(); })
+      .staticAccessor<&timerManagerValue>("globalManager");
+  using M = BkTimerManager;
+  rt::ClassBuilder<M, BkBasic>("brindlekit.util.BkTimerManager")
+      .method("clear", [](M& m, rt::Args) { m.clear(); return none(); })
+      .method("completeAll", [](M& m, rt::Args) { m.completeAll(); return none(); });
+}
+
+void registerSave() {
+  using S = BkSave;
+  rt::ClassBuilder<S>("brindlekit.util.BkSave")
+      .constructor<>()
+      .field<&S::data>("data")
+      .field<&S::_closeRequested>("_closeRequested")
+      .method("bind", [](S& s, rt::Args a) {
+        std::optional<std::string> path;
+        if (arg(a, 1).isString()) path = arg(a, 1).asString();
+        return rt::Dynamic(s.bind(arg(a, 0).toString(), path));
+      })
+      .method("flush", [](S& s, rt::Args a) {
+        return rt::Dynamic(s.flush(0, rt::fromDynamic<BkSave::CompletionFunction>(arg(a, 1))));
+      })
+      .method("close", [](S& s, rt::Args a) {
+        return rt::Dynamic(s.close(0, rt::fromDynamic<BkSave::CompletionFunction>(arg(a, 1))));
+      })
+      .method("erase", [](S& s, rt::Args) { return rt::Dynamic(s.erase()); })
+      .method("destroy", [](S& s, rt::Args) { s.destroy(); return none(); })
+      .method("checkBinding", [](S& s, rt::Args) { return rt::Dynamic(s.checkBinding()); });
+  rt::ClassRegistry::instance()
+      .addEnum("brindlekit.util.BkSaveStatus")
+      .value("SUCCESS", rt::Dynamic(0))
+      .value("PENDING", rt::Dynamic(1))
+      .value("ERROR", rt::Dynamic(2));
+}
+
+}  // namespace
+
+void BkTweenReflection::registerClasses() {
+  if (registered<BkTween>()) return;
+  BkBasic::registerClass();
+  registerEase();
+  registerTween();
+  registerTweenManager();
+  registerTimers();
+  registerSave();
+}
+
+}  // namespace brindlekit
