@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "display/BlendMode.h"
@@ -15,6 +16,8 @@
 namespace display {
 
 class BitmapData;
+
+enum class GradientType : uint8_t { Linear, Radial };
 class Shader;
 
 // Recorded vector drawing of a Sprite or Shape. Commands are kept, in order,
@@ -34,10 +37,19 @@ class Graphics : public rt::Object {
   void beginBitmapFill(const rt::Ref<BitmapData>& bitmap, const std::optional<Matrix>& matrix = std::nullopt,
                        bool repeat = true, bool smooth = false);
   void beginShaderFill(const rt::Ref<Shader>& shader, const std::optional<Matrix>& matrix = std::nullopt);
+  // A linear gradient: colours (RGB) with their alphas at ratios 0 … 255 along
+  // the gradient square that `matrix` places (see Matrix::createGradientBox);
+  // beyond the ends the end colours continue. Radial gradients are drawn as
+  // linear ones, and colours are interpolated in RGB.
+  void beginGradientFill(GradientType type, const std::vector<uint32_t>& colors, const std::vector<double>& alphas,
+                         const std::vector<double>& ratios, const std::optional<Matrix>& matrix = std::nullopt);
   void endFill();
 
   void drawRect(double x, double y, double width, double height);
   void drawCircle(double x, double y, double radius);
+  // A rectangle with elliptical corners of the given width and height.
+  void drawRoundRect(double x, double y, double width, double height, double ellipseWidth,
+                     double ellipseHeight);
   void drawEllipse(double x, double y, double width, double height);
   // Textured (or solid) triangles: vertices are x, y pairs, indices three per
   // triangle (null: vertices taken three at a time), uvtData u, v per vertex.
@@ -52,9 +64,16 @@ class Graphics : public rt::Object {
   void overrideBlendMode(std::optional<BlendMode> mode);
 
   // Lines: thickness in pixels (NaN or negative: no line), colour's low 24 bits.
-  void lineStyle(double thickness = -1, uint32_t color = 0, double alpha = 1.0);
+  // Lines are drawn with square ends and plain joints at any scale; the hinting,
+  // scale mode, cap, joint and miter arguments are accepted for the callers
+  // that pass them.
+  void lineStyle(double thickness = -1, uint32_t color = 0, double alpha = 1.0, bool pixelHinting = false,
+                 std::string_view scaleMode = "normal", std::string_view caps = "", std::string_view joints = "",
+                 double miterLimit = 3);
   void moveTo(double x, double y);
   void lineTo(double x, double y);
+  // A quadratic curve from the pen through the control point's pull to the anchor.
+  void curveTo(double controlX, double controlY, double anchorX, double anchorY);
 
   const std::vector<GraphicsCommand>& commands() const { return commands_; }
   std::size_t commandCount() const { return commands_.size(); }
@@ -67,12 +86,16 @@ class Graphics : public rt::Object {
  private:
   GraphicsCommand& append(GraphicsCommand::Kind kind);
   void includePoint(double x, double y);
+  static rt::Ref<BitmapData> gradientStrip(const std::vector<uint32_t>& colors, const std::vector<double>& alphas,
+                                           const std::vector<double>& ratios);
 
   std::vector<GraphicsCommand> commands_;
   std::vector<ShaderFillState> shaderFills_;
   std::size_t shaderFillCount_ = 0;
   Rectangle bounds_;
   bool hasBounds_ = false;
+  double penX_ = 0;
+  double penY_ = 0;
   uint64_t version_ = 0;
 };
 

@@ -43,6 +43,14 @@ void Matrix::concat(const Matrix& m) {
   setTo(na, nb, nc, nd, ntx, nty);
 }
 
+void Matrix::createGradientBox(double width, double height, double rotation, double tx_, double ty_) {
+  constexpr double kGradientSize = 1638.4;
+  const double cs = std::cos(rotation);
+  const double sn = std::sin(rotation);
+  setTo(cs * width / kGradientSize, sn * height / kGradientSize, -sn * width / kGradientSize,
+        cs * height / kGradientSize, tx_ + width / 2, ty_ + height / 2);
+}
+
 bool Matrix::invert() {
   const double det = a * d - b * c;
   if (det == 0 || !std::isfinite(det)) return false;

@@ -27,6 +27,10 @@ struct Matrix {
   void rotate(double radians);
   // This transform, then `other`.
   void concat(const Matrix& other);
+  // The matrix of a gradient fill: maps the gradient square (−819.2 … 819.2 on
+  // both axes) onto a box of width × height, rotated by `rotation` radians,
+  // its top-left corner at (tx, ty).
+  void createGradientBox(double width, double height, double rotation = 0, double tx = 0, double ty = 0);
   // Returns false (and leaves the matrix) when it cannot be inverted.
   bool invert();
 

@@ -237,6 +237,22 @@ TEST_F(GLRendererTest, ConcavePathAndEllipseMatchTheCpuImage) {
   EXPECT_EQ(at(gl, 30, 30), kBackground);  // the notch of the L
 }
 
+TEST_F(GLRendererTest, GradientAndRoundRectMatchTheCpuImage) {
+  auto stage = rt::make<Stage>(kSize, kSize);
+  auto shape = rt::make<display::Shape>();
+  stage->addChild(shape);
+  display::Matrix box;
+  box.createGradientBox(56, 24, 0, 4, 4);
+  shape->graphics()->beginGradientFill(display::GradientType::Linear, {0xFFFF00, 0x00FFFF, 0xFF00FF}, {1.0, 0.5, 1.0},
+                                       {0, 128, 255}, box);
+  shape->graphics()->drawRect(4, 4, 56, 24);
+  shape->graphics()->beginFill(0xFFFFFF, 0.75);
+  shape->graphics()->drawRoundRect(8, 34, 48, 26, 16, 16);
+  shape->graphics()->endFill();
+  const auto gl = renderGL(*stage);
+  expectClose(gl, *renderCPU(*stage), 4, 40);  // the rounded corners' rims may round either way
+}
+
 TEST_F(GLRendererTest, ThousandsOfQuadsOfOneBitmapAreOneDrawCall) {
   auto stage = rt::make<Stage>(kSize, kSize);
   auto canvas = rt::make<display::Sprite>();

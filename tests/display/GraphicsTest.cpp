@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 
 #include "display/BitmapData.h"
 #include "display/Graphics.h"
@@ -275,6 +276,60 @@ TEST(GraphicsTest, DegenerateTransformsDrawNothingAndNeverOverflow) {
     for (int y = 0; y < 4; ++y)
       for (int x = 0; x < 4; ++x) EXPECT_EQ(out->getPixel32(x, y), 0u) << c.x << " " << c.scale << " " << c.rotation;
   }
+}
+
+TEST(GraphicsTest, LinearGradientRunsAcrossItsBox) {
+  auto sprite = rt::make<Sprite>();
+  display::Matrix box;
+  box.createGradientBox(64, 4);
+  sprite->graphics()->beginGradientFill(display::GradientType::Linear, {0xFF0000, 0x0000FF}, {1.0, 1.0}, {0, 255}, box);
+  sprite->graphics()->drawRect(0, 0, 64, 4);
+  auto out = render(*sprite, 64, 4);
+  auto red = [&](int x) { return int((out->getPixel32(x, 2) >> 16) & 0xFF); };
+  auto blue = [&](int x) { return int(out->getPixel32(x, 2) & 0xFF); };
+  EXPECT_GE(red(0), 250);
+  EXPECT_LE(blue(0), 5);
+  EXPECT_GE(blue(63), 250);
+  EXPECT_NEAR(red(32), 127, 6);
+  EXPECT_NEAR(blue(32), 127, 6);
+  for (int x = 1; x < 64; ++x) EXPECT_LE(red(x), red(x - 1)) << x;  // monotonic fade
+  EXPECT_EQ(out->getPixel32(10, 0) >> 24, 0xFFu);
+
+  // A vertical box: the same colours run down instead of across.
+  auto vertical = rt::make<Sprite>();
+  display::Matrix down;
+  down.createGradientBox(8, 64, std::numbers::pi / 2);
+  vertical->graphics()->beginGradientFill(display::GradientType::Linear, {0xFF0000, 0x0000FF}, {1.0, 1.0}, {0, 255}, down);
+  vertical->graphics()->drawRect(0, 0, 8, 64);
+  auto column = render(*vertical, 8, 64);
+  EXPECT_GE((column->getPixel32(4, 0) >> 16) & 0xFF, 250u);
+  EXPECT_GE(column->getPixel32(4, 63) & 0xFF, 250u);
+  EXPECT_EQ(column->getPixel32(0, 10), column->getPixel32(7, 10));
+}
+
+TEST(GraphicsTest, RoundRectLeavesItsCornersOpen) {
+  auto sprite = rt::make<Sprite>();
+  sprite->graphics()->beginFill(0xFF0000);
+  sprite->graphics()->drawRoundRect(0, 0, 20, 20, 12, 12);
+  sprite->graphics()->endFill();
+  auto out = render(*sprite, 20, 20);
+  for (auto [x, y] : {std::pair{0, 0}, {19, 0}, {0, 19}, {19, 19}}) EXPECT_EQ(out->getPixel32(x, y), 0u) << x << "," << y;
+  for (auto [x, y] : {std::pair{10, 10}, {10, 0}, {0, 10}, {19, 10}, {3, 3}}) EXPECT_EQ(out->getPixel32(x, y), kRed) << x << "," << y;
+}
+
+TEST(GraphicsTest, CurveToFollowsTheQuadraticCurve) {
+  auto sprite = rt::make<Sprite>();
+  auto& g = *sprite->graphics();
+  g.beginFill(0x00FF00);
+  g.moveTo(0, 20);
+  g.curveTo(10, -20, 20, 20);  // peaks at y = 0 in the middle
+  g.endFill();
+  auto out = render(*sprite, 20, 20);
+  EXPECT_EQ(out->getPixel32(10, 1), kGreen);
+  EXPECT_EQ(out->getPixel32(10, 19), kGreen);  // the shape closes along y = 20
+  EXPECT_EQ(out->getPixel32(1, 2), 0u);        // above the curve near its ends
+  EXPECT_EQ(out->getPixel32(18, 5), 0u);
+  EXPECT_EQ(out->getPixel32(10, 10), kGreen);
 }
 
 }  // namespace
