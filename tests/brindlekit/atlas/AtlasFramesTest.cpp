@@ -160,6 +160,14 @@ TEST_F(AtlasFrames, OtherReadersBuildFramesTheSameWay) {
   EXPECT_EQ(arrow->angle, -90);
   EXPECT_EQ(picture(arrow), (std::array{5.0, 6.0, 50.0, 60.0}));
 
+  // A description already parsed is used as it is.
+  rapidjson::Document parsed;
+  parsed.Parse(R"({"frames": [{"filename": "tap", "frame": {"x": 1, "y": 2, "w": 3, "h": 4},
+    "sourceSize": {"w": 3, "h": 4}, "spriteSourceSize": {"x": 0, "y": 0}}]})");
+  auto fromParsed = BkAtlasFrames::fromTexturePackerJson(graphic("taps"), parsed);
+  ASSERT_NE(fromParsed, nullptr);
+  EXPECT_EQ(rect(fromParsed->getByName("tap")), (std::array{1.0, 2.0, 3.0, 4.0}));
+
   auto walk = graphic("walk");
   auto pack = BkAtlasFrames::fromLibGdx(walk, std::string("\nwalk.png\nformat: RGBA8888\nfilter: Linear,Linear\n"
                                                           "repeat: none\nwalk\n  rotate: true\n  xy: 2, 4\n"
