@@ -15,6 +15,9 @@
 #include "brindlekit/util/BkTimerManager.h"
 
 namespace brindlekit {
+// A namespace of its own: the fakes below have external linkage (the
+// class-name rule looks at namespaces) and must not meet other tests' fakes.
+namespace front_ends_test {
 
 std::vector<std::string> g_calls;
 
@@ -165,4 +168,5 @@ TEST_F(FrontEndsTest, ReplaceKeepsThePositionAndStateSwitchResetsOnlyWhenAsked) 
 }
 
 }  // namespace
+}  // namespace front_ends_test
 }  // namespace brindlekit
