@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "brindlekit/BkCamera.h"
 #include "brindlekit/BkG.h"
 #include "brindlekit/animation/BkAnimation.h"
 #include "brindlekit/animation/BkAnimationController.h"
@@ -524,6 +525,22 @@ bool BkSprite::set_useFramePixels(bool value) {
     if (value) updateFramePixels();
   }
   return value;
+}
+
+bool BkSprite::pixelsOverlapPoint(const rt::Ref<BkPoint>& point, uint32_t mask, BkCamera* camera) {
+  if (!camera) camera = BkG::camera.get();
+  if (!point || !_point) return false;
+  getScreenPosition(_point, camera);
+  _point->set(_point->x() - offset->x(), _point->y() - offset->y());
+  double scrollX = camera && camera->scroll ? camera->scroll->x() : 0;
+  double scrollY = camera && camera->scroll ? camera->scroll->y() : 0;
+  _flashPoint.setTo(point->x() - scrollX - _point->x(), point->y() - scrollY - _point->y());
+  point->putWeak();
+  if (_flashPoint.x < 0 || _flashPoint.x > frameWidth || _flashPoint.y < 0 || _flashPoint.y > frameHeight) return false;
+  rt::Ref<display::BitmapData> pixels = updateFramePixels();
+  if (!pixels) return false;
+  uint32_t pixel = pixels->getPixel32(truncated(_flashPoint.x), truncated(_flashPoint.y));
+  return (pixel >> 24) * alpha >= mask;
 }
 
 bool BkSprite::isSimpleRenderBlit() const {

@@ -84,6 +84,9 @@ class BkSprite : public BkObject, public IBkAnimationTarget {
   virtual void drawFrame(bool force = false);
   rt::Ref<display::BitmapData> updateFramePixels();
   bool isSimpleRenderBlit() const;
+  // Whether the frame pixel under a world point (on that camera's view) is
+  // at least `mask` opaque after the sprite's alpha; scale and angle play no part.
+  virtual bool pixelsOverlapPoint(const rt::Ref<BkPoint>& point, uint32_t mask = 0xFF, BkCamera* camera = nullptr);
   void updateTrig();
 
   // --- colour and pixels ---

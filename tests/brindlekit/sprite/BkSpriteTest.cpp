@@ -415,6 +415,29 @@ TEST_F(BkSpriteTest, ReplaceColorChangesTheSharedBitmap) {
   EXPECT_TRUE(changed->empty());
 }
 
+TEST_F(BkSpriteTest, PixelTestReadsTheUnscaledFrameUnderThePoint) {
+  auto s = sprite(10, 20);
+  auto bitmap = rt::make<display::BitmapData>(4, 4, true, 0u);
+  bitmap->setPixel32(2, 1, 0x80FFFFFF);  // alpha 128
+  s->set_pixels(bitmap);
+  s->scale->set(3, 3);  // ignored by the test
+  struct Case {
+    double px, py, alpha;
+    uint32_t mask;
+    bool hit;
+  };
+  const Case cases[] = {
+      {12.5, 21.5, 1, 128, true},  {12.5, 21.5, 1, 129, false}, {12.5, 21.5, 0.5, 65, false},
+      {11.5, 21.5, 1, 1, false},   {22, 21.5, 1, 0, false},
+      {14, 24, 1, 0, true},  // exactly on the far edge reads outside the bitmap, which is 0
+  };
+  for (const Case& c : cases) {
+    s->set_alpha(c.alpha);
+    EXPECT_EQ(s->pixelsOverlapPoint(BkPoint::weak(c.px, c.py), c.mask), c.hit)
+        << c.px << "," << c.py << " alpha " << c.alpha << " mask " << c.mask;
+  }
+}
+
 // ---------------------------------------------------------------- stamping
 
 TEST_F(BkSpriteTest, StampNeedsGraphicsOnBothSides) {
