@@ -122,9 +122,13 @@ void BkBaseSignal::callListeners(rt::Args values) {
     rt::Ref<BkSignalHandler> handler = (*list)[i];
     if (handler->spent || !handler->listener) continue;
     rt::Ref<rt::Function> listener = handler->listener;
-    if (handler->dispatchOnce) handler->spent = true;
+    if (handler->dispatchOnce) {
+      // Queued before the call (removals wait for the end of the dispatch
+      // anyway), so that a once-listener that throws is still taken out.
+      handler->spent = true;
+      remove(listener);
+    }
     listener->call(values);
-    if (handler->dispatchOnce) remove(listener);
   }
 }
 

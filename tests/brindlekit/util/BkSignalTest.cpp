@@ -243,6 +243,14 @@ TEST(BkSignalTest, AThrowingListenerLeavesTheSignalUsable) {
   EXPECT_THROW(signal->dispatch(), rt::Error);
   EXPECT_FALSE(signal->get_processingListeners());
   EXPECT_FALSE(signal->has(once));
+
+  // A once-listener that throws is gone as well.
+  Fn throwingOnce = logger(log, "throwing once", [] { throw rt::Error("once"); });
+  auto other = rt::make<BkSignal0>();
+  other->addOnce(throwingOnce);
+  EXPECT_THROW(other->dispatch(), rt::Error);
+  EXPECT_FALSE(other->has(throwingOnce));
+  EXPECT_TRUE(other->get_handlers()->empty());
 }
 
 TEST(BkSignalTest, WrongNumberOfValuesIsRefused) {
