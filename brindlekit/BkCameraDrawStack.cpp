@@ -1,0 +1,195 @@
+// The camera's draw stack: the frame's drawing requests batched into draw
+// items (a run of requests with the same texture and settings is one item),
+// the class-wide pools the items return to, and the fill of the view.
+#include "brindlekit/BkG.h"
+#include "brindlekit/BkCamera.h"
+#include "brindlekit/graphics/BkGraphic.h"
+#include "brindlekit/graphics/frames/BkFrame.h"
+#include "brindlekit/graphics/tile/BkDrawBaseItem.h"
+#include "brindlekit/graphics/tile/BkDrawQuadsItem.h"
+#include "brindlekit/graphics/tile/BkDrawTrianglesItem.h"
+#include "brindlekit/graphics/tile/BkGraphicsShader.h"
+#include "display/Graphics.h"
+
+namespace brindlekit {
+
+rt::Ref<BkDrawQuadsItem> BkCamera::_storageTilesHead;
+rt::Ref<BkDrawTrianglesItem> BkCamera::_storageTrianglesHead;
+
+namespace {
+
+bool multipliesColor(const display::ColorTransform* transform) {
+  return transform &&
+         (transform->redMultiplier != 1 || transform->greenMultiplier != 1 || transform->blueMultiplier != 1);
+}
+
+bool offsetsColor(const display::ColorTransform* transform) {
+  return transform && (transform->redOffset != 0 || transform->greenOffset != 0 || transform->blueOffset != 0 ||
+                       transform->alphaOffset != 0);
+}
+
+}  // namespace
+
+void BkCamera::linkItem(BkDrawBaseItem& item) {
+  if (!_headOfDrawStack) _headOfDrawStack = &item;
+  if (_currentDrawItem) _currentDrawItem->next = &item;
+  _currentDrawItem = &item;
+}
+
+BkDrawQuadsItem& BkCamera::takeQuadItem() {
+  rt::Ref<BkDrawQuadsItem> item = _storageTilesHead;
+  if (item) {
+    _storageTilesHead = item->nextTyped;
+    item->reset();
+  } else {
+    item = rt::make<BkDrawQuadsItem>();
+  }
+  item->nextTyped = _headTiles;
+  _headTiles = item;
+  return *item;
+}
+
+BkDrawTrianglesItem& BkCamera::takeTrianglesItem() {
+  rt::Ref<BkDrawTrianglesItem> item = _storageTrianglesHead;
+  if (item) {
+    _storageTrianglesHead = item->nextTyped;
+    item->reset();
+  } else {
+    item = rt::make<BkDrawTrianglesItem>();
+  }
+  item->nextTyped = _headTriangles;
+  _headTriangles = item;
+  return *item;
+}
+
+BkDrawQuadsItem& BkCamera::startQuadBatch(const rt::Ref<BkGraphic>& graphic, bool colored, bool hasColorOffsets,
+                                          std::optional<display::BlendMode> blend, bool smooth,
+                                          const rt::Ref<BkGraphicsShader>& shader) {
+  const int32_t blendCode = BkDrawBaseItem::blendToInt(blend);
+  if (_currentDrawItem && _currentDrawItem->type == BkDrawItemType::TILES) {
+    BkDrawQuadsItem& current = *_headTiles;
+    if (current.graphics == graphic && current.colored == colored && current.hasColorOffsets == hasColorOffsets &&
+        current.blending == blendCode && current.blend == blend && current.antialiasing == smooth &&
+        current.shader == shader) {
+      return current;
+    }
+  }
+  BkDrawQuadsItem& item = takeQuadItem();
+  item.graphics = graphic;
+  item.colored = colored;
+  item.antialiasing = smooth;
+  item.hasColorOffsets = hasColorOffsets;
+  item.blending = blendCode;
+  item.blend = blend;
+  item.shader = shader;
+  linkItem(item);
+  return item;
+}
+
+BkDrawTrianglesItem& BkCamera::startTrianglesBatch(const rt::Ref<BkGraphic>& graphic, bool smoothing, bool colored,
+                                                   std::optional<display::BlendMode> blend) {
+  const int32_t blendCode = BkDrawBaseItem::blendToInt(blend);
+  if (_currentDrawItem && _currentDrawItem->type == BkDrawItemType::TRIANGLES) {
+    BkDrawTrianglesItem& current = *_headTriangles;
+    if (current.graphics == graphic && current.antialiasing == smoothing && current.colored == colored &&
+        current.blending == blendCode) {
+      return current;
+    }
+  }
+  return getNewDrawTrianglesItem(graphic, smoothing, colored, blend);
+}
+
+BkDrawTrianglesItem& BkCamera::getNewDrawTrianglesItem(const rt::Ref<BkGraphic>& graphic, bool smoothing,
+                                                       bool colored, std::optional<display::BlendMode> blend) {
+  BkDrawTrianglesItem& item = takeTrianglesItem();
+  item.graphics = graphic;
+  item.antialiasing = smoothing;
+  item.colored = colored;
+  item.blending = BkDrawBaseItem::blendToInt(blend);
+  linkItem(item);
+  return item;
+}
+
+void BkCamera::clearDrawStack() {
+  // Each list is walked through nextTyped, read before the item is reset;
+  // pushing onto the pool reverses the list, so the pool hands items out in
+  // the order the frame started them.
+  rt::Ref<BkDrawQuadsItem> tiles = std::move(_headTiles);
+  while (tiles) {
+    rt::Ref<BkDrawQuadsItem> following = tiles->nextTyped;
+    tiles->reset();
+    tiles->nextTyped = std::move(_storageTilesHead);
+    _storageTilesHead = std::move(tiles);
+    tiles = std::move(following);
+  }
+  rt::Ref<BkDrawTrianglesItem> triangles = std::move(_headTriangles);
+  while (triangles) {
+    rt::Ref<BkDrawTrianglesItem> following = triangles->nextTyped;
+    triangles->reset();
+    triangles->nextTyped = std::move(_storageTrianglesHead);
+    _storageTrianglesHead = std::move(triangles);
+    triangles = std::move(following);
+  }
+  _currentDrawItem = nullptr;
+  _headOfDrawStack = nullptr;
+  _headTiles = nullptr;
+  _headTriangles = nullptr;
+  // The canvas's commands still point at the vectors just emptied: they go
+  // with them, whoever asked for the clear.
+  if (canvas) canvas->graphics()->clear();
+}
+
+void BkCamera::render() {
+  for (BkDrawBaseItem* item = _headOfDrawStack; item; item = item->next) item->render(*this);
+}
+
+void BkCamera::drawPixels(const BkFrame* frame, const display::BitmapData*, const display::Matrix& matrix,
+                          const display::ColorTransform* transform, std::optional<display::BlendMode> blend,
+                          bool smoothing, const rt::Ref<BkGraphicsShader>& shader) {
+  if (!frame || !frame->parent) return;
+  BkDrawQuadsItem& item =
+      startQuadBatch(frame->parent, multipliesColor(transform), offsetsColor(transform), blend, smoothing, shader);
+  item.addQuad(*frame, matrix, transform);
+}
+
+void BkCamera::copyPixels(const BkFrame* frame, const display::BitmapData*, const display::Rectangle&,
+                          const display::Point& destPoint, const display::ColorTransform* transform,
+                          std::optional<display::BlendMode> blend, bool smoothing,
+                          const rt::Ref<BkGraphicsShader>& shader) {
+  if (!frame || !frame->parent) return;
+  const double offsetX = frame->offset ? frame->offset->x() : 0.0;
+  const double offsetY = frame->offset ? frame->offset->y() : 0.0;
+  _helperMatrix.identity();
+  _helperMatrix.translate(destPoint.x + offsetX, destPoint.y + offsetY);
+  BkDrawQuadsItem& item =
+      startQuadBatch(frame->parent, multipliesColor(transform), offsetsColor(transform), blend, smoothing, shader);
+  item.addQuad(*frame, _helperMatrix, transform);
+}
+
+void BkCamera::drawTriangles(const rt::Ref<BkGraphic>& graphic, const display::FloatVector& vertices,
+                             const display::IntVector& indices, const display::FloatVector& uvtData,
+                             const display::IntVector* colors, BkPoint* position,
+                             std::optional<display::BlendMode> blend, bool, bool smoothing) {
+  if (!_bounds) return;
+  _bounds->set(0, 0, width, height);
+  const bool colored = colors && !colors->empty();
+  BkDrawTrianglesItem& item = startTrianglesBatch(graphic, smoothing, colored, blend);
+  item.addTriangles(vertices, indices, uvtData, colors, position, _bounds.get());
+}
+
+void BkCamera::fill(uint32_t fillColor, bool, double fxAlpha, display::Graphics* graphics) {
+  if (fxAlpha == 0) return;
+  if (!graphics) {
+    if (!canvas) return;
+    graphics = canvas->graphics().get();
+  }
+  graphics->beginFill(fillColor & 0x00FFFFFFu, fxAlpha);
+  graphics->drawRect(viewOffsetX - 1, viewOffsetY - 1, viewWidth + 2, viewHeight + 2);
+  graphics->endFill();
+}
+
+void BkCamera::fillBackground() {
+  fill(bgColor & 0x00FFFFFFu, useBgAlphaBlending, ((bgColor >> 24) & 0xFFu) / 255.0);
+}
+
+}  // namespace brindlekit

@@ -1,0 +1,116 @@
+#include "brindlekit/graphics/tile/BkDrawQuadsItem.h"
+
+#include "brindlekit/BkCamera.h"
+#include "brindlekit/graphics/BkGraphic.h"
+#include "brindlekit/graphics/frames/BkFrame.h"
+#include "brindlekit/graphics/tile/BkGraphicsShader.h"
+#include "brindlekit/math/BkRect.h"
+#include "display/Sprite.h"
+#include "display/shader/ShaderInput.h"
+#include "display/shader/ShaderParameter.h"
+
+namespace brindlekit {
+
+BkDrawQuadsItem::BkDrawQuadsItem()
+    : rects(rt::make<display::FloatVector>()),
+      transforms(rt::make<display::FloatVector>()),
+      alphas(rt::make<display::FloatVector>()) {
+  type = BkDrawItemType::TILES;
+}
+
+void BkDrawQuadsItem::reset() {
+  BkDrawBaseItem::reset();
+  // Emptied, not freed: the storage is reused by the next frame.
+  if (rects) rects->setLength(0);
+  if (transforms) transforms->setLength(0);
+  if (alphas) alphas->setLength(0);
+  if (colorMultipliers) colorMultipliers->setLength(0);
+  if (colorOffsets) colorOffsets->setLength(0);
+}
+
+void BkDrawQuadsItem::dispose() {
+  BkDrawBaseItem::dispose();
+  rects = nullptr;
+  transforms = nullptr;
+  alphas = nullptr;
+  colorMultipliers = nullptr;
+  colorOffsets = nullptr;
+}
+
+void BkDrawQuadsItem::addQuad(const BkFrame& frame, const display::Matrix& matrix,
+                              const display::ColorTransform* transform) {
+  // A disposed item has nothing to append to.
+  if (!rects || !transforms || !alphas || !frame.frame) return;
+  const BkRect& rect = *frame.frame;
+  rects->push(rect.x);
+  rects->push(rect.y);
+  rects->push(rect.width);
+  rects->push(rect.height);
+
+  transforms->push(matrix.a);
+  transforms->push(matrix.b);
+  transforms->push(matrix.c);
+  transforms->push(matrix.d);
+  transforms->push(matrix.tx);
+  transforms->push(matrix.ty);
+
+  const double alpha = transform ? transform->alphaMultiplier : 1.0;
+  for (int32_t i = 0; i < VERTICES_PER_QUAD; ++i) alphas->push(alpha);
+
+  if (colored || hasColorOffsets) appendColors(transform);
+}
+
+void BkDrawQuadsItem::appendColors(const display::ColorTransform* transform) {
+  if (!colorMultipliers) colorMultipliers = rt::make<display::FloatVector>();
+  if (!colorOffsets) colorOffsets = rt::make<display::FloatVector>();
+  for (int32_t i = 0; i < VERTICES_PER_QUAD; ++i) {
+    if (transform) {
+      colorMultipliers->push(transform->redMultiplier);
+      colorMultipliers->push(transform->greenMultiplier);
+      colorMultipliers->push(transform->blueMultiplier);
+      colorOffsets->push(transform->redOffset);
+      colorOffsets->push(transform->greenOffset);
+      colorOffsets->push(transform->blueOffset);
+      colorOffsets->push(transform->alphaOffset);
+    } else {
+      colorMultipliers->push(1);
+      colorMultipliers->push(1);
+      colorMultipliers->push(1);
+      for (int32_t k = 0; k < 4; ++k) colorOffsets->push(0);
+    }
+    // The alpha multiplier travels in `alphas`.
+    colorMultipliers->push(1);
+  }
+}
+
+void BkDrawQuadsItem::setParameterValue(display::ShaderParameter& parameter, bool value) {
+  if (!parameter.value) parameter.value = rt::make<display::FloatVector>();
+  parameter.value->set(0, value ? 1.0 : 0.0);
+}
+
+void BkDrawQuadsItem::render(BkCamera& camera) {
+  if (!rects || rects->empty() || !graphics || !camera.canvas) return;
+  BkGraphicsShader* s = shader ? shader.get() : dynamic_cast<BkGraphicsShader*>(graphics->shader.get());
+  if (!s) return;
+
+  display::ShaderInput* bitmap = s->bitmap();
+  bitmap->input = graphics->bitmap;
+  bitmap->filter = (camera.antialiasing || antialiasing) ? display::TextureFilter::Linear
+                                                         : display::TextureFilter::Nearest;
+  s->alpha()->value = alphas;
+  const bool transformsColor = colored || hasColorOffsets;
+  if (transformsColor) {
+    s->colorMultiplier()->value = colorMultipliers;
+    s->colorOffset()->value = colorOffsets;
+  }
+  setParameterValue(*s->hasTransform(), true);
+  setParameterValue(*s->hasColorTransform(), transformsColor);
+
+  display::Graphics& g = *camera.canvas->graphics();
+  g.overrideBlendMode(blend);
+  g.beginShaderFill(rt::Ref<display::Shader>(s));
+  g.drawQuads(rects, nullptr, transforms);
+  BkDrawBaseItem::render(camera);
+}
+
+}  // namespace brindlekit

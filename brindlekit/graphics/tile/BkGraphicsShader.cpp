@@ -1,0 +1,107 @@
+#include "brindlekit/graphics/tile/BkGraphicsShader.h"
+
+#include <string>
+
+#include "runtime/Error.h"
+
+namespace brindlekit {
+
+const char* BkGraphicsShader::vertexSource() {
+  return R"(attribute float openfl_Alpha;
+attribute vec4 openfl_ColorMultiplier;
+attribute vec4 openfl_ColorOffset;
+attribute vec4 openfl_Position;
+attribute vec2 openfl_TextureCoord;
+
+varying float openfl_Alphav;
+varying vec4 openfl_ColorMultiplierv;
+varying vec4 openfl_ColorOffsetv;
+varying vec2 openfl_TextureCoordv;
+
+uniform mat4 openfl_Matrix;
+uniform bool openfl_HasColorTransform;
+uniform vec2 openfl_TextureSize;
+
+attribute float alpha;
+attribute vec4 colorMultiplier;
+attribute vec4 colorOffset;
+uniform bool hasColorTransform;
+
+void main(void) {
+  openfl_Alphav = openfl_Alpha;
+  openfl_TextureCoordv = openfl_TextureCoord;
+  if (openfl_HasColorTransform) {
+    openfl_ColorMultiplierv = openfl_ColorMultiplier;
+    openfl_ColorOffsetv = openfl_ColorOffset / 255.0;
+  }
+  gl_Position = openfl_Matrix * openfl_Position;
+
+  openfl_Alphav = openfl_Alpha * alpha;
+  if (hasColorTransform) {
+    openfl_ColorOffsetv = colorOffset / 255.0;
+    openfl_ColorMultiplierv = colorMultiplier;
+  }
+}
+)";
+}
+
+const char* BkGraphicsShader::fragmentSource() {
+  return R"(varying float openfl_Alphav;
+varying vec4 openfl_ColorMultiplierv;
+varying vec4 openfl_ColorOffsetv;
+varying vec2 openfl_TextureCoordv;
+
+uniform bool openfl_HasColorTransform;
+uniform vec2 openfl_TextureSize;
+uniform sampler2D bitmap;
+
+uniform bool hasTransform;
+uniform bool hasColorTransform;
+
+// Texels are premultiplied by alpha; the colour transform works on straight
+// colour, so it is undone first and redone after.
+vec4 brindlekit_texture2D(sampler2D bitmap, vec2 coord) {
+  vec4 color = texture2D(bitmap, coord);
+  if (!hasTransform) {
+    return color;
+  }
+  if (color.a == 0.0) {
+    return vec4(0.0, 0.0, 0.0, 0.0);
+  }
+  if (!hasColorTransform) {
+    return color * openfl_Alphav;
+  }
+  color = vec4(color.rgb / color.a, color.a);
+  // Each channel times its own multiplier: a diagonal matrix product.
+  color = clamp(openfl_ColorOffsetv + color * openfl_ColorMultiplierv, 0.0, 1.0);
+  if (color.a > 0.0) {
+    return vec4(color.rgb * color.a * openfl_Alphav, color.a * openfl_Alphav);
+  }
+  return vec4(0.0, 0.0, 0.0, 0.0);
+}
+
+void main(void) {
+  gl_FragColor = brindlekit_texture2D(bitmap, openfl_TextureCoordv);
+}
+)";
+}
+
+void BkGraphicsShader::construct() {
+  if (glFragmentSource.empty()) glFragmentSource = fragmentSource();
+  if (glVertexSource.empty()) glVertexSource = vertexSource();
+  display::GraphicsShader::construct();
+  // A derived shader with its own sources must still declare what the quad
+  // batches feed it; finding out at the first draw would be too late.
+  auto require = [this](const char* name) {
+    display::ShaderParameter* found = parameter(name);
+    if (!found) throw rt::Error(std::string("BkGraphicsShader sources must declare \"") + name + "\"");
+    return found;
+  };
+  alpha_ = require("alpha");
+  colorMultiplier_ = require("colorMultiplier");
+  colorOffset_ = require("colorOffset");
+  hasColorTransform_ = require("hasColorTransform");
+  hasTransform_ = require("hasTransform");
+}
+
+}  // namespace brindlekit

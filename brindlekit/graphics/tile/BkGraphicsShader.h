@@ -1,0 +1,36 @@
+#pragma once
+// The program quad batches draw with: the display layer's textured fill plus
+// a per-vertex alpha and a per-vertex colour transform (multipliers and
+// offsets), so sprites of different tints and opacities share one draw call.
+// Every graphic owns one; a sprite may bring its own, which must derive from
+// this one. A subclass that sets its sources before construct() keeps them.
+#include "display/shader/GraphicsShader.h"
+#include "display/shader/ShaderParameter.h"
+
+namespace brindlekit {
+
+class BkGraphicsShader : public display::GraphicsShader {
+ public:
+  BkGraphicsShader() = default;
+  void construct() override;
+
+  static const char* vertexSource();
+  static const char* fragmentSource();
+
+  // Per-vertex attributes: 1, 4 and 4 numbers per vertex.
+  display::ShaderParameter* alpha() const { return alpha_; }
+  display::ShaderParameter* colorMultiplier() const { return colorMultiplier_; }
+  display::ShaderParameter* colorOffset() const { return colorOffset_; }
+  // Boolean uniforms (element 0 of the value).
+  display::ShaderParameter* hasColorTransform() const { return hasColorTransform_; }
+  display::ShaderParameter* hasTransform() const { return hasTransform_; }
+
+ private:
+  display::ShaderParameter* alpha_ = nullptr;
+  display::ShaderParameter* colorMultiplier_ = nullptr;
+  display::ShaderParameter* colorOffset_ = nullptr;
+  display::ShaderParameter* hasColorTransform_ = nullptr;
+  display::ShaderParameter* hasTransform_ = nullptr;
+};
+
+}  // namespace brindlekit
