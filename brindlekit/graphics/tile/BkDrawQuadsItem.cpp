@@ -11,11 +11,20 @@
 
 namespace brindlekit {
 
+namespace {
+constexpr std::size_t kReservedQuads = 8;
+}  // namespace
+
 BkDrawQuadsItem::BkDrawQuadsItem()
     : rects(rt::make<display::FloatVector>()),
       transforms(rt::make<display::FloatVector>()),
       alphas(rt::make<display::FloatVector>()) {
   type = BkDrawItemType::TILES;
+  // Pooled items are handed to whatever run comes next; a little room up
+  // front keeps short runs from growing a recycled item's storage.
+  rects->reserve(4 * kReservedQuads);
+  transforms->reserve(6 * kReservedQuads);
+  alphas->reserve(VERTICES_PER_QUAD * kReservedQuads);
 }
 
 void BkDrawQuadsItem::reset() {

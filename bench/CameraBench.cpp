@@ -1,0 +1,99 @@
+// A frame of the engine's drawing: 2,000 turning, tinted sprites on two
+// cameras, updated, drawn into the cameras' batches and rendered into
+// display-layer commands, as the game loop does once per frame. Reports CPU
+// time, items rendered (draw calls) and heap allocations per frame, which
+// must be 0 once the pools and vectors have grown. The worst case alternates
+// two textures, so no two neighbours batch.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "bench/AllocationCounter.h"
+#include "brindlekit/BkCamera.h"
+#include "brindlekit/BkG.h"
+#include "brindlekit/BkSprite.h"
+#include "brindlekit/graphics/BkGraphic.h"
+#include "brindlekit/graphics/tile/BkDrawBaseItem.h"
+#include "brindlekit/system/frontEnds/BitmapFrontEnd.h"
+#include "brindlekit/system/frontEnds/CameraFrontEnd.h"
+#include "display/BitmapData.h"
+
+namespace {
+
+using namespace brindlekit;
+
+constexpr int kSprites = 2000;
+
+class CameraScene {
+ public:
+  explicit CameraScene(int textures) {
+    BkG::initStatics();
+    if (!BkG::bitmap) BkG::bitmap = rt::make<BitmapFrontEnd>();
+    BkG::width = 1280;
+    BkG::height = 720;
+    BkG::renderTile = true;
+    BkG::renderBlit = false;
+    BkG::cameras->reset();
+    second_ = BkG::cameras->add(rt::make<BkCamera>(640, 0, 640, 360, 0.5));
+    for (int t = 0; t < textures; ++t) {
+      auto bitmap = rt::make<display::BitmapData>(64, 64, true, 0xFF000000u | (0x3377AAu + t * 0x202020u));
+      graphics_.push_back(BkGraphic::fromBitmapData(bitmap, true, std::nullopt, false));
+    }
+    for (int i = 0; i < kSprites; ++i) {
+      auto sprite = rt::make<BkSprite>((i * 37) % 1216, (i * 53) % 656, graphics_[i % textures]);
+      sprite->velocity->set((i % 7) * 20 - 60, (i % 5) * 20 - 40);
+      sprite->set_color(0xFF000000u | (i * 2654435761u));
+      sprites_.push_back(sprite);
+    }
+  }
+
+  ~CameraScene() {
+    for (auto& sprite : sprites_) sprite->destroy();
+    sprites_.clear();
+    second_ = nullptr;
+    for (auto& graphic : graphics_) graphic->destroy();
+    graphics_.clear();
+    BkG::bitmap->reset();
+    BkG::shutdown();
+    BkG::bitmap = nullptr;
+  }
+
+  void frame() {
+    const double elapsed = 1.0 / 60;
+    for (auto& sprite : sprites_) {
+      sprite->set_angle(sprite->angle + 1);
+      sprite->update(elapsed);
+      if (sprite->x < 0 || sprite->x > 1216) sprite->velocity->set_x(-sprite->velocity->x());
+      if (sprite->y < 0 || sprite->y > 656) sprite->velocity->set_y(-sprite->velocity->y());
+    }
+    BkG::cameras->update(elapsed);
+    BkG::cameras->lock();
+    for (auto& sprite : sprites_) sprite->draw();
+    BkG::cameras->render();
+    BkG::cameras->unlock();
+  }
+
+ private:
+  std::vector<rt::Ref<BkGraphic>> graphics_;
+  std::vector<rt::Ref<BkSprite>> sprites_;
+  rt::Ref<BkCamera> second_;
+};
+
+void BM_CameraFrame(benchmark::State& state) {
+  CameraScene scene(static_cast<int>(state.range(0)));
+  for (int i = 0; i < 60; ++i) scene.frame();  // grows the pools and vectors
+  uint64_t allocations = 0;
+  int64_t drawCalls = 0;
+  for (auto _ : state) {
+    bench::AllocationScope scope;
+    scene.frame();
+    allocations += scope.allocations();
+    drawCalls += BkDrawBaseItem::drawCalls;
+  }
+  const double frames = static_cast<double>(state.iterations());
+  state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
+  state.counters["draw_calls_per_frame"] = static_cast<double>(drawCalls) / frames;
+}
+BENCHMARK(BM_CameraFrame)->Arg(1)->Arg(2)->ArgNames({"textures"})->Unit(benchmark::kMillisecond);
+
+}  // namespace

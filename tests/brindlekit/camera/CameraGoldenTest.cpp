@@ -1,0 +1,208 @@
+// The engine's whole drawing path on real GL (Mesa's software renderer under
+// Xvfb): a rotated, tinted, translucent sprite on a zoomed camera and on a
+// tinted second camera, against a golden image drawn by the CPU renderer from
+// plain bitmaps placed with matrices worked out here from the camera
+// geometry, not taken from the camera code.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <numbers>
+
+#include "CameraFixture.h"
+#include "brindlekit/BkSprite.h"
+#include "display/Bitmap.h"
+#include "display/Stage.h"
+#include "display/gl/GLRenderer.h"
+#include "host/Application.h"
+#include "host/Window.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#define CAMERA_GOLDEN_LSAN 1
+#endif
+
+namespace brindlekit::camera_test {
+namespace {
+
+constexpr int kSize = 128;
+constexpr uint32_t kBackground = 0x203040;
+
+// The window system and GL driver keep allocations for the life of the
+// process; the leak checker looks away while they are made.
+class SystemAllocations {
+ public:
+#ifdef CAMERA_GOLDEN_LSAN
+  SystemAllocations() { __lsan_disable(); }
+  ~SystemAllocations() { __lsan_enable(); }
+#endif
+};
+
+rt::Ref<display::BitmapData> quadrants() {
+  auto bmp = rt::make<display::BitmapData>(16, 16, true, 0u);
+  bmp->fillRect(display::Rectangle(0, 0, 8, 8), 0xFFFF0000u);
+  bmp->fillRect(display::Rectangle(8, 0, 8, 8), 0xFF00FF00u);
+  bmp->fillRect(display::Rectangle(0, 8, 8, 8), 0xFF0000FFu);
+  bmp->fillRect(display::Rectangle(8, 8, 8, 8), 0xFFFFFFFFu);
+  return bmp;
+}
+
+int channelDifference(uint32_t a, uint32_t b) {
+  int worst = 0;
+  for (int shift = 0; shift < 24; shift += 8) {
+    worst = std::max(worst, std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)));
+  }
+  return worst;
+}
+
+class CameraGoldenTest : public CameraFixture {
+ protected:
+  static void SetUpTestSuite() {
+    if (!std::getenv("DISPLAY")) return;
+    SystemAllocations systemAllocations;
+    app = new rt::Ref<host::Application>(rt::make<host::Application>(host::ApplicationOptions{false, true, 1}));
+    host::WindowAttributes attributes;
+    attributes.width = kSize;
+    attributes.height = kSize;
+    attributes.hidden = true;
+    attributes.resizable = false;
+    attributes.context.hardware = false;
+    attributes.context.depth = false;
+    attributes.context.stencil = false;
+    (*app)->createWindow(attributes);
+    renderer = new display::GLRenderer();
+  }
+  static void TearDownTestSuite() {
+    SystemAllocations systemAllocations;
+    delete renderer;
+    renderer = nullptr;
+    delete app;
+    app = nullptr;
+  }
+  void SetUp() override {
+    if (!app) GTEST_SKIP() << "no display server (DISPLAY is not set)";
+    (*app)->window()->makeCurrent();
+    CameraFixture::SetUp();
+    BkG::width = 64;
+    BkG::height = 64;
+  }
+
+  static inline rt::Ref<host::Application>* app = nullptr;
+  static inline display::GLRenderer* renderer = nullptr;
+};
+
+// Where the golden bitmap goes: the sprite's own transform (pivot at its
+// origin, turned, at its screen position) followed by the camera's, a zoom
+// about the camera's centre and its place in the window.
+display::Matrix goldenMatrix(double angle, double pivotX, double pivotY, double zoom, double camX, double camY,
+                             double camSize) {
+  display::Matrix m;
+  m.translate(-8, -8);
+  m.rotate(angle * std::numbers::pi / 180);
+  m.translate(pivotX, pivotY);
+  const double half = camSize / 2;
+  m.translate(-half, -half);
+  m.scale(zoom, zoom);
+  m.translate(half + camX, half + camY);
+  return m;
+}
+
+TEST_F(CameraGoldenTest, RotatedTintedZoomedSpriteOnTwoCameras) {
+  // Camera A: the top-left quarter of the window, zoomed to 2 about its centre.
+  // Camera B: the bottom-right quarter at zoom 1, tinted (blue halved).
+  auto container = rt::make<display::Sprite>();
+  BkG::cameras->container = container;
+  auto zoomed = rt::make<BkCamera>(0, 0, 64, 64, 1);
+  auto tinted = rt::make<BkCamera>(64, 64, 64, 64, 1);
+  BkG::cameras->reset(zoomed);
+  BkG::cameras->add(tinted);
+  zoomed->set_zoom(2);
+  tinted->set_color(0xFFFFFF80u);
+  BkG::cameras->set_bgColor(0xFF102030u);
+
+  auto g = BkGraphic::fromBitmapData(quadrants(), true, std::nullopt, false);
+  auto sprite = rt::make<BkSprite>(24, 20, g);
+  sprite->set_angle(30);
+  sprite->set_color(0xFF80FF);  // green halved
+  sprite->set_alpha(0.75);
+
+  BkG::cameras->update(0);
+  BkG::cameras->lock();
+  sprite->draw();
+  BkG::cameras->render();
+  BkG::cameras->unlock();
+
+  auto stage = rt::make<display::Stage>(kSize, kSize);
+  stage->addChild(container);
+  std::vector<uint32_t> gl;
+  {
+    SystemAllocations systemAllocations;
+    renderer->render(*stage, kSize, kSize, kBackground);
+    gl = renderer->readPixels(kSize, kSize);
+  }
+  stage->removeChild(container);
+
+  // The golden image: background, each camera's rectangle filled with the
+  // background colour, and the sprite as a plain transformed bitmap clipped
+  // to the camera.
+  auto golden = rt::make<display::Stage>(kSize, kSize);
+  const double pivotX = 24 + 8, pivotY = 20 + 8;
+  struct View {
+    double x, y, zoom;
+    display::ColorTransform tint;
+  };
+  for (const View& view : {View{0, 0, 2, display::ColorTransform()},
+                           View{64, 64, 1, display::ColorTransform(1, 1, 128 / 255.0, 1)}}) {
+    auto clip = rt::make<display::Sprite>();
+    clip->setX(view.x);
+    clip->setY(view.y);
+    clip->setScrollRect(display::Rectangle(0, 0, 64, 64));
+    // The camera's tint reaches its fills; the batch shader replaces the
+    // display object's colour transform with the sprites' own, so the
+    // sprite itself is not tinted by the camera.
+    auto background = rt::make<display::Sprite>();
+    background->setColorTransform(view.tint);
+    background->graphics()->beginFill(0x102030, 1);
+    background->graphics()->drawRect(0, 0, 64, 64);
+    background->graphics()->endFill();
+    clip->addChild(background);
+    auto bitmap = rt::make<display::Bitmap>(quadrants());
+    bitmap->setLocalMatrix(goldenMatrix(30, pivotX, pivotY, view.zoom, 0, 0, 64));
+    bitmap->setColorTransform(display::ColorTransform(1, 128 / 255.0, 1, 0.75));
+    clip->addChild(bitmap);
+    golden->addChild(clip);
+  }
+  auto expected = rt::make<display::BitmapData>(kSize, kSize, false, 0xFF000000u | kBackground);
+  expected->draw(*golden);
+
+  int outliers = 0;
+  for (int y = 0; y < kSize; ++y) {
+    for (int x = 0; x < kSize; ++x) {
+      if (channelDifference(gl[y * kSize + x], expected->getPixel32(x, y)) > 4) ++outliers;
+    }
+  }
+  EXPECT_LE(outliers, 40);  // pixels along slanted edges may round the other way
+
+  // Spot checks that do not depend on the reference renderer: the white
+  // quadrant's centre on each camera, tinted and at 0.75 over the background.
+  auto blend = [](int colour, int background) { return static_cast<int>(std::lround(colour * 0.75 + background * 0.25)); };
+  auto centre = [&](double zoom, double camX, double camY) {
+    display::Point p = goldenMatrix(30, pivotX, pivotY, zoom, camX, camY, 64).transformPoint(12, 12);
+    return gl[static_cast<int>(p.y) * kSize + static_cast<int>(p.x)] & 0xFFFFFF;
+  };
+  const uint32_t onZoomed = centre(2, 0, 0);
+  EXPECT_NEAR(int(onZoomed >> 16), blend(255, 0x10), 3);
+  EXPECT_NEAR(int((onZoomed >> 8) & 0xFF), blend(128, 0x20), 3);
+  EXPECT_NEAR(int(onZoomed & 0xFF), blend(255, 0x30), 3);
+  const uint32_t onTinted = centre(1, 64, 64);
+  EXPECT_NEAR(int(onTinted & 0xFF), blend(255, 0x30 * 128 / 255), 3);  // only the background's blue is halved
+  EXPECT_NEAR(int(onTinted >> 16), blend(255, 0x10), 3);
+
+  sprite->destroy();
+  g->destroy();
+  BkG::cameras->container = nullptr;
+}
+
+}  // namespace
+}  // namespace brindlekit::camera_test
