@@ -38,6 +38,9 @@ class BkBasic : public rt::Object {
   BkBasic();
   ~BkBasic() override = default;
 
+  // Makes the fields and operations reachable by name (once, at start-up).
+  static void registerClass();
+
   virtual void destroy();
   virtual void kill();
   virtual void revive();

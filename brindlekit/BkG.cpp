@@ -49,6 +49,7 @@ rt::Ref<SoundFrontEnd> BkG::sound;
 rt::Ref<SignalFrontEnd> BkG::signals;
 
 void BkG::initStatics() {
+  registerClasses();
   autoPause = true;
   fixedTimestep = true;
   timeScale = 1.0;

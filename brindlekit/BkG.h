@@ -45,8 +45,12 @@ struct BkVersion {
   std::string toString() const;
 };
 
-class BkG {
+// Derives from rt::Object only so that its statics can be registered for
+// access by name; it is never instantiated.
+class BkG : public rt::Object {
  public:
+  BkG() = delete;
+
   static bool autoPause;
   static bool fixedTimestep;
   static double timeScale;
@@ -87,6 +91,8 @@ class BkG {
   static void initStatics();
   // Drops every service and the game pointer (end of the process or a test).
   static void shutdown();
+  // Registers the core classes for access by name, bases first; idempotent.
+  static void registerClasses();
 
   // Called once by the game object's constructor.
   static void init(BkGame* game, int32_t width, int32_t height, double zoom);

@@ -2,7 +2,9 @@
 // kept next to the includes of their headers.
 #include "brindlekit/BkG.h"
 #include "brindlekit/BkObject.h"
+#include "brindlekit/math/BkRandom.h"
 #include "brindlekit/math/BkRect.h"
+#include "brindlekit/util/BkSave.h"
 #include "brindlekit/system/frontEnds/BitmapFrontEnd.h"
 #include "brindlekit/system/frontEnds/InputFrontEnd.h"
 #include "brindlekit/system/frontEnds/PluginFrontEnd.h"
@@ -12,12 +14,16 @@
 namespace brindlekit {
 
 rt::Ref<BkRect> BkG::worldBounds;
+rt::Ref<BkSave> BkG::save;
+rt::Ref<BkRandom> BkG::random;
 rt::Ref<InputFrontEnd> BkG::inputs;
 rt::Ref<PluginFrontEnd> BkG::plugins;
 rt::Ref<BitmapFrontEnd> BkG::bitmap;
 
 void BkG::initServices() {
   worldBounds = BkRect::get(0, 0, 0, 0);
+  save = rt::make<BkSave>();
+  random = rt::make<BkRandom>();
   inputs = rt::make<InputFrontEnd>();
   bitmap = rt::make<BitmapFrontEnd>();
   plugins = nullptr;
@@ -35,15 +41,21 @@ void BkG::shutdownServices() {
   if (bitmap) bitmap->reset();
   bitmap = nullptr;
   worldBounds = BkDestroyUtil::put(worldBounds);
+  // Unbinding without a write: what the game wanted kept, it flushed itself.
+  if (save) save->destroy();
+  save = nullptr;
+  random = nullptr;
 }
 
 void BkG::initInputs() {
   // The keyboard, mouse, touch and gamepad managers are added to `inputs`
   // here once the input package provides them.
+  if (save) save->bind("brindlekit");
   plugins = rt::make<PluginFrontEnd>();
 }
 
 void BkG::resetServices() {
+  if (random) random->resetInitialSeed();
   if (bitmap) bitmap->reset();
   if (inputs) inputs->reset();
   if (sound) sound->destroy(true);

@@ -69,6 +69,7 @@ class BkGame : public display::Sprite {
          bool startFullscreen = false);
   ~BkGame() override;
   void construct() override;
+  static void registerClass();
 
   // Runs once the game is on a stage: first reset, first switch, first resize.
   // Does nothing (and keeps waiting) while there is no stage.

@@ -4,6 +4,7 @@
 
 #include "brindlekit/BkCamera.h"
 #include "brindlekit/BkG.h"
+#include "brindlekit/math/BkVelocity.h"
 #include "brindlekit/util/BkDestroyUtil.h"
 #include "runtime/Dynamic.h"
 
@@ -59,46 +60,23 @@ void BkObject::update(double elapsed) {
   touching = NONE;
 }
 
-double BkObject::computeVelocity(double velocity, double acceleration, double drag, double max, double elapsed) {
-  if (acceleration != 0) {
-    velocity += acceleration * elapsed;
-  } else if (drag != 0) {
-    const double d = drag * elapsed;
-    if (velocity - d > 0) {
-      velocity -= d;
-    } else if (velocity + d < 0) {
-      velocity += d;
-    } else {
-      velocity = 0;
-    }
-  }
-  if (velocity != 0 && max != 0) {
-    if (velocity > max) {
-      velocity = max;
-    } else if (velocity < -max) {
-      velocity = -max;
-    }
-  }
-  return velocity;
-}
-
 void BkObject::updateMotion(double elapsed) {
   // Half of the velocity change before the position step and half after, so
   // the position moves with the mean of the old and the new velocity.
-  double delta = 0.5 * (computeVelocity(angularVelocity, angularAcceleration, angularDrag, maxAngular, elapsed) -
+  double delta = 0.5 * (BkVelocity::computeVelocity(angularVelocity, angularAcceleration, angularDrag, maxAngular, elapsed) -
                         angularVelocity);
   angularVelocity += delta;
   set_angle(angle + angularVelocity * elapsed);
   angularVelocity += delta;
 
-  delta = 0.5 * (computeVelocity(velocity->x(), acceleration->x(), drag->x(), maxVelocity->x(), elapsed) -
+  delta = 0.5 * (BkVelocity::computeVelocity(velocity->x(), acceleration->x(), drag->x(), maxVelocity->x(), elapsed) -
                  velocity->x());
   velocity->set_x(velocity->x() + delta);
   double step = velocity->x() * elapsed;
   velocity->set_x(velocity->x() + delta);
   set_x(x + step);
 
-  delta = 0.5 * (computeVelocity(velocity->y(), acceleration->y(), drag->y(), maxVelocity->y(), elapsed) -
+  delta = 0.5 * (BkVelocity::computeVelocity(velocity->y(), acceleration->y(), drag->y(), maxVelocity->y(), elapsed) -
                  velocity->y());
   velocity->set_y(velocity->y() + delta);
   step = velocity->y() * elapsed;

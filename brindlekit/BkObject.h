@@ -72,6 +72,7 @@ class BkObject : public BkBasic {
   explicit BkObject(double x = 0, double y = 0, double width = 0, double height = 0);
   ~BkObject() override;
   void construct() override;
+  static void registerClass();
 
   virtual void initVars();
   void update(double elapsed) override;
@@ -113,10 +114,6 @@ class BkObject : public BkBasic {
 
   std::string toString() const override;
 
-  // Velocity after one step of acceleration or drag, limited by max (0: no
-  // limit). Drag only acts when there is no acceleration and never changes
-  // the sign of the velocity.
-  static double computeVelocity(double velocity, double acceleration, double drag, double max, double elapsed);
 };
 
 }  // namespace brindlekit

@@ -25,6 +25,7 @@ class BkState : public BkTypedGroup<BkBasic> {
 
   explicit BkState(int32_t maxSize = 0);
   ~BkState() override;
+  static void registerClass();
 
   // Builds the screen's contents; called once right after the state became current.
   virtual void create();

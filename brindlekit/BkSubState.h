@@ -23,6 +23,7 @@ class BkSubState : public BkState {
   // The default colour is fully transparent.
   explicit BkSubState(uint32_t bgColor = 0);
   void construct() override;
+  static void registerClass();
 
   // Asks the parent to close this sub-state, when it is the parent's open one.
   void close();

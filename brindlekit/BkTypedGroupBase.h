@@ -30,6 +30,7 @@ class BkTypedGroupBase : public BkBasic {
 
   explicit BkTypedGroupBase(int32_t maxSize = 0);
   ~BkTypedGroupBase() override;
+  static void registerClass();
 
   void destroy() override;
   void kill() override;

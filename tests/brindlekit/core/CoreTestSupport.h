@@ -2,16 +2,31 @@
 // Shared fixture for the engine-core tests: a fresh registry per test.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "brindlekit/BkBasic.h"
 #include "brindlekit/BkG.h"
+#include "brindlekit/math/BkPoint.h"
+#include "brindlekit/math/BkRect.h"
+#include "host/LocalStore.h"
 #include "runtime/Function.h"
 
 namespace brindlekit::test {
 
 class CoreTest : public ::testing::Test {
  protected:
-  void SetUp() override { BkG::initStatics(); }
-  void TearDown() override { BkG::shutdown(); }
+  // The registry binds the engine's save: keep it away from the user's store.
+  void SetUp() override {
+    host::LocalStore::setRoot((std::filesystem::temp_directory_path() / "beatwick-core-tests").string());
+    BkG::initStatics();
+  }
+  // The pools are process-wide: leave them empty for whatever runs next.
+  void TearDown() override {
+    BkG::shutdown();
+    BkPoint::get_pool().clear();
+    BkRect::get_pool().clear();
+    host::LocalStore::setRoot("");
+  }
 };
 
 // A signal listener from a lambda taking the dispatched values.

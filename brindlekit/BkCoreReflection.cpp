@@ -1,0 +1,288 @@
+// Registration of the core classes for access by name: the scripting
+// bridge, the UI layouts, tweens and saved data read and write their fields
+// this way. A write by name to a property runs its setter; a plain field is
+// stored directly.
+#include "brindlekit/BkBasic.h"
+#include "brindlekit/BkCamera.h"
+#include "brindlekit/BkG.h"
+#include "brindlekit/BkGame.h"
+#include "brindlekit/BkObject.h"
+#include "brindlekit/BkState.h"
+#include "brindlekit/BkSubState.h"
+#include "brindlekit/BkTypedGroupBase.h"
+#include "brindlekit/system/frontEnds/BitmapFrontEnd.h"
+#include "brindlekit/system/frontEnds/CameraFrontEnd.h"
+#include "brindlekit/system/frontEnds/InputFrontEnd.h"
+#include "brindlekit/system/frontEnds/PluginFrontEnd.h"
+#include "brindlekit/system/frontEnds/SignalFrontEnd.h"
+#include "brindlekit/system/frontEnds/SoundFrontEnd.h"
+#include "brindlekit/system/frontEnds/VCRFrontEnd.h"
+#include "brindlekit/math/BkRandom.h"
+#include "brindlekit/math/BkRect.h"
+#include "brindlekit/util/BkSave.h"
+#include "runtime/ClassBuilder.h"
+
+namespace brindlekit {
+
+namespace {
+rt::Dynamic none() { return rt::Dynamic(); }
+double number(rt::Args a, size_t i, double fallback = 0) {
+  return i < a.size() && a[i].isNumber() ? a[i].toFloat() : fallback;
+}
+bool flag(rt::Args a, size_t i, bool fallback = false) { return i < a.size() && a[i].isBool() ? a[i].asBool() : fallback; }
+
+template <class T>
+bool registered() {
+  return rt::ClassRegistry::instance().classOf<T>() != nullptr;
+}
+
+// A camera list as an array value, and back.
+rt::Dynamic cameraListValue(const BkCameraListRef& list) {
+  if (!list) return rt::Dynamic();
+  return rt::toDynamic(*list);
+}
+BkCameraListRef cameraListFrom(const rt::Dynamic& value) {
+  if (value.isNull()) return nullptr;
+  return std::make_shared<BkCameraList>(rt::fromDynamic<BkCameraList>(value));
+}
+rt::Dynamic gameValue() { return BkG::game ? rt::Dynamic(rt::refOf(BkG::game)) : rt::Dynamic(); }
+rt::Dynamic stateValue() { return rt::Dynamic(rt::refOf(BkG::get_state())); }
+int32_t updateRate() { return BkG::updateFramerate; }
+int32_t drawRate() { return BkG::drawFramerate; }
+}  // namespace
+
+void BkBasic::registerClass() {
+  if (registered<BkBasic>()) return;
+  using B = BkBasic;
+  rt::ClassBuilder<B>("brindlekit.BkBasic")
+      .constructor<>()
+      .field<&B::ID>("ID")
+      .property<&B::active, &B::set_active>("active")
+      .property<&B::visible, &B::set_visible>("visible")
+      .property<&B::alive, &B::set_alive>("alive")
+      .property<&B::exists, &B::set_exists>("exists")
+      .field<&B::brindlekitType>("brindlekitType")
+      .accessor<&B::get_camera, &B::set_camera>("camera")
+      .method("get_cameras", [](B& b, rt::Args) { return cameraListValue(b.get_cameras()); })
+      .method("set_cameras", [](B& b, rt::Args a) { return cameraListValue(b.set_cameras(cameraListFrom(a[0]))); })
+      .method("destroy", [](B& b, rt::Args) { b.destroy(); return none(); })
+      .method("kill", [](B& b, rt::Args) { b.kill(); return none(); })
+      .method("revive", [](B& b, rt::Args) { b.revive(); return none(); })
+      .method("update", [](B& b, rt::Args a) { b.update(number(a, 0)); return none(); })
+      .method("draw", [](B& b, rt::Args) { b.draw(); return none(); })
+      .method("toString", [](B& b, rt::Args) { return rt::Dynamic(b.toString()); })
+      .staticField<&B::idEnumerator>("idEnumerator");
+}
+
+void BkObject::registerClass() {
+  if (registered<BkObject>()) return;
+  BkBasic::registerClass();
+  using O = BkObject;
+  rt::ClassBuilder<O, BkBasic>("brindlekit.BkObject")
+      .factory([](rt::Args a) -> rt::Ref<rt::Object> {
+        return rt::make<O>(number(a, 0), number(a, 1), number(a, 2), number(a, 3));
+      })
+      .property<&O::x, &O::set_x>("x")
+      .property<&O::y, &O::set_y>("y")
+      .property<&O::width, &O::set_width, &O::get_width>("width")
+      .property<&O::height, &O::set_height, &O::get_height>("height")
+      .property<&O::angle, &O::set_angle>("angle")
+      .property<&O::moves, &O::set_moves>("moves")
+      .property<&O::immovable, &O::set_immovable>("immovable")
+      .accessor<&O::get_solid, &O::set_solid>("solid")
+      .method("get_pixelPerfectRender",
+              [](O& o, rt::Args) { return o.pixelPerfectRender ? rt::Dynamic(*o.pixelPerfectRender) : none(); })
+      .method("set_pixelPerfectRender",
+              [](O& o, rt::Args a) {
+                return rt::Dynamic(o.set_pixelPerfectRender(a.empty() || a[0].isNull() ? std::nullopt
+                                                                                       : std::optional<bool>(a[0].asBool())));
+              })
+      .field<&O::pixelPerfectPosition>("pixelPerfectPosition")
+      .field<&O::scrollFactor>("scrollFactor")
+      .field<&O::velocity>("velocity")
+      .field<&O::acceleration>("acceleration")
+      .field<&O::drag>("drag")
+      .field<&O::maxVelocity>("maxVelocity")
+      .field<&O::last>("last")
+      .field<&O::mass>("mass")
+      .field<&O::elasticity>("elasticity")
+      .field<&O::angularVelocity>("angularVelocity")
+      .field<&O::angularAcceleration>("angularAcceleration")
+      .field<&O::angularDrag>("angularDrag")
+      .field<&O::maxAngular>("maxAngular")
+      .field<&O::health>("health")
+      .field<&O::touching>("touching")
+      .field<&O::wasTouching>("wasTouching")
+      .property<&O::allowCollisions, &O::set_allowCollisions>("allowCollisions")
+      .field<&O::collisonXDrag>("collisonXDrag")
+      .field<&O::_point>("_point")
+      .field<&O::_rect>("_rect")
+      .method("setPosition", [](O& o, rt::Args a) { o.setPosition(number(a, 0), number(a, 1)); return none(); })
+      .method("setSize", [](O& o, rt::Args a) { o.setSize(number(a, 0), number(a, 1)); return none(); })
+      .method("reset", [](O& o, rt::Args a) { o.reset(number(a, 0), number(a, 1)); return none(); })
+      .method("updateMotion", [](O& o, rt::Args a) { o.updateMotion(number(a, 0)); return none(); })
+      .method("getPosition", [](O& o, rt::Args) { return rt::Dynamic(o.getPosition()); })
+      .method("getMidpoint", [](O& o, rt::Args) { return rt::Dynamic(o.getMidpoint()); })
+      .method("getHitbox", [](O& o, rt::Args) { return rt::Dynamic(o.getHitbox()); })
+      .method("isOnScreen", [](O& o, rt::Args a) {
+        return rt::Dynamic(o.isOnScreen(a.empty() ? nullptr : rt::fromDynamic<BkCamera*>(a[0])));
+      })
+      .method("inWorldBounds", [](O& o, rt::Args) { return rt::Dynamic(o.inWorldBounds()); })
+      .method("screenCenter", [](O& o, rt::Args a) {
+        const int32_t axes = a.empty() || a[0].isNull() ? 2 : a[0].toInt();
+        o.screenCenter(static_cast<BkAxes>(axes));
+        return rt::Dynamic(rt::refOf(&o));
+      })
+      .method("hurt", [](O& o, rt::Args a) { o.hurt(number(a, 0)); return none(); })
+      .method("isTouching", [](O& o, rt::Args a) { return rt::Dynamic(o.isTouching(static_cast<int32_t>(number(a, 0)))); })
+      .method("justTouched", [](O& o, rt::Args a) { return rt::Dynamic(o.justTouched(static_cast<int32_t>(number(a, 0)))); })
+      .staticField<&O::defaultPixelPerfectPosition>("defaultPixelPerfectPosition")
+      .staticField<&O::SEPARATE_BIAS>("SEPARATE_BIAS");
+}
+
+void BkTypedGroupBase::registerClass() {
+  if (registered<BkTypedGroupBase>()) return;
+  BkBasic::registerClass();
+  using G = BkTypedGroupBase;
+  rt::ClassBuilder<G, BkBasic>("brindlekit.group.BkTypedGroup")
+      .property<&G::maxSize, &G::set_maxSize>("maxSize")
+      .field<&G::length>("length")
+      .field<&G::_marker>("_marker")
+      .accessor<&G::get_memberAdded>("memberAdded")
+      .accessor<&G::get_memberRemoved>("memberRemoved")
+      .method("get_members", [](G& g, rt::Args) { return g.members ? rt::toDynamic(*g.members) : none(); })
+      .method("add", [](G& g, rt::Args a) { return rt::Dynamic(g.addBasic(rt::fromDynamic<rt::Ref<BkBasic>>(a[0]))); })
+      .method("insert", [](G& g, rt::Args a) {
+        return rt::Dynamic(g.insertBasic(static_cast<int32_t>(number(a, 0)), rt::fromDynamic<rt::Ref<BkBasic>>(a[1])));
+      })
+      .method("remove", [](G& g, rt::Args a) {
+        return rt::Dynamic(g.removeBasic(rt::fromDynamic<rt::Ref<BkBasic>>(a[0]), flag(a, 1)));
+      })
+      .method("replace", [](G& g, rt::Args a) {
+        return rt::Dynamic(
+            g.replaceBasic(rt::fromDynamic<rt::Ref<BkBasic>>(a[0]), rt::fromDynamic<rt::Ref<BkBasic>>(a[1])));
+      })
+      .method("clear", [](G& g, rt::Args) { g.clear(); return none(); })
+      .method("getFirstNull", [](G& g, rt::Args) { return rt::Dynamic(g.getFirstNull()); })
+      .method("getFirstExisting", [](G& g, rt::Args) { return rt::Dynamic(g.getFirstExisting()); })
+      .method("getFirstAlive", [](G& g, rt::Args) { return rt::Dynamic(g.getFirstAlive()); })
+      .method("getFirstDead", [](G& g, rt::Args) { return rt::Dynamic(g.getFirstDead()); })
+      .method("countLiving", [](G& g, rt::Args) { return rt::Dynamic(g.countLiving()); })
+      .method("countDead", [](G& g, rt::Args) { return rt::Dynamic(g.countDead()); });
+}
+
+void BkState::registerClass() {
+  if (registered<BkState>()) return;
+  BkTypedGroupBase::registerClass();
+  using S = BkState;
+  rt::ClassBuilder<S, BkTypedGroupBase>("brindlekit.BkState")
+      .factory([](rt::Args a) -> rt::Ref<rt::Object> { return rt::make<S>(static_cast<int32_t>(number(a, 0))); })
+      .field<&S::persistentUpdate>("persistentUpdate")
+      .field<&S::persistentDraw>("persistentDraw")
+      .field<&S::destroySubStates>("destroySubStates")
+      .field<&S::subState>("subState")
+      .field<&S::_requestedSubState>("_requestedSubState")
+      .field<&S::_requestSubStateReset>("_requestSubStateReset")
+      .accessor<&S::get_bgColor, &S::set_bgColor>("bgColor")
+      .accessor<&S::get_subStateOpened>("subStateOpened")
+      .accessor<&S::get_subStateClosed>("subStateClosed")
+      .method("create", [](S& s, rt::Args) { s.create(); return none(); })
+      .method("openSubState", [](S& s, rt::Args a) {
+        s.openSubState(rt::fromDynamic<rt::Ref<BkSubState>>(a.empty() ? rt::Dynamic() : a[0]));
+        return none();
+      })
+      .method("closeSubState", [](S& s, rt::Args) { s.closeSubState(); return none(); })
+      .method("resetSubState", [](S& s, rt::Args) { s.resetSubState(); return none(); })
+      .method("tryUpdate", [](S& s, rt::Args a) { s.tryUpdate(number(a, 0)); return none(); });
+}
+
+void BkSubState::registerClass() {
+  if (registered<BkSubState>()) return;
+  BkState::registerClass();
+  using S = BkSubState;
+  rt::ClassBuilder<S, BkState>("brindlekit.BkSubState")
+      .factory([](rt::Args a) -> rt::Ref<rt::Object> {
+        return rt::make<S>(a.empty() || a[0].isNull() ? 0u : static_cast<uint32_t>(a[0].toInt()));
+      })
+      .field<&S::_bgColor>("_bgColor")
+      .field<&S::_created>("_created")
+      .method("close", [](S& s, rt::Args) { s.close(); return none(); });
+}
+
+void BkGame::registerClass() {
+  if (registered<BkGame>()) return;
+  using G = BkGame;
+  rt::ClassBuilder<G>("brindlekit.BkGame")
+      .field<&G::focusLostFramerate>("focusLostFramerate")
+      .field<&G::ticks>("ticks")
+      .field<&G::filtersEnabled>("filtersEnabled")
+      .field<&G::_gameJustStarted>("_gameJustStarted")
+      .field<&G::_state>("_state")
+      .field<&G::_total>("_total")
+      .field<&G::_startTime>("_startTime")
+      .field<&G::_accumulator>("_accumulator")
+      .field<&G::_elapsedMS>("_elapsedMS")
+      .field<&G::_stepMS>("_stepMS")
+      .field<&G::_stepSeconds>("_stepSeconds")
+      .field<&G::_maxAccumulation>("_maxAccumulation")
+      .field<&G::_lostFocus>("_lostFocus")
+      .field<&G::_skipSplash>("_skipSplash")
+      .field<&G::_startFullscreen>("_startFullscreen")
+      .field<&G::_requestedState>("_requestedState")
+      .field<&G::_resetGame>("_resetGame")
+      .field<&G::getTimer>("getTimer")
+      .method("getTicks", [](G& g, rt::Args) { return rt::Dynamic(g.getTicks()); })
+      .method("resizeGame", [](G& g, rt::Args a) {
+        g.resizeGame(static_cast<int32_t>(number(a, 0)), static_cast<int32_t>(number(a, 1)));
+        return none();
+      });
+}
+
+void BkG::registerClasses() {
+  BkBasic::registerClass();
+  BkObject::registerClass();
+  BkTypedGroupBase::registerClass();
+  BkState::registerClass();
+  BkSubState::registerClass();
+  BkGame::registerClass();
+  if (registered<BkG>()) return;
+  rt::ClassBuilder<BkG>("brindlekit.BkG")
+      .staticField<&BkG::autoPause>("autoPause")
+      .staticField<&BkG::fixedTimestep>("fixedTimestep")
+      .staticField<&BkG::timeScale>("timeScale")
+      .staticField<&BkG::worldDivisions>("worldDivisions")
+      .staticField<&BkG::camera>("camera")
+      .staticAccessor<&gameValue>("game")
+      .staticAccessor<&updateRate, &BkG::set_updateFramerate>("updateFramerate")
+      .staticAccessor<&drawRate, &BkG::set_drawFramerate>("drawFramerate")
+      .staticField<&BkG::renderBlit>("renderBlit")
+      .staticField<&BkG::renderTile>("renderTile")
+      .staticField<&BkG::elapsed>("elapsed")
+      .staticField<&BkG::maxElapsed>("maxElapsed")
+      .staticField<&BkG::width>("width")
+      .staticField<&BkG::height>("height")
+      .staticField<&BkG::worldBounds>("worldBounds")
+      .staticField<&BkG::save>("save")
+      .staticField<&BkG::random>("random")
+      .staticField<&BkG::inputs>("inputs")
+      .staticField<&BkG::vcr>("vcr")
+      .staticField<&BkG::bitmap>("bitmap")
+      .staticField<&BkG::cameras>("cameras")
+      .staticField<&BkG::plugins>("plugins")
+      .staticField<&BkG::initialWidth>("initialWidth")
+      .staticField<&BkG::initialHeight>("initialHeight")
+      .staticField<&BkG::initialZoom>("initialZoom")
+      .staticField<&BkG::sound>("sound")
+      .staticField<&BkG::signals>("signals")
+      .staticAccessor<&BkG::get_fullscreen, &BkG::set_fullscreen>("fullscreen")
+      .staticAccessor<&stateValue>("state")
+      .staticAccessor<&BkG::get_onMobile>("onMobile")
+      .staticMethod("switchState", [](rt::Args a) {
+        switchState(rt::fromDynamic<rt::Ref<BkState>>(a.empty() ? rt::Dynamic() : a[0]));
+        return rt::Dynamic();
+      })
+      .staticMethod("resetState", [](rt::Args) { resetState(); return rt::Dynamic(); })
+      .staticMethod("resetGame", [](rt::Args) { resetGame(); return rt::Dynamic(); });
+}
+
+}  // namespace brindlekit
