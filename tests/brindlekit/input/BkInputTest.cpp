@@ -1,0 +1,97 @@
+#include "brindlekit/input/BkInput.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace brindlekit;
+using namespace brindlekit::BkInputStates;
+
+// One step of a script: the events that arrive before the step ('d' down,
+// 'u' up, 'r' reset), then the update, then the state the step must see.
+struct Step {
+  std::string events;
+  BkInputState seen;
+};
+
+struct Script {
+  const char* name;
+  std::vector<Step> steps;
+};
+
+void applyEvents(BkInput& input, const std::string& events) {
+  for (char e : events) {
+    if (e == 'd') input.press();
+    if (e == 'u') input.release();
+    if (e == 'r') input.reset();
+  }
+}
+
+TEST(BkInputTest, PressMachineOverSteps) {
+  const std::vector<Script> scripts = {
+      {"held over several steps",
+       {{"d", JUST_PRESSED}, {"", PRESSED}, {"", PRESSED}, {"u", JUST_RELEASED}, {"", RELEASED}, {"", RELEASED}}},
+      {"down and up between two steps never shows just pressed",
+       {{"du", JUST_RELEASED}, {"", RELEASED}}},
+      {"up and down while held shows just pressed again",
+       {{"d", JUST_PRESSED}, {"", PRESSED}, {"ud", JUST_PRESSED}, {"", PRESSED}}},
+      {"key repeat keeps pressed",
+       {{"d", JUST_PRESSED}, {"d", PRESSED}, {"d", PRESSED}, {"u", JUST_RELEASED}}},
+      {"two downs between the same steps skip just pressed",
+       {{"dd", PRESSED}, {"", PRESSED}}},
+      {"up while released stays released",
+       {{"u", RELEASED}, {"uu", RELEASED}, {"d", JUST_PRESSED}}},
+      {"reset while just pressed goes straight to released",
+       {{"d", JUST_PRESSED}, {"r", RELEASED}, {"", RELEASED}}},
+      {"down in the just-released step",
+       {{"d", JUST_PRESSED}, {"u", JUST_RELEASED}, {"d", JUST_PRESSED}, {"", PRESSED}}},
+  };
+  for (const Script& script : scripts) {
+    BkInput input(65);
+    for (size_t i = 0; i < script.steps.size(); ++i) {
+      applyEvents(input, script.steps[i].events);
+      input.update();
+      EXPECT_EQ(input.current, script.steps[i].seen) << script.name << ", step " << i;
+    }
+  }
+}
+
+TEST(BkInputTest, StateTestsFollowCurrentAndRejectUnknownStates) {
+  struct Row {
+    BkInputState current;
+    bool justReleased, released, pressed, justPressed;
+  };
+  const Row rows[] = {
+      {JUST_RELEASED, true, true, false, false},
+      {RELEASED, false, true, false, false},
+      {PRESSED, false, false, true, false},
+      {JUST_PRESSED, false, false, true, true},
+      {5, false, false, false, false},
+  };
+  for (const Row& row : rows) {
+    BkInput input(1);
+    input.current = row.current;
+    EXPECT_EQ(input.get_justReleased(), row.justReleased) << row.current;
+    EXPECT_EQ(input.get_released(), row.released) << row.current;
+    EXPECT_EQ(input.get_pressed(), row.pressed) << row.current;
+    EXPECT_EQ(input.get_justPressed(), row.justPressed) << row.current;
+    EXPECT_EQ(input.hasState(JUST_RELEASED), row.justReleased) << row.current;
+    EXPECT_EQ(input.hasState(RELEASED), row.released) << row.current;
+    EXPECT_EQ(input.hasState(PRESSED), row.pressed) << row.current;
+    EXPECT_EQ(input.hasState(JUST_PRESSED), row.justPressed) << row.current;
+    EXPECT_FALSE(input.hasState(5));
+  }
+}
+
+TEST(BkInputTest, DownAndUpBetweenStepsRemembersThePress) {
+  BkInput input(1);
+  input.press();
+  input.release();
+  EXPECT_EQ(input.current, JUST_RELEASED);
+  EXPECT_EQ(input.last, JUST_PRESSED);
+}
+
+}  // namespace
