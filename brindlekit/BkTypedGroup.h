@@ -10,7 +10,9 @@
 #include <functional>
 #include <typeinfo>
 
+#include "brindlekit/BkG.h"
 #include "brindlekit/BkTypedGroupBase.h"
+#include "brindlekit/math/BkRandom.h"
 
 namespace brindlekit {
 
@@ -72,6 +74,16 @@ class BkTypedGroup : public BkTypedGroupBase {
   rt::Ref<T> recycle(Factory factory = nullptr, bool force = false, bool revive = true) {
     if (!factory) factory = [] { return rt::Ref<T>(rt::make<U>()); };
     return recycleWith([this, force] { return getFirstAvailable<U>(force); }, factory, revive);
+  }
+
+  // A random slot (null slots included, so the answer may be null) between
+  // startIndex and the given length used as the inclusive end index, as the
+  // generator clamps it; a length of 0 or less means the group's length.
+  rt::Ref<T> getRandom(int32_t startIndex = 0, int32_t length = 0) const {
+    if (!members || !BkG::random) return nullptr;
+    if (startIndex < 0) startIndex = 0;
+    if (length <= 0) length = this->length;
+    return typed(BkG::random->getObject(*members, nullptr, startIndex, length));
   }
 
   rt::Ref<T> recycleCreateObject(const Factory& factory) {

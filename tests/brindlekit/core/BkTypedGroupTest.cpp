@@ -379,3 +379,34 @@ TEST_F(BkTypedGroupTest, ResolveGroupByKind) {
 
 }  // namespace
 }  // namespace brindlekit::test
+
+namespace brindlekit::test {
+namespace {
+
+TEST_F(BkTypedGroupTest, GetRandomStaysInsideTheSlotsAndMayAnswerNull) {
+  auto group = rt::make<BkGroup>();
+  EXPECT_EQ(group->getRandom(), nullptr);  // empty
+  auto a = group->add(rt::make<BkBasic>());
+  auto b = group->add(rt::make<BkBasic>());
+  group->add(rt::make<BkBasic>());
+  group->remove(b);  // slot 1 is null now
+  bool sawNull = false, sawA = false;
+  for (int i = 0; i < 200; ++i) {
+    auto pick = group->getRandom();
+    sawNull |= pick == nullptr;
+    sawA |= pick == a;
+    EXPECT_TRUE(pick == nullptr || group->indexOf(pick.get()) >= 0);
+  }
+  EXPECT_TRUE(sawNull);
+  EXPECT_TRUE(sawA);
+  // Start 2 with the default length: the end index clamps to the last slot.
+  for (int i = 0; i < 20; ++i) EXPECT_EQ(group->getRandom(2).get(), group->at(2));
+  // A negative start becomes 0; length 1 is the inclusive end index 1.
+  for (int i = 0; i < 20; ++i) {
+    auto pick = group->getRandom(-5, 1);
+    EXPECT_TRUE(pick == a || pick == nullptr);
+  }
+}
+
+}  // namespace
+}  // namespace brindlekit::test
