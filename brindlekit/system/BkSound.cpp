@@ -77,12 +77,16 @@ BkSound* BkSound::loadStream(const std::string& url, bool newLooped, bool newAut
     _length = data->length();
     if (onLoad) onLoad();
   });
+  // Set up before loading: the platform may finish the load (and run onLoad,
+  // which may play the sound) before load returns.
+  init(newLooped, newAutoDestroy, std::move(complete));
+  rt::Ref<display::Sound> loading = _sound;  // a callback may reload the sound meanwhile
   try {
-    _sound->load(url);
+    loading->load(url);
   } catch (const std::exception& error) {
     RT_TRACE(error.what());
   }
-  return init(newLooped, newAutoDestroy, std::move(complete));
+  return this;
 }
 
 BkSound* BkSound::init(bool newLooped, bool newAutoDestroy, Callback complete) {

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "brindlekit/input/keyboard/BkKeyboard.h"
 #include "brindlekit/system/frontEnds/InputFrontEnd.h"
@@ -226,6 +227,35 @@ TEST_F(SoundFrontEndTest, FinishedEffectsAreRecycledAndStateSwitchesKeepPersiste
   EXPECT_EQ(BkG::sound->music, nullptr);
   EXPECT_FALSE(kept->exists);
   EXPECT_FALSE(music->get_playing());
+}
+
+TEST_F(SoundFrontEndTest, StreamPlaysWhenItsDataHasArrivedThenCallsOnLoad) {
+  if (!hasAudio()) GTEST_SKIP() << "no OpenAL device (set ALSOFT_DRIVERS=null)";
+  const fs::path file = sandbox / "song.ogg";
+  {
+    auto bytes = hosttest::makeOggTone(0.5, 22050, 2, 440, "Song");
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  }
+  auto streamed = BkG::sound->stream(file.string(), 0.5);
+  ASSERT_TRUE(streamed);
+  EXPECT_TRUE(streamed->get_playing());
+  EXPECT_EQ(streamed->get_length(), 500);
+  EXPECT_EQ(streamed->name, "Song");
+  EXPECT_EQ(streamed->get_group(), BkG::sound->defaultSoundGroup.get());
+
+  // The load finishes inside the call here; onLoad must find the sound (the
+  // list's second member) already playing.
+  bool playingAtLoad = false;
+  auto second = BkG::sound->stream(file.string(), 1, false, nullptr, true, nullptr,
+                                   [&] { playingAtLoad = BkG::sound->list->at(1)->get_playing(); });
+  EXPECT_TRUE(playingAtLoad);
+  EXPECT_EQ(BkG::sound->list->at(1), second.get());
+
+  auto missing = BkG::sound->stream((sandbox / "none.ogg").string());
+  ASSERT_TRUE(missing);
+  EXPECT_FALSE(missing->get_playing());
+  streamed->stop();
+  second->stop();
 }
 
 TEST_F(SoundFrontEndTest, PauseResumeAndFocusOverEverySound) {
