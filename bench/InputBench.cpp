@@ -16,6 +16,9 @@
 #include "display/Stage.h"
 #include "display/StageHost.h"
 #include "host/Application.h"
+#include "host/AudioBuffer.h"
+#include "host/AudioDevice.h"
+#include "tests/host/OggFixture.h"
 
 namespace {
 
@@ -63,14 +66,19 @@ void BM_KeyEventToJustPressedStep(benchmark::State& state) {
 BENCHMARK(BM_KeyEventToJustPressedStep);
 
 // One step of the registry's input managers and of the sound front end, the
-// hot keys included, with a held key and a dozen sounds in the list.
+// hot keys included, with a held key, a dozen loaded sounds in the list and
+// four of them playing (when an audio device, the null one included, opens).
 void BM_InputAndSoundStep(benchmark::State& state) {
   setenv("ALSOFT_DRIVERS", "null", 0);
   BkG::initStatics();
   auto stage = rt::make<display::Stage>(1, 1);
   auto keys = BkG::inputs->add(rt::make<BkKeyboard>(stage.get()));
   BkG::sound = rt::make<SoundFrontEnd>();
-  for (int i = 0; i < 12; ++i) BkG::sound->load("missing/effect");
+  auto tone = display::Sound::fromAudioBuffer(
+      host::AudioBuffer::fromOgg(hosttest::makeOggTone(30.0, 22050, 2, 440, "Tone"), "tone", false));
+  for (int i = 0; i < 12; ++i) BkG::sound->load(tone, 1, true, nullptr, false, i < 4);
+  int playing = 0;
+  for (int i = 0; i < 12; ++i) playing += BkG::sound->list->at(i)->get_playing() ? 1 : 0;
   keys->updateKeyStates(input::BkKey::LEFT, true);
   uint64_t allocations = 0;
   for (auto _ : state) {
@@ -80,6 +88,7 @@ void BM_InputAndSoundStep(benchmark::State& state) {
     allocations += scope.allocations();
   }
   state.counters["allocs_per_step"] = benchmark::Counter(static_cast<double>(allocations) / state.iterations());
+  state.counters["sounds_playing"] = playing;
   BkG::sound->destroy(true);
   BkG::sound = nullptr;
   BkG::shutdown();
