@@ -29,6 +29,8 @@ class BkKeyManager : public IBkInputManager {
   // on the stage).
   explicit BkKeyManager(const KeyListFactory& keyListFactory, display::EventDispatcher* stage = nullptr);
   ~BkKeyManager() override;
+  // Makes the keyboard and its key lists reachable by name; idempotent.
+  static void registerClasses();
 
   bool enabled = true;
   std::vector<int32_t> preventDefaultKeys;

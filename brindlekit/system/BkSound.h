@@ -56,6 +56,9 @@ class BkSound : public BkBasic {
 
   BkSound();
   ~BkSound() override;
+  // Makes sounds, sound groups and the sound front end reachable by name
+  // (after BkBasic); idempotent.
+  static void registerClasses();
   void construct() override;
 
   double x = 0;
