@@ -4,7 +4,6 @@
 // after it.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <vector>
 
 #include "brindlekit/BkG.h"
@@ -16,7 +15,7 @@
 #include "brindlekit/system/frontEnds/SoundFrontEnd.h"
 #include "display/Stage.h"
 #include "display/events/KeyboardEvent.h"
-#include "host/LocalStore.h"
+#include "tests/brindlekit/core/CoreTestSupport.h"
 
 namespace {
 
@@ -43,11 +42,10 @@ class KeyWatcher : public BkState {
   }
 };
 
-class KeyboardInGameTest : public ::testing::Test {
+class KeyboardInGameTest : public test::CoreTest {
  protected:
   void SetUp() override {
-    host::LocalStore::setRoot((std::filesystem::temp_directory_path() / "beatwick-keyboard-tests").string());
-    BkG::initStatics();
+    test::CoreTest::SetUp();
     game = rt::make<BkGame>(1280, 720, [this] { return rt::Ref<BkState>(watcher = rt::make<KeyWatcher>()); }, 1.0,
                             60, 60, true);
     game->getTimer = [this] { return now; };
@@ -59,8 +57,7 @@ class KeyboardInGameTest : public ::testing::Test {
     stage->removeChildren();
     game = nullptr;
     watcher = nullptr;
-    BkG::shutdown();
-    host::LocalStore::setRoot("");
+    test::CoreTest::TearDown();
   }
   void frame() {
     now += 1000 / 60 + 1;

@@ -8,6 +8,8 @@
 #include <thread>
 
 #include "brindlekit/BkG.h"
+#include "brindlekit/math/BkPoint.h"
+#include "brindlekit/math/BkRect.h"
 #include "brindlekit/system/frontEnds/SoundFrontEnd.h"
 #include "brindlekit/tweens/BkTween.h"
 #include "brindlekit/tweens/BkTweenManager.h"
@@ -48,6 +50,10 @@ class SoundFixture : public ::testing::Test {
     brindlekit::BkTween::globalManager = nullptr;
     tweens = nullptr;
     brindlekit::BkG::shutdown();
+    // Objects made here (proximity targets) take pooled points; the pools
+    // are process-wide, so leave them empty for the tests that follow.
+    brindlekit::BkPoint::get_pool().clear();
+    brindlekit::BkRect::get_pool().clear();
   }
   static bool hasAudio() { return host::AudioDevice::instance().isAvailable(); }
 
