@@ -4,12 +4,12 @@
 #include <memory>
 
 #include "brindlekit/BkG.h"
+#include "brindlekit/BkGame.h"
 #include "brindlekit/BkSprite.h"
 #include "brindlekit/graphics/BkGraphic.h"
 #include "brindlekit/graphics/tile/BkDrawBaseItem.h"
 #include "brindlekit/graphics/tile/BkGraphicsShader.h"
 #include "brindlekit/util/BkSignal1.h"
-#include "display/Lib.h"
 #include "display/Sprite.h"
 
 namespace brindlekit {
@@ -34,10 +34,15 @@ CameraFrontEnd::~CameraFrontEnd() {
 
 display::DisplayObjectContainer* CameraFrontEnd::displayParent() const {
   if (container) return container.get();
-  return display::Lib::current.get();
+  return BkG::game;
 }
 
 int CameraFrontEnd::cameraInsertIndex(display::DisplayObjectContainer& parent) const {
+  // In the game object: right below its input layer.
+  if (BkG::game && &parent == BkG::game && BkG::game->_inputContainer) {
+    const int input = parent.getChildIndex(BkG::game->_inputContainer.get());
+    if (input >= 0) return input;
+  }
   int index = 0;
   for (const rt::Ref<BkCamera>& camera : list) {
     if (!camera || !camera->flashSprite) continue;

@@ -32,8 +32,8 @@ class CameraFrontEnd : public rt::Object {
   rt::Ref<BkSignal1> cameraResized;
   bool useBufferLocking = false;
   display::Rectangle _cameraRect;
-  // Where camera display objects go. Null uses the display root
-  // (display::Lib::current); the game's stage binding may set its own.
+  // Where camera display objects go instead of the game object (tests and
+  // tools that show cameras without one).
   rt::Ref<display::DisplayObjectContainer> container;
 
   // Makes `defaults` the default camera list and installs the camera side of
@@ -68,8 +68,8 @@ class CameraFrontEnd : public rt::Object {
 
  private:
   display::DisplayObjectContainer* displayParent() const;
-  // Just above the last listed camera's display object: cameras stay below
-  // whatever else the parent holds, in list order.
+  // Below the game's input layer; elsewhere just above the last listed
+  // camera's display object, so cameras stay in list order below the rest.
   int cameraInsertIndex(display::DisplayObjectContainer& parent) const;
   static bool usable(const BkCamera* camera) { return camera && camera->exists && camera->visible; }
 };
