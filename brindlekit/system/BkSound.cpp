@@ -201,8 +201,14 @@ void BkSound::update(double) {
   if (_target) {
     const double dx = _target->x - x;
     const double dy = _target->y - y;
-    factor = 1 - std::clamp(std::sqrt(dx * dx + dy * dy) / _radius, 0.0, 1.0);
-    if (_proximityPan && _transform) _transform->pan = std::clamp((x - _target->x) / _radius, -1.0, 1.0);
+    const double distance = std::sqrt(dx * dx + dy * dy);
+    // A range of 0 or less would divide by zero and hand NaN to the mixer:
+    // such a sound is only heard at its own point, straight ahead.
+    const bool hasRange = _radius > 0;
+    factor = hasRange ? 1 - std::clamp(distance / _radius, 0.0, 1.0) : (distance == 0 ? 1.0 : 0.0);
+    if (_proximityPan && _transform) {
+      _transform->pan = hasRange ? std::clamp((x - _target->x) / _radius, -1.0, 1.0) : 0.0;
+    }
   }
   _volumeAdjust = factor;
   updateTransform();

@@ -125,15 +125,18 @@ TEST_F(BkSoundTest, UnloadedSoundDoesNothingAndUnknownIdsLoadNothing) {
 TEST_F(BkSoundTest, ProximityScalesVolumeAndPan) {
   struct Row {
     double targetX, targetY;
+    double radius;
     double factor, pan;
   };
-  const Row rows[] = {{0, 0, 1, 0}, {100, 0, 0, -1}, {50, 0, 0.5, -0.5}, {0, 300, 0, 0}, {-50, 0, 0.5, 0.5}};
+  const Row rows[] = {{0, 0, 100, 1, 0},      {100, 0, 100, 0, -1}, {50, 0, 100, 0.5, -0.5},
+                      {0, 300, 100, 0, 0},    {-50, 0, 100, 0.5, 0.5},
+                      {0, 0, 0, 1, 0},        {10, 0, 0, 0, 0}};  // no range: no NaN reaches the mixer
   if (!hasAudio()) GTEST_SKIP() << "no OpenAL device (set ALSOFT_DRIVERS=null)";
   for (const Row& row : rows) {
     auto sound = rt::make<BkSound>();
     sound->loadEmbedded(tone(1.0));
     auto target = rt::make<BkObject>(row.targetX, row.targetY);
-    sound->proximity(0, 0, target, 100);
+    sound->proximity(0, 0, target, row.radius);
     sound->play();
     ASSERT_TRUE(sound->get_playing());
     sound->update(0);
