@@ -15,6 +15,8 @@
 #include "brindlekit/system/BkAssets.h"
 #include "brindlekit/system/frontEnds/BitmapFrontEnd.h"
 #include "display/BitmapData.h"
+#include "runtime/ClassBuilder.h"
+#include "runtime/ClassRegistry.h"
 #include "runtime/Error.h"
 
 namespace brindlekit {
@@ -674,6 +676,106 @@ void BkSprite::showAnimationFrame(int32_t index) {
 
 const std::string* BkSprite::shownAnimationFrameName() const {
   return frame && frame->name ? &*frame->name : nullptr;
+}
+
+// ---------------------------------------------------------------- reflection
+
+namespace {
+
+rt::Dynamic none() { return rt::Dynamic(); }
+double number(rt::Args a, size_t i, double fallback = 0) {
+  return i < a.size() && a[i].isNumber() ? a[i].toFloat() : fallback;
+}
+int32_t integer(rt::Args a, size_t i, int32_t fallback = 0) {
+  return i < a.size() && a[i].isNumber() ? a[i].toInt() : fallback;
+}
+bool flag(rt::Args a, size_t i, bool fallback = false) {
+  return i < a.size() && a[i].isBool() ? a[i].asBool() : fallback;
+}
+BkKey keyArg(rt::Args a, size_t i) {
+  return i < a.size() && a[i].isString() ? BkKey(rt::fromDynamic<std::string>(a[i])) : std::nullopt;
+}
+// A graphic source given by name: an asset id, a cached graphic or a bitmap.
+BkGraphicAsset assetArg(rt::Args a, size_t i) {
+  if (i >= a.size() || a[i].isNull()) return {};
+  if (a[i].isString()) return rt::fromDynamic<std::string>(a[i]);
+  if (auto g = rt::dynamicCast<BkGraphic>(a[i].asInstance())) return g;
+  if (auto b = rt::dynamicCast<display::BitmapData>(a[i].asInstance())) return b;
+  return {};
+}
+
+}  // namespace
+
+void BkSprite::registerClass() {
+  if (rt::ClassRegistry::instance().classOf<BkSprite>() != nullptr) return;
+  BkObject::registerClass();
+  using S = BkSprite;
+  rt::ClassBuilder<S, BkObject>("brindlekit.BkSprite")
+      .factory([](rt::Args a) -> rt::Ref<rt::Object> {
+        return rt::make<S>(number(a, 0), number(a, 1), assetArg(a, 2));
+      })
+      .property<&S::alpha, &S::set_alpha>("alpha")
+      .property<&S::color, &S::set_color>("color")
+      .property<&S::flipX, &S::set_flipX>("flipX")
+      .property<&S::flipY, &S::set_flipY>("flipY")
+      .property<&S::facing, &S::set_facing>("facing")
+      .property<&S::antialiasing, &S::set_antialiasing>("antialiasing")
+      .property<&S::useFramePixels, &S::set_useFramePixels>("useFramePixels")
+      .property<&S::clipRect, &S::set_clipRect>("clipRect")
+      .field<&S::frameWidth>("frameWidth")
+      .field<&S::frameHeight>("frameHeight")
+      .field<&S::numFrames>("numFrames")
+      .field<&S::bakedRotationAngle>("bakedRotationAngle")
+      .field<&S::dirty>("dirty")
+      .field<&S::useColorTransform>("useColorTransform")
+      .field<&S::origin>("origin")
+      .field<&S::offset>("offset")
+      .field<&S::scale>("scale")
+      .method("loadGraphic",
+              [](S& s, rt::Args a) {
+                s.loadGraphic(assetArg(a, 0), flag(a, 1), integer(a, 2), integer(a, 3), flag(a, 4), keyArg(a, 5));
+                return rt::Dynamic(rt::refOf(&s));
+              })
+      .method("makeGraphic",
+              [](S& s, rt::Args a) {
+                uint32_t colour = a.size() > 2 && a[2].isNumber() ? static_cast<uint32_t>(a[2].toInt()) : 0xFFFFFFFF;
+                s.makeGraphic(integer(a, 0), integer(a, 1), colour, flag(a, 3), keyArg(a, 4));
+                return rt::Dynamic(rt::refOf(&s));
+              })
+      .method("loadRotatedGraphic",
+              [](S& s, rt::Args a) {
+                s.loadRotatedGraphic(assetArg(a, 0), integer(a, 1, 16), integer(a, 2, -1), flag(a, 3), flag(a, 4),
+                                     keyArg(a, 5));
+                return rt::Dynamic(rt::refOf(&s));
+              })
+      .method("setGraphicSize",
+              [](S& s, rt::Args a) {
+                s.setGraphicSize(integer(a, 0), integer(a, 1));
+                return none();
+              })
+      .method("updateHitbox", [](S& s, rt::Args) { s.updateHitbox(); return none(); })
+      .method("centerOffsets", [](S& s, rt::Args a) { s.centerOffsets(flag(a, 0)); return none(); })
+      .method("centerOrigin", [](S& s, rt::Args) { s.centerOrigin(); return none(); })
+      .method("setFacingFlip",
+              [](S& s, rt::Args a) {
+                s.setFacingFlip(integer(a, 0), flag(a, 1), flag(a, 2));
+                return none();
+              })
+      .method("setColorTransform",
+              [](S& s, rt::Args a) {
+                s.setColorTransform(number(a, 0, 1), number(a, 1, 1), number(a, 2, 1), number(a, 3, 1), integer(a, 4),
+                                    integer(a, 5), integer(a, 6), integer(a, 7));
+                return none();
+              })
+      .method("getGraphicMidpoint", [](S& s, rt::Args) { return rt::Dynamic(s.getGraphicMidpoint()); })
+      .method("clone", [](S& s, rt::Args) { return rt::Dynamic(s.clone()); })
+      .method("stamp",
+              [](S& s, rt::Args a) {
+                auto brush = a.empty() ? nullptr : rt::dynamicCast<BkSprite>(a[0].asInstance());
+                if (!brush) throw rt::Error("Cannot stamp to or from a BkSprite with no graphics.");
+                s.stamp(*brush, integer(a, 1), integer(a, 2));
+                return none();
+              });
 }
 
 }  // namespace brindlekit

@@ -41,6 +41,9 @@ class BkSprite : public BkObject, public IBkAnimationTarget {
   static std::function<void(BkSprite&)> drawOnCameras;
 
   explicit BkSprite(double x = 0, double y = 0, BkGraphicAsset simpleGraphic = {});
+  // Makes the sprite's fields, properties and methods reachable by name
+  // (scripts, tweens and UI layouts address sprites that way).
+  static void registerClass();
   ~BkSprite() override;
   void construct() override;
   void initVars() override;
