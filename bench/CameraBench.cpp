@@ -6,6 +6,7 @@
 // two textures, so no two neighbours batch.
 #include <benchmark/benchmark.h>
 
+#include <utility>
 #include <vector>
 
 #include "bench/AllocationCounter.h"
@@ -58,6 +59,18 @@ class CameraScene {
     BkG::bitmap = nullptr;
   }
 
+  // One frame with every sprite on both cameras: the batches and the display
+  // layer's copies of them reach the largest size the scene can need.
+  void warmUpWithEverySpriteVisible() {
+    std::vector<std::pair<double, double>> saved;
+    for (auto& sprite : sprites_) {
+      saved.emplace_back(sprite->x, sprite->y);
+      sprite->setPosition(300, 100);
+    }
+    frame();
+    for (std::size_t i = 0; i < sprites_.size(); ++i) sprites_[i]->setPosition(saved[i].first, saved[i].second);
+  }
+
   void frame() {
     const double elapsed = 1.0 / 60;
     for (auto& sprite : sprites_) {
@@ -81,7 +94,8 @@ class CameraScene {
 
 void BM_CameraFrame(benchmark::State& state) {
   CameraScene scene(static_cast<int>(state.range(0)));
-  for (int i = 0; i < 60; ++i) scene.frame();  // grows the pools and vectors
+  scene.warmUpWithEverySpriteVisible();
+  for (int i = 0; i < 3; ++i) scene.frame();
   uint64_t allocations = 0;
   int64_t drawCalls = 0;
   for (auto _ : state) {
