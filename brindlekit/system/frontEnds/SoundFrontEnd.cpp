@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "brindlekit/BkG.h"
+#include "brindlekit/BkGame.h"
 #include "brindlekit/input/BkKeyManager.h"
 #include "brindlekit/system/frontEnds/InputFrontEnd.h"
 #include "brindlekit/system/ui/BkSoundTray.h"
@@ -82,7 +83,15 @@ void SoundFrontEnd::changeVolume(double amount) {
 }
 
 void SoundFrontEnd::showSoundTray() {
-  if (soundTray && soundTrayEnabled) soundTray->show();
+  if (!soundTrayEnabled) return;
+  if (!soundTray && BkG::game) {
+    // The game object has no tray of its own yet: without one the volume
+    // would never be shown nor saved.
+    soundTray = rt::make<BkSoundTray>();
+    BkG::game->addChild(soundTray);
+    soundTray->followGameFrames();
+  }
+  if (soundTray) soundTray->show();
 }
 
 void SoundFrontEnd::update(double elapsed) {

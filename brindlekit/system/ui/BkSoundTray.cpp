@@ -81,7 +81,18 @@ void BkSoundTray::screenCenter() {
   setX((stageWidth - _width * _defaultScale) * 0.5 - gameX);
 }
 
+void BkSoundTray::followGameFrames() {
+  if (_followsGame) return;
+  _followsGame = true;
+  // The stage sends "enterFrame" to parents before children, so the game has
+  // measured this frame's milliseconds when the tray hears it.
+  addEventListener(display::Event::ENTER_FRAME, [this](display::Event&) {
+    if (active && BkG::game) update(BkG::game->_elapsedMS);
+  });
+}
+
 void BkSoundTray::show(bool silent) {
+  if (_followsGame) screenCenter();
   if (!silent && BkG::sound) {
     if (auto beep = SoundFrontEnd::cache(BEEP_ASSET)) {
       if (auto sound = BkG::sound->load(beep)) sound->play();

@@ -30,12 +30,20 @@ class BkSoundTray : public display::Sprite {
   // Centres the tray on the stage, whatever the game object's offset.
   void screenCenter();
 
+  // Until the game object creates and drives its own tray, the sound front
+  // end makes one on the game and it follows the game's frames itself:
+  // counted in the frame's milliseconds, also while the game is paused on
+  // focus loss, and centred again whenever it shows.
+  void followGameFrames();
+
   // Height of the tray and its children on screen.
   double displayHeight() const;
   int32_t litBars() const;
 
  private:
   void savePreferences();
+
+  bool _followsGame = false;
 };
 
 }  // namespace brindlekit

@@ -4,6 +4,8 @@
 // after it.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <vector>
 
 #include "brindlekit/BkG.h"
@@ -13,8 +15,13 @@
 #include "brindlekit/input/keyboard/BkKeyboard.h"
 #include "brindlekit/system/frontEnds/InputFrontEnd.h"
 #include "brindlekit/system/frontEnds/SoundFrontEnd.h"
+#include "brindlekit/system/ui/BkSoundTray.h"
+#include "brindlekit/util/BkSave.h"
+#include "runtime/AnonObject.h"
 #include "display/Stage.h"
 #include "display/events/KeyboardEvent.h"
+#include "display/media/SharedObject.h"
+#include "host/LocalStore.h"
 #include "tests/brindlekit/core/CoreTestSupport.h"
 
 namespace {
@@ -46,6 +53,11 @@ class KeyboardInGameTest : public test::CoreTest {
  protected:
   void SetUp() override {
     test::CoreTest::SetUp();
+    // A store of its own, so a volume saved by an earlier run is not read back.
+    char pattern[] = "/tmp/bkkeys-XXXXXX";
+    store = mkdtemp(pattern);
+    host::LocalStore::setRoot(store.string());
+    display::SharedObject::closeAll();
     game = rt::make<BkGame>(1280, 720, [this] { return rt::Ref<BkState>(watcher = rt::make<KeyWatcher>()); }, 1.0,
                             60, 60, true);
     game->getTimer = [this] { return now; };
@@ -58,6 +70,8 @@ class KeyboardInGameTest : public test::CoreTest {
     game = nullptr;
     watcher = nullptr;
     test::CoreTest::TearDown();
+    display::SharedObject::closeAll();
+    std::filesystem::remove_all(store);
   }
   void frame() {
     now += 1000 / 60 + 1;
@@ -68,6 +82,7 @@ class KeyboardInGameTest : public test::CoreTest {
     stage->dispatchEvent(event);
   }
 
+  std::filesystem::path store;
   int32_t now = 1000;
   rt::Ref<display::Stage> stage = rt::make<display::Stage>(1280, 720, 60);
   rt::Ref<BkGame> game;
@@ -105,6 +120,20 @@ TEST_F(KeyboardInGameTest, VolumeKeyReleaseChangesTheMasterVolume) {
   key(display::KeyboardEvent::KEY_UP, BkKey::MINUS);
   frame();
   EXPECT_NEAR(BkG::sound->volume, std::max(0.0, before - 0.1), 1e-9);
+
+  // The tray shows on the game, hides after a second and a slide, and only
+  // then saves the volume for the next start.
+  auto tray = BkG::sound->soundTray;
+  ASSERT_TRUE(tray);
+  EXPECT_EQ(tray->parent(), game.get());
+  EXPECT_TRUE(tray->visible());
+  ASSERT_TRUE(BkG::save && BkG::save->data);
+  EXPECT_FALSE(BkG::save->data->has("volume"));
+  for (int i = 0; i < 200 && tray->active; ++i) frame();
+  EXPECT_FALSE(tray->active);
+  EXPECT_FALSE(tray->visible());
+  EXPECT_NEAR(BkG::save->data->get("volume").toFloat(), BkG::sound->volume, 1e-12);
+  EXPECT_EQ(BkG::save->data->get("mute"), rt::Dynamic(false));
 }
 
 }  // namespace
