@@ -22,6 +22,7 @@
 #include "brindlekit/BkAxes.h"
 #include "brindlekit/BkBasic.h"
 #include "brindlekit/BkCameraFollowStyle.h"
+#include "brindlekit/graphics/tile/BkGraphicsShader.h"
 #include "brindlekit/math/BkPoint.h"
 #include "brindlekit/math/BkRect.h"
 #include "display/BitmapFilter.h"
@@ -45,7 +46,6 @@ class BkDrawQuadsItem;
 class BkDrawTrianglesItem;
 class BkFrame;
 class BkGraphic;
-class BkGraphicsShader;
 class BkObject;
 class BkSprite;
 
