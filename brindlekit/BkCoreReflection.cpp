@@ -7,6 +7,12 @@
 #include "brindlekit/BkG.h"
 #include "brindlekit/BkGame.h"
 #include "brindlekit/BkObject.h"
+#include "brindlekit/BkSprite.h"
+#include "brindlekit/animation/BkAnimationReflection.h"
+#include "brindlekit/math/BkCallbackPoint.h"
+#include "brindlekit/math/BkPoint.h"
+#include "brindlekit/tweens/BkTweenReflection.h"
+#include "brindlekit/util/BkBaseSignal.h"
 #include "brindlekit/BkState.h"
 #include "brindlekit/BkSubState.h"
 #include "brindlekit/BkTypedGroupBase.h"
@@ -245,6 +251,14 @@ void BkG::registerClasses() {
   BkState::registerClass();
   BkSubState::registerClass();
   BkGame::registerClass();
+  BkSprite::registerClass();
+  BkPoint::registerClass();
+  BkCallbackPoint::registerClass();
+  BkRect::registerClass();
+  BkRandom::registerClass();
+  BkBaseSignal::registerClasses();
+  BkTweenReflection::registerClasses();
+  BkAnimationReflection::registerClasses();
   if (registered<BkG>()) return;
   rt::ClassBuilder<BkG>("brindlekit.BkG")
       .staticField<&BkG::autoPause>("autoPause")

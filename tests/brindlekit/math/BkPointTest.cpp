@@ -52,9 +52,10 @@ TEST_F(BkPointTest, APointNotOwnedThroughReferencesStaysOutOfThePool) {
   onStack.put();
   EXPECT_FALSE(onStack._inPool);
   EXPECT_EQ(BkPoint::get_pool().get_length(), 0);
+  const auto rectsPooledBefore = BkRect::get_pool().get_length();
   BkRect rectOnStack(1, 2, 3, 4);
   rectOnStack.put();
-  EXPECT_EQ(BkRect::get_pool().get_length(), 0);
+  EXPECT_EQ(BkRect::get_pool().get_length(), rectsPooledBefore);
 }
 
 TEST_F(BkPointTest, ConsumingOperationsPutWeakArgumentsBack) {
