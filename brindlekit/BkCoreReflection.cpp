@@ -9,6 +9,7 @@
 #include "brindlekit/BkObject.h"
 #include "brindlekit/BkSprite.h"
 #include "brindlekit/animation/BkAnimationReflection.h"
+#include "brindlekit/input/BkKeyManager.h"
 #include "brindlekit/math/BkCallbackPoint.h"
 #include "brindlekit/math/BkPoint.h"
 #include "brindlekit/tweens/BkTweenReflection.h"
@@ -259,6 +260,8 @@ void BkG::registerClasses() {
   BkBaseSignal::registerClasses();
   BkTweenReflection::registerClasses();
   BkAnimationReflection::registerClasses();
+  BkKeyManager::registerClasses();
+  BkSound::registerClasses();
   if (registered<BkG>()) return;
   rt::ClassBuilder<BkG>("brindlekit.BkG")
       .staticField<&BkG::autoPause>("autoPause")

@@ -2,6 +2,7 @@
 // kept next to the includes of their headers.
 #include "brindlekit/BkG.h"
 #include "brindlekit/BkObject.h"
+#include "brindlekit/input/keyboard/BkKeyboard.h"
 #include "brindlekit/math/BkRandom.h"
 #include "brindlekit/math/BkRect.h"
 #include "brindlekit/util/BkSave.h"
@@ -48,8 +49,9 @@ void BkG::shutdownServices() {
 }
 
 void BkG::initInputs() {
-  // The keyboard, mouse, touch and gamepad managers are added to `inputs`
-  // here once the input package provides them.
+  // The mouse, touch and gamepad managers join the keyboard here once the
+  // input package provides them.
+  if (inputs) inputs->add(rt::make<BkKeyboard>());
   if (save) save->bind("brindlekit");
   plugins = rt::make<PluginFrontEnd>();
 }
