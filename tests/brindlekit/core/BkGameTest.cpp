@@ -309,7 +309,9 @@ TEST_F(BkGameTest, SizesAndRegistryAfterInit) {
   other->addChild(game);
   ASSERT_NE(game->_state, nullptr);
   EXPECT_EQ(other->frameRate(), 120);
-  EXPECT_EQ(game->getChildAt(0), game->_inputContainer);
+  // The one camera's display object sits directly below the input container.
+  EXPECT_EQ(game->getChildAt(0), BkG::camera->flashSprite);
+  EXPECT_EQ(game->getChildAt(1), game->_inputContainer);
   EXPECT_EQ(BkG::camera->width, 640);
   EXPECT_EQ(BkG::cameras->list.size(), 1u);
   EXPECT_EQ(BkG::VERSION.toString(), "Brindlekit 4.9.0");
@@ -319,11 +321,12 @@ TEST_F(BkGameTest, SizesAndRegistryAfterInit) {
 TEST_F(BkGameTest, ChildrenBelowTheMouseAndRemovedFromStage) {
   start(120, 120);
   auto a = rt::make<display::Sprite>(), b = rt::make<display::Sprite>(), c = rt::make<display::Sprite>();
-  BkG::addChildBelowMouse(a);  // directly below the input container
-  EXPECT_EQ(game->getChildIndex(a.get()), 0);
-  EXPECT_EQ(game->getChildIndex(game->_inputContainer.get()), 1);
+  const int32_t inputIndex = game->getChildIndex(game->_inputContainer.get());
+  BkG::addChildBelowMouse(a);  // directly below the input container, which moves up one place
+  EXPECT_EQ(game->getChildIndex(a.get()), inputIndex);
+  EXPECT_EQ(game->getChildIndex(game->_inputContainer.get()), inputIndex + 1);
   BkG::addChildBelowMouse(b, 100);  // past the end: on top
-  EXPECT_EQ(game->getChildIndex(b.get()), 2);
+  EXPECT_EQ(game->getChildIndex(b.get()), game->numChildren() - 1);
   BkG::addChildBelowMouse(c, -100);  // before the start: at 0
   EXPECT_EQ(game->getChildIndex(c.get()), 0);
   EXPECT_EQ(BkG::addChildBelowMouse(rt::make<display::Sprite>(), INT32_MAX)->parent(), game.get());
