@@ -211,26 +211,13 @@ void BkGame::draw() {
   if (!_state || !_state->visible || !_state->exists) return;
   BkG::signals->preDraw->dispatch();
   CameraFrontEnd* cameras = BkG::cameras.get();
-  if (cameras) {
-    for (size_t i = 0; i < cameras->list.size(); ++i) {
-      BkCamera* camera = cameras->list[i].get();
-      if (!camera || !camera->exists || !camera->visible) continue;
-      camera->clearDrawStack();
-      camera->fill(camera->bgColor & 0x00FFFFFFu, camera->useBgAlphaBlending, ((camera->bgColor >> 24) & 0xFFu) / 255.0);
-    }
-  }
+  if (cameras) cameras->lock();
   BkG::drawPlugins();
   rt::Ref<BkState> state = _state;
   state->draw();
   if (cameras) {
-    for (size_t i = 0; i < cameras->list.size(); ++i) {
-      BkCamera* camera = cameras->list[i].get();
-      if (camera && camera->exists && camera->visible) camera->render();
-    }
-    for (size_t i = 0; i < cameras->list.size(); ++i) {
-      BkCamera* camera = cameras->list[i].get();
-      if (camera && camera->exists && camera->visible) camera->drawFX();
-    }
+    cameras->render();
+    cameras->unlock();
   }
   BkG::signals->postDraw->dispatch();
 }
