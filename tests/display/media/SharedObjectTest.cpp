@@ -85,7 +85,7 @@ TEST_F(SharedObjectTest, RefusedNamesAndPathsThrowAndTouchNoFile) {
   EXPECT_THROW(SharedObject::getLocal("ok", "../outside"), rt::Error);
   EXPECT_THROW(SharedObject::getLocal("ok", "/etc"), rt::Error);
   EXPECT_NO_THROW(SharedObject::getLocal("brindlekit"));
-  EXPECT_NO_THROW(SharedObject::getLocal("funkin-settings_2.v1"));
+  EXPECT_NO_THROW(SharedObject::getLocal("beatwick-settings_2.v1"));
   EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 
