@@ -79,7 +79,7 @@ void BM_InputAndSoundStep(benchmark::State& state) {
   for (int i = 0; i < 12; ++i) BkG::sound->load(tone, 1, true, nullptr, false, i < 4);
   int playing = 0;
   for (int i = 0; i < 12; ++i) playing += BkG::sound->list->at(i)->get_playing() ? 1 : 0;
-  keys->updateKeyStates(input::BkKey::LEFT, true);
+  keys->updateKeyStates(BkKey::LEFT, true);
   uint64_t allocations = 0;
   for (auto _ : state) {
     bench::AllocationScope scope;

@@ -164,7 +164,7 @@ BkSprite& BkSprite::loadGraphicFromSprite(BkSprite& sprite) {
 }
 
 BkSprite& BkSprite::loadGraphic(const BkGraphicAsset& asset, bool animated, int32_t frameWidth_,
-                                int32_t frameHeight_, bool unique, BkKey key) {
+                                int32_t frameHeight_, bool unique, BkGraphicKey key) {
   if (destroyed_) return *this;
   rt::Ref<BkGraphic> loaded = BkG::bitmap->add(asset, unique, std::move(key));
   if (!loaded) return *this;
@@ -179,7 +179,7 @@ BkSprite& BkSprite::loadGraphic(const BkGraphicAsset& asset, bool animated, int3
 }
 
 BkSprite& BkSprite::loadRotatedGraphic(const BkGraphicAsset& asset, int32_t rotations, int32_t frameIndex,
-                                       bool antiAliasing, bool autoBuffer, BkKey key) {
+                                       bool antiAliasing, bool autoBuffer, BkGraphicKey key) {
   if (destroyed_) return *this;
   // Fewer than one rotation has no step between frames; it would end in a
   // division by zero while choosing the frame, after the sprite had changed.
@@ -231,7 +231,7 @@ BkSprite& BkSprite::loadRotatedFrame(const rt::Ref<BkFrame>& source, int32_t rot
   return loadRotatedGraphic(brush, rotations, -1, antiAliasing, autoBuffer);
 }
 
-BkSprite& BkSprite::makeGraphic(int32_t width_, int32_t height_, uint32_t color_, bool unique, BkKey key) {
+BkSprite& BkSprite::makeGraphic(int32_t width_, int32_t height_, uint32_t color_, bool unique, BkGraphicKey key) {
   if (destroyed_) return *this;
   rt::Ref<BkGraphic> made = BkG::bitmap->create(width_, height_, color_, unique, std::move(key));
   set_frames(made->get_imageFrame());
@@ -241,7 +241,7 @@ BkSprite& BkSprite::makeGraphic(int32_t width_, int32_t height_, uint32_t color_
 rt::Ref<display::BitmapData> BkSprite::get_pixels() const { return graphic ? graphic->bitmap : nullptr; }
 
 const rt::Ref<display::BitmapData>& BkSprite::set_pixels(const rt::Ref<display::BitmapData>& pixels) {
-  BkKey key = BkG::bitmap->findKeyForBitmap(pixels);
+  BkGraphicKey key = BkG::bitmap->findKeyForBitmap(pixels);
   if (!key) {
     key = BkG::bitmap->getUniqueKey();
     set_graphic(BkG::bitmap->add(pixels, false, key));
@@ -692,8 +692,8 @@ int32_t integer(rt::Args a, size_t i, int32_t fallback = 0) {
 bool flag(rt::Args a, size_t i, bool fallback = false) {
   return i < a.size() && a[i].isBool() ? a[i].asBool() : fallback;
 }
-BkKey keyArg(rt::Args a, size_t i) {
-  return i < a.size() && a[i].isString() ? BkKey(rt::fromDynamic<std::string>(a[i])) : std::nullopt;
+BkGraphicKey keyArg(rt::Args a, size_t i) {
+  return i < a.size() && a[i].isString() ? BkGraphicKey(rt::fromDynamic<std::string>(a[i])) : std::nullopt;
 }
 // A graphic source given by name: an asset id, a cached graphic or a bitmap.
 BkGraphicAsset assetArg(rt::Args a, size_t i) {

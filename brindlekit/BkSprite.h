@@ -55,13 +55,13 @@ class BkSprite : public BkObject, public IBkAnimationTarget {
   virtual rt::Ref<BkSprite> clone();
   virtual BkSprite& loadGraphicFromSprite(BkSprite& sprite);
   virtual BkSprite& loadGraphic(const BkGraphicAsset& graphic, bool animated = false, int32_t frameWidth = 0,
-                                int32_t frameHeight = 0, bool unique = false, BkKey key = std::nullopt);
+                                int32_t frameHeight = 0, bool unique = false, BkGraphicKey key = std::nullopt);
   virtual BkSprite& loadRotatedGraphic(const BkGraphicAsset& graphic, int32_t rotations = 16, int32_t frame = -1,
-                                       bool antiAliasing = false, bool autoBuffer = false, BkKey key = std::nullopt);
+                                       bool antiAliasing = false, bool autoBuffer = false, BkGraphicKey key = std::nullopt);
   BkSprite& loadRotatedFrame(const rt::Ref<BkFrame>& frame, int32_t rotations = 16, bool antiAliasing = false,
                              bool autoBuffer = false);
   virtual BkSprite& makeGraphic(int32_t width, int32_t height, uint32_t color = 0xFFFFFFFF, bool unique = false,
-                                BkKey key = std::nullopt);
+                                BkGraphicKey key = std::nullopt);
   virtual void graphicLoaded() {}
 
   // --- geometry ---

@@ -21,7 +21,7 @@ BitmapFrontEnd& cache() { return *BkG::bitmap; }
 
 }  // namespace
 
-BkGraphic::BkGraphic(BkKey key_, rt::Ref<display::BitmapData> bitmap_, std::optional<bool> persist_)
+BkGraphic::BkGraphic(BkGraphicKey key_, rt::Ref<display::BitmapData> bitmap_, std::optional<bool> persist_)
     : key(std::move(key_)), persist(persist_.value_or(defaultPersist)) {
   set_bitmap(bitmap_);
   if (shaderFactory) shader = shaderFactory();
@@ -39,7 +39,7 @@ rt::Ref<display::BitmapData> BkGraphic::getBitmap(const rt::Ref<display::BitmapD
   return bitmap;
 }
 
-rt::Ref<BkGraphic> BkGraphic::createGraphic(const rt::Ref<display::BitmapData>& source, BkKey key, bool unique,
+rt::Ref<BkGraphic> BkGraphic::createGraphic(const rt::Ref<display::BitmapData>& source, BkGraphicKey key, bool unique,
                                             bool cache_) {
   rt::Ref<display::BitmapData> bitmap = getBitmap(source, unique);
   if (!cache_) return rt::make<BkGraphic>(std::nullopt, bitmap);
@@ -49,7 +49,7 @@ rt::Ref<BkGraphic> BkGraphic::createGraphic(const rt::Ref<display::BitmapData>& 
   return graphic;
 }
 
-rt::Ref<BkGraphic> BkGraphic::fromAssetKey(const std::string& source, bool unique, BkKey key, bool cache_) {
+rt::Ref<BkGraphic> BkGraphic::fromAssetKey(const std::string& source, bool unique, BkGraphicKey key, bool cache_) {
   if (!cache_) {
     rt::Ref<display::BitmapData> bitmap = BkAssets::getBitmapData(source);
     if (!bitmap) return nullptr;
@@ -64,7 +64,7 @@ rt::Ref<BkGraphic> BkGraphic::fromAssetKey(const std::string& source, bool uniqu
   return graphic;
 }
 
-rt::Ref<BkGraphic> BkGraphic::fromClass(const BkBitmapClassRef& source, bool unique, BkKey key, bool cache_) {
+rt::Ref<BkGraphic> BkGraphic::fromClass(const BkBitmapClassRef& source, bool unique, BkGraphicKey key, bool cache_) {
   if (!source) return nullptr;
   if (!cache_) return createGraphic(source->create(0, 0), key, unique, false);
   std::string k = cache().generateKey(BitmapFrontEnd::getKeyForClass(source), key, unique);
@@ -74,11 +74,11 @@ rt::Ref<BkGraphic> BkGraphic::fromClass(const BkBitmapClassRef& source, bool uni
   return graphic;
 }
 
-rt::Ref<BkGraphic> BkGraphic::fromBitmapData(const rt::Ref<display::BitmapData>& source, bool unique, BkKey key,
+rt::Ref<BkGraphic> BkGraphic::fromBitmapData(const rt::Ref<display::BitmapData>& source, bool unique, BkGraphicKey key,
                                              bool cache_) {
   if (!cache_) return createGraphic(source, key, unique, false);
-  BkKey k0 = cache().findKeyForBitmap(source);
-  BkKey copiedAssetsKey;
+  BkGraphicKey k0 = cache().findKeyForBitmap(source);
+  BkGraphicKey copiedAssetsKey;
   BkBitmapClassRef copiedAssetsClass;
   if (k0) {
     rt::Ref<BkGraphic> existing = cache().get(k0);
@@ -93,7 +93,7 @@ rt::Ref<BkGraphic> BkGraphic::fromBitmapData(const rt::Ref<display::BitmapData>&
   return graphic;
 }
 
-rt::Ref<BkGraphic> BkGraphic::fromFrame(const rt::Ref<BkFrame>& source, bool unique, BkKey key, bool cache_) {
+rt::Ref<BkGraphic> BkGraphic::fromFrame(const rt::Ref<BkFrame>& source, bool unique, BkGraphicKey key, bool cache_) {
   std::string systemKey = (source->parent && source->parent->key ? *source->parent->key : std::string()) + ":" +
                           (source->name ? *source->name : source->frame->toString());
   std::string k = cache().generateKey(systemKey, key, unique);
@@ -105,11 +105,11 @@ rt::Ref<BkGraphic> BkGraphic::fromFrame(const rt::Ref<BkFrame>& source, bool uni
   return graphic;
 }
 
-rt::Ref<BkGraphic> BkGraphic::fromFrames(const rt::Ref<BkFramesCollection>& source, bool unique, BkKey key) {
+rt::Ref<BkGraphic> BkGraphic::fromFrames(const rt::Ref<BkFramesCollection>& source, bool unique, BkGraphicKey key) {
   return fromGraphic(source->parent, unique, std::move(key));
 }
 
-rt::Ref<BkGraphic> BkGraphic::fromGraphic(const rt::Ref<BkGraphic>& source, bool unique, BkKey key) {
+rt::Ref<BkGraphic> BkGraphic::fromGraphic(const rt::Ref<BkGraphic>& source, bool unique, BkGraphicKey key) {
   if (!unique) return source;
   std::string k = cache().generateKey(source->key, key, true);
   rt::Ref<BkGraphic> graphic = createGraphic(source->bitmap, k, true);
@@ -120,7 +120,7 @@ rt::Ref<BkGraphic> BkGraphic::fromGraphic(const rt::Ref<BkGraphic>& source, bool
   return graphic;
 }
 
-rt::Ref<BkGraphic> BkGraphic::fromRectangle(int32_t width, int32_t height, uint32_t color, bool unique, BkKey key) {
+rt::Ref<BkGraphic> BkGraphic::fromRectangle(int32_t width, int32_t height, uint32_t color, bool unique, BkGraphicKey key) {
   std::string k = cache().generateKey(rectangleKey(width, height, color), key, unique);
   if (rt::Ref<BkGraphic> cached = cache().get(k)) return cached;
   auto bitmap = rt::make<display::BitmapData>(width, height, true, color);

@@ -29,7 +29,7 @@ class BkFramesCollection;
 class BkImageFrame;
 class BkPoint;
 
-using BkKey = std::optional<std::string>;
+using BkGraphicKey = std::optional<std::string>;
 using BkFramesCollectionList = std::vector<rt::Ref<BkFramesCollection>>;
 
 class BkGraphic : public rt::Object, public IBkDestroyable {
@@ -40,26 +40,26 @@ class BkGraphic : public rt::Object, public IBkDestroyable {
   // until then graphics carry no shader.
   static std::function<rt::Ref<rt::Object>()> shaderFactory;
 
-  BkGraphic(BkKey key, rt::Ref<display::BitmapData> bitmap, std::optional<bool> persist = std::nullopt);
+  BkGraphic(BkGraphicKey key, rt::Ref<display::BitmapData> bitmap, std::optional<bool> persist = std::nullopt);
   ~BkGraphic() override;
 
   // --- factories: look a graphic up in the cache or create and register it ---
-  static rt::Ref<BkGraphic> fromAssetKey(const std::string& source, bool unique = false, BkKey key = std::nullopt,
+  static rt::Ref<BkGraphic> fromAssetKey(const std::string& source, bool unique = false, BkGraphicKey key = std::nullopt,
                                          bool cache = true);
-  static rt::Ref<BkGraphic> fromClass(const BkBitmapClassRef& source, bool unique = false, BkKey key = std::nullopt,
+  static rt::Ref<BkGraphic> fromClass(const BkBitmapClassRef& source, bool unique = false, BkGraphicKey key = std::nullopt,
                                       bool cache = true);
   static rt::Ref<BkGraphic> fromBitmapData(const rt::Ref<display::BitmapData>& source, bool unique = false,
-                                           BkKey key = std::nullopt, bool cache = true);
-  static rt::Ref<BkGraphic> fromFrame(const rt::Ref<BkFrame>& source, bool unique = false, BkKey key = std::nullopt,
+                                           BkGraphicKey key = std::nullopt, bool cache = true);
+  static rt::Ref<BkGraphic> fromFrame(const rt::Ref<BkFrame>& source, bool unique = false, BkGraphicKey key = std::nullopt,
                                       bool cache = true);
   static rt::Ref<BkGraphic> fromFrames(const rt::Ref<BkFramesCollection>& source, bool unique = false,
-                                       BkKey key = std::nullopt);
+                                       BkGraphicKey key = std::nullopt);
   static rt::Ref<BkGraphic> fromGraphic(const rt::Ref<BkGraphic>& source, bool unique = false,
-                                        BkKey key = std::nullopt);
+                                        BkGraphicKey key = std::nullopt);
   static rt::Ref<BkGraphic> fromRectangle(int32_t width, int32_t height, uint32_t color, bool unique = false,
-                                          BkKey key = std::nullopt);
+                                          BkGraphicKey key = std::nullopt);
   static rt::Ref<display::BitmapData> getBitmap(const rt::Ref<display::BitmapData>& bitmap, bool unique = false);
-  static rt::Ref<BkGraphic> createGraphic(const rt::Ref<display::BitmapData>& bitmap, BkKey key, bool unique = false,
+  static rt::Ref<BkGraphic> createGraphic(const rt::Ref<display::BitmapData>& bitmap, BkGraphicKey key, bool unique = false,
                                           bool cache = true);
   // The system key of fromRectangle: "WxH:<colour as a signed 32-bit number>".
   static std::string rectangleKey(int32_t width, int32_t height, uint32_t color);
@@ -90,11 +90,11 @@ class BkGraphic : public rt::Object, public IBkDestroyable {
   // must not be drawn.
   bool isDestroyed() const { return destroyed_; }
 
-  BkKey key;
+  BkGraphicKey key;
   rt::Ref<display::BitmapData> bitmap;
   int32_t width = 0;
   int32_t height = 0;
-  BkKey assetsKey;
+  BkGraphicKey assetsKey;
   BkBitmapClassRef assetsClass;
   bool persist = false;
   bool isDumped = false;

@@ -91,10 +91,10 @@ BkKeyList* BkKeyManager::listFor(BkInputState state) const {
 }
 
 bool BkKeyManager::checkStatus(int32_t keyCode, BkInputState status) const {
-  if (keyCode == input::BkKey::ANY || keyCode == input::BkKey::NONE) {
+  if (keyCode == BkKey::ANY || keyCode == BkKey::NONE) {
     BkKeyList* list = listFor(status);
     if (!list) return false;
-    return keyCode == input::BkKey::ANY ? list->get_ANY() : list->get_NONE();
+    return keyCode == BkKey::ANY ? list->get_ANY() : list->get_NONE();
   }
   BkInput* key = getKey(keyCode);
   return key && key->hasState(status);
@@ -103,7 +103,7 @@ bool BkKeyManager::checkStatus(int32_t keyCode, BkInputState status) const {
 bool BkKeyManager::checkKeyArrayState(const std::vector<int32_t>* keys, BkInputState state) const {
   if (!keys) return false;
   for (int32_t code : *keys) {
-    if (code == input::BkKey::ANY || code == input::BkKey::NONE) {
+    if (code == BkKey::ANY || code == BkKey::NONE) {
       if (listFor(state) && checkStatus(code, state)) return true;
       continue;
     }
@@ -143,7 +143,7 @@ std::vector<BkInput*> BkKeyManager::getIsDown() const {
 bool BkKeyManager::inKeyArray(const std::vector<int32_t>* keys, const display::KeyboardEvent& event) const {
   if (!keys) return false;
   const int32_t code = resolveKeyCode(event);
-  return std::any_of(keys->begin(), keys->end(), [code](int32_t k) { return k == code || k == input::BkKey::ANY; });
+  return std::any_of(keys->begin(), keys->end(), [code](int32_t k) { return k == code || k == BkKey::ANY; });
 }
 
 void BkKeyManager::updateKeyStates(int32_t keyCode, bool down) {

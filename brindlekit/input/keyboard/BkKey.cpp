@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-namespace brindlekit::input {
+namespace brindlekit {
 
 namespace {
 
@@ -57,4 +57,4 @@ std::optional<std::string> BkKey::toString(int32_t code) {
   return found->second;
 }
 
-}  // namespace brindlekit::input
+}  // namespace brindlekit

@@ -2,9 +2,6 @@
 // Key codes of the keyboard and their upper-case names, both ways. The names
 // are what saved key bindings hold, so a name must always map back to the
 // same code. Built once by init() before any keyboard exists.
-//
-// It lives in `input` because the graphic cache already names its cache
-// keys BkKey in the engine namespace.
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -13,7 +10,7 @@
 
 #include "brindlekit/input/keyboard/BkKeyTable.h"
 
-namespace brindlekit::input {
+namespace brindlekit {
 
 class BkKey {
  public:
@@ -41,4 +38,4 @@ class BkKey {
   static void init();
 };
 
-}  // namespace brindlekit::input
+}  // namespace brindlekit

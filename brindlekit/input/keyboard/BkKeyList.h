@@ -11,7 +11,7 @@ class BkKeyList : public BkBaseKeyList {
   using BkBaseKeyList::BkBaseKeyList;
 
 #define BK_KEY_GETTER(NAME, CODE) \
-  bool get_##NAME() const { return check(input::BkKey::NAME); }
+  bool get_##NAME() const { return check(BkKey::NAME); }
   BK_KEY_TABLE(BK_KEY_GETTER)
 #undef BK_KEY_GETTER
 };

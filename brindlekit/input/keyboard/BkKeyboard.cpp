@@ -17,32 +17,32 @@ struct Correction {
 // Key events some platforms report with other codes, by the character the
 // key types and the code reported.
 constexpr Correction kNativeCorrections[] = {
-    {0, 64, input::BkKey::INSERT},        {0, 65, input::BkKey::END},           {0, 67, input::BkKey::PAGEDOWN},
-    {0, 69, input::BkKey::NONE},          {0, 73, input::BkKey::PAGEUP},        {0, 266, input::BkKey::DELETE},
-    {123, 222, input::BkKey::LBRACKET},   {125, 187, input::BkKey::RBRACKET},   {126, 233, input::BkKey::GRAVEACCENT},
-    {0, 80, input::BkKey::F1},            {0, 81, input::BkKey::F2},            {0, 82, input::BkKey::F3},
-    {0, 83, input::BkKey::F4},            {0, 84, input::BkKey::F5},            {0, 85, input::BkKey::F6},
-    {0, 86, input::BkKey::F7},            {0, 87, input::BkKey::F8},            {0, 88, input::BkKey::F9},
-    {0, 89, input::BkKey::F10},           {0, 90, input::BkKey::F11},           {48, 224, input::BkKey::ZERO},
-    {49, 38, input::BkKey::ONE},          {50, 233, input::BkKey::TWO},         {51, 34, input::BkKey::THREE},
-    {52, 222, input::BkKey::FOUR},        {53, 40, input::BkKey::FIVE},         {54, 189, input::BkKey::SIX},
-    {55, 232, input::BkKey::SEVEN},       {56, 95, input::BkKey::EIGHT},        {57, 231, input::BkKey::NINE},
-    {48, 64, input::BkKey::NUMPADZERO},   {49, 65, input::BkKey::NUMPADONE},    {50, 66, input::BkKey::NUMPADTWO},
-    {51, 67, input::BkKey::NUMPADTHREE},  {52, 68, input::BkKey::NUMPADFOUR},   {53, 69, input::BkKey::NUMPADFIVE},
-    {54, 70, input::BkKey::NUMPADSIX},    {55, 71, input::BkKey::NUMPADSEVEN},  {56, 72, input::BkKey::NUMPADEIGHT},
-    {57, 73, input::BkKey::NUMPADNINE},   {43, 75, input::BkKey::NUMPADPLUS},   {45, 77, input::BkKey::NUMPADMINUS},
-    {47, 79, input::BkKey::SLASH},        {46, 78, input::BkKey::NUMPADPERIOD}, {42, 74, input::BkKey::NUMPADMULTIPLY},
+    {0, 64, BkKey::INSERT},        {0, 65, BkKey::END},           {0, 67, BkKey::PAGEDOWN},
+    {0, 69, BkKey::NONE},          {0, 73, BkKey::PAGEUP},        {0, 266, BkKey::DELETE},
+    {123, 222, BkKey::LBRACKET},   {125, 187, BkKey::RBRACKET},   {126, 233, BkKey::GRAVEACCENT},
+    {0, 80, BkKey::F1},            {0, 81, BkKey::F2},            {0, 82, BkKey::F3},
+    {0, 83, BkKey::F4},            {0, 84, BkKey::F5},            {0, 85, BkKey::F6},
+    {0, 86, BkKey::F7},            {0, 87, BkKey::F8},            {0, 88, BkKey::F9},
+    {0, 89, BkKey::F10},           {0, 90, BkKey::F11},           {48, 224, BkKey::ZERO},
+    {49, 38, BkKey::ONE},          {50, 233, BkKey::TWO},         {51, 34, BkKey::THREE},
+    {52, 222, BkKey::FOUR},        {53, 40, BkKey::FIVE},         {54, 189, BkKey::SIX},
+    {55, 232, BkKey::SEVEN},       {56, 95, BkKey::EIGHT},        {57, 231, BkKey::NINE},
+    {48, 64, BkKey::NUMPADZERO},   {49, 65, BkKey::NUMPADONE},    {50, 66, BkKey::NUMPADTWO},
+    {51, 67, BkKey::NUMPADTHREE},  {52, 68, BkKey::NUMPADFOUR},   {53, 69, BkKey::NUMPADFIVE},
+    {54, 70, BkKey::NUMPADSIX},    {55, 71, BkKey::NUMPADSEVEN},  {56, 72, BkKey::NUMPADEIGHT},
+    {57, 73, BkKey::NUMPADNINE},   {43, 75, BkKey::NUMPADPLUS},   {45, 77, BkKey::NUMPADMINUS},
+    {47, 79, BkKey::SLASH},        {46, 78, BkKey::NUMPADPERIOD}, {42, 74, BkKey::NUMPADMULTIPLY},
 };
 
-bool isLetterCode(uint32_t keyCode) { return keyCode >= input::BkKey::A && keyCode <= input::BkKey::Z; }
+bool isLetterCode(uint32_t keyCode) { return keyCode >= BkKey::A && keyCode <= BkKey::Z; }
 
 }  // namespace
 
 BkKeyboard::BkKeyboard(display::EventDispatcher* stage)
     : BkKeyManager([](BkInputState state, BkKeyManager* manager) { return rt::make<BkKeyList>(state, manager); },
                    stage) {
-  input::BkKey::init();
-  for (int32_t code : input::BkKey::keyCodes()) addKey(code);
+  BkKey::init();
+  for (int32_t code : BkKey::keyCodes()) addKey(code);
   for (const Correction& c : kNativeCorrections) _nativeCorrection.emplace(correctionKey(c.charCode, c.keyCode), c.code);
 }
 

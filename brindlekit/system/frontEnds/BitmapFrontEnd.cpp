@@ -28,7 +28,7 @@ BitmapFrontEnd::BitmapFrontEnd() { reset(); }
 
 BitmapFrontEnd::~BitmapFrontEnd() { reset(); }
 
-rt::Ref<BkGraphic> BitmapFrontEnd::add(const BkGraphicAsset& source, bool unique, BkKey key) {
+rt::Ref<BkGraphic> BitmapFrontEnd::add(const BkGraphicAsset& source, bool unique, BkGraphicKey key) {
   if (source.graphic) return BkGraphic::fromGraphic(source.graphic, unique, key);
   if (source.bitmap) return BkGraphic::fromBitmapData(source.bitmap, unique, key);
   if (source.bitmapClass) return BkGraphic::fromClass(source.bitmapClass, unique, key);
@@ -36,11 +36,11 @@ rt::Ref<BkGraphic> BitmapFrontEnd::add(const BkGraphicAsset& source, bool unique
   return nullptr;
 }
 
-rt::Ref<BkGraphic> BitmapFrontEnd::create(int32_t width, int32_t height, uint32_t color, bool unique, BkKey key) {
+rt::Ref<BkGraphic> BitmapFrontEnd::create(int32_t width, int32_t height, uint32_t color, bool unique, BkGraphicKey key) {
   return BkGraphic::fromRectangle(width, height, color, unique, std::move(key));
 }
 
-rt::Ref<BkGraphic> BitmapFrontEnd::get(const BkKey& key) const {
+rt::Ref<BkGraphic> BitmapFrontEnd::get(const BkGraphicKey& key) const {
   if (!key) return nullptr;
   auto found = _cache.find(*key);
   return found == _cache.end() ? nullptr : found->second;
@@ -53,7 +53,7 @@ const rt::Ref<BkGraphic>& BitmapFrontEnd::addGraphic(const rt::Ref<BkGraphic>& g
   return graphic;
 }
 
-BkKey BitmapFrontEnd::findKeyForBitmap(const rt::Ref<display::BitmapData>& bitmap) const {
+BkGraphicKey BitmapFrontEnd::findKeyForBitmap(const rt::Ref<display::BitmapData>& bitmap) const {
   if (!bitmap) return std::nullopt;
   for (const auto& [key, graphic] : _cache) {
     if (graphic && graphic->bitmap == bitmap) return key;
@@ -61,13 +61,13 @@ BkKey BitmapFrontEnd::findKeyForBitmap(const rt::Ref<display::BitmapData>& bitma
   return std::nullopt;
 }
 
-std::string BitmapFrontEnd::generateKey(const BkKey& systemKey, const BkKey& userKey, bool unique) {
-  BkKey key = userKey ? userKey : systemKey;
+std::string BitmapFrontEnd::generateKey(const BkGraphicKey& systemKey, const BkGraphicKey& userKey, bool unique) {
+  BkGraphicKey key = userKey ? userKey : systemKey;
   if (unique || !key) return getUniqueKey(key);
   return *key;
 }
 
-std::string BitmapFrontEnd::getUniqueKey(BkKey baseKey) {
+std::string BitmapFrontEnd::getUniqueKey(BkGraphicKey baseKey) {
   std::string base = baseKey ? *baseKey : std::string("pixels");
   if (!checkCache(base)) return base;
   int32_t i = _lastUniqueKeyIndex;
@@ -95,7 +95,7 @@ std::string BitmapFrontEnd::getKeyWithSpacesAndBorders(const std::string& key, c
   return result;
 }
 
-void BitmapFrontEnd::removeKey(const BkKey& key) {
+void BitmapFrontEnd::removeKey(const BkGraphicKey& key) {
   // Asset bitmaps are read with the asset libraries' own cache off, so there
   // is no second copy to drop there.
   if (key) _cache.erase(*key);
@@ -107,7 +107,7 @@ void BitmapFrontEnd::remove(rt::Ref<BkGraphic> graphic) {
   graphic->destroy();
 }
 
-void BitmapFrontEnd::removeByKey(const BkKey& key) {
+void BitmapFrontEnd::removeByKey(const BkGraphicKey& key) {
   if (!key) return;
   rt::Ref<BkGraphic> graphic = get(key);
   removeKey(key);

@@ -26,25 +26,25 @@ class BitmapFrontEnd : public rt::Object {
   // cycles so nothing outlives the cache.
   ~BitmapFrontEnd() override;
 
-  rt::Ref<BkGraphic> add(const BkGraphicAsset& source, bool unique = false, BkKey key = std::nullopt);
+  rt::Ref<BkGraphic> add(const BkGraphicAsset& source, bool unique = false, BkGraphicKey key = std::nullopt);
   rt::Ref<BkGraphic> create(int32_t width, int32_t height, uint32_t color, bool unique = false,
-                            BkKey key = std::nullopt);
-  rt::Ref<BkGraphic> get(const BkKey& key) const;
-  bool checkCache(const BkKey& key) const { return get(key) != nullptr; }
+                            BkGraphicKey key = std::nullopt);
+  rt::Ref<BkGraphic> get(const BkGraphicKey& key) const;
+  bool checkCache(const BkGraphicKey& key) const { return get(key) != nullptr; }
   const rt::Ref<BkGraphic>& addGraphic(const rt::Ref<BkGraphic>& graphic);
 
-  BkKey findKeyForBitmap(const rt::Ref<display::BitmapData>& bitmap) const;
+  BkGraphicKey findKeyForBitmap(const rt::Ref<display::BitmapData>& bitmap) const;
   static std::string getKeyForClass(const BkBitmapClassRef& source) { return source ? source->name : std::string(); }
-  std::string generateKey(const BkKey& systemKey, const BkKey& userKey, bool unique = false);
-  std::string getUniqueKey(BkKey baseKey = std::nullopt);
+  std::string generateKey(const BkGraphicKey& systemKey, const BkGraphicKey& userKey, bool unique = false);
+  std::string getUniqueKey(BkGraphicKey baseKey = std::nullopt);
   static std::string getKeyWithSpacesAndBorders(const std::string& key, const rt::Ref<BkPoint>& frameSize = nullptr,
                                                 const rt::Ref<BkPoint>& frameSpacing = nullptr,
                                                 const rt::Ref<BkPoint>& frameBorder = nullptr,
                                                 const rt::Ref<BkRect>& region = nullptr);
 
-  void removeKey(const BkKey& key);
+  void removeKey(const BkGraphicKey& key);
   void remove(rt::Ref<BkGraphic> graphic);
-  void removeByKey(const BkKey& key);
+  void removeByKey(const BkGraphicKey& key);
   void removeIfNoUse(const rt::Ref<BkGraphic>& graphic);
   void clearCache();
   void clearUnused();

@@ -29,9 +29,9 @@ class SoundFrontEnd : public rt::Object {
   rt::Ref<BkSound> music;
   bool muted = false;
   std::function<void(double)> volumeHandler;
-  std::vector<int32_t> volumeUpKeys = {input::BkKey::PLUS, input::BkKey::NUMPADPLUS};
-  std::vector<int32_t> volumeDownKeys = {input::BkKey::MINUS, input::BkKey::NUMPADMINUS};
-  std::vector<int32_t> muteKeys = {input::BkKey::ZERO, input::BkKey::NUMPADZERO};
+  std::vector<int32_t> volumeUpKeys = {BkKey::PLUS, BkKey::NUMPADPLUS};
+  std::vector<int32_t> volumeDownKeys = {BkKey::MINUS, BkKey::NUMPADMINUS};
+  std::vector<int32_t> muteKeys = {BkKey::ZERO, BkKey::NUMPADZERO};
   bool soundTrayEnabled = true;
   rt::Ref<BkSoundGroup> defaultMusicGroup;
   rt::Ref<BkSoundGroup> defaultSoundGroup;

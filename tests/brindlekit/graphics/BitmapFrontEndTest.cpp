@@ -39,7 +39,7 @@ TEST_F(BitmapFrontEndTest, UniqueKeySkipsTakenNumbers) {
 
 TEST_F(BitmapFrontEndTest, GenerateKeyPrefersUserKeyAndMakesUniqueOnRequest) {
   struct Case {
-    BkKey system, user;
+    BkGraphicKey system, user;
     bool unique;
     std::string expected;
   };
@@ -120,7 +120,7 @@ TEST_F(BitmapFrontEndTest, ResetFreesPersistentGraphicsToo) {
 
 TEST_F(BitmapFrontEndTest, CreateSharesRectanglesUnlessUnique) {
   auto first = cache().create(1, 1, 0xFFFFFFFF);
-  EXPECT_EQ(first->key, BkKey("1x1:-1"));
+  EXPECT_EQ(first->key, BkGraphicKey("1x1:-1"));
   EXPECT_EQ(cache().create(1, 1, 0xFFFFFFFF), first);
   auto unique = cache().create(1, 1, 0xFFFFFFFF, true);
   EXPECT_NE(unique, first);
@@ -152,7 +152,7 @@ TEST_F(BitmapFrontEndTest, NullArgumentsAreNoOps) {
 TEST_F(BitmapFrontEndTest, WhitePixelIsAPersistentWhiteFrameMadeOnce) {
   rt::Ref<BkFrame> white = cache().get_whitePixel();
   ASSERT_TRUE(white);
-  EXPECT_EQ(white->parent->key, BkKey("whitePixels"));
+  EXPECT_EQ(white->parent->key, BkGraphicKey("whitePixels"));
   EXPECT_TRUE(white->parent->persist);
   EXPECT_EQ(white->parent->bitmap->getPixel32(9, 9), 0xFFFFFFFFu);
   EXPECT_EQ(cache().get_whitePixel(), white);

@@ -107,7 +107,7 @@ class BkBGSpriteTest : public GraphicsFixture {
 TEST_F(BkBGSpriteTest, EachBackgroundOwnsAPixelUnderAFreeKey) {
   auto first = rt::make<BkBGSprite>();
   auto second = rt::make<BkBGSprite>();
-  EXPECT_EQ(first->graphic->key, BkKey("bg_graphic_"));
+  EXPECT_EQ(first->graphic->key, BkGraphicKey("bg_graphic_"));
   ASSERT_TRUE(second->graphic->key);
   EXPECT_NE(second->graphic, first->graphic);
   EXPECT_EQ(second->graphic->key->rfind("bg_graphic_", 0), 0u);

@@ -18,7 +18,7 @@ TEST_F(BkGraphicTest, AssetKeyIsLoadedOnceAndUniqueCopiesCountUp) {
   ASSERT_TRUE(first);
   EXPECT_EQ(BkGraphic::fromAssetKey("hero.png"), first);
   EXPECT_EQ(loads["hero.png"], 1);
-  EXPECT_EQ(first->assetsKey, BkKey("hero.png"));
+  EXPECT_EQ(first->assetsKey, BkGraphicKey("hero.png"));
   EXPECT_EQ(first->width, 4);
   EXPECT_EQ(first->height, 3);
 
@@ -26,14 +26,14 @@ TEST_F(BkGraphicTest, AssetKeyIsLoadedOnceAndUniqueCopiesCountUp) {
   ASSERT_TRUE(copy);
   EXPECT_NE(copy, first);
   EXPECT_NE(copy->bitmap, first->bitmap);
-  EXPECT_EQ(copy->key, BkKey("hero.png1"));
+  EXPECT_EQ(copy->key, BkGraphicKey("hero.png1"));
   EXPECT_TRUE(copy->unique);
 }
 
 TEST_F(BkGraphicTest, FirstUniqueRequestTakesThePlainKey) {
   assets["hero.png"] = patternBitmap(2, 2);
   auto unique = BkGraphic::fromAssetKey("hero.png", true);
-  EXPECT_EQ(unique->key, BkKey("hero.png"));
+  EXPECT_EQ(unique->key, BkGraphicKey("hero.png"));
   EXPECT_EQ(BkGraphic::fromAssetKey("hero.png"), unique);
 }
 
@@ -59,7 +59,7 @@ TEST_F(BkGraphicTest, FromGraphicReturnsTheSourceUnlessUnique) {
 
 TEST_F(BkGraphicTest, RectangleKeysAndUniqueness) {
   auto red = BkGraphic::fromRectangle(10, 10, 0xFFFF0000);
-  EXPECT_EQ(red->key, BkKey("10x10:-65536"));
+  EXPECT_EQ(red->key, BkGraphicKey("10x10:-65536"));
   EXPECT_EQ(red->bitmap->getPixel32(9, 9), 0xFFFF0000u);
   EXPECT_EQ(BkGraphic::fromRectangle(10, 10, 0xFFFF0000), red);
   auto third = BkGraphic::fromRectangle(10, 10, 0xFFFF0000, true);
@@ -82,8 +82,8 @@ TEST_F(BkGraphicTest, FromBitmapDataFindsTheCachedBitmapAndCopiesItsSource) {
   auto cached = BkGraphic::fromAssetKey("s.png");
   EXPECT_EQ(BkGraphic::fromBitmapData(cached->bitmap), cached);
   auto copy = BkGraphic::fromBitmapData(cached->bitmap, true);
-  EXPECT_EQ(copy->key, BkKey("s.png1"));
-  EXPECT_EQ(copy->assetsKey, BkKey("s.png"));
+  EXPECT_EQ(copy->key, BkGraphicKey("s.png1"));
+  EXPECT_EQ(copy->assetsKey, BkGraphicKey("s.png"));
 
   // A caller key already in use returns the graphic under it, whatever its bitmap.
   EXPECT_EQ(BkGraphic::fromBitmapData(patternBitmap(5, 5), false, std::string("s.png")), cached);
@@ -96,7 +96,7 @@ TEST_F(BkGraphicTest, FromFrameIsCachedUnderGraphicKeyAndFrameName) {
   auto frame = collection->addAtlasFrame(BkRect::get(2, 2, 4, 4), BkPoint::get(4, 4), BkPoint::get(0, 0),
                                          std::string("walk0"));
   auto graphic = BkGraphic::fromFrame(frame);
-  EXPECT_EQ(graphic->key, BkKey("sheet.png:walk0"));
+  EXPECT_EQ(graphic->key, BkGraphicKey("sheet.png:walk0"));
   EXPECT_EQ(graphic->bitmap->getPixel32(0, 0), pattern(2, 2));
   EXPECT_EQ(graphic->get_imageFrame()->get_frame()->name, std::optional<std::string>("walk0"));
   EXPECT_EQ(BkGraphic::fromFrame(frame), graphic);

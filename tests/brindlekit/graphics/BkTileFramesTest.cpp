@@ -216,7 +216,7 @@ TEST_F(BkTileFramesTest, SpacesAndBordersAreAddedToACopyOfTheSheet) {
   auto& spaced = *tiles->parent->bitmap;
   EXPECT_EQ(spaced.width(), 70);
   EXPECT_EQ(spaced.height(), 34);
-  EXPECT_EQ(tiles->parent->key, BkKey("pixels_FrameSize:32_32_Spaces:2_0_Border:1_1"));
+  EXPECT_EQ(tiles->parent->key, BkGraphicKey("pixels_FrameSize:32_32_Spaces:2_0_Border:1_1"));
   EXPECT_EQ(rectsOf(*tiles), (std::vector<Rect>{{1, 1, 32, 32}, {37, 1, 32, 32}}));
   EXPECT_EQ(tiles->tileSize->x(), 32);
   EXPECT_EQ(spaced.getPixel32(37, 1), pattern(32, 0));  // frame 1 moved apart

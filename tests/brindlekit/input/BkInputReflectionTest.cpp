@@ -12,7 +12,7 @@ using namespace brindlekit;
 TEST(BkInputReflectionTest, KeyListsAndQueriesByName) {
   BkKeyManager::registerClasses();
   auto keys = rt::make<BkKeyboard>();
-  keys->updateKeyStates(input::BkKey::ENTER, true);
+  keys->updateKeyStates(BkKey::ENTER, true);
   keys->update();
   const rt::Dynamic keyboard(keys);
   const rt::Dynamic justPressed = rt::Reflect::getProperty(keyboard, "justPressed");

@@ -6,7 +6,7 @@
 
 namespace {
 
-using brindlekit::input::BkKey;
+using brindlekit::BkKey;
 
 TEST(BkKeyTest, EveryKeyNameAndCodeRoundTrip) {
   const auto& names = BkKey::fromStringMap();

@@ -117,9 +117,9 @@ TEST_F(BkKeyboardTest, NativeCorrectionsOfOtherCodes) {
     int32_t pressed;  // -1: nothing
   };
   const Row rows[] = {
-      {0, 64, input::BkKey::INSERT},      {48, 64, input::BkKey::NUMPADZERO}, {0, 266, input::BkKey::DELETE},
-      {48, 224, input::BkKey::ZERO},      {126, 233, input::BkKey::GRAVEACCENT}, {0, 13, input::BkKey::ENTER},
-      {0, 44, -1},                 {0, 123, input::BkKey::F12},
+      {0, 64, BkKey::INSERT},      {48, 64, BkKey::NUMPADZERO}, {0, 266, BkKey::DELETE},
+      {48, 224, BkKey::ZERO},      {126, 233, BkKey::GRAVEACCENT}, {0, 13, BkKey::ENTER},
+      {0, 44, -1},                 {0, 123, BkKey::F12},
   };
   for (const Row& row : rows) {
     down(row.charCode, row.keyCode);
@@ -135,8 +135,8 @@ TEST_F(BkKeyboardTest, NativeCorrectionsOfOtherCodes) {
 
 TEST_F(BkKeyboardTest, KeyListsAndQueriesWithNothingHeld) {
   EXPECT_EQ(keys->_keyListArray.size(), 93u);
-  EXPECT_FALSE(keys->checkStatus(input::BkKey::ANY, PRESSED));
-  EXPECT_TRUE(keys->checkStatus(input::BkKey::NONE, PRESSED));
+  EXPECT_FALSE(keys->checkStatus(BkKey::ANY, PRESSED));
+  EXPECT_TRUE(keys->checkStatus(BkKey::NONE, PRESSED));
   EXPECT_TRUE(keys->released->get_ANY());
   EXPECT_FALSE(keys->released->get_NONE());
   EXPECT_TRUE(keys->pressed->get_NONE());
@@ -144,7 +144,7 @@ TEST_F(BkKeyboardTest, KeyListsAndQueriesWithNothingHeld) {
   EXPECT_TRUE(keys->getIsDown().empty());
   EXPECT_FALSE(keys->record().has_value());
   EXPECT_FALSE(keys->checkStatus(44, RELEASED));
-  const std::vector<int32_t> none = {input::BkKey::NONE};
+  const std::vector<int32_t> none = {BkKey::NONE};
   EXPECT_TRUE(keys->checkKeyArrayState(&none, PRESSED));
   EXPECT_FALSE(keys->checkKeyArrayState(&none, 7));
   EXPECT_FALSE(keys->checkKeyArrayState(nullptr, RELEASED));
@@ -157,23 +157,23 @@ TEST_F(BkKeyboardTest, KeyListsAndQueriesWithNothingHeld) {
 }
 
 TEST_F(BkKeyboardTest, HeldKeysAnswerInTableOrderAndRecordAndReplay) {
-  down(0, input::BkKey::SPACE);
-  down('a', input::BkKey::A);
+  down(0, BkKey::SPACE);
+  down('a', BkKey::A);
   keys->update();
   EXPECT_TRUE(keys->justPressed->get_A());
-  EXPECT_TRUE(keys->pressed->check(input::BkKey::A));
-  EXPECT_EQ(keys->pressed->check(input::BkKey::ANY), keys->pressed->get_ANY());
-  EXPECT_EQ(keys->firstPressed(), input::BkKey::A);  // A comes before SPACE in the table
+  EXPECT_TRUE(keys->pressed->check(BkKey::A));
+  EXPECT_EQ(keys->pressed->check(BkKey::ANY), keys->pressed->get_ANY());
+  EXPECT_EQ(keys->firstPressed(), BkKey::A);  // A comes before SPACE in the table
   auto down = keys->getIsDown();
   ASSERT_EQ(down.size(), 2u);
-  EXPECT_EQ(down[0]->ID, input::BkKey::A);
-  const std::vector<int32_t> spaceOrEnter = {input::BkKey::ENTER, input::BkKey::SPACE};
+  EXPECT_EQ(down[0]->ID, BkKey::A);
+  const std::vector<int32_t> spaceOrEnter = {BkKey::ENTER, BkKey::SPACE};
   EXPECT_TRUE(keys->anyJustPressed(spaceOrEnter));
   EXPECT_FALSE(keys->anyJustReleased(spaceOrEnter));
 
   auto recorded = keys->record();
   ASSERT_TRUE(recorded);
-  EXPECT_EQ(*recorded, (std::vector<CodeValuePair>{{input::BkKey::A, JUST_PRESSED}, {input::BkKey::SPACE, JUST_PRESSED}}));
+  EXPECT_EQ(*recorded, (std::vector<CodeValuePair>{{BkKey::A, JUST_PRESSED}, {BkKey::SPACE, JUST_PRESSED}}));
 
   auto replayed = rt::make<BkKeyboard>();
   replayed->playback({{65, JUST_PRESSED}, {44, PRESSED}});
@@ -187,12 +187,12 @@ TEST_F(BkKeyboardTest, HeldKeysAnswerInTableOrderAndRecordAndReplay) {
 }
 
 TEST_F(BkKeyboardTest, ResetAndFocusLossReleaseHeldKeysOnce) {
-  down(0, input::BkKey::LEFT);
+  down(0, BkKey::LEFT);
   keys->update();
   keys->onFocusLost();
   keys->update();
   EXPECT_TRUE(keys->justReleased->get_LEFT());
-  EXPECT_EQ(keys->firstJustReleased(), input::BkKey::LEFT);
+  EXPECT_EQ(keys->firstJustReleased(), BkKey::LEFT);
   keys->update();
   EXPECT_TRUE(keys->released->get_LEFT());
   EXPECT_FALSE(keys->justReleased->get_LEFT());
@@ -200,11 +200,11 @@ TEST_F(BkKeyboardTest, ResetAndFocusLossReleaseHeldKeysOnce) {
 
 TEST_F(BkKeyboardTest, DisabledKeyboardIgnoresKeysButStillStopsListedEvents) {
   keys->enabled = false;
-  keys->preventDefaultKeys = {input::BkKey::SPACE, input::BkKey::ANY};
+  keys->preventDefaultKeys = {BkKey::SPACE, BkKey::ANY};
   int laterListenerCalls = 0;
   stage->addEventListener(KeyboardEvent::KEY_DOWN, [&](display::Event&) { ++laterListenerCalls; });
-  down(0, input::BkKey::SPACE);
-  down('b', input::BkKey::B);  // ANY in the list stops nothing
+  down(0, BkKey::SPACE);
+  down('b', BkKey::B);  // ANY in the list stops nothing
   keys->update();
   EXPECT_FALSE(keys->pressed->get_SPACE());
   EXPECT_FALSE(keys->pressed->get_B());
@@ -213,9 +213,9 @@ TEST_F(BkKeyboardTest, DisabledKeyboardIgnoresKeysButStillStopsListedEvents) {
 
 TEST_F(BkKeyboardTest, InKeyArrayUsesTheResolvedCode) {
   KeyboardEvent insert(KeyboardEvent::KEY_DOWN, 0, 64);
-  const std::vector<int32_t> insertOnly = {input::BkKey::INSERT};
-  const std::vector<int32_t> any = {input::BkKey::ANY};
-  const std::vector<int32_t> noneOnly = {input::BkKey::NONE};
+  const std::vector<int32_t> insertOnly = {BkKey::INSERT};
+  const std::vector<int32_t> any = {BkKey::ANY};
+  const std::vector<int32_t> noneOnly = {BkKey::NONE};
   EXPECT_TRUE(keys->inKeyArray(&insertOnly, insert));
   EXPECT_TRUE(keys->inKeyArray(&any, KeyboardEvent(KeyboardEvent::KEY_DOWN, 0, 44)));
   EXPECT_FALSE(keys->inKeyArray(&noneOnly, insert));
@@ -224,16 +224,16 @@ TEST_F(BkKeyboardTest, InKeyArrayUsesTheResolvedCode) {
 
 TEST_F(BkKeyboardTest, EventsAndQueriesAfterDestroyAreHarmless) {
   keys->destroy();
-  down('a', input::BkKey::A);
+  down('a', BkKey::A);
   keys->update();
-  EXPECT_EQ(keys->getKey(input::BkKey::A), nullptr);
+  EXPECT_EQ(keys->getKey(BkKey::A), nullptr);
   EXPECT_FALSE(keys->pressed->get_ANY());
   EXPECT_EQ(keys->firstPressed(), -1);
 }
 
 TEST_F(BkKeyboardTest, AKeyboardDroppedBeforeTheStageLeavesNoListenerBehind) {
   keys = nullptr;
-  down('a', input::BkKey::A);  // would reach a freed keyboard if the listener stayed
+  down('a', BkKey::A);  // would reach a freed keyboard if the listener stayed
   EXPECT_FALSE(stage->hasEventListener(KeyboardEvent::KEY_DOWN));
 }
 

@@ -27,7 +27,7 @@
 namespace {
 
 using namespace brindlekit;
-using input::BkKey;
+
 
 class KeyWatcher : public BkState {
  public:

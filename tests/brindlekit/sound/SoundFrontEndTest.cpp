@@ -72,23 +72,23 @@ class SoundFrontEndTest : public soundtest::SoundFixture {
 TEST_F(SoundFrontEndTest, VolumeKeysStepClampAndToggleMute) {
   auto& sound = *BkG::sound;
   sound.muted = true;
-  tapAndStep(input::BkKey::PLUS);
+  tapAndStep(BkKey::PLUS);
   EXPECT_EQ(sound.volume, 1);
   EXPECT_FALSE(sound.muted);
 
-  for (int i = 0; i < 10; ++i) tapAndStep(input::BkKey::NUMPADMINUS);
+  for (int i = 0; i < 10; ++i) tapAndStep(BkKey::NUMPADMINUS);
   EXPECT_GT(sound.volume, 0);  // ten steps of 0.1 leave a rounding rest
   EXPECT_LT(sound.volume, 1e-9);
-  tapAndStep(input::BkKey::MINUS);
+  tapAndStep(BkKey::MINUS);
   EXPECT_EQ(sound.volume, 0);
 
   // Zero and plus released in the same step: only mute toggles.
-  for (int32_t code : {input::BkKey::ZERO, input::BkKey::PLUS}) {
+  for (int32_t code : {BkKey::ZERO, BkKey::PLUS}) {
     display::KeyboardEvent down(display::KeyboardEvent::KEY_DOWN, 0, code);
     stage->dispatchEvent(down);
   }
   step();
-  for (int32_t code : {input::BkKey::ZERO, input::BkKey::PLUS}) {
+  for (int32_t code : {BkKey::ZERO, BkKey::PLUS}) {
     display::KeyboardEvent up(display::KeyboardEvent::KEY_UP, 0, code);
     stage->dispatchEvent(up);
   }
@@ -97,7 +97,7 @@ TEST_F(SoundFrontEndTest, VolumeKeysStepClampAndToggleMute) {
   EXPECT_EQ(sound.volume, 0);
 
   sound.muteKeys.clear();  // an empty array disables its action
-  tapAndStep(input::BkKey::ZERO);
+  tapAndStep(BkKey::ZERO);
   EXPECT_TRUE(sound.muted);
 }
 
@@ -118,9 +118,9 @@ TEST_F(SoundFrontEndTest, VolumeAndMutePersistThroughTheSaveAfterTheTrayHides) {
   BkG::sound->soundTray = rt::make<BkSoundTray>();
   auto tray = BkG::sound->soundTray;
 
-  tapAndStep(input::BkKey::MINUS);
-  tapAndStep(input::BkKey::MINUS);
-  tapAndStep(input::BkKey::ZERO);
+  tapAndStep(BkKey::MINUS);
+  tapAndStep(BkKey::MINUS);
+  tapAndStep(BkKey::ZERO);
   EXPECT_TRUE(tray->visible());
   EXPECT_TRUE(tray->active);
   EXPECT_EQ(tray->y(), 0);

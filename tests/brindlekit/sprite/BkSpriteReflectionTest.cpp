@@ -44,7 +44,7 @@ TEST_F(BkSpriteReflectionTest, MethodsAndFieldsByName) {
   rt::Reflect::callMethod(target, "updateHitbox", rt::Args());
   EXPECT_EQ(sprite->width, 200);
   EXPECT_EQ(sprite->height, 100);
-  EXPECT_EQ(sprite->graphic->key, BkKey("100x50:-1"));
+  EXPECT_EQ(sprite->graphic->key, BkGraphicKey("100x50:-1"));
   sprite->destroy();
 }
 

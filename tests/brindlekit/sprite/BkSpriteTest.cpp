@@ -216,7 +216,7 @@ TEST_F(BkSpriteTest, PixelsSetterCachesAForeignBitmapUnderAUniqueKey) {
   auto bitmap = patternBitmap(6, 6);
   s->set_pixels(bitmap);
   EXPECT_EQ(s->get_pixels(), bitmap);
-  EXPECT_EQ(s->graphic->key, BkKey("pixels"));
+  EXPECT_EQ(s->graphic->key, BkGraphicKey("pixels"));
   EXPECT_EQ(s->frameWidth, 6);
   auto t = sprite();
   t->set_pixels(bitmap);
@@ -227,7 +227,7 @@ TEST_F(BkSpriteTest, ASpriteWithoutGraphicShowsTheEngineLogo) {
   auto s = sprite();
   s->draw();
   ASSERT_TRUE(s->graphic);
-  EXPECT_EQ(s->graphic->key, BkKey(BkAssets::DEFAULT_LOGO));
+  EXPECT_EQ(s->graphic->key, BkGraphicKey(BkAssets::DEFAULT_LOGO));
   EXPECT_EQ(s->frameWidth, 100);
   EXPECT_EQ(s->get_pixels()->getPixel32(50, 50), 0xFF00B922u);  // green centre
   EXPECT_EQ(s->get_pixels()->getPixel32(1, 1), 0xFFFFC132u);    // yellow top left
