@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "display/BitmapData.h"
+#include "display/ChildPlacement.h"
 #include "display/DisplayObject.h"
 #include "display/DisplayObjectContainer.h"
 #include "display/Graphics.h"
@@ -118,37 +119,17 @@ void CpuRenderer::renderTree(const DisplayObject& object, const Matrix& matrix, 
   if (!container) return;
   for (const auto& child : container->children()) {
     if (!child->visible() || child->alpha() <= 0) continue;
-    ColorTransform childCt = child->colorTransformRef();
-    childCt.alphaMultiplier *= child->alpha();
-    childCt.concat(ct);
-    const BlendMode childBlend = child->blendMode() == BlendMode::Normal ? blend : child->blendMode();
-    Matrix local = child->localMatrix();
-    local.concat(matrix);
+    const ChildPlacement place = ChildPlacement::of(*child, matrix, ct, blend);
     Rectangle childClip = clip;
-    Matrix content = local;
     bool pushedQuad = false;
-    if (auto scroll = child->scrollRect()) {
-      // The clip is the scroll rectangle's area in the child's space.
-      const std::array<Point, 4> corners = {local.transformPoint(0, 0), local.transformPoint(scroll->width, 0),
-                                            local.transformPoint(scroll->width, scroll->height),
-                                            local.transformPoint(0, scroll->height)};
-      double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
-      for (const Point& p : corners) {
-        minX = std::min(minX, p.x); minY = std::min(minY, p.y);
-        maxX = std::max(maxX, p.x); maxY = std::max(maxY, p.y);
-      }
-      childClip = clip.intersection(Rectangle(minX, minY, maxX - minX, maxY - minY));
-      const bool axisAligned = (local.b == 0 && local.c == 0) || (local.a == 0 && local.d == 0);
-      if (!axisAligned) {
-        clipQuads_.push_back(corners);
+    if (place.clipped) {
+      childClip = clip.intersection(place.clipBounds);
+      if (!place.clipAxisAligned) {
+        clipQuads_.push_back(place.clipCorners);
         pushedQuad = true;
       }
-      Matrix inner;
-      inner.translate(-scroll->x, -scroll->y);
-      inner.concat(local);
-      content = inner;
     }
-    renderTree(*child, content, childCt, childBlend, childClip);
+    renderTree(*child, place.content, place.colorTransform, place.blend, childClip);
     if (pushedQuad) clipQuads_.pop_back();
   }
 }

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "display/BitmapData.h"
+#include "display/ChildPlacement.h"
 #include "display/DisplayObjectContainer.h"
 #include "display/Graphics.h"
 #include "display/PixelOps.h"
@@ -177,41 +178,21 @@ void GLRenderer::renderTree(const DisplayObject& object, const Matrix& matrix, c
   if (!container) return;
   for (const auto& child : container->children()) {
     if (!child->visible() || child->alpha() <= 0) continue;
-    ColorTransform childCt = child->colorTransformRef();
-    childCt.alphaMultiplier *= child->alpha();
-    childCt.concat(ct);
-    const BlendMode childBlend = child->blendMode() == BlendMode::Normal ? blend : child->blendMode();
-    Matrix local = child->localMatrix();
-    local.concat(matrix);
+    const ChildPlacement place = ChildPlacement::of(*child, matrix, ct, blend);
     std::optional<Rectangle> childClip = clip;
-    Matrix content = local;
     const int outerClipSet = currentClipSet_;
     bool pushedQuad = false;
-    if (auto scroll = child->scrollRect()) {
-      const std::array<Point, 4> corners = {local.transformPoint(0, 0), local.transformPoint(scroll->width, 0),
-                                            local.transformPoint(scroll->width, scroll->height),
-                                            local.transformPoint(0, scroll->height)};
-      double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
-      for (const Point& p : corners) {
-        minX = std::min(minX, p.x); minY = std::min(minY, p.y);
-        maxX = std::max(maxX, p.x); maxY = std::max(maxY, p.y);
-      }
-      const Rectangle box(minX, minY, maxX - minX, maxY - minY);
-      childClip = clip ? clip->intersection(box) : box;
-      const bool axisAligned = (local.b == 0 && local.c == 0) || (local.a == 0 && local.d == 0);
-      if (!axisAligned && hasStencil_ && clipQuads_.size() < 255) {
-        clipQuads_.push_back(corners);
+    if (place.clipped) {
+      childClip = clip ? clip->intersection(place.clipBounds) : place.clipBounds;
+      if (!place.clipAxisAligned && hasStencil_ && clipQuads_.size() < 255) {
+        clipQuads_.push_back(place.clipCorners);
         pushedQuad = true;
         clipSets_.emplace_back(clipSetQuads_.size(), clipQuads_.size());
         clipSetQuads_.insert(clipSetQuads_.end(), clipQuads_.begin(), clipQuads_.end());
         currentClipSet_ = static_cast<int>(clipSets_.size());
       }
-      Matrix inner;
-      inner.translate(-scroll->x, -scroll->y);
-      inner.concat(local);
-      content = inner;
     }
-    renderTree(*child, content, childCt, childBlend, childClip);
+    renderTree(*child, place.content, place.colorTransform, place.blend, childClip);
     if (pushedQuad) clipQuads_.pop_back();
     currentClipSet_ = outerClipSet;
   }
