@@ -5,6 +5,7 @@
 
 #include "brindlekit/graphics/atlas/BkAtlasText.h"
 #include "runtime/Error.h"
+#include "runtime/Xml.h"
 
 namespace brindlekit {
 
@@ -39,14 +40,9 @@ BkAtlasRecord readEntry(const pugi::xml_node& node) {
 }  // namespace
 
 BkAtlasRecords BkTexturePackerXmlReader::read(std::string_view xml) {
-  pugi::xml_document document;
-  pugi::xml_parse_result parsed = document.load_buffer(xml.data(), xml.size());
-  if (!parsed) {
-    throw rt::Error(std::string("Invalid XML atlas: ") + parsed.description() + " at offset " +
-                    std::to_string(parsed.offset));
-  }
   // The parser itself rejects a document without an element ("No document element found").
-  pugi::xml_node root = document.document_element();
+  const auto document = rt::Xml::parse(xml, "atlas");
+  pugi::xml_node root = document->document_element();
 
   BkAtlasRecords records;
   for (pugi::xml_node node : root.children()) {

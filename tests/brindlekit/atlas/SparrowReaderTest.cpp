@@ -105,8 +105,8 @@ TEST(SparrowReader, DamagedEntriesNameTheProblem) {
        "SubTexture is missing attribute frameHeight"},
       {withEntry(R"(name="a" x="left" y="0" width="1" height="1")"), "SubTexture \"a\" has a non-numeric x: \"left\""},
       {withEntry(R"(name="a" x="0" y="0" width="-1" height="1")"), "SubTexture \"a\" has a negative size"},
-      {"", "Invalid XML atlas: No document element found at offset 0"},
-      {"<!-- only a comment -->", "Invalid XML atlas: No document element found at offset 23"},
+      {"", "atlas: Invalid XML at line 1, column 1: No document element found"},
+      {"<!-- only a comment -->", "atlas: Invalid XML at line 1, column 24: No document element found"},
   };
   for (const Case& c : cases) EXPECT_EQ(errorOf(c.xml), c.error) << c.xml;
 }
@@ -115,7 +115,7 @@ TEST(SparrowReader, TruncatedOrMalformedTextIsAnError) {
   std::string whole = kCharacterAtlas;
   for (size_t cut : {whole.size() - 3, whole.size() / 2, size_t{60}}) {
     std::string message = errorOf(whole.substr(0, cut));
-    EXPECT_EQ(message.rfind("Invalid XML atlas: ", 0), 0u) << "cut at " << cut << ": " << message;
+    EXPECT_EQ(message.rfind("atlas: Invalid XML at line ", 0), 0u) << "cut at " << cut << ": " << message;
   }
-  EXPECT_EQ(errorOf("<TextureAtlas><SubTexture name='a' x='0'</TextureAtlas>").rfind("Invalid XML atlas: ", 0), 0u);
+  EXPECT_EQ(errorOf("<TextureAtlas><SubTexture name='a' x='0'</TextureAtlas>").rfind("atlas: Invalid XML at line ", 0), 0u);
 }

@@ -115,6 +115,6 @@ TEST(TexturePackerXmlReader, ReadsEveryChildWithTrimAndRotation) {
 
 TEST(TexturePackerXmlReader, MalformedTextIsAnError) {
   auto read = [](const std::string& text) { BkTexturePackerXmlReader::read(text); };
-  EXPECT_EQ(errorOf(read, "<TextureAtlas><sprite n='a'/>").rfind("Invalid XML atlas: ", 0), 0u);
-  EXPECT_EQ(errorOf(read, "   "), "Invalid XML atlas: No document element found at offset 3");
+  EXPECT_EQ(errorOf(read, "<TextureAtlas><sprite n='a'/>").rfind("atlas: Invalid XML at line ", 0), 0u);
+  EXPECT_EQ(errorOf(read, "   "), "atlas: Invalid XML at line 1, column 4: No document element found");
 }
