@@ -4,25 +4,14 @@
 
 namespace host {
 
-namespace {
-
-template <class T>
-bool assign(T& field, const std::optional<T>& parsed) {
-  if (!parsed) return false;
-  field = *parsed;
-  return true;
-}
-
-}  // namespace
-
 bool ContextAttributes::setByName(const std::string& name, const std::string& value) {
-  if (name == "antialiasing") return assign(antialiasing, TextValue::toInt(value));
-  if (name == "background") return assign(background, TextValue::toInt(value));
-  if (name == "colorDepth") return assign(colorDepth, TextValue::toInt(value));
-  if (name == "depth") return assign(depth, TextValue::toBool(value));
-  if (name == "hardware") return assign(hardware, TextValue::toBool(value));
-  if (name == "stencil") return assign(stencil, TextValue::toBool(value));
-  if (name == "vsync") return assign(vsync, TextValue::toBool(value));
+  if (name == "antialiasing") return TextValue::assign(antialiasing, TextValue::toInt(value));
+  if (name == "background") return TextValue::assign(background, TextValue::toInt(value));
+  if (name == "colorDepth") return TextValue::assign(colorDepth, TextValue::toInt(value));
+  if (name == "depth") return TextValue::assign(depth, TextValue::toBool(value));
+  if (name == "hardware") return TextValue::assign(hardware, TextValue::toBool(value));
+  if (name == "stencil") return TextValue::assign(stencil, TextValue::toBool(value));
+  if (name == "vsync") return TextValue::assign(vsync, TextValue::toBool(value));
   if (name == "type") {
     type = value;
     return true;

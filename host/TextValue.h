@@ -11,6 +11,15 @@ class TextValue {
   static std::optional<bool> toBool(const std::string& text);
   static std::optional<int> toInt(const std::string& text);
   static std::optional<double> toDouble(const std::string& text);
+
+  // Stores a parsed value in `field`; false, and `field` unchanged, when the
+  // text did not parse. `field` may itself be optional.
+  template <class Field, class T>
+  static bool assign(Field& field, const std::optional<T>& parsed) {
+    if (!parsed) return false;
+    field = *parsed;
+    return true;
+  }
 };
 
 }  // namespace host
