@@ -6,6 +6,7 @@
 
 #include "display/BitmapData.h"
 #include "display/ChildPlacement.h"
+#include "display/EllipseOutline.h"
 #include "display/DisplayObject.h"
 #include "display/DisplayObjectContainer.h"
 #include "display/Graphics.h"
@@ -24,7 +25,6 @@ struct CpuRenderer::Fill {
 
 namespace {
 
-constexpr int kEllipseSegments = 48;
 
 int clampToInt(double v, int lo, int hi) {
   if (!(v > lo)) return lo;
@@ -189,14 +189,9 @@ void CpuRenderer::renderGraphics(const Graphics& graphics, const Matrix& m, cons
         break;
       }
       case GraphicsCommand::Kind::DrawEllipse: {
-        double xy[kEllipseSegments * 2];
-        const double rx = cmd.n[2] / 2, ry = cmd.n[3] / 2, cx = cmd.n[0] + rx, cy = cmd.n[1] + ry;
-        for (int i = 0; i < kEllipseSegments; ++i) {
-          const double angle = 2 * std::numbers::pi * i / kEllipseSegments;
-          xy[2 * i] = cx + rx * std::cos(angle);
-          xy[2 * i + 1] = cy + ry * std::sin(angle);
-        }
-        fillPolygon(fill, m, xy, kEllipseSegments, ct, current, clip);
+        double xy[EllipseOutline::kSegments * 2];
+        EllipseOutline::write(cmd.n[0], cmd.n[1], cmd.n[2], cmd.n[3], xy);
+        fillPolygon(fill, m, xy, EllipseOutline::kSegments, ct, current, clip);
         break;
       }
       case GraphicsCommand::Kind::DrawTriangles:

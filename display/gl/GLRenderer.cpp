@@ -6,6 +6,7 @@
 
 #include "display/BitmapData.h"
 #include "display/ChildPlacement.h"
+#include "display/EllipseOutline.h"
 #include "display/DisplayObjectContainer.h"
 #include "display/Graphics.h"
 #include "display/PixelOps.h"
@@ -18,7 +19,6 @@ namespace display {
 
 namespace {
 
-constexpr int kEllipseSegments = 48;
 // Attribute parameters a program may have beyond the renderer's own.
 constexpr std::size_t kMaxAttributeSlots = 16;
 
@@ -379,14 +379,9 @@ void GLRenderer::renderGraphics(const Graphics& graphics, const Matrix& m, const
         break;
       }
       case GraphicsCommand::Kind::DrawEllipse: {
-        double xy[kEllipseSegments * 2];
-        const double rx = cmd.n[2] / 2, ry = cmd.n[3] / 2, cx = cmd.n[0] + rx, cy = cmd.n[1] + ry;
-        for (int i = 0; i < kEllipseSegments; ++i) {
-          const double angle = 2 * std::numbers::pi * i / kEllipseSegments;
-          xy[2 * i] = cx + rx * std::cos(angle);
-          xy[2 * i + 1] = cy + ry * std::sin(angle);
-        }
-        drawPolygon(fill, xy, kEllipseSegments, m);
+        double xy[EllipseOutline::kSegments * 2];
+        EllipseOutline::write(cmd.n[0], cmd.n[1], cmd.n[2], cmd.n[3], xy);
+        drawPolygon(fill, xy, EllipseOutline::kSegments, m);
         break;
       }
       case GraphicsCommand::Kind::DrawTriangles:
