@@ -1,0 +1,14 @@
+#pragma once
+// One entry of the music clock's tempo map: from `stepTime` steps (at
+// `songTime` ms) on, the song runs at `bpm`.
+#include <cstdint>
+
+namespace beatwick {
+
+struct BpmChange {
+  int32_t stepTime = 0;
+  double songTime = 0;
+  double bpm = 0;
+};
+
+}  // namespace beatwick

@@ -1,0 +1,20 @@
+#pragma once
+// One note entry of a chart section: [strum time ms, lane 0-7, sustain ms].
+// Lanes 0-3 belong to the side that owns the section, 4-7 to the other side;
+// lane % 4 is the direction. Values past the third are kept as they were read,
+// so a chart written back holds them.
+#include <cstdint>
+#include <vector>
+
+#include "runtime/Dynamic.h"
+
+namespace beatwick {
+
+struct SectionNote {
+  double strumTime = 0;
+  int32_t noteData = 0;
+  double sustainLength = 0;
+  std::vector<rt::Dynamic> extra;
+};
+
+}  // namespace beatwick
