@@ -1,69 +1,99 @@
-// Process start-up: install the last-chance error handler, register the engine's
-// classes, then open the window and run the game object on it.
-#include <cstdio>
-#include <string>
+#include "source/Main.h"
 
-#include "brindlekit/BkG.h"
-#include "brindlekit/BkGame.h"
-#include "brindlekit/BkGameWindow.h"
-#include "brindlekit/BkSprite.h"
-#include "brindlekit/BkState.h"
-#include "brindlekit/system/BkAssets.h"
-#include "host/Application.h"
-#include "host/System.h"
-#include "host/WindowAttributes.h"
-#include "runtime/UncaughtError.h"
-#include "source/Version.h"
+#include <cmath>
 
-namespace {
+#include "display/Lib.h"
+#include "display/Stage.h"
+#include "display/events/Event.h"
+#include "host/Assets.h"
+#include "runtime/Trace.h"
+#include "source/StartState.h"
+#include "source/SaveValue.h"
 
-constexpr int kGameWidth = 1280;
-constexpr int kGameHeight = 720;
-constexpr int kFrameRate = 120;
+namespace beatwick {
 
-// The first screen until the title screen exists: the engine's own logo,
-// centred, which shows the whole path from the game object to the window.
-class StartState : public brindlekit::BkState {
- public:
-  void create() override {
-    brindlekit::BkState::create();
-    auto logo = rt::make<brindlekit::BkSprite>(0, 0, brindlekit::BkAssets::DEFAULT_LOGO);
-    logo->screenCenter();
-    add(logo);
+bool Main::watermarks = true;
+
+rt::Ref<Main> Main::main() {
+  if (!display::Lib::current) display::Lib::current = rt::make<display::Sprite>();
+  auto root = rt::make<Main>();
+  display::Lib::current->addChild(root);
+  return root;
+}
+
+Main* Main::current() {
+  const auto& root = display::Lib::current;
+  if (!root || root->numChildren() == 0) return nullptr;
+  return dynamic_cast<Main*>(root->getChildAt(0).get());
+}
+
+brindlekit::BkGame::StateFactory Main::firstScreen() {
+  return [] { return rt::make<StartState>(); };
+}
+
+Main::Main() : initialState(firstScreen()) {}
+
+void Main::construct() {
+  display::Sprite::construct();
+  if (stage()) {
+    init();
+  } else {
+    addedToStage_ = addEventListener(display::Event::ADDED_TO_STAGE, [this](display::Event&) { init(); });
   }
-};
-
-void showErrorBox(const std::string& title, const std::string& message) {
-  host::System::showFatalError(message);
 }
 
-int runGame(int argc, char** argv) {
-  std::printf("%s %s (build %s)\n", beatwick::kGameTitle, beatwick::kGameVersion, beatwick::kGameBuild);
-  host::System::setArguments(argc, argv);
-
-  host::WindowAttributes attributes;
-  attributes.title = beatwick::kGameTitle;
-  attributes.width = kGameWidth;
-  attributes.height = kGameHeight;
-  attributes.frameRate = kFrameRate;
-  host::System::parseArguments(attributes);
-
-  host::Application application;
-  rt::UncaughtError::setMessageBox(&showErrorBox);
-  brindlekit::BkG::initStatics();
-  auto game = rt::make<brindlekit::BkGame>(kGameWidth, kGameHeight, [] { return rt::make<StartState>(); }, 1.0,
-                                           kFrameRate, kFrameRate, true);
-  int exitCode = brindlekit::BkGameWindow::run(application, game, attributes);
-  game = nullptr;
-  brindlekit::BkG::shutdown();
-  return exitCode;
+void Main::init() {
+  if (addedToStage_) {
+    removeEventListener(display::Event::ADDED_TO_STAGE, addedToStage_);
+    addedToStage_ = 0;
+  }
+  if (initialised_) return;
+  initialised_ = true;
+  setupGame();
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  rt::UncaughtError::installTerminateHandler();
-  int exitCode = 0;
-  int reported = rt::UncaughtError::run([&] { exitCode = runGame(argc, argv); });
-  return reported != 0 ? reported : exitCode;
+void Main::setupGame() {
+  const int stageWidth = stage()->stageWidth();
+  const int stageHeight = stage()->stageHeight();
+  if (zoom == -1) {
+    const double ratioX = static_cast<double>(stageWidth) / gameWidth;
+    const double ratioY = static_cast<double>(stageHeight) / gameHeight;
+    zoom = std::min(ratioX, ratioY);
+    gameWidth = static_cast<int32_t>(std::ceil(stageWidth / zoom));
+    gameHeight = static_cast<int32_t>(std::ceil(stageHeight / zoom));
+  }
+  game = rt::make<brindlekit::BkGame>(gameWidth, gameHeight, initialState, zoom, framerate, framerate, skipSplash,
+                                      startFullscreen);
+  addChild(game);
+  checkWarmUpVideo();
+  fpsCounter = rt::make<display::FPS>(10, 3, 0xFFFFFF);
+  addChild(fpsCounter);
+  fpsCounter->setVisible(SaveValue::isTrue("fps"));
 }
+
+// Cut-scenes share one video player that is prepared from this file; a pack
+// without it loses only the cut-scenes, so start-up goes on.
+void Main::checkWarmUpVideo() {
+  if (!host::Assets::exists(WARM_UP_VIDEO)) RT_TRACE(std::string("Missing warm-up video: ") + WARM_UP_VIDEO);
+}
+
+void Main::toggleFPS(bool fpsEnabled) {
+  if (fpsCounter) fpsCounter->setVisible(fpsEnabled);
+}
+
+void Main::changeFPSColor(brindlekit::BkColor color) {
+  if (fpsCounter) fpsCounter->setTextColor(static_cast<uint32_t>(color.getThis()) & 0xFFFFFF);
+}
+
+void Main::setFPSCap(double cap) {
+  if (display::Stage* s = stage()) s->setFrameRate(cap);
+}
+
+double Main::getFPSCap() const {
+  const display::Stage* s = stage();
+  return s ? s->frameRate() : 0;
+}
+
+double Main::getFPS() const { return fpsCounter ? fpsCounter->currentFPS() : 0; }
+
+}  // namespace beatwick

@@ -1,0 +1,128 @@
+#include "source/ApplicationMain.h"
+
+#include <cstdio>
+
+#include "brindlekit/BkG.h"
+#include "display/Lib.h"
+#include "display/Sprite.h"
+#include "display/Stage.h"
+#include "display/StageHost.h"
+#include "display/events/Event.h"
+#include "display/events/FullScreenEvent.h"
+#include "host/Preloader.h"
+#include "host/System.h"
+#include "host/Window.h"
+#include "runtime/Trace.h"
+#include "runtime/UncaughtError.h"
+#include "source/DiscordClient.h"
+#include "source/Main.h"
+#include "source/ManifestResources.h"
+#include "source/NGio.h"
+#include "source/Version.h"
+
+namespace beatwick {
+
+std::unique_ptr<display::StageHost> ApplicationMain::stageHost_;
+
+namespace {
+
+void showErrorBox(const std::string& title, const std::string& message) { host::System::showFatalError(message); }
+
+}  // namespace
+
+int ApplicationMain::main(int argc, char** argv) {
+  std::printf("%s %s (build %s)\n", kGameTitle, kGameVersion, kGameBuild);
+  std::fflush(stdout);
+  host::System::setArguments(argc, argv);
+  rt::UncaughtError::setMessageBox(&showErrorBox);
+  brindlekit::BkG::initStatics();
+  NGio::initStatics();
+  int exitCode = 0;
+  {
+    host::Application application;
+    create(application, nullptr);
+    exitCode = application.exec();
+    // The presence thread, if a screen started it, ends with the game.
+    DiscordClient::stop();
+    shutdown();
+  }
+  brindlekit::BkG::shutdown();
+  return exitCode;
+}
+
+void ApplicationMain::describe(host::Application& application) {
+  auto& meta = application.meta();
+  meta["build"] = kGameBuild;
+  meta["company"] = "quillmarsh";
+  meta["file"] = "Vs Pello";
+  meta["name"] = TITLE;
+  meta["packageName"] = "com.quillmarsh.vestoengine";
+  meta["version"] = kGameVersion;
+}
+
+host::WindowAttributes ApplicationMain::windowAttributes(const rt::Ref<rt::AnonObject>& config) {
+  host::WindowAttributes attributes;
+  attributes.allowHighDPI = false;
+  attributes.alwaysOnTop = false;
+  attributes.borderless = false;
+  attributes.frameRate.reset();
+  attributes.fullscreen = false;
+  attributes.height = 720;
+  attributes.hidden = false;
+  attributes.maximized = false;
+  attributes.minimized = false;
+  attributes.resizable = true;
+  attributes.title = TITLE;
+  attributes.width = 1280;
+  attributes.x.reset();
+  attributes.y.reset();
+  attributes.context = host::ContextAttributes{};
+  if (config) {
+    for (const auto& [name, value] : config->fields()) attributes.setByName(name, value.toString());
+  }
+  host::System::parseArguments(attributes);
+  return attributes;
+}
+
+display::Stage& ApplicationMain::create(host::Application& application, const rt::Ref<rt::AnonObject>& config) {
+  ManifestResources::init(config);
+  describe(application);
+  host::Window& window = application.createWindow(windowAttributes(config));
+
+  auto stage = rt::make<display::Stage>(window.width(), window.height(), application.frameRate());
+  stageHost_ = std::make_unique<display::StageHost>(application, stage);
+  if (!display::Lib::current) display::Lib::current = rt::make<display::Sprite>();
+  if (!display::Lib::current->stage()) stage->addChild(display::Lib::current);
+
+  host::Preloader& preloader = application.preloader();
+  // A library that cannot be loaded costs only its own assets; the game
+  // starts without it.
+  preloader.onError = [](const std::string& message) { RT_TRACE("Asset library not loaded: " + message); };
+  display::Stage* stageOfWindow = stage.get();
+  preloader.onComplete = [stageOfWindow] { start(*stageOfWindow); };
+  for (const auto& library : ManifestResources::preloadLibraries) preloader.addLibrary(library);
+  for (const auto& name : ManifestResources::preloadLibraryNames) preloader.addLibraryName(name);
+  preloader.load();
+  return *stage;
+}
+
+void ApplicationMain::start(display::Stage& stage) {
+  Main::main();
+  display::Event resize(display::Event::RESIZE, false, false);
+  stage.dispatchEvent(resize);
+  host::Application* application = host::Application::current();
+  if (application && application->window() && application->window()->fullscreen()) {
+    display::FullScreenEvent fullScreen(display::FullScreenEvent::FULL_SCREEN, false, false, true, true);
+    stage.dispatchEvent(fullScreen);
+  }
+}
+
+void ApplicationMain::shutdown() {
+  if (display::Lib::current) {
+    display::Lib::current->removeChildren();
+    if (auto* parent = display::Lib::current->parent()) parent->removeChild(display::Lib::current);
+  }
+  stageHost_.reset();
+}
+
+}  // namespace beatwick

@@ -1,0 +1,30 @@
+#pragma once
+// The keyboard keys the player chose for up, down, left, right and reset,
+// kept by key name in the game's save ("upBind" ... "killBind").
+#include <array>
+#include <string>
+
+namespace beatwick {
+
+class KeyBinds {
+ public:
+  KeyBinds() = delete;
+
+  struct Bind {
+    const char* saveKey;
+    const char* defaultKey;
+    const char* label;
+  };
+  // In the order they are checked: up, down, left, right, reset.
+  static const std::array<Bind, 5> binds;
+
+  // Gives every bind that is missing its default, writing "No UP" and so on.
+  // A bind that is not a key name the keyboard knows (null, not text, empty,
+  // unknown) counts as missing: bound as it is, its action could never fire.
+  // Does not flush the save.
+  static void keyCheck();
+  // Whether the save holds a usable key name under `saveKey`.
+  static bool hasUsableBind(const std::string& saveKey);
+};
+
+}  // namespace beatwick

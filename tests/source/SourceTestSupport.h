@@ -1,0 +1,86 @@
+#pragma once
+// Shared set-up for the game's unit tests: a fresh engine registry with its
+// save in a scratch store, no registered asset libraries, and helpers that
+// register small libraries straight from a list of assets.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "brindlekit/BkG.h"
+#include "brindlekit/math/BkPoint.h"
+#include "brindlekit/math/BkRect.h"
+#include "host/AssetLibrary.h"
+#include "host/AssetManifest.h"
+#include "host/Assets.h"
+#include "host/LocalStore.h"
+#include "source/Paths.h"
+
+namespace beatwick::test {
+
+class ScratchDir {
+ public:
+  ScratchDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "beatwick-game-XXXXXX").string();
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    path_ = mkdtemp(buffer.data());
+  }
+  ~ScratchDir() { std::filesystem::remove_all(path_); }
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+  std::string file(const std::string& relative) const { return (path_ / relative).string(); }
+  void write(const std::string& relative, const std::string& content) const {
+    std::filesystem::path p = path_ / relative;
+    std::filesystem::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << content;
+  }
+
+ private:
+  std::filesystem::path path_;
+};
+
+struct TestAsset {
+  std::string id;
+  host::AssetType type;
+};
+
+// Registers a library listing the assets; their files are read below `root`
+// (only needed by tests that read the contents).
+inline rt::Ref<host::AssetLibrary> registerTestLibrary(const std::string& library, const std::vector<TestAsset>& assets,
+                                                       const std::string& root = "") {
+  auto manifest = rt::make<host::AssetManifest>();
+  manifest->name = library;
+  manifest->rootPath = root.empty() || root.back() == '/' ? root : root + "/";
+  for (const TestAsset& asset : assets) manifest->assets.push_back({asset.id, asset.id, asset.type, false});
+  auto registered = host::AssetLibrary::fromManifest(manifest);
+  host::Assets::registerLibrary(library, registered);
+  return registered;
+}
+
+class GameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    host::LocalStore::setRoot(store.path().string());
+    brindlekit::BkG::initStatics();
+    host::Assets::reset();
+    Paths::currentLevel.reset();
+  }
+  void TearDown() override {
+    Paths::currentLevel.reset();
+    host::Assets::reset();
+    brindlekit::BkG::shutdown();
+    brindlekit::BkPoint::get_pool().clear();
+    brindlekit::BkRect::get_pool().clear();
+    host::LocalStore::setRoot("");
+  }
+
+  ScratchDir store;
+};
+
+}  // namespace beatwick::test
