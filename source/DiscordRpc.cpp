@@ -96,7 +96,7 @@ Event eventOf(const std::string& json) {
     if (message.isObject()) {
       const auto& object = message.asObject();
       const std::string type = object->get("type").toString();
-      if (type == "ready") return {Event::Ready};
+      if (type == "ready") return {Event::Ready, 0, ""};
       if (type == "error") {
         return {Event::Error, object->get("code").isNumber() ? object->get("code").asInt() : 0,
                 object->get("message").toString()};
@@ -129,7 +129,7 @@ void receive(ClientState& s, std::vector<Event>& events) {
     for (int i = 0; i < 4; ++i) length |= static_cast<uint32_t>(static_cast<unsigned char>(s.received[i])) << (8 * i);
     if (length > kMaxFrame) {
       closeSocket(s);
-      events.push_back({Event::Disconnected, 2, "message too large"});
+      events.push_back({Event::Disconnected, 2, std::string("message too large")});
       return;
     }
     if (s.received.size() < 4 + length) break;

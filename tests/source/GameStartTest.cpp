@@ -89,9 +89,10 @@ TEST(GameStart, OpensItsWindowDrawsTheFirstScreenAndQuitsCleanly) {
   ASSERT_EQ(posix_spawn(&pid, executable.c_str(), &actions, nullptr, argv.data(), envp.data()), 0);
   posix_spawn_file_actions_destroy(&actions);
 
-  // The engine's logo sits in the middle of the first screen; wait until it shows.
+  // The engine's logo sits in the middle of the first screen; wait until it
+  // shows. Until the first frame is swapped the new window is plain white.
   std::string centre;
-  for (int attempt = 0; attempt < 100 && (centre.empty() || centre == "#000000"); ++attempt) {
+  for (int attempt = 0; attempt < 100 && (centre.empty() || centre == "#000000" || centre == "#FFFFFF"); ++attempt) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     centre = screenPixel(640, 360);
   }
