@@ -20,8 +20,8 @@ struct FontFiles {
 constexpr FontFiles kFonts[] = {
     {"Pixel Arial 11 Bold", "assets/fonts/pixel.ttf", "/usr/share/fonts/truetype/dotgothic16/DotGothic16-Regular.ttf"},
     {"VCR OSD Mono", "assets/fonts/vcr.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSansMono-Bold.ttf"},
-    {"Nokia Cellphone FC Small", "brindlekit/fonts/nokiafc22.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"},
-    {"Monsterrat", "brindlekit/fonts/monsterrat.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"},
+    {"Nokia Cellphone FC Small", "brindlekit/fonts/default.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"},
+    {"Monsterrat", "brindlekit/fonts/debugger.otf", "/usr/share/fonts/opentype/cantarell/Cantarell-Regular.otf"},
 };
 
 bool registerFile(const char* family, const std::string& path) {

@@ -77,6 +77,8 @@ TEST(GameStart, OpensItsWindowDrawsTheFirstScreenAndQuitsCleanly) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  // The game finds its asset pack beside the executable, as it is run.
+  posix_spawn_file_actions_addchdir_np(&actions, executable.parent_path().c_str());
   std::vector<std::string> args = {executable.string(), "--window-x=0", "--window-y=0"};
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
@@ -107,6 +109,12 @@ TEST(GameStart, OpensItsWindowDrawsTheFirstScreenAndQuitsCleanly) {
   ASSERT_TRUE(WIFEXITED(status)) << "the game did not exit by itself after the quit request";
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_EQ(printed.rfind("Beatwick 0.2.7.1 (build 192)\n", 0), 0u) << printed;
+  if (std::filesystem::exists(executable.parent_path() / "manifest" / "default.json")) {
+    // With the pack built, every library loads and the warm-up video is there.
+    EXPECT_EQ(printed.find("Asset library not loaded"), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("Missing warm-up video"), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("No font file found"), std::string::npos) << printed;
+  }
   if (centre.empty()) GTEST_SKIP() << "the screen could not be read";
   EXPECT_NE(centre, "#000000") << "the logo was not drawn at the centre";
   EXPECT_EQ(corner, "#000000") << "the first screen's background is black";
