@@ -8,6 +8,9 @@
 #include "brindlekit/BkGame.h"
 #include "brindlekit/BkObject.h"
 #include "brindlekit/BkSprite.h"
+#include "brindlekit/text/BkText.h"
+#include "brindlekit/ui/BkBar.h"
+#include "brindlekit/group/BkSpriteGroup.h"
 #include "brindlekit/animation/BkAnimationReflection.h"
 #include "brindlekit/input/BkKeyManager.h"
 #include "brindlekit/math/BkCallbackPoint.h"
@@ -253,6 +256,9 @@ void BkG::registerClasses() {
   BkSubState::registerClass();
   BkGame::registerClass();
   BkSprite::registerClass();
+  BkText::registerClass();
+  BkBar::registerClass();
+  BkSpriteGroup::registerClass();
   BkPoint::registerClass();
   BkCallbackPoint::registerClass();
   BkRect::registerClass();

@@ -14,6 +14,7 @@
 #include "brindlekit/graphics/frames/BkTileFrames.h"
 #include "brindlekit/system/BkAssets.h"
 #include "brindlekit/system/frontEnds/BitmapFrontEnd.h"
+#include "brindlekit/util/BkBitmapDataUtil.h"
 #include "display/BitmapData.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/ClassRegistry.h"
@@ -38,34 +39,6 @@ double roundHalfUp(double value) { return std::floor(value + 0.5); }
 uint32_t channelOf(double multiplier) {
   double v = std::floor(multiplier * 255 + 0.5);
   return static_cast<uint32_t>(std::clamp(v, 0.0, 255.0));
-}
-
-// Copies of a brush turned by equal steps, one per cell of a near-square grid,
-// row by row; every cell of the grid is drawn, also past the count.
-rt::Ref<display::BitmapData> generateRotations(const display::BitmapData& brush, int32_t frames, bool antiAliasing,
-                                               bool autoBuffer) {
-  int32_t size = std::max(brush.width(), brush.height());
-  if (autoBuffer) size = truncated(size * 1.5);
-  int32_t rows = std::max(1, truncated(std::sqrt(static_cast<double>(frames))));
-  int32_t columns = (frames + rows - 1) / rows;
-  auto sheet = rt::make<display::BitmapData>(size * columns, size * rows, true, 0u);
-  double step = 360.0 / frames;
-  double angle = 0;
-  int32_t halfWidth = brush.width() / 2;
-  int32_t halfHeight = brush.height() / 2;
-  int32_t centre = size / 2;
-  display::Matrix m;
-  for (int32_t row = 0; row < rows; ++row) {
-    for (int32_t col = 0; col < columns; ++col) {
-      m.identity();
-      m.translate(-halfWidth, -halfHeight);
-      m.rotate(PI / 180 * angle);
-      m.translate(col * size + centre, row * size + centre);
-      sheet->draw(brush, m, std::nullopt, std::nullopt, std::nullopt, antiAliasing);
-      angle += step;
-    }
-  }
-  return sheet;
 }
 
 }  // namespace
@@ -205,8 +178,9 @@ BkSprite& BkSprite::loadRotatedGraphic(const BkGraphicAsset& asset, int32_t rota
 
   rt::Ref<BkGraphic> sheetGraphic = BkG::bitmap->get(sheetKey);
   if (!sheetGraphic) {
-    sheetGraphic = BkGraphic::fromBitmapData(generateRotations(*brush, rotations, antiAliasing, autoBuffer), false,
-                                             sheetKey);
+    sheetGraphic = BkGraphic::fromBitmapData(
+        BkBitmapDataUtil::generateRotations(*brush, rotations, antiAliasing, autoBuffer), false,
+        sheetKey);
   }
   int32_t size = std::max(brush->width(), brush->height());
   if (autoBuffer) size = truncated(size * 1.5);
@@ -608,16 +582,7 @@ std::optional<std::vector<rt::Ref<BkPoint>>> BkSprite::replaceColor(uint32_t fro
   if (fetchPositions) positions.emplace();
   rt::Ref<display::BitmapData> bitmap = get_pixels();
   if (!bitmap || bitmap->disposed()) return positions;
-  bool changed = false;
-  for (int y = 0; y < bitmap->height(); ++y) {
-    for (int x = 0; x < bitmap->width(); ++x) {
-      if (bitmap->getPixel32(x, y) != from) continue;
-      bitmap->setPixel32(x, y, to);
-      changed = true;
-      if (fetchPositions) positions->push_back(BkPoint::get(x, y));
-    }
-  }
-  if (changed && !positions) positions.emplace();
+  positions = BkBitmapDataUtil::replaceColor(*bitmap, from, to, fetchPositions);
   if (positions) dirty = true;
   return positions;
 }

@@ -5,6 +5,7 @@
 
 #include "brindlekit/graphics/BkGraphic.h"
 #include "brindlekit/graphics/atlas/BkAtlasFrames.h"
+#include "brindlekit/ui/BkButtonGraphic.h"
 #include "display/BitmapData.h"
 #include "display/Graphics.h"
 #include "host/Assets.h"
@@ -75,9 +76,10 @@ rt::Ref<display::BitmapData> loadFromAssetLibraries(const std::string& id) {
 
 rt::Ref<display::BitmapData> BkAssets::getBitmapData(const std::string& id) {
   rt::Ref<display::BitmapData> bitmap = bitmapLoader ? bitmapLoader(id) : loadFromAssetLibraries(id);
-  // The default graphic of a sprite without one is part of the engine itself,
-  // so it exists even when no asset library carries a file for it.
+  // The default graphics of a sprite and a button are part of the engine
+  // itself, so they exist even when no asset library carries a file for them.
   if (!bitmap && id == DEFAULT_LOGO) bitmap = paintLogo();
+  if (!bitmap && id == BkButtonGraphic::ASSET) bitmap = BkButtonGraphic::paint();
   return bitmap;
 }
 

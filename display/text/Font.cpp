@@ -92,6 +92,19 @@ std::vector<rt::Ref<Font>> Font::enumerateFonts() {
   return registry();
 }
 
+std::string Font::familyOfFile(const std::string& path) {
+  for (const auto& font : registry()) {
+    if (font->path_ == path) return font->family_;
+  }
+  FT_Face face = nullptr;
+  if (FT_New_Face(library(), path.c_str(), 0, &face) != 0) return std::string();
+  std::string family = face->family_name ? face->family_name : path;
+  const bool bold = (face->style_flags & FT_STYLE_FLAG_BOLD) != 0;
+  const bool italic = (face->style_flags & FT_STYLE_FLAG_ITALIC) != 0;
+  FT_Done_Face(face);
+  return registerFont(family, path, bold, italic) ? family : std::string();
+}
+
 Font* Font::find(std::string_view family, bool bold, bool italic) {
   registerDefaults();
   Font* best = nullptr;

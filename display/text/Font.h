@@ -30,6 +30,10 @@ class Font : public rt::Object {
   static bool registerFont(const std::string& family, const std::string& path, bool bold = false,
                            bool italic = false);
   static std::vector<rt::Ref<Font>> enumerateFonts();
+  // The family of the font registered from this file; a file not registered
+  // yet is loaded and registered under the family name it declares. Empty
+  // when the file cannot be loaded as a font.
+  static std::string familyOfFile(const std::string& path);
   // The best registered style of the family, or null when the family is unknown.
   static Font* find(std::string_view family, bool bold, bool italic);
   // find(), falling back to the default family and then to any font; null only

@@ -5,35 +5,12 @@
 
 #include "display/PixelOps.h"
 #include "display/text/Font.h"
+#include "display/text/Utf8.h"
 #include "runtime/Error.h"
 
 namespace display {
 
 namespace {
-
-std::u32string decodeUtf8(const std::string& s) {
-  std::u32string out;
-  out.reserve(s.size());
-  for (std::size_t i = 0; i < s.size();) {
-    const unsigned char c = static_cast<unsigned char>(s[i]);
-    const int extra = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xE ? 2 : (c >> 3) == 0x1E ? 3 : -1;
-    if (extra < 0) {  // a stray continuation or invalid lead byte
-      out.push_back(U'\uFFFD');
-      ++i;
-      continue;
-    }
-    char32_t cp = extra == 0 ? c : (c & (0x3F >> extra));
-    bool valid = true;
-    for (int k = 1; k <= extra; ++k) {
-      if (i + k >= s.size() || (static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) { valid = false; break; }
-      cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-    }
-    if (!valid) { out.push_back(U'\uFFFD'); ++i; continue; }
-    out.push_back(cp);
-    i += static_cast<std::size_t>(extra) + 1;
-  }
-  return out;
-}
 
 TextFormat initialDefaultFormat() {
   TextFormat f;
@@ -58,8 +35,12 @@ TextField::TextField() : defaultFormat_(initialDefaultFormat()) {}
 
 void TextField::setText(const std::string& utf8) {
   text_ = utf8;
-  chars_ = decodeUtf8(utf8);
-  formats_.assign(chars_.size(), defaultFormat_);
+  Utf8::decode(utf8, chars_);
+  // Assigning over the existing formats reuses their storage: a text that
+  // changes every frame allocates nothing once its buffers have grown.
+  const std::size_t reused = std::min(formats_.size(), chars_.size());
+  for (std::size_t i = 0; i < reused; ++i) formats_[i] = defaultFormat_;
+  formats_.resize(chars_.size(), defaultFormat_);
   invalidate();
 }
 
@@ -152,9 +133,13 @@ TextLineMetrics TextField::getLineMetrics(int line) const {
   return layout_.lines()[static_cast<std::size_t>(line)].metrics;
 }
 
-CharFormat TextField::resolve(const TextFormat& f) const {
-  CharFormat c;
-  c.font = f.font.value_or(Font::defaultFamily());
+void TextField::resolve(const TextFormat& f, CharFormat& c) {
+  // assign() keeps the string's storage, so re-resolving allocates nothing.
+  if (f.font) {
+    c.font.assign(*f.font);
+  } else {
+    c.font.assign(Font::defaultFamily());
+  }
   c.size = std::clamp(f.size.value_or(12), 1.0, 1000.0);
   c.color = f.color.value_or(0) & 0xFFFFFF;
   c.bold = f.bold.value_or(false);
@@ -166,14 +151,14 @@ CharFormat TextField::resolve(const TextFormat& f) const {
   c.rightMargin = f.rightMargin.value_or(0);
   c.indent = f.indent.value_or(0);
   c.letterSpacing = f.letterSpacing.value_or(0);
-  return c;
 }
 
 void TextField::updateLayout() const {
   if (layoutValid_) return;
   resolved_.resize(formats_.size());
-  for (std::size_t i = 0; i < formats_.size(); ++i) resolved_[i] = resolve(formats_[i]);
-  const CharFormat empty = resolve(defaultFormat_);
+  for (std::size_t i = 0; i < formats_.size(); ++i) resolve(formats_[i], resolved_[i]);
+  resolve(defaultFormat_, emptyResolved_);
+  const CharFormat& empty = emptyResolved_;
   // Auto-size without word wrap fits the box to the text; with word wrap the
   // width stays and only the height follows.
   const bool fitWidth = autoSize_ != TextFieldAutoSize::None && !wordWrap_;

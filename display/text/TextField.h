@@ -63,7 +63,7 @@ class TextField : public DisplayObject {
   bool drawnBitmapSmoothing() const override { return false; }
 
  private:
-  CharFormat resolve(const TextFormat& format) const;
+  static void resolve(const TextFormat& format, CharFormat& into);
   void invalidate() { layoutValid_ = false; bitmapValid_ = false; }
   void updateLayout() const;
   void renderBitmap() const;
@@ -83,6 +83,7 @@ class TextField : public DisplayObject {
   mutable bool bitmapValid_ = false;
   mutable TextLayout layout_;
   mutable std::vector<CharFormat> resolved_;
+  mutable CharFormat emptyResolved_;
   mutable double layoutWidth_ = 100;
   mutable double layoutHeight_ = 100;
   mutable rt::Ref<BitmapData> bitmap_;

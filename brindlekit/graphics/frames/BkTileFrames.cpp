@@ -9,6 +9,7 @@
 #include "brindlekit/math/BkPoint.h"
 #include "brindlekit/math/BkRect.h"
 #include "brindlekit/system/frontEnds/BitmapFrontEnd.h"
+#include "brindlekit/util/BkBitmapDataUtil.h"
 #include "display/BitmapData.h"
 
 namespace brindlekit {
@@ -33,61 +34,6 @@ int32_t cellCount(double extent, double tile, double spacing) {
 void floorPoint(BkPoint& point) {
   point.set_x(std::floor(point.x()));
   point.set_y(std::floor(point.y()));
-}
-
-// Fills the border band of every cell with the nearest pixel of its tile, so
-// filtering at a tile's edge samples the tile itself.
-void copyBorderPixels(display::BitmapData& bitmap, int32_t tileWidth, int32_t tileHeight, int32_t spaceX,
-                      int32_t spaceY, int32_t borderX, int32_t borderY, int32_t columns, int32_t rows) {
-  if (tileWidth <= 0 || tileHeight <= 0 || (borderX <= 0 && borderY <= 0)) return;
-  int32_t cellWidth = tileWidth + 2 * borderX;
-  int32_t cellHeight = tileHeight + 2 * borderY;
-  for (int32_t row = 0; row < rows; ++row) {
-    for (int32_t col = 0; col < columns; ++col) {
-      int32_t cellX = col * (cellWidth + spaceX);
-      int32_t cellY = row * (cellHeight + spaceY);
-      for (int32_t y = 0; y < cellHeight; ++y) {
-        int32_t sy = std::clamp(y - borderY, 0, tileHeight - 1);
-        for (int32_t x = 0; x < cellWidth; ++x) {
-          bool insideTile = x >= borderX && x < borderX + tileWidth && y >= borderY && y < borderY + tileHeight;
-          if (insideTile) continue;
-          int32_t sx = std::clamp(x - borderX, 0, tileWidth - 1);
-          bitmap.setPixel32(cellX + x, cellY + y, bitmap.getPixel32(cellX + borderX + sx, cellY + borderY + sy));
-        }
-      }
-    }
-  }
-}
-
-// Copies the tiles of `region` apart: each gets `border` pixels on every
-// side and `space` pixels between neighbouring cells.
-rt::Ref<display::BitmapData> addSpacesAndBorders(const display::BitmapData& source, const rt::Ref<BkPoint>& size,
-                                                 const rt::Ref<BkPoint>& spacing, const rt::Ref<BkPoint>& border,
-                                                 const rt::Ref<BkRect>& givenRegion) {
-  double rx = givenRegion ? givenRegion->x : 0, ry = givenRegion ? givenRegion->y : 0;
-  double rw = givenRegion ? givenRegion->width : source.width();
-  double rh = givenRegion ? givenRegion->height : source.height();
-  int32_t tileWidth = size ? truncated(size->x()) : truncated(rw);
-  int32_t tileHeight = size ? truncated(size->y()) : truncated(rh);
-  // A tile without area fits no whole number of times; there is nothing to copy.
-  int32_t columns = tileWidth > 0 ? truncated(rw / tileWidth) : 0;
-  int32_t rows = tileHeight > 0 ? truncated(rh / tileHeight) : 0;
-  int32_t spaceX = spacing ? truncated(spacing->x()) : 0, spaceY = spacing ? truncated(spacing->y()) : 0;
-  int32_t borderX = border ? truncated(border->x()) : 0, borderY = border ? truncated(border->y()) : 0;
-  int32_t width = std::max(0, truncated(rw + (columns - 1) * spaceX + columns * 2 * borderX));
-  int32_t height = std::max(0, truncated(rh + (rows - 1) * spaceY + rows * 2 * borderY));
-  auto result = rt::make<display::BitmapData>(width, height, true, 0u);
-  display::Rectangle from;
-  display::Point to;
-  for (int32_t i = 0; i < columns; ++i) {
-    for (int32_t j = 0; j < rows; ++j) {
-      from.setTo(rx + i * tileWidth, ry + j * tileHeight, tileWidth, tileHeight);
-      to.setTo(i * (tileWidth + spaceX + 2 * borderX) + borderX, j * (tileHeight + spaceY + 2 * borderY) + borderY);
-      result->copyPixels(source, from, to);
-    }
-  }
-  copyBorderPixels(*result, tileWidth, tileHeight, spaceX, spaceY, borderX, borderY, columns, rows);
-  return result;
 }
 
 }  // namespace
@@ -191,7 +137,7 @@ rt::Ref<BkTileFrames> BkTileFrames::fromBitmapAddSpacesAndBorders(const BkGraphi
   rt::Ref<BkGraphic> spaced = BkG::bitmap->get(key);
   if (!spaced) {
     if (!graphic->bitmap || graphic->bitmap->disposed()) return nullptr;
-    spaced = BkG::bitmap->add(addSpacesAndBorders(*graphic->bitmap, size, spacing, border, region), false, key);
+    spaced = BkG::bitmap->add(BkBitmapDataUtil::addSpacesAndBorders(*graphic->bitmap, size, spacing, border, region), false, key);
   }
   int32_t borderX = border ? truncated(border->x()) : 0;
   int32_t borderY = border ? truncated(border->y()) : 0;
@@ -350,7 +296,7 @@ rt::Ref<BkTileFrames> BkTileFrames::combineTileFrames(const std::vector<rt::Ref<
       }
     }
   }
-  copyBorderPixels(*bitmap, tileWidth, tileHeight, spaceX, spaceY, borderX, borderY, result->numCols,
+  BkBitmapDataUtil::copyBorderPixels(*bitmap, tileWidth, tileHeight, spaceX, spaceY, borderX, borderY, result->numCols,
                    result->numRows);
   bitmap->markDirty();
   return result;

@@ -1,0 +1,140 @@
+#pragma once
+// The engine's text sprite: a display-layer text field rendered into a bitmap
+// graphic of its own, then drawn, moved, scaled and faded like any sprite.
+//
+// Rendering is lazy: every change only marks the text dirty (`_regen`), and
+// the graphic is rebuilt once, the next time the text is drawn or its size is
+// asked for. A rebuild that lands on the same whole-pixel size clears and
+// redraws the existing graphic (so its texture is reused); only a new size
+// makes a new graphic, under a key made unique from "text".
+//
+// Colour lives in the text format, so the sprite's colour transform carries
+// only alpha. Borders (shadow, outline) are extra copies of the text drawn in
+// the border colour; a translucent border colour routes them through a layer
+// of their own (`_borderPixels`) so overlapping copies do not add up.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "brindlekit/BkSprite.h"
+#include "brindlekit/text/BkTextBorderStyle.h"
+#include "brindlekit/text/BkTextFormat.h"
+#include "brindlekit/text/BkTextFormatMarkerPair.h"
+#include "brindlekit/text/BkTextFormatRange.h"
+#include "display/geom/ColorTransform.h"
+#include "display/text/TextField.h"
+#include "display/text/TextFormat.h"
+#include "runtime/Dynamic.h"
+
+namespace brindlekit {
+
+class BkText : public BkSprite {
+ public:
+  static constexpr int32_t VERTICAL_GUTTER = 4;
+
+  BkText(double x = 0, double y = 0, double fieldWidth = 0, std::optional<std::string> text = std::nullopt,
+         int32_t size = 8, bool embeddedFont = true);
+  // Registers the text sprite and its records for access by name.
+  static void registerClass();
+  void construct() override;
+  void destroy() override;
+  void draw() override;
+  double get_width() const override;
+  double get_height() const override;
+  void updateHitbox() override;
+  void drawFrame(bool force = false) override;
+  void updateColorTransform() override;
+  void calcFrame(bool runOnCpp = false) override;
+  uint32_t set_color(uint32_t color) override;
+  const rt::Ref<BkGraphic>& set_graphic(const rt::Ref<BkGraphic>& value) override;
+  const rt::Ref<BkFramesCollection>& set_frames(const rt::Ref<BkFramesCollection>& frames) override;
+
+  // --- styling ---
+  BkText& setFormat(std::optional<std::string> font = std::nullopt, int32_t size = 8, uint32_t color = 0xFFFFFFFF,
+                    std::optional<std::string> alignment = std::nullopt,
+                    std::optional<BkTextBorderStyle> borderStyle = std::nullopt, uint32_t borderColor = 0,
+                    bool embedded = true);
+  BkText& setBorderStyle(BkTextBorderStyle style, uint32_t color = 0, double size = 1, double quality = 1);
+
+  // --- format ranges and markup ---
+  BkText& addFormat(const rt::Ref<BkTextFormat>& format, int32_t start = -1, int32_t end = -1);
+  BkText& removeFormat(const rt::Ref<BkTextFormat>& format, std::optional<int32_t> start = std::nullopt,
+                       std::optional<int32_t> end = std::nullopt);
+  BkText& clearFormats();
+  // Text between two occurrences of a rule's marker takes the rule's format;
+  // the markers are removed. Positions count code points.
+  virtual BkText& applyMarkup(const std::string& input, const std::vector<rt::Ref<BkTextFormatMarkerPair>>& rules);
+
+  // --- properties ---
+  virtual const std::string& set_text(const std::string& value);
+  virtual int32_t set_size(int32_t value);
+  int32_t get_size() const;
+  const std::string& get_font() const { return _font; }
+  const std::string& set_font(const std::optional<std::string>& value);
+  // The font setter as written by name: null selects the default font.
+  const std::string& set_fontByName(const rt::Dynamic& value);
+  bool get_embedded();
+  std::string get_systemFont() const;
+  std::string set_systemFont(const std::string& value);
+  bool get_bold() const;
+  bool set_bold(bool value);
+  bool get_italic() const;
+  bool set_italic(bool value);
+  bool get_wordWrap() const;
+  bool set_wordWrap(bool value);
+  std::string get_alignment() const;
+  std::string set_alignment(const std::string& value);
+  double get_fieldWidth() const;
+  double set_fieldWidth(double value);
+  bool get_autoSize() const;
+  bool set_autoSize(bool value);
+  BkTextBorderStyle set_borderStyle(BkTextBorderStyle style);
+  uint32_t set_borderColor(uint32_t color);
+  double set_borderSize(double value);
+  double set_borderQuality(double value);
+
+  // Rebuilds the graphic when something changed since the last rebuild.
+  void regenGraphic();
+  bool isDirty() const { return _regen; }
+  const std::vector<rt::Ref<BkTextFormatRange>>& formatRanges() const { return _formatRanges; }
+
+  std::string text;
+  BkTextBorderStyle borderStyle = BkTextBorderStyle::NONE;
+  uint32_t borderColor = 0;
+  double borderSize = 1;
+  double borderQuality = 1;
+  rt::Ref<display::TextField> textField;
+  rt::Ref<BkPoint> shadowOffset;
+
+ protected:
+  // One copy of the text at the matrix moved by (x, y); the matrix stays moved.
+  virtual void copyTextWithOffset(double x, double y);
+  void updateDefaultFormat();
+
+ private:
+  static void copyTextFormat(const display::TextFormat& from, display::TextFormat& to, bool withAlignment = true);
+  void drawTextFieldTo(display::BitmapData& bitmap);
+  void applyBorderStyle();
+  void applyBorderTransparency();
+  void applyFormats(display::TextFormat& formatToFill, bool useBorderColor = false);
+  void applyRange(display::TextFormat& format, int32_t start, int32_t end, int32_t length);
+  bool ownsGraphic() const;
+
+  std::optional<std::string> initialText_;
+  double initialFieldWidth_;
+  int32_t initialSize_;
+  bool embeddedFont_;
+
+  rt::Ref<display::TextFormat> _defaultFormat;
+  rt::Ref<display::TextFormat> _formatAdjusted;
+  std::vector<rt::Ref<BkTextFormatRange>> _formatRanges;
+  std::string _font;
+  bool _regen = true;
+  rt::Ref<display::BitmapData> _borderPixels;
+  std::optional<display::ColorTransform> _borderColorTransform;
+  bool _hasBorderAlpha = false;
+  const BkGraphic* _textGraphic = nullptr;  // the graphic this text made (not owned)
+};
+
+}  // namespace brindlekit

@@ -1,0 +1,116 @@
+// Registration of the text sprite and its records for access by name (scripts,
+// tweens and UI layouts address texts that way).
+#include "brindlekit/text/BkText.h"
+#include "runtime/ClassBuilder.h"
+#include "runtime/ClassRegistry.h"
+
+namespace brindlekit {
+
+namespace {
+
+rt::Dynamic arg(rt::Args a, size_t i) { return i < a.size() ? a[i] : rt::Dynamic(); }
+template <class T>
+std::optional<T> optionalArg(rt::Args a, size_t i) {
+  const rt::Dynamic value = arg(a, i);
+  if (value.isNull()) return std::nullopt;
+  return rt::fromDynamic<T>(value);
+}
+template <class T>
+T argOr(rt::Args a, size_t i, T fallback) {
+  return optionalArg<T>(a, i).value_or(fallback);
+}
+std::vector<rt::Ref<BkTextFormatMarkerPair>> rulesArg(rt::Args a, size_t i) {
+  return rt::fromDynamic<std::vector<rt::Ref<BkTextFormatMarkerPair>>>(arg(a, i));
+}
+
+void registerRecords() {
+  rt::ClassBuilder<BkTextFormat>("brindlekit.text.BkTextFormat")
+      .factory([](rt::Args a) -> rt::Ref<rt::Object> {
+        return rt::make<BkTextFormat>(optionalArg<uint32_t>(a, 0), optionalArg<bool>(a, 1), optionalArg<bool>(a, 2),
+                                      optionalArg<uint32_t>(a, 3));
+      })
+      .field<&BkTextFormat::borderColor>("borderColor")
+      .field<&BkTextFormat::format>("format");
+  rt::ClassBuilder<BkTextFormatRange>("brindlekit.text.BkTextFormatRange")
+      .factory([](rt::Args a) -> rt::Ref<rt::Object> {
+        return rt::make<BkTextFormatRange>(rt::fromDynamic<rt::Ref<BkTextFormat>>(arg(a, 0)),
+                                           rt::fromDynamic<int32_t>(arg(a, 1)), rt::fromDynamic<int32_t>(arg(a, 2)));
+      })
+      .field<&BkTextFormatRange::format>("format");
+  rt::ClassBuilder<BkTextFormatMarkerPair>("brindlekit.text.BkTextFormatMarkerPair")
+      .factory([](rt::Args a) -> rt::Ref<rt::Object> {
+        return rt::make<BkTextFormatMarkerPair>(rt::fromDynamic<rt::Ref<BkTextFormat>>(arg(a, 0)),
+                                                rt::fromDynamic<std::string>(arg(a, 1)));
+      })
+      .field<&BkTextFormatMarkerPair::format>("format")
+      .field<&BkTextFormatMarkerPair::marker>("marker");
+  rt::ClassRegistry::instance()
+      .addEnum("brindlekit.text.BkTextBorderStyle")
+      .value("NONE", rt::Dynamic(0))
+      .value("SHADOW", rt::Dynamic(1))
+      .value("OUTLINE", rt::Dynamic(2))
+      .value("OUTLINE_FAST", rt::Dynamic(3));
+}
+
+}  // namespace
+
+void BkText::registerClass() {
+  if (rt::ClassRegistry::instance().classOf<BkText>() != nullptr) return;
+  BkSprite::registerClass();
+  registerRecords();
+  using T = BkText;
+  rt::ClassBuilder<T, BkSprite>("brindlekit.text.BkText")
+      .factory([](rt::Args a) -> rt::Ref<rt::Object> {
+        return rt::make<T>(argOr<double>(a, 0, 0), argOr<double>(a, 1, 0), argOr<double>(a, 2, 0),
+                           optionalArg<std::string>(a, 3), argOr<int32_t>(a, 4, 8), argOr<bool>(a, 5, true));
+      })
+      .property<&T::text, &T::set_text>("text")
+      .property<&T::borderStyle, &T::set_borderStyle>("borderStyle")
+      .property<&T::borderColor, &T::set_borderColor>("borderColor")
+      .property<&T::borderSize, &T::set_borderSize>("borderSize")
+      .property<&T::borderQuality, &T::set_borderQuality>("borderQuality")
+      .field<&T::textField>("textField")
+      .field<&T::shadowOffset>("shadowOffset")
+      .accessor<&T::get_size, &T::set_size>("size")
+      .accessor<&T::get_font, &T::set_fontByName>("font")
+      .accessor<&T::get_embedded>("embedded")
+      .accessor<&T::get_systemFont, &T::set_systemFont>("systemFont")
+      .accessor<&T::get_bold, &T::set_bold>("bold")
+      .accessor<&T::get_italic, &T::set_italic>("italic")
+      .accessor<&T::get_wordWrap, &T::set_wordWrap>("wordWrap")
+      .accessor<&T::get_alignment, &T::set_alignment>("alignment")
+      .accessor<&T::get_fieldWidth, &T::set_fieldWidth>("fieldWidth")
+      .accessor<&T::get_autoSize, &T::set_autoSize>("autoSize")
+      .method("setFormat",
+              [](T& t, rt::Args a) {
+                t.setFormat(optionalArg<std::string>(a, 0), argOr<int32_t>(a, 1, 8), argOr<uint32_t>(a, 2, 0xFFFFFFFF),
+                            optionalArg<std::string>(a, 3), optionalArg<BkTextBorderStyle>(a, 4),
+                            argOr<uint32_t>(a, 5, 0), argOr<bool>(a, 6, true));
+                return rt::Dynamic(rt::refOf(&t));
+              })
+      .method("setBorderStyle",
+              [](T& t, rt::Args a) {
+                t.setBorderStyle(argOr<BkTextBorderStyle>(a, 0, BkTextBorderStyle::NONE), argOr<uint32_t>(a, 1, 0),
+                                 argOr<double>(a, 2, 1), argOr<double>(a, 3, 1));
+                return rt::Dynamic(rt::refOf(&t));
+              })
+      .method("addFormat",
+              [](T& t, rt::Args a) {
+                t.addFormat(rt::fromDynamic<rt::Ref<BkTextFormat>>(arg(a, 0)), argOr<int32_t>(a, 1, -1),
+                            argOr<int32_t>(a, 2, -1));
+                return rt::Dynamic(rt::refOf(&t));
+              })
+      .method("removeFormat",
+              [](T& t, rt::Args a) {
+                t.removeFormat(rt::fromDynamic<rt::Ref<BkTextFormat>>(arg(a, 0)), optionalArg<int32_t>(a, 1),
+                               optionalArg<int32_t>(a, 2));
+                return rt::Dynamic(rt::refOf(&t));
+              })
+      .method("clearFormats", [](T& t, rt::Args) { return rt::Dynamic(rt::refOf(&t.clearFormats())); })
+      .method("applyMarkup", [](T& t, rt::Args a) {
+        t.applyMarkup(rt::fromDynamic<std::string>(arg(a, 0)), rulesArg(a, 1));
+        return rt::Dynamic(rt::refOf(&t));
+      });
+}
+
+}  // namespace brindlekit

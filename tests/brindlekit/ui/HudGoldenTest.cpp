@@ -1,0 +1,166 @@
+// Texts in each border style and a half-full bar drawn through the engine's
+// cameras on real GL (Mesa's software renderer under Xvfb), against a golden
+// image drawn by the CPU renderer from the pictures the sprites composed:
+// each text's own bitmap at its position, and the bar's empty picture with
+// the left half of its filled picture over it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "brindlekit/camera/CameraFixture.h"
+#include "brindlekit/text/BkText.h"
+#include "brindlekit/ui/BkBar.h"
+#include "display/Bitmap.h"
+#include "display/Stage.h"
+#include "display/gl/GLRenderer.h"
+#include "host/Application.h"
+#include "host/Window.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#define HUD_GOLDEN_LSAN 1
+#endif
+
+namespace brindlekit::camera_test {
+namespace {
+
+constexpr int kWidth = 192;
+constexpr int kHeight = 128;
+constexpr uint32_t kBackground = 0x203040;
+
+class SystemAllocations {
+ public:
+#ifdef HUD_GOLDEN_LSAN
+  SystemAllocations() { __lsan_disable(); }
+  ~SystemAllocations() { __lsan_enable(); }
+#endif
+};
+
+int channelDifference(uint32_t a, uint32_t b) {
+  int worst = 0;
+  for (int shift = 0; shift < 24; shift += 8) {
+    worst = std::max(worst, std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)));
+  }
+  return worst;
+}
+
+class HudGoldenTest : public CameraFixture {
+ protected:
+  static void SetUpTestSuite() {
+    if (!std::getenv("DISPLAY")) return;
+    SystemAllocations systemAllocations;
+    app = new rt::Ref<host::Application>(rt::make<host::Application>(host::ApplicationOptions{false, true, 1}));
+    host::WindowAttributes attributes;
+    attributes.width = kWidth;
+    attributes.height = kHeight;
+    attributes.hidden = true;
+    attributes.resizable = false;
+    attributes.context.hardware = false;
+    attributes.context.depth = false;
+    attributes.context.stencil = false;
+    (*app)->createWindow(attributes);
+    renderer = new display::GLRenderer();
+  }
+  static void TearDownTestSuite() {
+    SystemAllocations systemAllocations;
+    delete renderer;
+    renderer = nullptr;
+    delete app;
+    app = nullptr;
+  }
+  void SetUp() override {
+    if (!app) GTEST_SKIP() << "no display server (DISPLAY is not set)";
+    (*app)->window()->makeCurrent();
+    CameraFixture::SetUp();
+    BkG::width = kWidth;
+    BkG::height = kHeight;
+  }
+
+  static inline rt::Ref<host::Application>* app = nullptr;
+  static inline display::GLRenderer* renderer = nullptr;
+};
+
+TEST_F(HudGoldenTest, TextsInEachBorderStyleAndABar) {
+  auto container = rt::make<display::Sprite>();
+  BkG::cameras->container = container;
+  auto view = rt::make<BkCamera>(0, 0, kWidth, kHeight, 1);
+  BkG::cameras->reset(view);
+  BkG::cameras->set_bgColor(0xFF000000u | kBackground);
+
+  std::vector<rt::Ref<BkText>> texts;
+  const BkTextBorderStyle styles[] = {BkTextBorderStyle::NONE, BkTextBorderStyle::SHADOW, BkTextBorderStyle::OUTLINE,
+                                      BkTextBorderStyle::OUTLINE_FAST};
+  for (int i = 0; i < 4; ++i) {
+    auto text = rt::make<BkText>(4, 4 + i * 22, 180, std::string("Score 1234"), 14);
+    text->setFormat(std::string("DejaVu Sans"), 14, 0xFFFFFF00, std::nullopt, styles[i], 0xFF000000);
+    text->set_borderSize(2);
+    texts.push_back(text);
+  }
+  auto bar = rt::make<BkBar>(10, 100, BkBarFillDirection::LEFT_TO_RIGHT, 120, 12, nullptr, "", 0, 2);
+  bar->createFilledBar(0xFFFF0000, 0xFF66FF33, true, 0xFF000000);
+  bar->set_value(1);
+
+  BkG::cameras->update(0);
+  BkG::cameras->lock();
+  for (auto& text : texts) text->draw();
+  bar->draw();
+  BkG::cameras->render();
+  BkG::cameras->unlock();
+
+  auto stage = rt::make<display::Stage>(kWidth, kHeight);
+  stage->addChild(container);
+  std::vector<uint32_t> gl;
+  {
+    SystemAllocations systemAllocations;
+    renderer->render(*stage, kWidth, kHeight, kBackground);
+    gl = renderer->readPixels(kWidth, kHeight);
+  }
+  stage->removeChild(container);
+
+  auto golden = rt::make<display::Stage>(kWidth, kHeight);
+  auto place = [&golden](const rt::Ref<display::BitmapData>& bitmap, double x, double y) {
+    auto shown = rt::make<display::Bitmap>(bitmap);
+    shown->setX(x);
+    shown->setY(y);
+    golden->addChild(shown);
+  };
+  for (auto& text : texts) place(text->graphic->bitmap, text->x, text->y);
+  place(bar->graphic->bitmap, bar->x, bar->y);
+  auto filled = bar->frontFrames->parent->bitmap;
+  auto half = rt::make<display::BitmapData>(60, 12, true, 0u);
+  half->copyPixels(*filled, display::Rectangle(0, 0, 60, 12), display::Point(0, 0));
+  place(half, bar->x, bar->y);
+  auto expected = rt::make<display::BitmapData>(kWidth, kHeight, false, 0xFF000000u | kBackground);
+  expected->draw(*golden);
+
+  int outliers = 0;
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      if (channelDifference(gl[y * kWidth + x], expected->getPixel32(x, y)) > 4) ++outliers;
+    }
+  }
+  EXPECT_LE(outliers, 20);
+
+  // Independent of the reference: the bar's border, the filled and empty halves.
+  EXPECT_EQ(gl[100 * kWidth + 10] & 0xFFFFFF, 0x000000u);
+  EXPECT_EQ(gl[106 * kWidth + 30] & 0xFFFFFF, 0x66FF33u);
+  EXPECT_EQ(gl[106 * kWidth + 100] & 0xFFFFFF, 0xFF0000u);
+  // Each border style leaves a different picture; a border adds black pixels.
+  auto blackPixels = [](const display::BitmapData& b) {
+    int n = 0;
+    for (int y = 0; y < b.height(); ++y) {
+      for (int x = 0; x < b.width(); ++x) n += b.getPixel32(x, y) == 0xFF000000u;
+    }
+    return n;
+  };
+  EXPECT_EQ(blackPixels(*texts[0]->graphic->bitmap), 0);
+  for (int i = 1; i < 4; ++i) EXPECT_GT(blackPixels(*texts[i]->graphic->bitmap), 20) << i;
+
+  for (auto& text : texts) text->destroy();
+  bar->destroy();
+  BkG::cameras->container = nullptr;
+}
+
+}  // namespace
+}  // namespace brindlekit::camera_test
