@@ -7,6 +7,7 @@
 #include "display/Sprite.h"
 #include "display/text/Font.h"
 #include "display/text/TextField.h"
+#include "display/text/Utf8.h"
 #include "runtime/Error.h"
 
 using display::TextField;
@@ -205,3 +206,24 @@ TEST_F(TextFieldTest, DrawingAFieldIntoABitmapShowsItsText) {
 }
 
 }  // namespace
+
+namespace display {
+namespace {
+
+TEST(Utf8Test, DecodesCodePointsAndEncodesThemBack) {
+  const std::string text = "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80";  // a, e-acute, euro sign, an emoji
+  const std::u32string points = Utf8::decode(text);
+  EXPECT_EQ(points, (std::u32string{U'a', U'\u00E9', U'\u20AC', U'\U0001F600'}));
+  EXPECT_EQ(Utf8::encode(points), text);
+  EXPECT_EQ(Utf8::decode(std::string("x\xFFy")), (std::u32string{U'x', U'\uFFFD', U'y'}));  // a bad byte
+  EXPECT_EQ(Utf8::encode(std::u32string{0xD800}), "\xEF\xBF\xBD");  // a lone surrogate cannot be encoded
+}
+
+TEST(TextFieldFontTest, AFontFileIsRegisteredUnderTheFamilyItDeclares) {
+  const std::string path = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
+  EXPECT_EQ(Font::familyOfFile(path), "DejaVu Sans Mono");
+  EXPECT_EQ(Font::familyOfFile("/nonexistent/font.ttf"), "");
+}
+
+}  // namespace
+}  // namespace display

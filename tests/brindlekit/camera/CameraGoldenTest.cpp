@@ -11,33 +11,16 @@
 #include <numbers>
 
 #include "CameraFixture.h"
+#include "GoldenWindow.h"
 #include "brindlekit/BkSprite.h"
 #include "display/Bitmap.h"
 #include "display/Stage.h"
-#include "display/gl/GLRenderer.h"
-#include "host/Application.h"
-#include "host/Window.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#define CAMERA_GOLDEN_LSAN 1
-#endif
 
 namespace brindlekit::camera_test {
 namespace {
 
 constexpr int kSize = 128;
 constexpr uint32_t kBackground = 0x203040;
-
-// The window system and GL driver keep allocations for the life of the
-// process; the leak checker looks away while they are made.
-class SystemAllocations {
- public:
-#ifdef CAMERA_GOLDEN_LSAN
-  SystemAllocations() { __lsan_disable(); }
-  ~SystemAllocations() { __lsan_enable(); }
-#endif
-};
 
 rt::Ref<display::BitmapData> quadrants() {
   auto bmp = rt::make<display::BitmapData>(16, 16, true, 0u);
@@ -48,48 +31,17 @@ rt::Ref<display::BitmapData> quadrants() {
   return bmp;
 }
 
-int channelDifference(uint32_t a, uint32_t b) {
-  int worst = 0;
-  for (int shift = 0; shift < 24; shift += 8) {
-    worst = std::max(worst, std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)));
-  }
-  return worst;
-}
-
 class CameraGoldenTest : public CameraFixture {
  protected:
-  static void SetUpTestSuite() {
-    if (!std::getenv("DISPLAY")) return;
-    SystemAllocations systemAllocations;
-    app = new rt::Ref<host::Application>(rt::make<host::Application>(host::ApplicationOptions{false, true, 1}));
-    host::WindowAttributes attributes;
-    attributes.width = kSize;
-    attributes.height = kSize;
-    attributes.hidden = true;
-    attributes.resizable = false;
-    attributes.context.hardware = false;
-    attributes.context.depth = false;
-    attributes.context.stencil = false;
-    (*app)->createWindow(attributes);
-    renderer = new display::GLRenderer();
-  }
-  static void TearDownTestSuite() {
-    SystemAllocations systemAllocations;
-    delete renderer;
-    renderer = nullptr;
-    delete app;
-    app = nullptr;
-  }
+  static void SetUpTestSuite() { GoldenWindow::open(kSize, kSize); }
+  static void TearDownTestSuite() { GoldenWindow::close(); }
   void SetUp() override {
-    if (!app) GTEST_SKIP() << "no display server (DISPLAY is not set)";
-    (*app)->window()->makeCurrent();
+    if (!GoldenWindow::available()) GTEST_SKIP() << "no display server (DISPLAY is not set)";
+    GoldenWindow::makeCurrent();
     CameraFixture::SetUp();
     BkG::width = 64;
     BkG::height = 64;
   }
-
-  static inline rt::Ref<host::Application>* app = nullptr;
-  static inline display::GLRenderer* renderer = nullptr;
 };
 
 // Where the golden bitmap goes: the sprite's own transform (pivot at its
@@ -138,8 +90,8 @@ TEST_F(CameraGoldenTest, RotatedTintedZoomedSpriteOnTwoCameras) {
   std::vector<uint32_t> gl;
   {
     SystemAllocations systemAllocations;
-    renderer->render(*stage, kSize, kSize, kBackground);
-    gl = renderer->readPixels(kSize, kSize);
+    GoldenWindow::renderer->render(*stage, kSize, kSize, kBackground);
+    gl = GoldenWindow::renderer->readPixels(kSize, kSize);
   }
   stage->removeChild(container);
 
@@ -176,12 +128,7 @@ TEST_F(CameraGoldenTest, RotatedTintedZoomedSpriteOnTwoCameras) {
   auto expected = rt::make<display::BitmapData>(kSize, kSize, false, 0xFF000000u | kBackground);
   expected->draw(*golden);
 
-  int outliers = 0;
-  for (int y = 0; y < kSize; ++y) {
-    for (int x = 0; x < kSize; ++x) {
-      if (channelDifference(gl[y * kSize + x], expected->getPixel32(x, y)) > 4) ++outliers;
-    }
-  }
+  const int outliers = outlierCount(gl, *expected, kSize, kSize);
   EXPECT_LE(outliers, 40);  // pixels along slanted edges may round the other way
 
   // Spot checks that do not depend on the reference renderer: the white

@@ -44,7 +44,9 @@ class BkTextTest : public GraphicsFixture {
   static std::vector<uint32_t> colours(BkText& t) {
     t.regenGraphic();
     std::vector<uint32_t> out;
-    for (int i = 0; i < t.textField->length(); ++i) out.push_back(t.textField->getTextFormat(i)->color.value_or(0));
+    for (int i = 0; i < t.textField->length(); ++i) {
+      out.push_back(t.textField->getTextFormat(i)->color.value_or(0) & 0xFFFFFF);  // the field draws RGB
+    }
     return out;
   }
   std::vector<rt::Ref<BkText>> texts;

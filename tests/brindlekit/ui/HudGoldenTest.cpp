@@ -9,18 +9,11 @@
 #include <cstdlib>
 
 #include "brindlekit/camera/CameraFixture.h"
+#include "brindlekit/camera/GoldenWindow.h"
 #include "brindlekit/text/BkText.h"
 #include "brindlekit/ui/BkBar.h"
 #include "display/Bitmap.h"
 #include "display/Stage.h"
-#include "display/gl/GLRenderer.h"
-#include "host/Application.h"
-#include "host/Window.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#define HUD_GOLDEN_LSAN 1
-#endif
 
 namespace brindlekit::camera_test {
 namespace {
@@ -29,56 +22,17 @@ constexpr int kWidth = 192;
 constexpr int kHeight = 128;
 constexpr uint32_t kBackground = 0x203040;
 
-class SystemAllocations {
- public:
-#ifdef HUD_GOLDEN_LSAN
-  SystemAllocations() { __lsan_disable(); }
-  ~SystemAllocations() { __lsan_enable(); }
-#endif
-};
-
-int channelDifference(uint32_t a, uint32_t b) {
-  int worst = 0;
-  for (int shift = 0; shift < 24; shift += 8) {
-    worst = std::max(worst, std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)));
-  }
-  return worst;
-}
-
 class HudGoldenTest : public CameraFixture {
  protected:
-  static void SetUpTestSuite() {
-    if (!std::getenv("DISPLAY")) return;
-    SystemAllocations systemAllocations;
-    app = new rt::Ref<host::Application>(rt::make<host::Application>(host::ApplicationOptions{false, true, 1}));
-    host::WindowAttributes attributes;
-    attributes.width = kWidth;
-    attributes.height = kHeight;
-    attributes.hidden = true;
-    attributes.resizable = false;
-    attributes.context.hardware = false;
-    attributes.context.depth = false;
-    attributes.context.stencil = false;
-    (*app)->createWindow(attributes);
-    renderer = new display::GLRenderer();
-  }
-  static void TearDownTestSuite() {
-    SystemAllocations systemAllocations;
-    delete renderer;
-    renderer = nullptr;
-    delete app;
-    app = nullptr;
-  }
+  static void SetUpTestSuite() { GoldenWindow::open(kWidth, kHeight); }
+  static void TearDownTestSuite() { GoldenWindow::close(); }
   void SetUp() override {
-    if (!app) GTEST_SKIP() << "no display server (DISPLAY is not set)";
-    (*app)->window()->makeCurrent();
+    if (!GoldenWindow::available()) GTEST_SKIP() << "no display server (DISPLAY is not set)";
+    GoldenWindow::makeCurrent();
     CameraFixture::SetUp();
     BkG::width = kWidth;
     BkG::height = kHeight;
   }
-
-  static inline rt::Ref<host::Application>* app = nullptr;
-  static inline display::GLRenderer* renderer = nullptr;
 };
 
 TEST_F(HudGoldenTest, TextsInEachBorderStyleAndABar) {
@@ -113,8 +67,8 @@ TEST_F(HudGoldenTest, TextsInEachBorderStyleAndABar) {
   std::vector<uint32_t> gl;
   {
     SystemAllocations systemAllocations;
-    renderer->render(*stage, kWidth, kHeight, kBackground);
-    gl = renderer->readPixels(kWidth, kHeight);
+    GoldenWindow::renderer->render(*stage, kWidth, kHeight, kBackground);
+    gl = GoldenWindow::renderer->readPixels(kWidth, kHeight);
   }
   stage->removeChild(container);
 
@@ -134,12 +88,7 @@ TEST_F(HudGoldenTest, TextsInEachBorderStyleAndABar) {
   auto expected = rt::make<display::BitmapData>(kWidth, kHeight, false, 0xFF000000u | kBackground);
   expected->draw(*golden);
 
-  int outliers = 0;
-  for (int y = 0; y < kHeight; ++y) {
-    for (int x = 0; x < kWidth; ++x) {
-      if (channelDifference(gl[y * kWidth + x], expected->getPixel32(x, y)) > 4) ++outliers;
-    }
-  }
+  const int outliers = outlierCount(gl, *expected, kWidth, kHeight);
   EXPECT_LE(outliers, 20);
 
   // Independent of the reference: the bar's border, the filled and empty halves.

@@ -1,0 +1,83 @@
+#pragma once
+// What the engine's golden-image tests share: a hidden window with a software
+// GL context and a renderer, made once per suite, and the pixel comparison.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+
+#include "display/gl/GLRenderer.h"
+#include "host/Application.h"
+#include "host/Window.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#define GOLDEN_WINDOW_LSAN 1
+#endif
+
+namespace brindlekit::camera_test {
+
+// The window system and GL driver keep allocations for the life of the
+// process; the leak checker looks away while they are made.
+class SystemAllocations {
+ public:
+#ifdef GOLDEN_WINDOW_LSAN
+  SystemAllocations() { __lsan_disable(); }
+  ~SystemAllocations() { __lsan_enable(); }
+#endif
+};
+
+inline int channelDifference(uint32_t a, uint32_t b) {
+  int worst = 0;
+  for (int shift = 0; shift < 24; shift += 8) {
+    worst = std::max(worst, std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)));
+  }
+  return worst;
+}
+
+// Pixels whose colour differs from the expected bitmap by more than `tolerance`.
+template <class Bitmap>
+int outlierCount(const std::vector<uint32_t>& gl, const Bitmap& expected, int width, int height, int tolerance = 4) {
+  int outliers = 0;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      if (channelDifference(gl[y * width + x], expected.getPixel32(x, y)) > tolerance) ++outliers;
+    }
+  }
+  return outliers;
+}
+
+class GoldenWindow {
+ public:
+  // Does nothing without a display server (available() then answers false).
+  static void open(int width, int height) {
+    if (!std::getenv("DISPLAY")) return;
+    SystemAllocations systemAllocations;
+    app = new rt::Ref<host::Application>(rt::make<host::Application>(host::ApplicationOptions{false, true, 1}));
+    host::WindowAttributes attributes;
+    attributes.width = width;
+    attributes.height = height;
+    attributes.hidden = true;
+    attributes.resizable = false;
+    attributes.context.hardware = false;
+    attributes.context.depth = false;
+    attributes.context.stencil = false;
+    (*app)->createWindow(attributes);
+    renderer = new display::GLRenderer();
+  }
+  static void close() {
+    SystemAllocations systemAllocations;
+    delete renderer;
+    renderer = nullptr;
+    delete app;
+    app = nullptr;
+  }
+  static bool available() { return app != nullptr; }
+  static void makeCurrent() { (*app)->window()->makeCurrent(); }
+
+  static inline rt::Ref<host::Application>* app = nullptr;
+  static inline display::GLRenderer* renderer = nullptr;
+};
+
+}  // namespace brindlekit::camera_test
