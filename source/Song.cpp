@@ -1,11 +1,13 @@
 #include "source/Song.h"
 
+#include "host/AssetType.h"
 #include "host/Assets.h"
 #include "runtime/Error.h"
 #include "runtime/Json.h"
 #include "runtime/Std.h"
 #include "runtime/StringTools.h"
 #include "runtime/Trace.h"
+#include "source/Paths.h"
 #include "source/ChartField.h"
 
 namespace beatwick {
@@ -24,11 +26,6 @@ bool isKnownKey(std::string_view key) {
 
 void setText(rt::AnonObject& record, std::string_view key, const std::optional<std::string>& value) {
   if (value) record.set(key, *value);
-}
-
-// Charts live in the default library's data folder.
-std::string chartAssetId(const std::string& folderKey, const std::string& chartFile) {
-  return "assets/data/" + folderKey + "/" + chartFile + ".json";
 }
 
 }  // namespace
@@ -50,9 +47,12 @@ rt::Ref<Song> Song::loadFromJson(const std::string& chartName, const std::string
   std::string key = folderKey(folder);
   std::string chartFile = rt::StringTools::toLowerCase(chartName);
   RT_TRACE("loading " + key + "/" + chartFile);
-  std::string id = chartAssetId(key, chartFile);
+  // Resolved by the path rules (current level, "shared", then the default
+  // folder), which refuse names that could leave the data folder.
+  std::string id = "data/" + key + "/" + chartFile + ".json";
   std::string text;
   try {
+    id = Paths::getPath(id, host::AssetType::TEXT);
     text = host::Assets::getText(id);
   } catch (const rt::Error& error) {
     throw rt::Error("Could not load chart " + id + ": " + error.message());

@@ -12,6 +12,7 @@
 #include "host/TempDir.h"
 #include "runtime/Error.h"
 #include "runtime/Json.h"
+#include "source/Paths.h"
 #include "source/Song.h"
 
 namespace beatwick {
@@ -28,7 +29,10 @@ const char kChart[] = R"({"song":{"song":"Dellow Parrit","notes":[
 // A default library whose manifest lists the given chart files.
 class ChartTest : public ::testing::Test {
  protected:
-  void SetUp() override { host::Assets::reset(); }
+  void SetUp() override {
+    host::Assets::reset();
+    Paths::currentLevel.reset();
+  }
   void TearDown() override { host::Assets::reset(); }
 
   void addCharts(const std::vector<std::pair<std::string, std::string>>& files) {
@@ -128,7 +132,8 @@ TEST_F(ChartTest, MissingOrBrokenChartsAreClearErrors) {
            {"wobbet", "Chart assets/data/wobbet/wobbet.json cannot be read: Invalid JSON"},
            {"wobbet-easy", "has no \"song\" record"},
            {"wobbet-hard", "section 0, note 0 is not a [time, lane, sustain] entry"},
-           {"empty", "the chart text is empty"}}) {
+           {"empty", "the chart text is empty"},
+           {"../../../secret", "Could not load chart data/wobbet/../../../secret.json: Unsafe"}}) {
     try {
       Song::loadFromJson(c.chart, "wobbet");
       ADD_FAILURE() << c.chart << " loaded";
