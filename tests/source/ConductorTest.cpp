@@ -5,26 +5,14 @@
 #include <cmath>
 #include <vector>
 
-#include "brindlekit/BkG.h"
-#include "brindlekit/util/BkSave.h"
+#include "SongDataTest.h"
 #include "source/Conductor.h"
 #include "source/Song.h"
 
 namespace beatwick {
 namespace {
 
-class ConductorTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    Conductor::initStatics();
-    brindlekit::BkG::save = rt::make<brindlekit::BkSave>();
-    brindlekit::BkG::save->data = rt::make<rt::AnonObject>();
-  }
-  void TearDown() override {
-    brindlekit::BkG::save = nullptr;
-    Conductor::initStatics();
-  }
-};
+class ConductorTest : public test::SongDataTest {};
 
 Section sectionOf(int steps, bool changeBPM = false, std::optional<double> bpm = std::nullopt) {
   Section section(steps);
@@ -64,7 +52,7 @@ TEST_F(ConductorTest, HitWindowFollowsTheFramesSetting) {
   };
   for (const Case& c : std::vector<Case>{{5, 5, 83}, {9, 9, 150}, {10, 10, 166}, {12, 12, 200}, {7.9, 7, 116},
                                          {rt::Dynamic(), 0, 0}}) {
-    brindlekit::BkG::save->data->set("frames", c.frames);
+    setting("frames", c.frames);
     Conductor::recalculateTimings();
     EXPECT_EQ(Conductor::safeFrames, c.safeFrames) << c.frames.toString();
     EXPECT_DOUBLE_EQ(Conductor::safeZoneOffset, c.safeZone) << c.frames.toString();

@@ -5,8 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "brindlekit/BkG.h"
-#include "brindlekit/util/BkSave.h"
+#include "SongDataTest.h"
 #include "source/Conductor.h"
 #include "source/ConvertScore.h"
 #include "source/HelperFunctions.h"
@@ -15,23 +14,7 @@
 namespace beatwick {
 namespace {
 
-class RatingsTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    Conductor::initStatics();
-    brindlekit::BkG::save = rt::make<brindlekit::BkSave>();
-    brindlekit::BkG::save->data = rt::make<rt::AnonObject>();
-  }
-  void TearDown() override {
-    brindlekit::BkG::save = nullptr;
-    Conductor::initStatics();
-  }
-  void setting(const char* key, rt::Dynamic value) { brindlekit::BkG::save->data->set(key, value); }
-  void useFrames(int frames) {
-    setting("frames", frames);
-    Conductor::recalculateTimings();
-  }
-};
+class RatingsTest : public test::SongDataTest {};
 
 TEST_F(RatingsTest, RatingBoundaries) {
   struct Case {

@@ -9,9 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "brindlekit/BkG.h"
-#include "brindlekit/util/BkSave.h"
-#include "host/LocalStore.h"
+#include "SongDataTest.h"
 #include "runtime/Error.h"
 #include "runtime/File.h"
 #include "runtime/Json.h"
@@ -33,32 +31,18 @@ bool hasShape(const std::string& text, const std::string& pattern) {
   return true;
 }
 
-class ReplayTest : public ::testing::Test {
+class ReplayTest : public test::SongDataTest {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/replay-XXXXXX";
-    sandbox = mkdtemp(pattern);
-    host::LocalStore::setRoot(sandbox.string());
-    brindlekit::BkG::save = rt::make<brindlekit::BkSave>();
-    brindlekit::BkG::save->data = rt::make<rt::AnonObject>();
-  }
-  void TearDown() override {
-    brindlekit::BkG::save = nullptr;
-    host::LocalStore::setRoot("");
-    fs::remove_all(sandbox);
-  }
-  void setting(const char* key, rt::Dynamic value) { brindlekit::BkG::save->data->set(key, value); }
   void writeReplayFile(const std::string& name, const std::string& content) {
     fs::create_directories(Replay::folder());
     std::ofstream(fs::path(Replay::folder()) / name) << content;
   }
+  fs::path sandbox = store.path();
   rt::Ref<Song> chart(const std::string& name, double speed) {
     auto song = rt::make<Song>(name, std::vector<Section>{}, 120);
     song->speed = speed;
     return song;
   }
-
-  fs::path sandbox;
 };
 
 TEST_F(ReplayTest, RoundTripThroughTheReplayFolder) {
