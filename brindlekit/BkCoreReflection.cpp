@@ -11,6 +11,7 @@
 #include "brindlekit/text/BkText.h"
 #include "brindlekit/ui/BkBar.h"
 #include "brindlekit/group/BkSpriteGroup.h"
+#include "brindlekit/util/BkGradient.h"
 #include "brindlekit/animation/BkAnimationReflection.h"
 #include "brindlekit/input/BkKeyManager.h"
 #include "brindlekit/math/BkCallbackPoint.h"
@@ -259,6 +260,7 @@ void BkG::registerClasses() {
   BkText::registerClass();
   BkBar::registerClass();
   BkSpriteGroup::registerClass();
+  BkGradient::registerClass();
   BkPoint::registerClass();
   BkCallbackPoint::registerClass();
   BkRect::registerClass();

@@ -115,3 +115,59 @@ rt::Ref<BkSprite> BkGradient::overlayGradientOnBkSprite(const rt::Ref<BkSprite>&
 }
 
 }  // namespace brindlekit
+
+// ---------------------------------------------------------------- reflection
+
+#include "runtime/ClassBuilder.h"
+#include "runtime/ClassRegistry.h"
+
+namespace brindlekit {
+
+namespace {
+
+rt::Dynamic gradientArg(rt::Args a, size_t i) { return i < a.size() ? a[i] : rt::Dynamic(); }
+template <class T>
+T gradientArgOr(rt::Args a, size_t i, T fallback) {
+  const rt::Dynamic value = gradientArg(a, i);
+  return value.isNull() ? fallback : rt::fromDynamic<T>(value);
+}
+std::vector<uint32_t> colorsArg(rt::Args a, size_t i) {
+  return rt::fromDynamic<std::vector<uint32_t>>(gradientArg(a, i));
+}
+
+}  // namespace
+
+void BkGradient::registerClass() {
+  if (rt::ClassRegistry::instance().classOf<BkGradient>() != nullptr) return;
+  rt::ClassBuilder<BkGradient>("brindlekit.util.BkGradient")
+      .staticMethod("createGradientBitmapData",
+                    [](rt::Args a) {
+                      return rt::Dynamic(createGradientBitmapData(
+                          gradientArgOr<uint32_t>(a, 0, 0), gradientArgOr<uint32_t>(a, 1, 0), colorsArg(a, 2),
+                          gradientArgOr<uint32_t>(a, 3, 1), gradientArgOr<int32_t>(a, 4, 90),
+                          gradientArgOr<bool>(a, 5, true)));
+                    })
+      .staticMethod("createGradientArray",
+                    [](rt::Args a) {
+                      return rt::toDynamic(createGradientArray(
+                          gradientArgOr<uint32_t>(a, 0, 0), gradientArgOr<uint32_t>(a, 1, 0), colorsArg(a, 2),
+                          gradientArgOr<uint32_t>(a, 3, 1), gradientArgOr<int32_t>(a, 4, 90),
+                          gradientArgOr<bool>(a, 5, true)));
+                    })
+      .staticMethod("createGradientBkSprite",
+                    [](rt::Args a) {
+                      return rt::Dynamic(createGradientBkSprite(
+                          gradientArgOr<uint32_t>(a, 0, 0), gradientArgOr<uint32_t>(a, 1, 0), colorsArg(a, 2),
+                          gradientArgOr<uint32_t>(a, 3, 1), gradientArgOr<int32_t>(a, 4, 90),
+                          gradientArgOr<bool>(a, 5, true)));
+                    })
+      .staticMethod("overlayGradientOnBitmapData", [](rt::Args a) {
+        return rt::Dynamic(overlayGradientOnBitmapData(
+            rt::fromDynamic<rt::Ref<display::BitmapData>>(gradientArg(a, 0)), gradientArgOr<int32_t>(a, 1, 0),
+            gradientArgOr<int32_t>(a, 2, 0), colorsArg(a, 3), gradientArgOr<int32_t>(a, 4, 0),
+            gradientArgOr<int32_t>(a, 5, 0), gradientArgOr<uint32_t>(a, 6, 1), gradientArgOr<int32_t>(a, 7, 90),
+            gradientArgOr<bool>(a, 8, true)));
+      });
+}
+
+}  // namespace brindlekit

@@ -24,9 +24,11 @@ struct GradientDescription {
   std::vector<int32_t> ratio;  // colour stops, 0 … 255
 };
 
-class BkGradient {
+class BkGradient : public rt::Object {
  public:
   BkGradient() = delete;
+  // Makes the functions callable by name (scripts).
+  static void registerClass();
 
   static GradientDescription createGradientMatrix(uint32_t width, uint32_t height, const std::vector<uint32_t>& colors,
                                                   uint32_t chunkSize = 1, int32_t rotation = 90);

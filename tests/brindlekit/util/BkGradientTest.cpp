@@ -57,3 +57,28 @@ TEST(BkGradientTest, AnOverlayIsCutToItsDestination) {
 
 }  // namespace
 }  // namespace brindlekit::testing
+
+#include "brindlekit/BkG.h"
+#include "runtime/ClassInfo.h"
+#include "runtime/ClassRegistry.h"
+#include "runtime/Function.h"
+#include "runtime/Member.h"
+
+namespace brindlekit::testing {
+namespace {
+
+TEST(BkGradientTest, FunctionsCanBeCalledByName) {
+  BkG::registerClasses();
+  const rt::ClassInfo* info = rt::ClassRegistry::instance().findClass("brindlekit.util.BkGradient");
+  ASSERT_NE(info, nullptr);
+  const rt::Member* make = info->findStatic("createGradientArray");
+  ASSERT_NE(make, nullptr);
+  auto colors = rt::make<rt::DynamicArray>();
+  colors->items = {rt::Dynamic(static_cast<int32_t>(0xFF000000)), rt::Dynamic(static_cast<int32_t>(0xFFFFFFFF))};
+  const rt::Dynamic rows = make->staticFunction->call({rt::Dynamic(2), rt::Dynamic(6), rt::Dynamic(colors)});
+  ASSERT_TRUE(rows.isArray());
+  EXPECT_EQ(rows.asArray()->items.size(), 6u);
+}
+
+}  // namespace
+}  // namespace brindlekit::testing
