@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "brindlekit/BkG.h"
+#include "brindlekit/system/scaleModes/BaseScaleMode.h"
 #include "brindlekit/BkObject.h"
 #include "brindlekit/graphics/tile/BkDrawBaseItem.h"
 #include "brindlekit/graphics/tile/BkDrawQuadsItem.h"
@@ -282,6 +283,20 @@ void BkCamera::destroy() {
   _fxFadeComplete = nullptr;
   _fxShakeComplete = nullptr;
   BkBasic::destroy();
+}
+
+}  // namespace brindlekit
+
+namespace brindlekit {
+
+double BkCamera::windowScaleX() {
+  const double s = BkG::scaleMode ? BkG::scaleMode->scale->x() : 0;
+  return s > 0 ? s : 1.0;
+}
+
+double BkCamera::windowScaleY() {
+  const double s = BkG::scaleMode ? BkG::scaleMode->scale->y() : 0;
+  return s > 0 ? s : 1.0;
 }
 
 }  // namespace brindlekit

@@ -266,9 +266,9 @@ class BkCamera : public BkBasic {
   void drawSpriteComplex(BkSprite& sprite);
 
  private:
-  // The window's scale of game pixels; 1 until the registry has a scale mode.
-  static double windowScaleX() { return 1.0; }
-  static double windowScaleY() { return 1.0; }
+  // The window's scale of game pixels: the scale mode's, 1 until it has measured a window.
+  static double windowScaleX();
+  static double windowScaleY();
   void dispatchResized();
   void applyFilters();
   void fillEffect(uint32_t color, double strength);

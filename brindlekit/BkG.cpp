@@ -205,9 +205,5 @@ rt::Ref<display::DisplayObject> BkG::removeChild(const rt::Ref<display::DisplayO
   return child;
 }
 
-void BkG::resizeGame(int32_t, int32_t) {
-  // The scale mode recomputes the game's placement here once it exists;
-  // the game size itself never changes after init.
-}
 
 }  // namespace brindlekit

@@ -35,6 +35,7 @@ class CameraFrontEnd;
 class SoundFrontEnd;
 class SignalFrontEnd;
 class VCRFrontEnd;
+class BaseScaleMode;
 
 // The engine version: major.minor.patch with an optional build hash.
 struct BkVersion {
@@ -85,6 +86,10 @@ class BkG : public rt::Object {
   static double initialZoom;
   static rt::Ref<SoundFrontEnd> sound;
   static rt::Ref<SignalFrontEnd> signals;
+  // How the game sits in the window; a ratio-keeping mode from start-up.
+  static rt::Ref<BaseScaleMode> scaleMode;
+  // Takes a new scale mode and, once a game exists, re-measures at once.
+  static const rt::Ref<BaseScaleMode>& set_scaleMode(const rt::Ref<BaseScaleMode>& mode);
 
   // Puts every static back to its start-up value and creates the front ends
   // that exist before any game object.

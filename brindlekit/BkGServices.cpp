@@ -10,6 +10,8 @@
 #include "brindlekit/system/frontEnds/InputFrontEnd.h"
 #include "brindlekit/system/frontEnds/PluginFrontEnd.h"
 #include "brindlekit/system/frontEnds/SoundFrontEnd.h"
+#include "brindlekit/system/scaleModes/RatioScaleMode.h"
+#include "brindlekit/BkGame.h"
 #include "brindlekit/util/BkDestroyUtil.h"
 
 namespace brindlekit {
@@ -20,6 +22,7 @@ rt::Ref<BkRandom> BkG::random;
 rt::Ref<InputFrontEnd> BkG::inputs;
 rt::Ref<PluginFrontEnd> BkG::plugins;
 rt::Ref<BitmapFrontEnd> BkG::bitmap;
+rt::Ref<BaseScaleMode> BkG::scaleMode;
 
 void BkG::initServices() {
   worldBounds = BkRect::get(0, 0, 0, 0);
@@ -28,6 +31,7 @@ void BkG::initServices() {
   inputs = rt::make<InputFrontEnd>();
   bitmap = rt::make<BitmapFrontEnd>();
   plugins = nullptr;
+  scaleMode = rt::make<RatioScaleMode>(false);
 }
 
 void BkG::shutdownServices() {
@@ -46,6 +50,7 @@ void BkG::shutdownServices() {
   if (save) save->destroy();
   save = nullptr;
   random = nullptr;
+  scaleMode = nullptr;
 }
 
 void BkG::initInputs() {
@@ -96,6 +101,16 @@ void BkG::drawPlugins() {
 void BkG::clearSwipes() {}
 void BkG::clearGraphicCache() {
   if (bitmap) bitmap->clearCache();
+}
+
+const rt::Ref<BaseScaleMode>& BkG::set_scaleMode(const rt::Ref<BaseScaleMode>& mode) {
+  scaleMode = mode;
+  if (game && game->hasStage()) game->onResize();
+  return scaleMode;
+}
+
+void BkG::resizeGame(int32_t width, int32_t height) {
+  if (scaleMode) scaleMode->onMeasure(width, height);
 }
 
 void BkG::rebuildGraphicTextures() {

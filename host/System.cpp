@@ -78,4 +78,6 @@ void System::showFatalError(const std::string& message) {
   if (app && app->window() && !app->window()->isHeadless()) app->window()->alert(message, "Error");
 }
 
+bool System::openURL(const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; }
+
 }  // namespace host

@@ -32,6 +32,11 @@ class System {
   // Reports an error that ends the program: standard error, then a message
   // box titled "Error" when a display is available.
   static void showFatalError(const std::string& message);
+
+  // Opens the address in the system's web browser; the address is handed
+  // over as one argument, never through a shell. False when it could not be
+  // handed over.
+  static bool openURL(const std::string& url);
 };
 
 }  // namespace host

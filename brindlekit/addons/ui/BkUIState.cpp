@@ -1,0 +1,53 @@
+#include "brindlekit/addons/ui/BkUIState.h"
+
+#include "brindlekit/BkG.h"
+#include "brindlekit/system/scaleModes/BaseScaleMode.h"
+
+namespace brindlekit {
+
+BkUIState::BkUIState(rt::Ref<TransitionData> transIn, rt::Ref<TransitionData> transOut)
+    : BkTransitionableState(std::move(transIn), std::move(transOut)) {}
+
+void BkUIState::create() {
+  buildUI();
+  BkTransitionableState::create();
+  cleanup();
+}
+
+void BkUIState::update(double elapsed) {
+  BkTransitionableState::update(elapsed);
+  if (_reload && _reload_countdown > 0) {
+    --_reload_countdown;
+    if (_reload_countdown == 0) reloadUI();
+  }
+}
+
+void BkUIState::destroy() {
+  destroyed = true;
+  BkTransitionableState::destroy();
+}
+
+void BkUIState::onResize(int32_t width, int32_t height) {
+  if (!reload_ui_on_resize) return;
+  if (BkG::scaleMode) BkG::scaleMode->onMeasure(width, height);
+  _reload_countdown = 1;
+  _reload = true;
+}
+
+std::string BkUIState::getText(const std::string& flag, const std::string& context, bool safe) const {
+  if (getTextFallback) return getTextFallback(flag, context, safe);
+  return flag;
+}
+
+void BkUIState::setUIVariable(const std::string& key, const std::string& value) {
+  if (!_ui_vars) _ui_vars = std::make_unique<Variables>();
+  (*_ui_vars)[key] = value;
+}
+
+void BkUIState::reloadUI() {
+  buildUI();
+  _reload = false;
+  _reload_countdown = 0;
+}
+
+}  // namespace brindlekit

@@ -1,0 +1,69 @@
+#pragma once
+// The state base every screen builds on: a transitionable state that is
+// also the receiver of its UI widgets' events (getEvent). It keeps the
+// screen's layout settings (the layout id, pending layout variables, the
+// reload after a window resize) and calls the layout hooks at the points a
+// screen's UI is built, rebuilt and cleaned up.
+//
+// Until the UI toolkit's root container exists, the layout hooks build
+// nothing: pending variables stay pending and a screen's UI is empty.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "brindlekit/addons/transition/BkTransitionableState.h"
+#include "runtime/Dynamic.h"
+
+namespace brindlekit {
+
+class BkUIState : public BkTransitionableState {
+ public:
+  using TextFallback = std::function<std::string(const std::string& flag, const std::string& context, bool safe)>;
+  using Variables = std::map<std::string, std::string>;
+
+  bool destroyed = false;
+  bool hideCursorOnSubstate = false;
+  bool _cursorHidden = false;
+  std::string _xml_id;
+  bool _makeCursor = false;
+  std::unique_ptr<Variables> _ui_vars;
+  bool reload_ui_on_resize = false;
+  bool _reload = false;
+  int32_t _reload_countdown = 0;
+  TextFallback getTextFallback;
+
+  explicit BkUIState(rt::Ref<TransitionData> transIn = nullptr, rt::Ref<TransitionData> transOut = nullptr);
+
+  void create() override;
+  void update(double elapsed) override;
+  void destroy() override;
+  void onResize(int32_t width, int32_t height) override;
+
+  // Widget events; screens that own widgets override it.
+  virtual void getEvent(const std::string& name, const rt::Dynamic& sender, const rt::Dynamic& data,
+                        const std::vector<rt::Dynamic>* params = nullptr) {}
+  rt::Dynamic getRequest(const std::string& name, const rt::Dynamic& sender, const rt::Dynamic& data,
+                         const std::vector<rt::Dynamic>* params = nullptr) {
+    return rt::Dynamic();
+  }
+  // The fallback's text when one is set, else the flag itself.
+  std::string getText(const std::string& flag, const std::string& context = "ui", bool safe = true) const;
+  void onCursorEvent(const std::string& code, const rt::Dynamic& target) { getEvent(code, target, rt::Dynamic()); }
+  void resizeScreen(int32_t width, int32_t height) {}
+  // Kept for the layout: stored as pending until a root container exists.
+  void setUIVariable(const std::string& key, const std::string& value);
+  void _cleanupUIVars() { _ui_vars = nullptr; }
+  void reloadUI();
+
+ protected:
+  // The layout hooks. buildUI builds the screen's root container (from
+  // _xml_id when set) and consumes the pending variables; cleanup releases
+  // what the layout marked for release. The stubs build nothing.
+  virtual void buildUI() {}
+  virtual void cleanup() {}
+};
+
+}  // namespace brindlekit

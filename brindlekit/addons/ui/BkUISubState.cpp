@@ -1,0 +1,52 @@
+#include "brindlekit/addons/ui/BkUISubState.h"
+
+#include "brindlekit/BkG.h"
+#include "brindlekit/addons/ui/BkUIState.h"
+#include "brindlekit/system/scaleModes/BaseScaleMode.h"
+
+namespace brindlekit {
+
+namespace {
+constexpr int32_t kReloadDelay = 5;
+}
+
+void BkUISubState::create() {
+  buildUI();
+  BkSubState::create();
+  cleanup();
+  // A sub-state follows its screen's choice of rebuilding after a resize.
+  if (auto* parent = dynamic_cast<BkUIState*>(_parentState)) reload_ui_on_resize = parent->reload_ui_on_resize;
+}
+
+void BkUISubState::update(double elapsed) {
+  BkSubState::update(elapsed);
+  if (_reload && _reload_countdown > 0) {
+    --_reload_countdown;
+    if (_reload_countdown == 0) reloadUI();
+  }
+}
+
+void BkUISubState::destroy() {
+  destroyed = true;
+  BkSubState::destroy();
+}
+
+void BkUISubState::onResize(int32_t width, int32_t height) {
+  if (!reload_ui_on_resize) return;
+  if (BkG::scaleMode) BkG::scaleMode->onMeasure(width, height);
+  _reload_countdown = kReloadDelay;
+  _reload = true;
+}
+
+std::string BkUISubState::getText(const std::string& flag, const std::string& context, bool safe) const {
+  if (getTextFallback) return getTextFallback(flag, context, safe);
+  return flag;
+}
+
+void BkUISubState::reloadUI() {
+  buildUI();
+  _reload = false;
+  _reload_countdown = 0;
+}
+
+}  // namespace brindlekit

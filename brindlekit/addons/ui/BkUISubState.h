@@ -1,0 +1,48 @@
+#pragma once
+// The sub-state counterpart of the UI state base: the same layout settings,
+// layout hooks and reload after a resize (five updates later), on an engine
+// sub-state without transitions.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "brindlekit/BkSubState.h"
+#include "runtime/Dynamic.h"
+
+namespace brindlekit {
+
+class BkUISubState : public BkSubState {
+ public:
+  using TextFallback = std::function<std::string(const std::string& flag, const std::string& context, bool safe)>;
+
+  bool destroyed = false;
+  bool _makeCursor = false;
+  std::string _xml_id;
+  bool reload_ui_on_resize = false;
+  bool _reload = false;
+  int32_t _reload_countdown = 0;
+  TextFallback getTextFallback;
+
+  explicit BkUISubState(uint32_t bgColor = 0) : BkSubState(bgColor) {}
+
+  void create() override;
+  void update(double elapsed) override;
+  void destroy() override;
+  void onResize(int32_t width, int32_t height) override;
+
+  void getEvent(const std::string& name, const rt::Dynamic& sender, const rt::Dynamic& data,
+                const std::vector<rt::Dynamic>* params = nullptr) {}
+  rt::Dynamic getRequest(const std::string& name, const rt::Dynamic& sender, const rt::Dynamic& data,
+                         const std::vector<rt::Dynamic>* params = nullptr) {
+    return rt::Dynamic();
+  }
+  std::string getText(const std::string& flag, const std::string& context = "ui", bool safe = true) const;
+  void reloadUI();
+
+ protected:
+  virtual void buildUI() {}
+  virtual void cleanup() {}
+};
+
+}  // namespace brindlekit
