@@ -10,6 +10,7 @@
 #include "brindlekit/system/frontEnds/InputFrontEnd.h"
 #include "brindlekit/system/frontEnds/PluginFrontEnd.h"
 #include "brindlekit/system/frontEnds/SoundFrontEnd.h"
+#include "brindlekit/system/BkSplash.h"
 #include "brindlekit/system/scaleModes/RatioScaleMode.h"
 #include "brindlekit/BkGame.h"
 #include "brindlekit/util/BkDestroyUtil.h"
@@ -32,6 +33,8 @@ void BkG::initServices() {
   bitmap = rt::make<BitmapFrontEnd>();
   plugins = nullptr;
   scaleMode = rt::make<RatioScaleMode>(false);
+  // A game created without its skip-splash flag shows the engine's splash once.
+  BkSplash::install();
 }
 
 void BkG::shutdownServices() {

@@ -104,12 +104,21 @@ std::optional<std::string> BkAssets::resolveKey(const BkGraphicAsset& graphic, s
 }
 
 void BkAssets::drawLogo(display::Graphics& graphics) {
-  for (const LogoShape& shape : logoShapes()) {
-    graphics.beginFill(shape.rgb, 1.0);
-    graphics.moveTo(shape.points[0].x, shape.points[0].y);
-    for (size_t i = 1; i < shape.points.size(); ++i) graphics.lineTo(shape.points[i].x, shape.points[i].y);
-    graphics.endFill();
-  }
+  for (int i = 0; i < LOGO_PARTS; ++i) drawLogoPart(graphics, i);
+}
+
+void BkAssets::drawLogoPart(display::Graphics& graphics, int index, double dx, double dy) {
+  if (index < 0 || index >= static_cast<int>(logoShapes().size())) return;
+  const LogoShape& shape = logoShapes()[static_cast<size_t>(index)];
+  graphics.beginFill(shape.rgb, 1.0);
+  graphics.moveTo(shape.points[0].x + dx, shape.points[0].y + dy);
+  for (size_t i = 1; i < shape.points.size(); ++i) graphics.lineTo(shape.points[i].x + dx, shape.points[i].y + dy);
+  graphics.endFill();
+}
+
+uint32_t BkAssets::logoPartColor(int index) {
+  if (index < 0 || index >= static_cast<int>(logoShapes().size())) return 0;
+  return logoShapes()[static_cast<size_t>(index)].rgb;
 }
 
 rt::Ref<display::BitmapData> BkAssets::paintLogo() {

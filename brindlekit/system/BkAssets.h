@@ -2,6 +2,7 @@
 // The engine's own resources and the ways of turning a picture reference
 // (a bitmap, a bitmap class or an asset id) into a bitmap and a cache key.
 // The logo is drawn from vector shapes, so nothing here comes from an image file.
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -41,6 +42,12 @@ class BkAssets {
 
   // Fills the five polygons of the engine logo in a 100 x 100 box.
   static void drawLogo(display::Graphics& graphics);
+  // The logo is made of LOGO_PARTS polygons; this fills one of them, moved by
+  // (dx, dy) (the splash draws them one at a time about the logo's centre).
+  static constexpr int LOGO_PARTS = 5;
+  static void drawLogoPart(display::Graphics& graphics, int index, double dx = 0, double dy = 0);
+  // The colour (0xRRGGBB) of one logo part; 0 outside the parts.
+  static uint32_t logoPartColor(int index);
   // The same logo painted into a new 100 x 100 bitmap (the "logo" image class).
   static rt::Ref<display::BitmapData> paintLogo();
   // The built-in logo as an image class ("brindlekit.system.GraphicLogo").
