@@ -19,7 +19,7 @@ packages=(
   # headless display for integration tests and screenshots
   xvfb xauth x11-utils imagemagick
   # fonts the asset pack registers
-  fonts-dejavu-core fonts-liberation fonts-dotgothic16
+  fonts-dejavu-core fonts-liberation fonts-dotgothic16 fonts-cantarell
 )
 
 missing=()

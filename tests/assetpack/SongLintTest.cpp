@@ -1,0 +1,219 @@
+// Songs, charts and their audio against the inventory's timing contract:
+// every chart parses, its notes lie on its tempo grid inside the music with
+// the last note at least 2 s before the end, and the instrumental's length
+// is the charted sections' length at the charted tempo.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <set>
+
+#include "PackFixture.h"
+#include "host/VorbisStream.h"
+#include "runtime/AnonObject.h"
+#include "runtime/DynamicArray.h"
+#include "runtime/Json.h"
+
+namespace assetpack_test {
+namespace {
+
+struct SongRow {
+  std::string title, audio, folder, stem;
+  double bpm;
+  int minBeats;
+  std::string player1, player2, gf, stage, style;
+};
+
+// The inventory's song table.
+const std::vector<SongRow>& songRows() {
+  static const std::vector<SongRow> rows = {
+      {"Wobbet", "wobbet", "wobbet", "wobbet", 100, 48, "zov", "duv", "duv", "stage", "normal"},
+      {"Dimbaloo", "dimbaloo", "dimbaloo", "dimbaloo", 120, 136, "zov", "tolp", "duv", "stage", "normal"},
+      {"Plinket", "plinket", "plinket", "plinket", 125, 120, "zov", "tolp", "duv", "stage", "normal"},
+      {"Tolpbattle", "tolpbattle", "tolpbattle", "tolpbattle", 150, 96, "zov", "tolp", "duv", "stage", "normal"},
+      {"Wizzock", "wizzock", "wizzock", "wizzock", 130, 96, "zov", "fenwit", "duv", "stage", "normal"},
+      {"Dunnel", "dunnel", "dunnel", "dunnel", 140, 96, "zov", "fenwit", "duv", "stage", "normal"},
+      {"Grumlet", "grumlet", "grumlet", "grumlet", 160, 96, "zov", "grumlet", "duv", "stage", "normal"},
+      {"Dremm", "dremm", "dremm", "dremm", 110, 96, "zov", "dremm", "duv", "stage", "normal"},
+      {"Sorvel Nice", "sorvel-nice", "sorvel", "sorvel", 150, 256, "zov", "dremm", "duv", "stage", "normal"},
+      {"Zorrack", "zorrack", "zorrack", "zorrack", 170, 192, "zov", "dremm", "duv", "stage", "normal"},
+      {"Tarnel-Wisket", "tarnel-wisket", "tarnel-wisket", "tarnel-wisket", 115, 96, "zov-car", "tibba", "duv-car",
+       "stage", "normal"},
+      {"Ploov", "ploov", "ploov", "ploov", 125, 96, "zov-car", "tibba-car", "duv-car", "stage", "normal"},
+      {"Nalva", "nalva", "nalva", "nalva", 140, 208, "zov-car", "tibba", "duv-car", "stage", "normal"},
+      {"Bishel", "bishel", "bishel", "bishel", 105, 176, "zov-christmas", "hoskels-christmas", "duv-christmas",
+       "stage", "normal"},
+      {"Tillow", "tillow", "tillow", "tillow", 130, 224, "zov-christmas", "hoskels-christmas", "duv-christmas",
+       "stage", "normal"},
+      {"Vardle-Crask", "vardle-crask", "vardle-crask", "vardle-crask", 150, 96, "zov-christmas",
+       "grumlet-christmas", "duv-christmas", "stage", "normal"},
+      {"Ostrel", "ostrel", "ostrel", "ostrel", 145, 96, "zov-pixel", "ostrel", "duv-pixel", "stage", "pixel"},
+      {"Pimsey", "pimsey", "pimsey", "pimsey", 120, 96, "zov-pixel", "ostrel-angry", "duv-pixel", "stage", "pixel"},
+      {"Skivven", "skivven", "skivven", "skivven", 175, 96, "zov-pixel", "pallix", "duv-pixel", "stage", "pixel"},
+      {"Dellow-Parrit", "dellow-parrit", "dellow-parrit", "dellow-parrit", 125, 96, "zov", "pello", "baby-lunko",
+       "brelling", "normal"},
+      {"MurroWay", "murroway", "murroway", "murroway", 135, 96, "zov", "pello", "baby-lunko", "brelling", "normal"},
+      {"Jibbet-Lomber", "jibbet-lomber", "jibbet-lomber", "jibbet-lomber", 160, 96, "zov", "pello", "baby-lunko",
+       "brelling", "normal"},
+      {"Test", "test", "test", "test", 150, 16, "zov", "tolp", "duv", "stage", "normal"},
+  };
+  return rows;
+}
+
+const char* const kSuffixes[3] = {"-easy", "", "-hard"};
+
+struct Audio {
+  int64_t frames = 0;
+  int rate = 0;
+  int peak = 0;
+  double seconds() const { return rate ? static_cast<double>(frames) / rate : 0; }
+};
+
+Audio decode(host::AssetLibrary& library, const std::string& id) {
+  auto bytes = std::make_shared<const std::vector<uint8_t>>(library.getBytes(id));
+  host::VorbisStream stream(bytes, id);
+  Audio audio;
+  audio.frames = stream.frameCount();
+  audio.rate = stream.sampleRate();
+  std::vector<int16_t> buffer(4096 * stream.channels());
+  int got;
+  while ((got = stream.read(buffer.data(), 4096)) > 0) {
+    for (int i = 0; i < got * stream.channels(); ++i) audio.peak = std::max(audio.peak, std::abs(int(buffer[i])));
+  }
+  return audio;
+}
+
+rt::Ref<rt::AnonObject> field(const rt::Ref<rt::AnonObject>& o, const char* name) {
+  rt::Dynamic v = o->get(name);
+  return v.isObject() ? v.asObject() : nullptr;
+}
+
+class SongLintTest : public PackTest {};
+
+TEST_F(SongLintTest, EverySongHasEqualTracksAndThreeChartsOnItsGrid) {
+  for (const SongRow& song : songRows()) {
+    SCOPED_TRACE(song.title);
+    const std::string audioBase = "assets/songs/" + song.audio + "/";
+    ASSERT_TRUE(lib("songs").exists(audioBase + "Inst.ogg", host::AssetType::MUSIC));
+    ASSERT_TRUE(lib("songs").exists(audioBase + "Voices.ogg", host::AssetType::MUSIC));
+    Audio inst = decode(lib("songs"), audioBase + "Inst.ogg");
+    Audio voices = decode(lib("songs"), audioBase + "Voices.ogg");
+    EXPECT_EQ(inst.rate, 44100);
+    EXPECT_EQ(inst.frames, voices.frames) << "the two tracks are kept in step and must end together";
+    if (song.title != "Test") {
+      EXPECT_GE(inst.seconds(), 60);
+      EXPECT_LE(inst.seconds(), 110);
+    }
+    EXPECT_LT(inst.peak, 32767) << "clipped";
+    EXPECT_GT(voices.peak, 1000) << "the voices sing";
+
+    for (const char* suffix : kSuffixes) {
+      const std::string id = "assets/data/" + song.folder + "/" + song.stem + suffix + ".json";
+      SCOPED_TRACE(id);
+      ASSERT_TRUE(lib("default").exists(id, host::AssetType::TEXT));
+      rt::Dynamic parsed;
+      ASSERT_NO_THROW(parsed = rt::Json::parse(lib("default").getText(id)));
+      auto chart = field(parsed.asObject(), "song");
+      ASSERT_TRUE(chart);
+      EXPECT_EQ(chart->get("song").asString(), song.title);
+      EXPECT_DOUBLE_EQ(chart->get("bpm").toFloat(), song.bpm);
+      EXPECT_EQ(chart->get("player1").asString(), song.player1);
+      EXPECT_EQ(chart->get("player2").asString(), song.player2);
+      EXPECT_EQ(chart->get("duvVersion").asString(), song.gf);
+      EXPECT_EQ(chart->get("stage").asString(), song.stage);
+      EXPECT_EQ(chart->get("noteStyle").asString(), song.style);
+      EXPECT_TRUE(chart->get("needsVoices").isBool());
+      EXPECT_GT(chart->get("speed").toFloat(), 0);
+
+      // Walk the sections with the tempo map they give.
+      auto sections = chart->get("notes").asArray();
+      double bpm = song.bpm, sectionStart = 0, lastNoteEnd = 0;
+      int notes = 0, playerSections = 0, opponentSections = 0, beats = 0;
+      for (size_t s = 0; s < sections->size(); ++s) {
+        auto section = sections->get(s).asObject();
+        if (section->get("changeBPM").isBool() && section->get("changeBPM").asBool()) bpm = section->get("bpm").toFloat();
+        const double step = 60000.0 / bpm / 4;
+        const int steps = section->get("lengthInSteps").toInt();
+        EXPECT_EQ(steps, 16);
+        auto list = section->get("sectionNotes").asArray();
+        if (list->size() > 0) (section->get("mustHitSection").asBool() ? playerSections : opponentSections)++;
+        for (size_t n = 0; n < list->size(); ++n) {
+          auto note = list->get(n).asArray();
+          ASSERT_EQ(note->size(), 3u);
+          const double time = note->get(0).toFloat(), sustain = note->get(2).toFloat();
+          const int lane = note->get(1).toInt();
+          EXPECT_GE(lane, 0);
+          EXPECT_LE(lane, 7);
+          const double inSection = (time - sectionStart) / step;
+          EXPECT_NEAR(inSection, std::round(inSection), 1e-6) << "off the step grid at " << time;
+          EXPECT_GE(inSection, -1e-6);
+          EXPECT_LT(inSection, steps);
+          EXPECT_NEAR(sustain / step, std::round(sustain / step), 1e-6) << "sustain not whole steps";
+          lastNoteEnd = std::max(lastNoteEnd, time + sustain);
+          ++notes;
+        }
+        sectionStart += steps * step;
+        beats += steps / 4;
+      }
+      EXPECT_GT(notes, 20);
+      EXPECT_GT(playerSections, 2) << "the singers take turns";
+      EXPECT_GT(opponentSections, 2) << "the singers take turns";
+      EXPECT_GE(beats, song.minBeats);
+      // The charted length is the music's length: the tempo matches the audio.
+      EXPECT_NEAR(sectionStart / 1000.0, inst.seconds(), 0.03);
+      EXPECT_LE(lastNoteEnd / 1000.0 + 2.0, inst.seconds());
+    }
+  }
+}
+
+TEST_F(SongLintTest, HarderChartsAddNotesOnTheSameScore) {
+  for (const SongRow& song : songRows()) {
+    SCOPED_TRACE(song.title);
+    std::vector<std::set<std::pair<long, int>>> sets(3);
+    for (int d = 0; d < 3; ++d) {
+      auto chart = field(rt::Json::parse(lib("default").getText("assets/data/" + song.folder + "/" + song.stem +
+                                                                 kSuffixes[d] + ".json")).asObject(), "song");
+      auto sections = chart->get("notes").asArray();
+      for (size_t s = 0; s < sections->size(); ++s) {
+        auto list = sections->get(s).asObject()->get("sectionNotes").asArray();
+        for (size_t n = 0; n < list->size(); ++n) {
+          auto note = list->get(n).asArray();
+          sets[d].insert({std::lround(note->get(0).toFloat() * 1000), note->get(1).toInt()});
+        }
+      }
+    }
+    EXPECT_LT(sets[0].size(), sets[1].size());
+    EXPECT_LE(sets[1].size(), sets[2].size());
+    for (const auto& n : sets[0]) EXPECT_TRUE(sets[1].count(n)) << "an easy note missing from normal";
+    for (const auto& n : sets[1]) EXPECT_TRUE(sets[2].count(n)) << "a normal note missing from hard";
+  }
+}
+
+TEST_F(SongLintTest, OneSongChangesTempoAtASectionStart) {
+  auto chart = field(rt::Json::parse(lib("default").getText("assets/data/zorrack/zorrack.json")).asObject(), "song");
+  auto sections = chart->get("notes").asArray();
+  int changes = 0;
+  for (size_t s = 0; s < sections->size(); ++s) {
+    auto section = sections->get(s).asObject();
+    if (section->get("changeBPM").asBool()) {
+      ++changes;
+      EXPECT_NE(section->get("bpm").toFloat(), chart->get("bpm").toFloat());
+    }
+  }
+  EXPECT_EQ(changes, 1);
+}
+
+TEST_F(SongLintTest, EveryPathTheScreensBuildFindsAChart) {
+  // Story and replay paths use the title with hyphens; play with no chart
+  // asks for an empty folder.
+  const char* ids[] = {"assets/data/sorvel-nice/sorvel nice.json", "assets/data/sorvel-nice/sorvel nice-easy.json",
+                       "assets/data/sorvel-nice/sorvel nice-hard.json", "assets/data//wobbet.json",
+                       "assets/data/sorvel/sorvel.json"};
+  for (const char* id : ids) {
+    ASSERT_TRUE(lib("default").exists(id, host::AssetType::TEXT)) << id;
+    EXPECT_NO_THROW(rt::Json::parse(lib("default").getText(id))) << id;
+  }
+}
+
+}  // namespace
+}  // namespace assetpack_test
