@@ -70,7 +70,7 @@ void fillLogo(AtlasSheet& sheet) {
     }, 2);
     frame->copyPixels(*plate, plate->rect(), display::Point(0, 0));
     TextStyle style;
-    style.size = 150 * pulse;
+    style.size = 120 * pulse;
     style.color = 0xFFFFFFFFu;
     style.outlineColor = 0xFF1A1326u;
     style.outlineWidth = 9;
