@@ -10,32 +10,9 @@
 #include <sstream>
 
 #include "PackFixture.h"
-#include "host/VorbisStream.h"
 
 namespace assetpack_test {
 namespace {
-
-struct Decoded {
-  double seconds = 0;
-  int peak = 0;
-  size_t hash = 0;
-};
-
-Decoded decode(host::AssetLibrary& library, const std::string& id) {
-  auto bytes = std::make_shared<const std::vector<uint8_t>>(library.getBytes(id));
-  host::VorbisStream stream(bytes, id);
-  Decoded d;
-  d.seconds = static_cast<double>(stream.frameCount()) / stream.sampleRate();
-  std::vector<int16_t> buffer(4096 * stream.channels());
-  int got;
-  std::string all;
-  while ((got = stream.read(buffer.data(), 4096)) > 0) {
-    for (int i = 0; i < got * stream.channels(); ++i) d.peak = std::max(d.peak, std::abs(int(buffer[i])));
-    all.append(reinterpret_cast<const char*>(buffer.data()), got * stream.channels() * 2);
-  }
-  d.hash = std::hash<std::string>()(all);
-  return d;
-}
 
 struct SoundRow {
   std::string id;
@@ -60,9 +37,9 @@ TEST_F(DataLintTest, SoundsAreShortDistinctAndNotClipped) {
     const std::string id = "assets/sounds/" + row.id + ".ogg";
     SCOPED_TRACE(id);
     ASSERT_TRUE(lib("default").exists(id, host::AssetType::SOUND));
-    Decoded d = decode(lib("default"), id);
-    EXPECT_GE(d.seconds, row.minSeconds);
-    EXPECT_LE(d.seconds, row.maxSeconds + 1e-3);
+    DecodedAudio d = decodeAudio(lib("default"), id);
+    EXPECT_GE(d.seconds(), row.minSeconds);
+    EXPECT_LE(d.seconds(), row.maxSeconds + 1e-3);
     EXPECT_GT(d.peak, 2000) << "audible";
     EXPECT_LT(d.peak, 32767) << "clipped";
     auto [it, inserted] = seen.emplace(d.hash, row.id);
@@ -70,7 +47,7 @@ TEST_F(DataLintTest, SoundsAreShortDistinctAndNotClipped) {
   }
   for (const char* id : {"brindlekit/sounds/beep.ogg", "brindlekit/sounds/brindlekit.ogg"}) {
     ASSERT_TRUE(lib("default").exists(id, host::AssetType::SOUND)) << id;
-    EXPECT_GT(decode(lib("default"), id).peak, 2000) << id;
+    EXPECT_GT(decodeAudio(lib("default"), id).peak, 2000) << id;
   }
 }
 
@@ -78,16 +55,16 @@ TEST_F(DataLintTest, MusicLoopsHaveTheirTempo) {
   const std::pair<const char*, double> beats[] = {{"plunkyMenu", 60.0 / 102}, {"gameOver", 60.0 / 100},
                                                   {"gameOver-pixel", 60.0 / 100}};
   for (const auto& [name, beat] : beats) {
-    Decoded d = decode(lib("default"), std::string("assets/music/") + name + ".ogg");
-    const double count = d.seconds / beat;
+    DecodedAudio d = decodeAudio(lib("default"), std::string("assets/music/") + name + ".ogg");
+    const double count = d.seconds() / beat;
     EXPECT_NEAR(count, std::round(count), 0.01) << name << " loops on a whole beat";
     EXPECT_GE(std::round(count), 16) << name;
   }
-  EXPECT_GE(decode(lib("default"), "assets/music/snorrel.ogg").seconds, 20);
+  EXPECT_GE(decodeAudio(lib("default"), "assets/music/snorrel.ogg").seconds(), 20);
   for (const char* name : {"gameOverEnd", "gameOverEnd-pixel", "Pibbly", "PibblyScary"}) {
     const std::string id = std::string("assets/music/") + name + ".ogg";
     ASSERT_TRUE(lib("default").exists(id, host::AssetType::MUSIC)) << id;
-    EXPECT_LT(decode(lib("default"), id).peak, 32767) << id;
+    EXPECT_LT(decodeAudio(lib("default"), id).peak, 32767) << id;
   }
 }
 

@@ -3,13 +3,16 @@
 // their manifests from the folder beside the game's executable.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 
 #include "host/AssetLibrary.h"
 #include "host/AssetManifest.h"
+#include "host/VorbisStream.h"
 
 namespace assetpack_test {
 
@@ -51,6 +54,32 @@ class Pack {
   std::map<std::string, rt::Ref<host::AssetLibrary>> libraries_;
   std::string error_;
 };
+
+// A decoded Ogg asset: its length, loudest sample and a hash of its samples.
+struct DecodedAudio {
+  int64_t frames = 0;
+  int rate = 0;
+  int peak = 0;
+  size_t hash = 0;
+  double seconds() const { return rate ? static_cast<double>(frames) / rate : 0; }
+};
+
+inline DecodedAudio decodeAudio(host::AssetLibrary& library, const std::string& id) {
+  auto bytes = std::make_shared<const std::vector<uint8_t>>(library.getBytes(id));
+  host::VorbisStream stream(bytes, id);
+  DecodedAudio audio;
+  audio.frames = stream.frameCount();
+  audio.rate = stream.sampleRate();
+  std::vector<int16_t> buffer(4096 * stream.channels());
+  std::string all;
+  int got;
+  while ((got = stream.read(buffer.data(), 4096)) > 0) {
+    for (int i = 0; i < got * stream.channels(); ++i) audio.peak = std::max(audio.peak, std::abs(int(buffer[i])));
+    all.append(reinterpret_cast<const char*>(buffer.data()), static_cast<size_t>(got) * stream.channels() * 2);
+  }
+  audio.hash = std::hash<std::string>()(all);
+  return audio;
+}
 
 class PackTest : public ::testing::Test {
  protected:

@@ -9,7 +9,6 @@
 #include <set>
 
 #include "PackFixture.h"
-#include "host/VorbisStream.h"
 #include "runtime/AnonObject.h"
 #include "runtime/DynamicArray.h"
 #include "runtime/Json.h"
@@ -62,27 +61,6 @@ const std::vector<SongRow>& songRows() {
 
 const char* const kSuffixes[3] = {"-easy", "", "-hard"};
 
-struct Audio {
-  int64_t frames = 0;
-  int rate = 0;
-  int peak = 0;
-  double seconds() const { return rate ? static_cast<double>(frames) / rate : 0; }
-};
-
-Audio decode(host::AssetLibrary& library, const std::string& id) {
-  auto bytes = std::make_shared<const std::vector<uint8_t>>(library.getBytes(id));
-  host::VorbisStream stream(bytes, id);
-  Audio audio;
-  audio.frames = stream.frameCount();
-  audio.rate = stream.sampleRate();
-  std::vector<int16_t> buffer(4096 * stream.channels());
-  int got;
-  while ((got = stream.read(buffer.data(), 4096)) > 0) {
-    for (int i = 0; i < got * stream.channels(); ++i) audio.peak = std::max(audio.peak, std::abs(int(buffer[i])));
-  }
-  return audio;
-}
-
 rt::Ref<rt::AnonObject> field(const rt::Ref<rt::AnonObject>& o, const char* name) {
   rt::Dynamic v = o->get(name);
   return v.isObject() ? v.asObject() : nullptr;
@@ -96,8 +74,8 @@ TEST_F(SongLintTest, EverySongHasEqualTracksAndThreeChartsOnItsGrid) {
     const std::string audioBase = "assets/songs/" + song.audio + "/";
     ASSERT_TRUE(lib("songs").exists(audioBase + "Inst.ogg", host::AssetType::MUSIC));
     ASSERT_TRUE(lib("songs").exists(audioBase + "Voices.ogg", host::AssetType::MUSIC));
-    Audio inst = decode(lib("songs"), audioBase + "Inst.ogg");
-    Audio voices = decode(lib("songs"), audioBase + "Voices.ogg");
+    DecodedAudio inst = decodeAudio(lib("songs"), audioBase + "Inst.ogg");
+    DecodedAudio voices = decodeAudio(lib("songs"), audioBase + "Voices.ogg");
     EXPECT_EQ(inst.rate, 44100);
     EXPECT_EQ(inst.frames, voices.frames) << "the two tracks are kept in step and must end together";
     if (song.title != "Test") {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -169,6 +170,12 @@ void AtlasSheet::pack(bool trim, int padding) {
     r.frameHeight = frame.height();
     regions_.push_back(r);
   }
+}
+
+std::string frameName(const std::string& prefix, int index) {
+  char digits[8];
+  std::snprintf(digits, sizeof digits, "%04d", index);
+  return prefix + digits;
 }
 
 std::string escapeXml(const std::string& text) {

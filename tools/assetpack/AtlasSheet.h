@@ -41,5 +41,7 @@ class AtlasSheet {
 };
 
 std::string escapeXml(const std::string& text);
+// A frame's name: the animation prefix and a four-digit number ("idle0007").
+std::string frameName(const std::string& prefix, int index);
 
 }  // namespace assetpack

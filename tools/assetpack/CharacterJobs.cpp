@@ -151,12 +151,6 @@ std::vector<CharacterAtlas> buildAtlases() {
   return list;
 }
 
-std::string frameName(const std::string& prefix, int index) {
-  char digits[8];
-  std::snprintf(digits, sizeof digits, "%04d", index);
-  return prefix + digits;
-}
-
 }  // namespace
 
 const std::vector<CharacterAtlas>& characterAtlases() {

@@ -10,12 +10,6 @@ namespace assetpack {
 
 namespace {
 
-std::string frameName(const std::string& prefix, int index) {
-  char digits[8];
-  std::snprintf(digits, sizeof digits, "%04d", index);
-  return prefix + digits;
-}
-
 // A pixel text box growing in over `frames` frames, then holding.
 void pixelBox(AtlasSheet& sheet, const std::string& prefix, int frames, uint32_t fill, uint32_t border, bool spiky) {
   for (int f = 0; f < frames; ++f) {

@@ -16,12 +16,6 @@ const char* const kHeadNames[4] = {"purple", "blue", "green", "red"};
 // The first lane's hold end is spelled this way in the game's code.
 const char* const kHoldEndNames[4] = {"pruple end hold", "blue hold end", "green hold end", "red hold end"};
 
-std::string frameName(const std::string& prefix, int index) {
-  char digits[8];
-  std::snprintf(digits, sizeof digits, "%04d", index);
-  return prefix + digits;
-}
-
 uint32_t mix(uint32_t a, uint32_t b, double t) {
   auto ch = [&](int shift) {
     double v = ((a >> shift) & 0xFF) * (1 - t) + ((b >> shift) & 0xFF) * t;

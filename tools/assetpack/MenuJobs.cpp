@@ -12,12 +12,6 @@ namespace assetpack {
 
 namespace {
 
-std::string frameName(const std::string& prefix, int index) {
-  char digits[8];
-  std::snprintf(digits, sizeof digits, "%04d", index);
-  return prefix + digits;
-}
-
 rt::Ref<display::BitmapData> textArt(const std::string& text, int width, int height, double size, uint32_t color,
                                      uint32_t outline, double outlineWidth) {
   TextStyle style;

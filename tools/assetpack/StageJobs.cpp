@@ -10,12 +10,6 @@ namespace assetpack {
 
 namespace {
 
-std::string frameName(const std::string& prefix, int index) {
-  char digits[8];
-  std::snprintf(digits, sizeof digits, "%04d", index);
-  return prefix + digits;
-}
-
 rt::Ref<display::BitmapData> stageBack() {
   return renderArt(2400, 1300, [](Pen& pen) {
     pen.fill(0xFF241C38u);
