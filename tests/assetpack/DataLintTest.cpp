@@ -131,6 +131,15 @@ TEST_F(DataLintTest, TextListsFollowTheirFormats) {
   }
 }
 
+TEST_F(DataLintTest, WarmUpClipIsAWebmFile) {
+  const std::string id = "assets/videos/DO NOT DELETE OR GAME WILL CRASH/dontDelete.webm";
+  ASSERT_TRUE(lib("default").exists(id, host::AssetType::BINARY));
+  auto bytes = lib("default").getBytes(id);
+  ASSERT_GT(bytes.size(), 100u);
+  EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 4), (std::vector<uint8_t>{0x1A, 0x45, 0xDF, 0xA3}));
+  EXPECT_NE(std::string(bytes.begin(), bytes.begin() + 64).find("webm"), std::string::npos);
+}
+
 TEST_F(DataLintTest, EveryManifestEntryHasItsFile) {
   for (const std::string& name : libraryNames()) {
     host::AssetLibrary& library = lib(name);

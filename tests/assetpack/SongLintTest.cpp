@@ -1,7 +1,8 @@
 // Songs, charts and their audio against the inventory's timing contract:
 // every chart parses, its notes lie on its tempo grid inside the music with
 // the last note at least 2 s before the end, and the instrumental's length
-// is the charted sections' length at the charted tempo.
+// is the charted sections' length at the charted tempo. Charts are read with
+// the game's own chart loader.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,9 +10,7 @@
 #include <set>
 
 #include "PackFixture.h"
-#include "runtime/AnonObject.h"
-#include "runtime/DynamicArray.h"
-#include "runtime/Json.h"
+#include "source/Song.h"
 
 namespace assetpack_test {
 namespace {
@@ -61,9 +60,8 @@ const std::vector<SongRow>& songRows() {
 
 const char* const kSuffixes[3] = {"-easy", "", "-hard"};
 
-rt::Ref<rt::AnonObject> field(const rt::Ref<rt::AnonObject>& o, const char* name) {
-  rt::Dynamic v = o->get(name);
-  return v.isObject() ? v.asObject() : nullptr;
+rt::Ref<beatwick::Song> loadChart(host::AssetLibrary& library, const std::string& id) {
+  return beatwick::Song::parseJSONshit(library.getText(id));
 }
 
 class SongLintTest : public PackTest {};
@@ -89,45 +87,37 @@ TEST_F(SongLintTest, EverySongHasEqualTracksAndThreeChartsOnItsGrid) {
       const std::string id = "assets/data/" + song.folder + "/" + song.stem + suffix + ".json";
       SCOPED_TRACE(id);
       ASSERT_TRUE(lib("default").exists(id, host::AssetType::TEXT));
-      rt::Dynamic parsed;
-      ASSERT_NO_THROW(parsed = rt::Json::parse(lib("default").getText(id)));
-      auto chart = field(parsed.asObject(), "song");
-      ASSERT_TRUE(chart);
-      EXPECT_EQ(chart->get("song").asString(), song.title);
-      EXPECT_DOUBLE_EQ(chart->get("bpm").toFloat(), song.bpm);
-      EXPECT_EQ(chart->get("player1").asString(), song.player1);
-      EXPECT_EQ(chart->get("player2").asString(), song.player2);
-      EXPECT_EQ(chart->get("duvVersion").asString(), song.gf);
-      EXPECT_EQ(chart->get("stage").asString(), song.stage);
-      EXPECT_EQ(chart->get("noteStyle").asString(), song.style);
-      EXPECT_TRUE(chart->get("needsVoices").isBool());
-      EXPECT_GT(chart->get("speed").toFloat(), 0);
+      rt::Ref<beatwick::Song> chart;
+      ASSERT_NO_THROW(chart = loadChart(lib("default"), id));
+      EXPECT_EQ(chart->song, song.title);
+      EXPECT_DOUBLE_EQ(chart->bpm, song.bpm);
+      EXPECT_EQ(chart->player1, song.player1);
+      EXPECT_EQ(chart->player2, song.player2);
+      EXPECT_EQ(chart->duvVersion, song.gf);
+      EXPECT_EQ(chart->stage, song.stage);
+      EXPECT_EQ(chart->noteStyle, song.style);
+      EXPECT_GT(chart->speed, 0);
+      EXPECT_TRUE(!chart->otherFields || chart->otherFields->size() == 0) << "keys the game does not know";
 
       // Walk the sections with the tempo map they give.
-      auto sections = chart->get("notes").asArray();
       double bpm = song.bpm, sectionStart = 0, lastNoteEnd = 0;
       int notes = 0, playerSections = 0, opponentSections = 0, beats = 0;
-      for (size_t s = 0; s < sections->size(); ++s) {
-        auto section = sections->get(s).asObject();
-        if (section->get("changeBPM").isBool() && section->get("changeBPM").asBool()) bpm = section->get("bpm").toFloat();
+      for (const beatwick::Section& section : chart->notes) {
+        if (section.changeBPM && section.bpm) bpm = *section.bpm;
         const double step = 60000.0 / bpm / 4;
-        const int steps = section->get("lengthInSteps").toInt();
+        const int steps = section.lengthInSteps;
         EXPECT_EQ(steps, 16);
-        auto list = section->get("sectionNotes").asArray();
-        if (list->size() > 0) (section->get("mustHitSection").asBool() ? playerSections : opponentSections)++;
-        for (size_t n = 0; n < list->size(); ++n) {
-          auto note = list->get(n).asArray();
-          ASSERT_EQ(note->size(), 3u);
-          const double time = note->get(0).toFloat(), sustain = note->get(2).toFloat();
-          const int lane = note->get(1).toInt();
-          EXPECT_GE(lane, 0);
-          EXPECT_LE(lane, 7);
-          const double inSection = (time - sectionStart) / step;
-          EXPECT_NEAR(inSection, std::round(inSection), 1e-6) << "off the step grid at " << time;
+        if (!section.sectionNotes.empty()) (section.mustHitSection ? playerSections : opponentSections)++;
+        for (const beatwick::SectionNote& note : section.sectionNotes) {
+          EXPECT_TRUE(note.extra.empty());
+          EXPECT_GE(note.noteData, 0);
+          EXPECT_LE(note.noteData, 7);
+          const double inSection = (note.strumTime - sectionStart) / step;
+          EXPECT_NEAR(inSection, std::round(inSection), 1e-6) << "off the step grid at " << note.strumTime;
           EXPECT_GE(inSection, -1e-6);
           EXPECT_LT(inSection, steps);
-          EXPECT_NEAR(sustain / step, std::round(sustain / step), 1e-6) << "sustain not whole steps";
-          lastNoteEnd = std::max(lastNoteEnd, time + sustain);
+          EXPECT_NEAR(note.sustainLength / step, std::round(note.sustainLength / step), 1e-6) << "sustain not whole steps";
+          lastNoteEnd = std::max(lastNoteEnd, note.strumTime + note.sustainLength);
           ++notes;
         }
         sectionStart += steps * step;
@@ -149,14 +139,10 @@ TEST_F(SongLintTest, HarderChartsAddNotesOnTheSameScore) {
     SCOPED_TRACE(song.title);
     std::vector<std::set<std::pair<long, int>>> sets(3);
     for (int d = 0; d < 3; ++d) {
-      auto chart = field(rt::Json::parse(lib("default").getText("assets/data/" + song.folder + "/" + song.stem +
-                                                                 kSuffixes[d] + ".json")).asObject(), "song");
-      auto sections = chart->get("notes").asArray();
-      for (size_t s = 0; s < sections->size(); ++s) {
-        auto list = sections->get(s).asObject()->get("sectionNotes").asArray();
-        for (size_t n = 0; n < list->size(); ++n) {
-          auto note = list->get(n).asArray();
-          sets[d].insert({std::lround(note->get(0).toFloat() * 1000), note->get(1).toInt()});
+      auto chart = loadChart(lib("default"), "assets/data/" + song.folder + "/" + song.stem + kSuffixes[d] + ".json");
+      for (const beatwick::Section& section : chart->notes) {
+        for (const beatwick::SectionNote& note : section.sectionNotes) {
+          sets[d].insert({std::lround(note.strumTime * 1000), note.noteData});
         }
       }
     }
@@ -168,14 +154,13 @@ TEST_F(SongLintTest, HarderChartsAddNotesOnTheSameScore) {
 }
 
 TEST_F(SongLintTest, OneSongChangesTempoAtASectionStart) {
-  auto chart = field(rt::Json::parse(lib("default").getText("assets/data/zorrack/zorrack.json")).asObject(), "song");
-  auto sections = chart->get("notes").asArray();
+  auto chart = loadChart(lib("default"), "assets/data/zorrack/zorrack.json");
   int changes = 0;
-  for (size_t s = 0; s < sections->size(); ++s) {
-    auto section = sections->get(s).asObject();
-    if (section->get("changeBPM").asBool()) {
+  for (const beatwick::Section& section : chart->notes) {
+    if (section.changeBPM) {
       ++changes;
-      EXPECT_NE(section->get("bpm").toFloat(), chart->get("bpm").toFloat());
+      ASSERT_TRUE(section.bpm);
+      EXPECT_NE(*section.bpm, chart->bpm);
     }
   }
   EXPECT_EQ(changes, 1);
@@ -189,7 +174,7 @@ TEST_F(SongLintTest, EveryPathTheScreensBuildFindsAChart) {
                        "assets/data/sorvel/sorvel.json"};
   for (const char* id : ids) {
     ASSERT_TRUE(lib("default").exists(id, host::AssetType::TEXT)) << id;
-    EXPECT_NO_THROW(rt::Json::parse(lib("default").getText(id))) << id;
+    EXPECT_NO_THROW(loadChart(lib("default"), id)) << id;
   }
 }
 

@@ -35,8 +35,9 @@ std::vector<PackJob> characterJobs();
 std::vector<PackJob> stageJobs();
 std::vector<PackJob> dialogueArtJobs();
 std::vector<PackJob> engineJobs();
+std::vector<PackJob> videoJobs();
 // Places for content that comes with other features (chart-editor lists,
-// videos, UI-toolkit layouts and images): empty until those exist.
+// the cut-scene video, UI-toolkit layouts and images): empty until those exist.
 std::vector<PackJob> laterJobs();
 
 // All content jobs, then the manifest job built from their entries.
