@@ -239,6 +239,16 @@ TEST_F(AtlasLintTest, EveryAtlasHasTheFramesOfEveryAnimation) {
       EXPECT_LE(r.y + r.height, sheet->height()) << r.name.value_or("");
       EXPECT_EQ(r.angle, 0) << "frames are never rotated";
     }
+    // Frames share a place on the sheet only when they are the same picture.
+    for (size_t i = 0; i < records.size(); ++i) {
+      for (size_t j = i + 1; j < records.size(); ++j) {
+        const auto& a = records[i];
+        const auto& b = records[j];
+        const bool same = a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+        const bool overlap = a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+        EXPECT_TRUE(same || !overlap) << a.name.value_or("") << " overlaps " << b.name.value_or("");
+      }
+    }
     for (const Anim& anim : row.anims) checkAnimation(names, anim, row.key);
   }
 }
