@@ -103,7 +103,7 @@ void BkTrail::update(double elapsed) {
   BkSpriteGroup::update(elapsed);
 }
 
-void BkTrail::resetTrail() {
+void BkTrail::clearRecordings() {
   _recentPositions.clear();
   _recentAngles.clear();
   _recentScales.clear();
@@ -111,6 +111,10 @@ void BkTrail::resetTrail() {
   _recentFlipX.clear();
   _recentFlipY.clear();
   _recentAnimations.clear();
+}
+
+void BkTrail::resetTrail() {
+  clearRecordings();
   if (!group) return;
   for (int32_t i = 0; i < group->length; ++i) {
     if (BkBasic* copy = group->at(i)) copy->exists = false;
@@ -134,13 +138,7 @@ void BkTrail::changeValuesEnabled(bool angle, bool x, bool y, bool scale) {
 void BkTrail::destroy() {
   for (auto& point : _recentPositions) point->put();
   for (auto& point : _recentScales) point->put();
-  _recentPositions.clear();
-  _recentAngles.clear();
-  _recentScales.clear();
-  _recentFrames.clear();
-  _recentFlipX.clear();
-  _recentFlipY.clear();
-  _recentAnimations.clear();
+  clearRecordings();
   if (_spriteOrigin) _spriteOrigin->put();
   _spriteOrigin = nullptr;
   target = nullptr;

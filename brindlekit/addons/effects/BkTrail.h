@@ -56,6 +56,8 @@ class BkTrail : public BkSpriteGroup {
   void destroy() override;
 
  private:
+  // Forgets every recording; the points are not returned to their pool.
+  void clearRecordings();
   void record();
   void applyTo(BkSprite& copy, size_t index);
   // Reuses the oldest point of a full list, else takes one from the pool.

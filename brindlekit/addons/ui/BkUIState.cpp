@@ -16,10 +16,7 @@ void BkUIState::create() {
 
 void BkUIState::update(double elapsed) {
   BkTransitionableState::update(elapsed);
-  if (_reload && _reload_countdown > 0) {
-    --_reload_countdown;
-    if (_reload_countdown == 0) reloadUI();
-  }
+  if (_reloadState.tick()) reloadUI();
 }
 
 void BkUIState::destroy() {
@@ -30,8 +27,7 @@ void BkUIState::destroy() {
 void BkUIState::onResize(int32_t width, int32_t height) {
   if (!reload_ui_on_resize) return;
   if (BkG::scaleMode) BkG::scaleMode->onMeasure(width, height);
-  _reload_countdown = 1;
-  _reload = true;
+  _reloadState.request(1);
 }
 
 std::string BkUIState::getText(const std::string& flag, const std::string& context, bool safe) const {
@@ -46,8 +42,7 @@ void BkUIState::setUIVariable(const std::string& key, const std::string& value) 
 
 void BkUIState::reloadUI() {
   buildUI();
-  _reload = false;
-  _reload_countdown = 0;
+  _reloadState.done();
 }
 
 }  // namespace brindlekit

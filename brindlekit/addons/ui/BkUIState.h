@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "brindlekit/addons/transition/BkTransitionableState.h"
+#include "brindlekit/addons/ui/UIReload.h"
 #include "runtime/Dynamic.h"
 
 namespace brindlekit {
@@ -31,8 +32,8 @@ class BkUIState : public BkTransitionableState {
   bool _makeCursor = false;
   std::unique_ptr<Variables> _ui_vars;
   bool reload_ui_on_resize = false;
-  bool _reload = false;
-  int32_t _reload_countdown = 0;
+  // A pending rebuild and the updates left before it.
+  UIReload _reloadState;
   TextFallback getTextFallback;
 
   explicit BkUIState(rt::Ref<TransitionData> transIn = nullptr, rt::Ref<TransitionData> transOut = nullptr);

@@ -20,10 +20,7 @@ void BkUISubState::create() {
 
 void BkUISubState::update(double elapsed) {
   BkSubState::update(elapsed);
-  if (_reload && _reload_countdown > 0) {
-    --_reload_countdown;
-    if (_reload_countdown == 0) reloadUI();
-  }
+  if (_reloadState.tick()) reloadUI();
 }
 
 void BkUISubState::destroy() {
@@ -34,8 +31,7 @@ void BkUISubState::destroy() {
 void BkUISubState::onResize(int32_t width, int32_t height) {
   if (!reload_ui_on_resize) return;
   if (BkG::scaleMode) BkG::scaleMode->onMeasure(width, height);
-  _reload_countdown = kReloadDelay;
-  _reload = true;
+  _reloadState.request(kReloadDelay);
 }
 
 std::string BkUISubState::getText(const std::string& flag, const std::string& context, bool safe) const {
@@ -45,8 +41,7 @@ std::string BkUISubState::getText(const std::string& flag, const std::string& co
 
 void BkUISubState::reloadUI() {
   buildUI();
-  _reload = false;
-  _reload_countdown = 0;
+  _reloadState.done();
 }
 
 }  // namespace brindlekit

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "brindlekit/BkSubState.h"
+#include "brindlekit/addons/ui/UIReload.h"
 #include "runtime/Dynamic.h"
 
 namespace brindlekit {
@@ -20,8 +21,8 @@ class BkUISubState : public BkSubState {
   bool _makeCursor = false;
   std::string _xml_id;
   bool reload_ui_on_resize = false;
-  bool _reload = false;
-  int32_t _reload_countdown = 0;
+  // A pending rebuild and the updates left before it.
+  UIReload _reloadState;
   TextFallback getTextFallback;
 
   explicit BkUISubState(uint32_t bgColor = 0) : BkSubState(bgColor) {}

@@ -14,6 +14,7 @@
 #include "brindlekit/addons/transition/BkTransitionableState.h"
 #include "brindlekit/math/BkPoint.h"
 #include "brindlekit/math/BkRect.h"
+#include "brindlekit/system/frontEnds/PluginFrontEnd.h"
 #include "display/Stage.h"
 #include "host/LocalStore.h"
 
@@ -54,6 +55,18 @@ class GameTest : public ::testing::Test {
     stage->broadcastEnterFrame();
   }
   BkState* current() const { return game->_state.get(); }
+};
+
+// Without a game: the registry at the game's 1280 x 720 size with the timer
+// and tween managers, which the tests update by hand.
+class EngineTest : public GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    BkG::width = 1280;
+    BkG::height = 720;
+    BkG::plugins = rt::make<PluginFrontEnd>();
+  }
 };
 
 }  // namespace brindlekit::addons_test

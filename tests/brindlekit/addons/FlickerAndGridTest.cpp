@@ -14,17 +14,11 @@
 namespace brindlekit::addons_test {
 namespace {
 
-class FlickerAndGridTest : public GameTest {
+class FlickerAndGridTest : public EngineTest {
  protected:
-  void SetUp() override {
-    GameTest::SetUp();
-    BkG::width = 1280;
-    BkG::height = 720;
-    BkG::plugins = rt::make<PluginFrontEnd>();
-  }
   void TearDown() override {
     BkFlicker::releaseAll();
-    GameTest::TearDown();
+    EngineTest::TearDown();
   }
   // Runs the timer manager in steps of `dt` and records the toggles.
   static int run(double seconds, double dt) {

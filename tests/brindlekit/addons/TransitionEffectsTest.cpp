@@ -21,15 +21,7 @@
 namespace brindlekit::addons_test {
 namespace {
 
-class TransitionEffectsTest : public GameTest {
- protected:
-  void SetUp() override {
-    GameTest::SetUp();
-    BkG::width = 1280;
-    BkG::height = 720;
-    BkG::plugins = rt::make<PluginFrontEnd>();
-  }
-};
+class TransitionEffectsTest : public EngineTest {};
 
 TEST_F(TransitionEffectsTest, DescriptionDefaultsAndDestroy) {
   auto a = rt::make<TransitionData>();

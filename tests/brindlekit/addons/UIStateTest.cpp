@@ -46,10 +46,10 @@ TEST_F(UIStateTest, ResizeRebuildsAfterTheCountdownOnlyWhenAsked) {
   screen->reload_ui_on_resize = true;
   screen->onResize(1024, 768);
   EXPECT_EQ(BkG::scaleMode->gameSize->x(), 1024);
-  EXPECT_TRUE(screen->_reload);
+  EXPECT_TRUE(screen->_reloadState.pending);
   step();
   EXPECT_EQ(screen->builds, 2);
-  EXPECT_FALSE(screen->_reload);
+  EXPECT_FALSE(screen->_reloadState.pending);
 
   auto panel = rt::make<Panel>();
   screen->openSubState(panel);
