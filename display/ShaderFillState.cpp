@@ -13,10 +13,23 @@ void ShaderFillState::capture(const rt::Ref<Shader>& source) {
     copy.parameter = params[i].get();
     copy.hasValue = static_cast<bool>(params[i]->value);
     copy.values.clear();
+    copy.minValue = copy.maxValue = 0;
     if (!copy.hasValue) continue;
     const FloatVector& v = *params[i]->value;
-    copy.values.resize(v.length());
-    for (std::size_t k = 0; k < v.length(); ++k) copy.values[k] = static_cast<float>(v[k]);
+    const std::size_t n = v.length();
+    copy.values.resize(n);
+    if (n == 0) continue;
+    const double* from = v.data();
+    float* to = copy.values.data();
+    float low = static_cast<float>(from[0]), high = low;
+    for (std::size_t k = 0; k < n; ++k) {
+      const float f = static_cast<float>(from[k]);
+      to[k] = f;
+      low = f < low ? f : low;
+      high = f > high ? f : high;
+    }
+    copy.minValue = low;
+    copy.maxValue = high;
   }
   const auto& ins = source->inputs();
   inputs.resize(ins.size());

@@ -38,6 +38,13 @@ class Vector : public rt::Object {
     items_.erase(items_.begin() + start, items_.begin() + end);
   }
   void reserve(std::size_t n) { items_.reserve(n); }
+  // Appends n zeros and returns where they start, for the caller to fill in:
+  // one growth check for a group of values instead of one per value.
+  T* extend(std::size_t n) {
+    const std::size_t old = items_.size();
+    items_.resize(old + n);
+    return items_.data() + old;
+  }
 
   const T* data() const { return items_.data(); }
   T* data() { return items_.data(); }

@@ -49,6 +49,8 @@ bool GLProgram::build(const Shader& shader) {
   program = glCreateProgram();
   glAttachShader(program, vs);
   glAttachShader(program, fs);
+  // Location 0 is always an array (some drivers want that), and the position always is.
+  glBindAttribLocation(program, 0, std::string(builtin::kPosition).c_str());
   glLinkProgram(program);
   glDeleteShader(vs);
   glDeleteShader(fs);
@@ -70,18 +72,21 @@ bool GLProgram::build(const Shader& shader) {
 
 void GLProgram::findLocations(const Shader& shader) {
   stride = 0;
-  auto builtinAttribute = [&](std::string_view name, int components, int& offset) {
+  positionSlot = textureCoordSlot = alphaSlot = colorMultiplierSlot = colorOffsetSlot = tintSlot = -1;
+  auto builtinAttribute = [&](std::string_view name, int components, int& offset, int& slot, bool packed = false) {
     const GLint location = glGetAttribLocation(program, std::string(name).c_str());
     if (location < 0) return;  // declared but unused: the compiler dropped it
     offset = stride;
-    attributes.push_back({nullptr, location, components, stride});
-    stride += components;
+    slot = static_cast<int>(attributes.size());
+    attributes.push_back({nullptr, location, components, stride, packed});
+    stride += attributes.back().width();
   };
-  builtinAttribute(builtin::kPosition, 2, positionOffset);
-  builtinAttribute(builtin::kTextureCoord, 2, textureCoordOffset);
-  builtinAttribute(builtin::kAlpha, 1, alphaOffset);
-  builtinAttribute(builtin::kColorMultiplier, 4, colorMultiplierOffset);
-  builtinAttribute(builtin::kColorOffset, 4, colorOffsetOffset);
+  builtinAttribute(builtin::kPosition, 2, positionOffset, positionSlot);
+  builtinAttribute(builtin::kTextureCoord, 2, textureCoordOffset, textureCoordSlot);
+  builtinAttribute(builtin::kAlpha, 1, alphaOffset, alphaSlot);
+  builtinAttribute(builtin::kColorMultiplier, 4, colorMultiplierOffset, colorMultiplierSlot);
+  builtinAttribute(builtin::kColorOffset, 4, colorOffsetOffset, colorOffsetSlot);
+  builtinAttribute(builtin::kTint, 4, tintOffset, tintSlot, true);
   matrixLocation = glGetUniformLocation(program, std::string(builtin::kMatrix).c_str());
   hasColorTransformLocation = glGetUniformLocation(program, std::string(builtin::kHasColorTransform).c_str());
   textureSizeLocation = glGetUniformLocation(program, std::string(builtin::kTextureSize).c_str());

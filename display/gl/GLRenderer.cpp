@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 #include "display/BitmapData.h"
@@ -66,6 +67,73 @@ void setUniform(const GLProgram::UniformSlot& slot, const std::vector<float>& v)
   }
 }
 
+// The renderer's texel × colour program: what a shader fill comes to when its
+// shader vouches for that form (Shader::vertexTint). Alpha travels as a float,
+// the colour's multipliers as four bytes.
+const char* kTintVertexSource = R"(attribute vec4 openfl_Position;
+attribute vec2 openfl_TextureCoord;
+attribute float openfl_Alpha;
+attribute vec4 openfl_Tint;
+uniform mat4 openfl_Matrix;
+varying vec2 openfl_TextureCoordv;
+varying vec4 openfl_Tintv;
+void main(void) {
+  openfl_TextureCoordv = openfl_TextureCoord;
+  openfl_Tintv = vec4(openfl_Tint.rgb * openfl_Alpha, openfl_Alpha);
+  gl_Position = openfl_Matrix * openfl_Position;
+}
+)";
+
+const char* kTintFragmentSource = R"(varying vec2 openfl_TextureCoordv;
+varying vec4 openfl_Tintv;
+uniform sampler2D bitmap;
+void main(void) {
+  gl_FragColor = texture2D(bitmap, openfl_TextureCoordv) * openfl_Tintv;
+}
+)";
+
+// Value c of vertex i of a captured attribute: one value per vertex, or one
+// for every vertex; missing values read as 0, a missing attribute as `absent`.
+inline float attributeValue(const ShaderFillState::ParameterCopy* copy, std::size_t i, int c, int components,
+                            float absent) {
+  if (!copy) return absent;
+  const std::vector<float>& v = copy->values;
+  const std::size_t at = i * static_cast<std::size_t>(components) + static_cast<std::size_t>(c);
+  if (at < v.size()) return v[at];
+  return v.size() == static_cast<std::size_t>(components) ? v[static_cast<std::size_t>(c)] : 0.0f;
+}
+
+inline uint32_t packUnit(float value) {
+  const float clamped = value < 0 ? 0 : (value > 1 ? 1 : value);
+  return static_cast<uint32_t>(clamped * 255.0f + 0.5f);
+}
+
+// Alpha and packed colour (red, green, blue, alpha bytes in memory order) of
+// vertex i under a tint.
+inline void tintOf(const VertexTint& tint, float objectAlpha, std::size_t i, float& alpha, uint32_t& rgba) {
+  if (tint.unchanged) {
+    alpha = 1;
+    rgba = 0xFFFFFFFFu;
+    return;
+  }
+  alpha = objectAlpha * attributeValue(tint.alphas, i, 0, 1, 1.0f);
+  if (!tint.multipliers) {
+    rgba = 0xFFFFFFFFu;
+    return;
+  }
+  // The alpha multiplier scales the whole colour, as the alpha does.
+  alpha *= attributeValue(tint.multipliers, i, 3, 4, 1.0f);
+  rgba = packUnit(attributeValue(tint.multipliers, i, 0, 4, 1.0f)) |
+         packUnit(attributeValue(tint.multipliers, i, 1, 4, 1.0f)) << 8 |
+         packUnit(attributeValue(tint.multipliers, i, 2, 4, 1.0f)) << 16 | 0xFF000000u;
+}
+
+inline float bitsAsFloat(uint32_t bits) {
+  float f;
+  std::memcpy(&f, &bits, sizeof f);
+  return f;
+}
+
 void setTextureParameters(GLTexture& texture, TextureFilter filter, bool wrap) {
   if (texture.parametersSet && texture.filter == filter && texture.wrap == wrap) return;
   const GLint f = filter == TextureFilter::Linear ? GL_LINEAR : GL_NEAREST;
@@ -90,6 +158,8 @@ struct GLRenderer::Paint {
   float offset[4] = {0, 0, 0, 0};
   float alpha = 1;
   bool solid = false;          // a solid colour: samples the white texel
+  bool tinted = false;         // drawn by the texel × colour program with `tint`
+  VertexTint tint;
   // The shader fill's copied values for each of the program's attribute slots.
   const ShaderFillState::ParameterCopy* attributeValues[kMaxAttributeSlots] = {};
   Matrix inverseFillMatrix;    // shape space to texel space for bitmap fills
@@ -98,14 +168,20 @@ struct GLRenderer::Paint {
 bool GLRenderer::Batch::operator==(const Batch& o) const {
   return program == o.program && fill == o.fill && texture == o.texture && filter == o.filter && wrap == o.wrap &&
          blend == o.blend && hasColorTransform == o.hasColorTransform && scissor == o.scissor && clipSet == o.clipSet &&
-         (!scissor || sameClip(clip, o.clip));
+         (!scissor || sameClip(clip, o.clip)) && constantPaint == o.constantPaint &&
+         (!constantPaint || std::memcmp(paintValues, o.paintValues, sizeof paintValues) == 0);
 }
 
 GLRenderer::GLRenderer() : contextGeneration_(GLTexture::liveContextGeneration) {
   defaultShader_ = rt::make<GraphicsShader>();
+  tintShader_ = rt::make<GraphicsShader>();
+  tintShader_->glVertexSource = kTintVertexSource;
+  tintShader_->glFragmentSource = kTintFragmentSource;
+  tintShader_->buildParameters();
   white_ = rt::make<BitmapData>(1, 1, true, 0xFFFFFFFF);
   glGenBuffers(1, &vertexBuffer_);
   glGenBuffers(1, &indexBuffer_);
+  glGenBuffers(1, &quadIndexBuffer_);
   vertices_.resize(4 * 1024 * 16);
   GLint stencilBits = 0;
   glGetIntegerv(GL_STENCIL_BITS, &stencilBits);
@@ -116,9 +192,11 @@ GLRenderer::GLRenderer() : contextGeneration_(GLTexture::liveContextGeneration) 
 GLRenderer::~GLRenderer() {
   if (vertexBuffer_) glDeleteBuffers(1, &vertexBuffer_);
   if (indexBuffer_) glDeleteBuffers(1, &indexBuffer_);
+  if (quadIndexBuffer_) glDeleteBuffers(1, &quadIndexBuffer_);
   // Drop our own GL objects now, then forget the rest: the context goes with us.
   white_->setTexture(nullptr);
   defaultShader_->setProgramHandle(nullptr);
+  tintShader_->setProgramHandle(nullptr);
   ++GLTexture::liveContextGeneration;
 }
 
@@ -299,9 +377,30 @@ bool GLRenderer::setupSolidPaint(Paint& paint, uint32_t rgb, double alpha) {
 
 bool GLRenderer::setupShaderPaint(Paint& paint, const ShaderFillState& fill, const ColorTransform& ct) {
   if (!fill.shader) return false;
+  if (fill.shader->vertexTint(fill, paint.tint)) {
+    // The shader's own program would compute texel × colour the long way.
+    GLProgram* tintProgram = programFor(*tintShader_);
+    const ShaderFillState::InputCopy* in = fill.inputs.size() == 1 ? &fill.inputs[0] : nullptr;
+    if (tintProgram && in && in->bitmap && in->bitmap->width() > 0 && in->bitmap->height() > 0) {
+      paint.batch.program = tintProgram;
+      paint.batch.texture = textureFor(*in->bitmap);
+      paint.batch.filter = in->filter;
+      paint.batch.wrap = in->wrap;
+      paint.textureWidth = in->bitmap->width();
+      paint.textureHeight = in->bitmap->height();
+      paint.tinted = true;
+      paint.usable = true;
+      return true;
+    }
+    paint.tint = VertexTint();
+  }
   paint.batch.program = programFor(*fill.shader);
   if (!paint.batch.program) return false;
   paint.batch.fill = &fill;
+  paint.batch.constantPaint = true;
+  paint.batch.paintValues[0] = paint.alpha;
+  std::copy_n(paint.multiplier, 4, paint.batch.paintValues + 1);
+  std::copy_n(paint.offset, 4, paint.batch.paintValues + 5);
   const auto& slots = paint.batch.program->attributes;
   for (std::size_t i = 0; i < slots.size() && i < kMaxAttributeSlots; ++i) {
     paint.attributeValues[i] = slots[i].parameter ? fill.find(slots[i].parameter) : nullptr;
@@ -374,6 +473,7 @@ void GLRenderer::renderGraphics(const Graphics& graphics, const Matrix& m, const
         break;
       case GraphicsCommand::Kind::DrawRect: {
         const double x = cmd.n[0], y = cmd.n[1], w = cmd.n[2], h = cmd.n[3];
+        if (clearInstead(fill, x, y, w, h, m)) break;
         const double xy[8] = {x, y, x + w, y, x + w, y + h, x, y + h};
         drawPolygon(fill, xy, 4, m);
         break;
@@ -414,6 +514,33 @@ void GLRenderer::renderGraphics(const Graphics& graphics, const Matrix& m, const
     }
   }
   fillPath(fill, m);
+}
+
+bool GLRenderer::clearInstead(const Paint& paint, double x, double y, double w, double h, const Matrix& m) {
+  if (!paint.usable || !paint.solid || paint.batch.blend != BlendMode::Normal || paint.batch.clipSet != 0) return false;
+  if (m.b != 0 || m.c != 0 || paint.alpha != 1) return false;
+  // The solid fill's colour as the default program computes it: the white
+  // texel through the colour transform, clamped; it must come out opaque.
+  auto channel = [&](int i) { return std::clamp(paint.offset[i] / 255.0f + paint.multiplier[i], 0.0f, 1.0f); };
+  if (channel(3) != 1) return false;
+  const double x0 = m.a * x + m.tx, x1 = m.a * (x + w) + m.tx;
+  const double y0 = m.d * y + m.ty, y1 = m.d * (y + h) + m.ty;
+  int box[4] = {0, 0, viewportWidth_, viewportHeight_};
+  if (paint.batch.scissor) std::copy_n(paint.batch.clip, 4, box);
+  if (std::min(x0, x1) > box[0] || std::max(x0, x1) < box[0] + box[2] || std::min(y0, y1) > box[1] ||
+      std::max(y0, y1) < box[1] + box[3]) {
+    return false;
+  }
+  flush();
+  if (paint.batch.scissor) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(box[0], viewportHeight_ - box[1] - box[3], box[2], box[3]);
+  } else {
+    glDisable(GL_SCISSOR_TEST);
+  }
+  glClearColor(channel(0), channel(1), channel(2), 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  return true;
 }
 
 void GLRenderer::fillPath(const Paint& paint, const Matrix& m) {
@@ -471,6 +598,10 @@ void GLRenderer::drawLine(const Paint& paint, double thickness, double x0, doubl
 
 void GLRenderer::drawQuads(const Paint& paint, const GraphicsCommand& cmd, const Matrix& m) {
   if (!paint.usable || paint.solid) return;
+  if (paint.tinted) {
+    drawTintedQuads(paint, cmd, m);
+    return;
+  }
   const FloatVector& rects = *cmd.floats1;
   const std::size_t rectCount = rects.length() / 4;
   const std::size_t quadCount = cmd.ints ? cmd.ints->length() : rectCount;
@@ -489,13 +620,80 @@ void GLRenderer::drawQuads(const Paint& paint, const GraphicsCommand& cmd, const
       quad.translate((*tr)[2 * q], (*tr)[2 * q + 1]);
     }
     quad.concat(m);
+    const bool implicit = indexCount_ == 0 && vertexCount_ == 4 * implicitQuads_;
     const std::size_t base = q * 4;  // per-vertex attribute values: 4 per quad
     const uint32_t topLeft = vertex(paint, quad, 0, 0, rx, ry, base);
     vertex(paint, quad, rw, 0, rx + rw, ry, base + 1);
     vertex(paint, quad, 0, rh, rx, ry + rh, base + 2);
     vertex(paint, quad, rw, rh, rx + rw, ry + rh, base + 3);
-    index(topLeft, topLeft + 1, topLeft + 3);
-    index(topLeft, topLeft + 3, topLeft + 2);
+    if (implicit) {
+      ++implicitQuads_;
+    } else {
+      index(topLeft, topLeft + 1, topLeft + 3);
+      index(topLeft, topLeft + 3, topLeft + 2);
+    }
+  }
+}
+
+// The quads of a tinted shader fill, written straight into the vertex data:
+// position, texture coordinate, alpha and packed colour, 24 bytes a vertex.
+void GLRenderer::drawTintedQuads(const Paint& paint, const GraphicsCommand& cmd, const Matrix& m) {
+  const FloatVector& rects = *cmd.floats1;
+  const std::size_t rectCount = rects.length() / 4;
+  const std::size_t quadCount = cmd.ints ? cmd.ints->length() : rectCount;
+  const FloatVector* tr = cmd.floats2.get();
+  const bool full = tr && tr->length() >= quadCount * 6;
+  const bool translateOnly = !full && tr && tr->length() >= quadCount * 2;
+  begin(paint.batch);
+  const GLProgram& program = *batch_.program;
+  const int stride = layoutStride_;
+  const int at[4] = {layout_[static_cast<std::size_t>(program.positionSlot)],
+                     layout_[static_cast<std::size_t>(program.textureCoordSlot)],
+                     layout_[static_cast<std::size_t>(program.alphaSlot)],
+                     layout_[static_cast<std::size_t>(program.tintSlot)]};
+  const double toU = 1.0 / paint.textureWidth, toV = 1.0 / paint.textureHeight;
+  const double* rect = rects.data();
+  const double* t = tr ? tr->data() : nullptr;
+  for (std::size_t q = 0; q < quadCount; ++q) {
+    const int64_t r = cmd.ints ? (*cmd.ints)[q] : static_cast<int64_t>(q);
+    if (r < 0 || static_cast<std::size_t>(r) >= rectCount) continue;  // never read past the rectangles
+    const double rx = rect[4 * r], ry = rect[4 * r + 1], rw = rect[4 * r + 2], rh = rect[4 * r + 3];
+    double qa = 1, qb = 0, qc = 0, qd = 1, qtx = 0, qty = 0;
+    if (full) {
+      const double* k = t + 6 * q;
+      qa = k[0], qb = k[1], qc = k[2], qd = k[3], qtx = k[4], qty = k[5];
+    } else if (translateOnly) {
+      qtx = t[2 * q];
+      qty = t[2 * q + 1];
+    }
+    // The quad's matrix, then the object's.
+    const double a = qa * m.a + qb * m.c, b = qa * m.b + qb * m.d;
+    const double c = qc * m.a + qd * m.c, d = qc * m.b + qd * m.d;
+    const double tx = qtx * m.a + qty * m.c + m.tx, ty = qtx * m.b + qty * m.d + m.ty;
+    const double corners[4][2] = {{0, 0}, {rw, 0}, {0, rh}, {rw, rh}};
+    const bool implicit = indexCount_ == 0 && vertexCount_ == 4 * implicitQuads_;
+    float* out = appendVertexFloats(4 * static_cast<std::size_t>(stride));
+    for (int k = 0; k < 4; ++k) {
+      const double x = corners[k][0], y = corners[k][1];
+      float* v = out + k * stride;
+      v[at[0]] = static_cast<float>(a * x + c * y + tx);
+      v[at[0] + 1] = static_cast<float>(b * x + d * y + ty);
+      v[at[1]] = static_cast<float>((rx + x) * toU);
+      v[at[1] + 1] = static_cast<float>((ry + y) * toV);
+      float alpha;
+      uint32_t rgba;
+      tintOf(paint.tint, paint.alpha, 4 * q + static_cast<std::size_t>(k), alpha, rgba);
+      v[at[2]] = alpha;
+      v[at[3]] = bitsAsFloat(rgba);
+    }
+    const uint32_t topLeft = vertexCount_;
+    vertexCount_ += 4;
+    if (implicit) {
+      ++implicitQuads_;
+    } else {
+      index(topLeft, topLeft + 1, topLeft + 3);
+      index(topLeft, topLeft + 3, topLeft + 2);
+    }
   }
 }
 
@@ -543,87 +741,171 @@ void GLRenderer::begin(const Batch& batch) {
   flush();
   batch_ = batch;
   batchOpen_ = true;
+  layOutBatch();
+}
+
+void GLRenderer::layOutBatch() {
+  const GLProgram& program = *batch_.program;
+  layout_.resize(program.attributes.size());
+  layoutStride_ = 0;
+  for (std::size_t s = 0; s < program.attributes.size(); ++s) {
+    const GLProgram::AttributeSlot& slot = program.attributes[s];
+    const int index = static_cast<int>(s);
+    bool constant;
+    if (!slot.parameter) {
+      constant = batch_.constantPaint && (index == program.alphaSlot || index == program.colorMultiplierSlot ||
+                                          index == program.colorOffsetSlot);
+    } else {
+      // One value (or none) for every vertex: a constant.
+      const ShaderFillState::ParameterCopy* copy = batch_.fill ? batch_.fill->find(slot.parameter) : nullptr;
+      constant = !copy || copy->values.empty() || copy->values.size() == static_cast<std::size_t>(slot.components);
+    }
+    layout_[s] = constant ? -1 : layoutStride_;
+    if (!constant) layoutStride_ += slot.width();
+  }
+}
+
+float* GLRenderer::appendVertexFloats(std::size_t floats) {
+  if (vertexFloats_ + floats > vertices_.size()) vertices_.resize((vertexFloats_ + floats) * 2);
+  float* out = vertices_.data() + vertexFloats_;
+  vertexFloats_ += floats;
+  return out;
 }
 
 uint32_t GLRenderer::vertex(const Paint& paint, const Matrix& m, double x, double y, double u, double v,
                             std::size_t vertexIndex) {
-  const GLProgram& program = *paint.batch.program;
-  if (vertexFloats_ + program.stride > vertices_.size()) vertices_.resize(vertices_.size() * 2 + program.stride);
-  float* out = vertices_.data() + vertexFloats_;
-  vertexFloats_ += program.stride;
-  if (program.positionOffset >= 0) {
-    out[program.positionOffset] = static_cast<float>(m.a * x + m.c * y + m.tx);
-    out[program.positionOffset + 1] = static_cast<float>(m.b * x + m.d * y + m.ty);
-  }
-  if (program.textureCoordOffset >= 0) {
-    out[program.textureCoordOffset] = static_cast<float>(u / paint.textureWidth);
-    out[program.textureCoordOffset + 1] = static_cast<float>(v / paint.textureHeight);
-  }
-  if (program.alphaOffset >= 0) out[program.alphaOffset] = paint.alpha;
-  if (program.colorMultiplierOffset >= 0) std::copy_n(paint.multiplier, 4, out + program.colorMultiplierOffset);
-  if (program.colorOffsetOffset >= 0) std::copy_n(paint.offset, 4, out + program.colorOffsetOffset);
+  const GLProgram& program = *batch_.program;
+  float* out = appendVertexFloats(static_cast<std::size_t>(layoutStride_));
   for (std::size_t s = 0; s < program.attributes.size(); ++s) {
+    const int at = layout_[s];
+    if (at < 0) continue;  // sent once for the batch
     const GLProgram::AttributeSlot& slot = program.attributes[s];
-    if (!slot.parameter) continue;
-    const ShaderFillState::ParameterCopy* copy = s < kMaxAttributeSlots ? paint.attributeValues[s] : nullptr;
-    for (int c = 0; c < slot.components; ++c) {
-      float value = 0;
-      if (copy) {
-        const std::size_t i = vertexIndex * slot.components + c;
-        // One value for every vertex, or one per vertex; missing values read as 0.
-        if (i < copy->values.size()) value = copy->values[i];
-        else if (copy->values.size() == static_cast<std::size_t>(slot.components)) value = copy->values[c];
-      }
-      out[slot.offset + c] = value;
+    float* o = out + at;
+    const int index = static_cast<int>(s);
+    if (index == program.positionSlot) {
+      o[0] = static_cast<float>(m.a * x + m.c * y + m.tx);
+      o[1] = static_cast<float>(m.b * x + m.d * y + m.ty);
+    } else if (index == program.textureCoordSlot) {
+      o[0] = static_cast<float>(u / paint.textureWidth);
+      o[1] = static_cast<float>(v / paint.textureHeight);
+    } else if (index == program.alphaSlot || index == program.tintSlot) {
+      float alpha = paint.alpha;
+      uint32_t rgba = 0xFFFFFFFFu;
+      if (paint.tinted) tintOf(paint.tint, paint.alpha, vertexIndex, alpha, rgba);
+      o[0] = index == program.alphaSlot ? alpha : bitsAsFloat(rgba);
+    } else if (index == program.colorMultiplierSlot) {
+      std::copy_n(paint.multiplier, 4, o);
+    } else if (index == program.colorOffsetSlot) {
+      std::copy_n(paint.offset, 4, o);
+    } else {
+      const ShaderFillState::ParameterCopy* copy = s < kMaxAttributeSlots ? paint.attributeValues[s] : nullptr;
+      for (int c = 0; c < slot.components; ++c) o[c] = attributeValue(copy, vertexIndex, c, slot.components, 0.0f);
     }
   }
   return vertexCount_++;
 }
 
+void GLRenderer::materializeQuadIndices() {
+  const uint32_t quads = implicitQuads_;
+  implicitQuads_ = 0;
+  for (uint32_t q = 0; q < quads; ++q) {
+    const uint32_t topLeft = 4 * q;
+    index(topLeft, topLeft + 1, topLeft + 3);
+    index(topLeft, topLeft + 3, topLeft + 2);
+  }
+}
+
 void GLRenderer::index(uint32_t a, uint32_t b, uint32_t c) {
+  if (implicitQuads_ > 0) materializeQuadIndices();
   if (indexCount_ + 3 > indices_.size()) indices_.resize(indices_.size() * 2 + 3);
   indices_[indexCount_++] = a;
   indices_[indexCount_++] = b;
   indices_[indexCount_++] = c;
 }
 
+void GLRenderer::bindQuadIndices(std::size_t quads) {
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndexBuffer_);
+  if (quads <= quadIndexCapacity_) return;
+  // Built once for the largest batch of quads seen; every quad batch shares it.
+  const std::size_t capacity = std::max({quads, quadIndexCapacity_ * 2, std::size_t(1024)});
+  std::vector<uint32_t> pattern(capacity * 6);
+  for (std::size_t q = 0; q < capacity; ++q) {
+    const uint32_t topLeft = static_cast<uint32_t>(4 * q);
+    const uint32_t six[6] = {topLeft, topLeft + 1, topLeft + 3, topLeft, topLeft + 3, topLeft + 2};
+    std::copy_n(six, 6, pattern.data() + 6 * q);
+  }
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(pattern.size() * sizeof(uint32_t)), pattern.data(),
+               GL_STATIC_DRAW);
+  quadIndexCapacity_ = capacity;
+}
+
 void GLRenderer::flush() {
-  if (indexCount_ == 0 || !batchOpen_) {
+  const bool drawable = batchOpen_ && (indexCount_ > 0 || implicitQuads_ > 0);
+  if (!drawable) {
     vertexFloats_ = 0;
     vertexCount_ = 0;
     indexCount_ = 0;
+    implicitQuads_ = 0;
     return;
   }
   applyBatchState();
   const GLProgram& program = *batch_.program;
   glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
   const std::size_t bytes = vertexFloats_ * sizeof(float);
-  if (bytes > vertexBufferBytes_) {
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), vertices_.data(), GL_STREAM_DRAW);
-    vertexBufferBytes_ = bytes;
-  } else {
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
+  if (bytes > vertexBufferBytes_) vertexBufferBytes_ = std::max(bytes, vertexBufferBytes_ * 2);
+  // Orphaned: a draw still reading the old storage keeps it, this one gets new storage.
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexBufferBytes_), nullptr, GL_STREAM_DRAW);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
+  const GLsizei stride = layoutStride_ * static_cast<GLsizei>(sizeof(float));
+  for (std::size_t s = 0; s < program.attributes.size(); ++s) {
+    const GLProgram::AttributeSlot& slot = program.attributes[s];
+    const int at = layout_[s];
+    if (at >= 0) {
+      glEnableVertexAttribArray(slot.location);
+      const void* offset = reinterpret_cast<const void*>(static_cast<uintptr_t>(at) * sizeof(float));
+      if (slot.packed) {
+        glVertexAttribPointer(slot.location, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, offset);
+      } else {
+        glVertexAttribPointer(slot.location, slot.components, GL_FLOAT, GL_FALSE, stride, offset);
+      }
+      continue;
+    }
+    // The same value for every vertex of the batch.
+    glDisableVertexAttribArray(slot.location);
+    const int index = static_cast<int>(s);
+    float value[4] = {0, 0, 0, 0};
+    if (index == program.alphaSlot) {
+      value[0] = batch_.paintValues[0];
+    } else if (index == program.colorMultiplierSlot) {
+      std::copy_n(batch_.paintValues + 1, 4, value);
+    } else if (index == program.colorOffsetSlot) {
+      std::copy_n(batch_.paintValues + 5, 4, value);
+    } else if (slot.parameter && batch_.fill) {
+      if (const ShaderFillState::ParameterCopy* copy = batch_.fill->find(slot.parameter)) {
+        for (std::size_t c = 0; c < copy->values.size() && c < 4; ++c) value[c] = copy->values[c];
+      }
+    }
+    glVertexAttrib4fv(slot.location, value);
   }
-  const GLsizei stride = program.stride * static_cast<GLsizei>(sizeof(float));
-  for (const GLProgram::AttributeSlot& slot : program.attributes) {
-    glEnableVertexAttribArray(slot.location);
-    glVertexAttribPointer(slot.location, slot.components, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(static_cast<uintptr_t>(slot.offset) * sizeof(float)));
-  }
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
-  const std::size_t indexBytes = indexCount_ * sizeof(uint32_t);
-  if (indexBytes > indexBufferBytes_) {
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexBytes), indices_.data(), GL_STREAM_DRAW);
-    indexBufferBytes_ = indexBytes;
+  if (indexCount_ == 0) {
+    bindQuadIndices(implicitQuads_);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(implicitQuads_) * 6, GL_UNSIGNED_INT, nullptr);
   } else {
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+    const std::size_t indexBytes = indexCount_ * sizeof(uint32_t);
+    if (indexBytes > indexBufferBytes_) indexBufferBytes_ = std::max(indexBytes, indexBufferBytes_ * 2);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexBufferBytes_), nullptr, GL_STREAM_DRAW);
     glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(indexBytes), indices_.data());
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indexCount_), GL_UNSIGNED_INT, nullptr);
   }
-  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indexCount_), GL_UNSIGNED_INT, nullptr);
-  for (const GLProgram::AttributeSlot& slot : program.attributes) glDisableVertexAttribArray(slot.location);
+  for (std::size_t s = 0; s < program.attributes.size(); ++s) {
+    if (layout_[s] >= 0) glDisableVertexAttribArray(program.attributes[s].location);
+  }
   ++drawCalls_;
   vertexFloats_ = 0;
   vertexCount_ = 0;
   indexCount_ = 0;
+  implicitQuads_ = 0;
 }
 
 void GLRenderer::applyBatchState() {
@@ -705,7 +987,6 @@ void GLRenderer::drawStencilClip(int clipSet) {
     }
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(stencilVertices_.size() * sizeof(float)),
                  stencilVertices_.data(), GL_STREAM_DRAW);
-    vertexBufferBytes_ = 0;  // the batch upload must re-specify the buffer's size
     glStencilFunc(GL_EQUAL, static_cast<GLint>(q), 0xFF);
     glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
     glDrawArrays(GL_TRIANGLES, 0, 6);

@@ -31,6 +31,16 @@ struct ShaderFillState;
 // drawQuads of one bitmap is one draw call however many quads it holds.
 // Scroll rectangles clip through the scissor box (the window-aligned bounds
 // of the clip). After warm-up a frame allocates nothing.
+//
+// What a batch sends is kept to what varies per vertex: values that are the
+// same for the whole batch (the display object's alpha and colour transform
+// under a shader fill, a shader attribute given one value) go once as constant
+// attributes; a shader fill whose shader says its output is the texel times a
+// colour (Shader::vertexTint) is drawn by the renderer's own texel × colour
+// program with the colour packed into four bytes; batches made only of quads
+// use a shared index buffer that is built once; vertex and index buffers are
+// orphaned before each upload, so a draw still reading them never stalls it.
+// An opaque solid rectangle that covers the whole clip is a clear.
 class GLRenderer {
  public:
   GLRenderer();
@@ -58,6 +68,10 @@ class GLRenderer {
     bool scissor = false;
     int clip[4] = {0, 0, 0, 0};
     int clipSet = 0;  // rotated clips through the stencil buffer; 0 = none
+    // Under a shader fill the display object's alpha, colour multipliers and
+    // offsets are the same for every vertex: sent once, not per vertex.
+    bool constantPaint = false;
+    float paintValues[9] = {};  // alpha, 4 multipliers, 4 offsets
     bool operator==(const Batch&) const;
   };
   struct Paint;
@@ -86,12 +100,24 @@ class GLRenderer {
   // Returns the vertex's number within the batch, for index().
   uint32_t vertex(const Paint& paint, const Matrix& m, double x, double y, double u, double v, std::size_t vertexIndex);
   void index(uint32_t a, uint32_t b, uint32_t c);
+  // Room for `floats` more floats of vertex data; the caller fills them.
+  float* appendVertexFloats(std::size_t floats);
+  // Writes the indices of the quads drawn so far without them, so that other
+  // geometry can join the batch.
+  void materializeQuadIndices();
+  void drawTintedQuads(const Paint& paint, const GraphicsCommand& cmd, const Matrix& m);
+  // A solid rectangle that paints every pixel of the batch's clip opaquely
+  // is a clear of that colour; true when it was drawn that way.
+  bool clearInstead(const Paint& paint, double x, double y, double w, double h, const Matrix& m);
+  void layOutBatch();
+  void bindQuadIndices(std::size_t quads);
   void flush();
   void applyBatchState();
   // Marks the pixels inside every quad of the clip set in the stencil buffer.
   void drawStencilClip(int clipSet);
 
   rt::Ref<GraphicsShader> defaultShader_;
+  rt::Ref<GraphicsShader> tintShader_;  // texel × per-vertex colour
   rt::Ref<BitmapData> white_;
   std::vector<float> vertices_;
   std::size_t vertexFloats_ = 0;
@@ -100,6 +126,15 @@ class GLRenderer {
   std::size_t indexCount_ = 0;
   unsigned int indexBuffer_ = 0;
   std::size_t indexBufferBytes_ = 0;
+  // Quads drawn at the start of the open batch whose indices are implicit:
+  // the shared quad index buffer holds them.
+  uint32_t implicitQuads_ = 0;
+  unsigned int quadIndexBuffer_ = 0;
+  std::size_t quadIndexCapacity_ = 0;  // quads
+  // The open batch's vertex layout: where each program attribute goes in a
+  // vertex (-1: sent once for the batch) and the floats per vertex.
+  std::vector<int> layout_;
+  int layoutStride_ = 0;
   std::vector<uint8_t> uploadScratch_;
   std::vector<double> path_;  // points of the filled shape being drawn with moveTo/lineTo
   PolygonTriangulator triangulator_;

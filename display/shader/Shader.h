@@ -13,6 +13,9 @@
 
 namespace display {
 
+struct ShaderFillState;
+struct VertexTint;
+
 // Renderer-side state of a compiled program, owned by the shader it belongs to.
 class ShaderProgramHandle {
  public:
@@ -42,6 +45,13 @@ class Shader : public rt::Object {
   const std::vector<rt::Ref<ShaderInput>>& inputs() const { return inputs_; }
   // Declarations the renderer provides values for.
   const std::vector<ShaderDeclaration>& builtinDeclarations() const { return builtins_; }
+
+  // Whether, for the values captured in `fill`, this shader's output is exactly
+  // the texel times a colour per vertex, and which captured values make that
+  // colour (see VertexTint). A renderer may then draw the fill with a program of
+  // that form. The base answer is no: only a shader that knows its own sources
+  // can say yes.
+  virtual bool vertexTint(const ShaderFillState& fill, VertexTint& tint) const { return false; }
 
   // Changes whenever the sources were re-read, so the renderer knows to recompile.
   uint64_t sourceVersion() const { return sourceVersion_; }

@@ -7,6 +7,7 @@
 
 #include "display/Bitmap.h"
 #include "display/BitmapData.h"
+#include "display/ShaderFillState.h"
 #include "display/Shape.h"
 #include "display/Sprite.h"
 #include "display/Stage.h"
@@ -354,6 +355,93 @@ TEST_F(GLRendererTest, ShaderFillFeedsPerVertexAttributesAndCopiedUniforms) {
   EXPECT_LE(channelDifference(at(gl, 20, 4), 0x8F1820), 1);  // half red over the background
   EXPECT_EQ(at(gl, 36, 4), 0xFFFFFFu);
   EXPECT_EQ(renderer->drawCalls(), 2);
+}
+
+// The same shader, vouching that its output is the texel times its per-vertex
+// colour: the renderer may then draw it with its own program of that form.
+class VouchingTintShader : public TintShader {
+ public:
+  bool vertexTint(const display::ShaderFillState& fill, display::VertexTint& tint) const override {
+    tint = display::VertexTint();
+    tint.alphas = fill.find(parameter("alpha"));
+    const auto* on = fill.find(parameter("hasColorTransform"));
+    if (on && !on->values.empty() && on->values[0] != 0) tint.multipliers = fill.find(parameter("colorMultiplier"));
+    return true;
+  }
+};
+
+TEST_F(GLRendererTest, TexelTimesColourFormDrawsWhatTheShaderDraws) {
+  // Quads of every quadrant under varied tints and alphas, with and without
+  // the colour switch, drawn by the shader's own program and by the renderer's.
+  auto draw = [&](rt::Ref<TintShader> shader) {
+    auto stage = rt::make<Stage>(kSize, kSize);
+    auto canvas = rt::make<display::Sprite>();
+    stage->addChild(canvas);
+    shader->bitmap()->input = quadrants();
+    auto rects = rt::make<display::FloatVector>();
+    auto transforms = rt::make<display::FloatVector>();
+    auto alphas = rt::make<display::FloatVector>();
+    auto multipliers = rt::make<display::FloatVector>();
+    for (int q = 0; q < 12; ++q) {
+      for (double v : {0.0, 0.0, 16.0, 16.0}) rects->push(v);
+      const double angle = q * 0.4;
+      for (double v : {std::cos(angle), std::sin(angle), -std::sin(angle), std::cos(angle), 8.0 + (q % 4) * 15,
+                       6.0 + (q / 4) * 20}) {
+        transforms->push(v);
+      }
+      for (int k = 0; k < 4; ++k) {
+        alphas->push(q % 3 == 0 ? 1.0 : 0.25 * (q % 4 + 1));
+        for (double m : {(q % 2) ? 1.0 : 128 / 255.0, (q % 3) / 2.0, 1.0, 1.0}) multipliers->push(m);
+      }
+    }
+    shader->parameter("alpha")->value = alphas;
+    shader->parameter("colorMultiplier")->value = multipliers;
+    shader->parameter("hasColorTransform")->setBool(true);
+    auto& g = *canvas->graphics();
+    g.beginShaderFill(shader);
+    g.drawQuads(rects, nullptr, transforms);
+    // The same bitmap again with the colour switch off: alpha only.
+    shader->parameter("hasColorTransform")->setBool(false);
+    g.beginShaderFill(shader);
+    g.drawQuads(rt::make<display::FloatVector>(std::initializer_list<double>{0, 0, 16, 16}), nullptr,
+                rt::make<display::FloatVector>(std::initializer_list<double>{1, 0, 0, 1, 44, 44}));
+    return renderGL(*stage);
+  };
+  const auto own = draw(rt::make<TintShader>());
+  const int ownCalls = renderer->drawCalls();
+  const auto tinted = draw(rt::make<VouchingTintShader>());
+  int different = 0;
+  for (std::size_t i = 0; i < own.size(); ++i) different += channelDifference(own[i], tinted[i]) > 1;
+  EXPECT_EQ(different, 0);
+  EXPECT_NE(at(tinted, 52, 52), kBackground);  // the last quad is drawn
+  EXPECT_EQ(ownCalls, 2);
+  EXPECT_EQ(renderer->drawCalls(), 1);  // one program and one texture: the two fills are one batch
+}
+
+TEST_F(GLRendererTest, OpaqueRectangleOverItsWholeClipDrawsWhatAFillDraws) {
+  // Three clipped sprites: an opaque tinted rectangle beyond its clip (drawn
+  // as a clear of the clip), a translucent one and one that leaves part of
+  // its clip uncovered (both drawn as fills). Each must look as the CPU draws it.
+  auto stage = rt::make<Stage>(kSize, kSize);
+  struct Case {
+    double x, alpha, rectSize;
+  };
+  for (const Case& c : {Case{2, 1.0, 40}, Case{22, 0.5, 40}, Case{42, 1.0, 10}}) {
+    auto clip = rt::make<display::Sprite>();
+    clip->setX(c.x);
+    clip->setY(4);
+    clip->setScrollRect(display::Rectangle(0, 0, 18, 50));
+    clip->transform().setColorTransform(display::ColorTransform(1, 0.5, 1, 1, 0, 0, 16, 0));
+    clip->graphics()->beginFill(0x80FF40, c.alpha);
+    clip->graphics()->drawRect(-4, -4, c.rectSize, c.rectSize * 2);
+    clip->graphics()->endFill();
+    stage->addChild(clip);
+  }
+  const auto gl = renderGL(*stage);
+  expectClose(gl, *renderCPU(*stage), 1, 0);
+  EXPECT_LE(channelDifference(at(gl, 10, 20), 0x807F50u), 1);  // green halved, blue raised by 16
+  EXPECT_EQ(at(gl, 1, 20), kBackground);  // left of the first clip
+  EXPECT_EQ(at(gl, 10, 60), kBackground);  // below it
 }
 
 TEST_F(GLRendererTest, ChangingABitmapReuploadsItForTheNextFrame) {

@@ -1,5 +1,7 @@
 #include "brindlekit/graphics/tile/BkDrawQuadsItem.h"
 
+#include <algorithm>
+
 #include "brindlekit/BkCamera.h"
 #include "brindlekit/graphics/BkGraphic.h"
 #include "brindlekit/graphics/frames/BkFrame.h"
@@ -51,20 +53,22 @@ void BkDrawQuadsItem::addQuad(const BkFrame& frame, const display::Matrix& matri
   // A disposed item has nothing to append to.
   if (!rects || !transforms || !alphas || !frame.frame) return;
   const BkRect& rect = *frame.frame;
-  rects->push(rect.x);
-  rects->push(rect.y);
-  rects->push(rect.width);
-  rects->push(rect.height);
+  double* r = rects->extend(4);
+  r[0] = rect.x;
+  r[1] = rect.y;
+  r[2] = rect.width;
+  r[3] = rect.height;
 
-  transforms->push(matrix.a);
-  transforms->push(matrix.b);
-  transforms->push(matrix.c);
-  transforms->push(matrix.d);
-  transforms->push(matrix.tx);
-  transforms->push(matrix.ty);
+  double* t = transforms->extend(6);
+  t[0] = matrix.a;
+  t[1] = matrix.b;
+  t[2] = matrix.c;
+  t[3] = matrix.d;
+  t[4] = matrix.tx;
+  t[5] = matrix.ty;
 
   const double alpha = transform ? transform->alphaMultiplier : 1.0;
-  for (int32_t i = 0; i < VERTICES_PER_QUAD; ++i) alphas->push(alpha);
+  std::fill_n(alphas->extend(VERTICES_PER_QUAD), VERTICES_PER_QUAD, alpha);
 
   if (colored || hasColorOffsets) appendColors(transform);
 }
@@ -72,23 +76,17 @@ void BkDrawQuadsItem::addQuad(const BkFrame& frame, const display::Matrix& matri
 void BkDrawQuadsItem::appendColors(const display::ColorTransform* transform) {
   if (!colorMultipliers) colorMultipliers = rt::make<display::FloatVector>();
   if (!colorOffsets) colorOffsets = rt::make<display::FloatVector>();
+  // The alpha multiplier travels in `alphas`; its place here holds 1.
+  const double multiplier[4] = {transform ? transform->redMultiplier : 1.0,
+                                transform ? transform->greenMultiplier : 1.0,
+                                transform ? transform->blueMultiplier : 1.0, 1.0};
+  const double offset[4] = {transform ? transform->redOffset : 0.0, transform ? transform->greenOffset : 0.0,
+                            transform ? transform->blueOffset : 0.0, transform ? transform->alphaOffset : 0.0};
+  double* m = colorMultipliers->extend(4 * VERTICES_PER_QUAD);
+  double* o = colorOffsets->extend(4 * VERTICES_PER_QUAD);
   for (int32_t i = 0; i < VERTICES_PER_QUAD; ++i) {
-    if (transform) {
-      colorMultipliers->push(transform->redMultiplier);
-      colorMultipliers->push(transform->greenMultiplier);
-      colorMultipliers->push(transform->blueMultiplier);
-      colorOffsets->push(transform->redOffset);
-      colorOffsets->push(transform->greenOffset);
-      colorOffsets->push(transform->blueOffset);
-      colorOffsets->push(transform->alphaOffset);
-    } else {
-      colorMultipliers->push(1);
-      colorMultipliers->push(1);
-      colorMultipliers->push(1);
-      for (int32_t k = 0; k < 4; ++k) colorOffsets->push(0);
-    }
-    // The alpha multiplier travels in `alphas`.
-    colorMultipliers->push(1);
+    std::copy_n(multiplier, 4, m + 4 * i);
+    std::copy_n(offset, 4, o + 4 * i);
   }
 }
 

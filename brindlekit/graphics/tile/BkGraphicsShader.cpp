@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "display/ShaderFillState.h"
 #include "runtime/Error.h"
 
 namespace brindlekit {
@@ -87,9 +88,11 @@ void main(void) {
 }
 
 void BkGraphicsShader::construct() {
+  ownSources_ = glFragmentSource.empty() && glVertexSource.empty();
   if (glFragmentSource.empty()) glFragmentSource = fragmentSource();
   if (glVertexSource.empty()) glVertexSource = vertexSource();
   display::GraphicsShader::construct();
+  ownSourceVersion_ = sourceVersion();
   // A derived shader with its own sources must still declare what the quad
   // batches feed it; finding out at the first draw would be too late.
   auto require = [this](const char* name) {
@@ -102,6 +105,30 @@ void BkGraphicsShader::construct() {
   colorOffset_ = require("colorOffset");
   hasColorTransform_ = require("hasColorTransform");
   hasTransform_ = require("hasTransform");
+}
+
+bool BkGraphicsShader::vertexTint(const display::ShaderFillState& fill, display::VertexTint& tint) const {
+  if (!ownSources_ || sourceVersion() != ownSourceVersion_) return false;
+  auto flag = [&](const display::ShaderParameter* parameter) {
+    const display::ShaderFillState::ParameterCopy* copy = fill.find(parameter);
+    return copy && !copy->values.empty() && copy->values[0] != 0;
+  };
+  tint = display::VertexTint();
+  if (!flag(hasTransform_)) {
+    tint.unchanged = true;
+    return true;
+  }
+  tint.alphas = fill.find(alpha_);
+  if (!tint.alphas) return false;
+  if (!flag(hasColorTransform_)) return true;
+  const display::ShaderFillState::ParameterCopy* offsets = fill.find(colorOffset_);
+  const display::ShaderFillState::ParameterCopy* multipliers = fill.find(colorMultiplier_);
+  if (!offsets || !multipliers) return false;
+  if (offsets->minValue != 0 || offsets->maxValue != 0) return false;
+  // Unset multipliers read as 0 per vertex: still within range.
+  if (multipliers->minValue < 0 || multipliers->maxValue > 1) return false;
+  tint.multipliers = multipliers;
+  return true;
 }
 
 }  // namespace brindlekit

@@ -25,7 +25,17 @@ class BkGraphicsShader : public display::GraphicsShader {
   display::ShaderParameter* hasColorTransform() const { return hasColorTransform_; }
   display::ShaderParameter* hasTransform() const { return hasTransform_; }
 
+  // With the sources of this class, the output is the texel times (multiplier
+  // × alpha, alpha) per vertex whenever no colour offset is set and every
+  // multiplier lies within 0 … 1: the clamp of the colour transform cannot
+  // bite, and un-premultiplying and premultiplying again cancel out. Derived
+  // shaders with sources of their own never take that form.
+  bool vertexTint(const display::ShaderFillState& fill, display::VertexTint& tint) const override;
+
  private:
+  // The sources are this class's own, unchanged since construction.
+  bool ownSources_ = false;
+  uint64_t ownSourceVersion_ = 0;
   display::ShaderParameter* alpha_ = nullptr;
   display::ShaderParameter* colorMultiplier_ = nullptr;
   display::ShaderParameter* colorOffset_ = nullptr;

@@ -13,6 +13,7 @@
 #include "CameraFixture.h"
 #include "GoldenWindow.h"
 #include "brindlekit/BkSprite.h"
+#include "brindlekit/graphics/tile/BkGraphicsShader.h"
 #include "display/Bitmap.h"
 #include "display/Stage.h"
 
@@ -147,6 +148,84 @@ TEST_F(CameraGoldenTest, RotatedTintedZoomedSpriteOnTwoCameras) {
   EXPECT_NEAR(int(onTinted >> 16), blend(255, 0x10), 3);
 
   sprite->destroy();
+  g->destroy();
+  BkG::cameras->container = nullptr;
+}
+
+// The default sprite shader under another name: same sources, but as a
+// shader of its own it is always drawn by its own program.
+class SameSourcesShader : public BkGraphicsShader {
+ public:
+  void construct() override {
+    glVertexSource = vertexSource();
+    glFragmentSource = fragmentSource();
+    BkGraphicsShader::construct();
+  }
+};
+
+TEST_F(CameraGoldenTest, PlainAndTintedSpritesLookTheSameInTheShortForm) {
+  // Sprites the renderer may draw as texel × colour (plain, tinted, faded, on
+  // a faded and tinted camera) and ones it may not (a colour offset, a
+  // brightening multiplier), each drawn once with the graphic's own shader and
+  // once with an equal shader of their own, which never takes the short form.
+  auto container = rt::make<display::Sprite>();
+  BkG::cameras->container = container;
+  auto whole = rt::make<BkCamera>(0, 0, 128, 128, 1);
+  BkG::cameras->reset(whole);
+  whole->set_alpha(0.8);
+  whole->set_color(0xFFC0FFFFu);
+  BkG::cameras->set_bgColor(0xFF102030u);
+  auto g = BkGraphic::fromBitmapData(quadrants(), true, std::nullopt, false);
+  std::vector<rt::Ref<BkSprite>> sprites;
+  for (int i = 0; i < 6; ++i) {
+    auto sprite = rt::make<BkSprite>(8 + (i % 3) * 40, 12 + (i / 3) * 56, g);
+    sprite->scale->set(1.5, 1.5);
+    sprite->set_angle(i * 25);
+    sprites.push_back(sprite);
+  }
+  sprites[1]->set_color(0x80FF40);
+  sprites[2]->set_alpha(0.4);
+  sprites[3]->set_color(0x20C0FF);
+  sprites[3]->set_alpha(0.7);
+  sprites[4]->setColorTransform(1, 1, 1, 1, 40, 0, -30, 0);
+  sprites[5]->setColorTransform(1.5, 0.5, 1, 0.9);
+
+  auto draw = [&](const rt::Ref<rt::Object>& shader) {
+    for (auto& sprite : sprites) sprite->shader = shader;
+    BkG::cameras->update(0);
+    BkG::cameras->lock();
+    for (auto& sprite : sprites) sprite->draw();
+    BkG::cameras->render();
+    BkG::cameras->unlock();
+    auto stage = rt::make<display::Stage>(kSize, kSize);
+    stage->addChild(container);
+    std::vector<uint32_t> gl;
+    {
+      SystemAllocations systemAllocations;
+      renderer->render(*stage, kSize, kSize, kBackground);
+      gl = renderer->readPixels(kSize, kSize);
+    }
+    stage->removeChild(container);
+    return gl;
+  };
+  const auto shortForm = draw(nullptr);
+  const auto ownProgram = draw(rt::make<SameSourcesShader>());
+  int different = 0;
+  for (std::size_t i = 0; i < shortForm.size(); ++i) different += channelDifference(shortForm[i], ownProgram[i]) > 1;
+  EXPECT_EQ(different, 0);
+  // The tinted sprite is there and tinted: its white quadrant shows the tint.
+  const display::Point white = [&] {
+    display::Matrix m;
+    m.translate(-8, -8);
+    m.scale(1.5, 1.5);
+    m.rotate(25 * std::numbers::pi / 180);
+    m.translate(48 + 8, 12 + 8);
+    return m.transformPoint(12, 12);
+  }();
+  const uint32_t tinted = shortForm[static_cast<int>(white.y) * kSize + static_cast<int>(white.x)];
+  EXPECT_GT(int((tinted >> 8) & 0xFF), int(tinted & 0xFF) + 60);  // green stays, blue mostly goes
+
+  for (auto& sprite : sprites) sprite->destroy();
   g->destroy();
   BkG::cameras->container = nullptr;
 }

@@ -1,0 +1,171 @@
+// The sprite scene's frame split in two: the engine (a fixed step of the
+// turning, bouncing, tinted sprites and the draw that turns them into the
+// cameras' draw items and canvas commands) and the GL renderer (walking the
+// stage, writing the vertices and submitting them). Reports each part's CPU
+// time per sprite and heap allocations per frame; the GPU's (here the software
+// rasterizer's) work after submission is not part of either: the renderer
+// benchmark waits for it outside the measured time.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+
+#include "bench/AllocationCounter.h"
+#include "bench/sprite_scene/SceneState.h"
+#include "brindlekit/BkG.h"
+#include "brindlekit/BkGame.h"
+#include "brindlekit/system/frontEnds/BitmapFrontEnd.h"
+#include "display/Stage.h"
+#include "display/gl/GLHeaders.h"
+#include "display/gl/GLRenderer.h"
+#include "host/Application.h"
+#include "host/Window.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#define SPRITE_PATH_BENCH_SANITIZED 1
+#endif
+
+namespace {
+
+using namespace brindlekit;
+
+constexpr int kWidth = 1280;
+constexpr int kHeight = 720;
+
+#ifdef SPRITE_PATH_BENCH_SANITIZED
+// As in the display benchmark: sanitized smoke runs use the plain software
+// driver and a 1 × 1 viewport, and the leak checker looks away while the
+// window system makes its process-long allocations.
+constexpr bool kSanitized = true;
+struct SystemAllocations {
+  SystemAllocations() { __lsan_disable(); }
+  ~SystemAllocations() { __lsan_enable(); }
+};
+#else
+constexpr bool kSanitized = false;
+struct SystemAllocations {};
+#endif
+
+// The scene of bench/sprite_scene in a hidden window: the game object on a
+// stage, one fixed step per frame, and a GL renderer.
+class SpriteScene {
+ public:
+  SpriteScene(int sprites, double scale) {
+    if (kSanitized) setenv("GALLIUM_DRIVER", "softpipe", 0);
+    {
+      SystemAllocations systemAllocations;
+      app_ = rt::make<host::Application>(host::ApplicationOptions{false, true, 1});
+      host::WindowAttributes attributes;
+      attributes.width = kWidth;
+      attributes.height = kHeight;
+      attributes.hidden = true;
+      attributes.resizable = false;
+      attributes.context.vsync = false;
+      attributes.context.hardware = false;
+      attributes.context.depth = false;
+      attributes.context.stencil = false;
+      app_->createWindow(attributes);
+      renderer_ = std::make_unique<display::GLRenderer>();
+    }
+    BkG::initStatics();
+    if (!BkG::bitmap) BkG::bitmap = rt::make<BitmapFrontEnd>();
+    game_ = rt::make<BkGame>(kWidth, kHeight, [sprites, scale] {
+      return rt::Ref<BkState>(rt::make<sprite_scene::SceneState>(sprites, scale));
+    }, 1.0, 60, 60, true);
+    game_->getTimer = [this] { return clock_; };
+    stage_ = rt::make<display::Stage>(kWidth, kHeight, 1000);
+    stage_->addChild(game_);
+    SystemAllocations systemAllocations;  // the driver compiles its programs in the first frames
+    for (int i = 0; i < 5; ++i) {
+      step();
+      render();
+    }
+    glFinish();
+  }
+
+  ~SpriteScene() {
+    stage_->removeChild(game_);
+    if (game_->_state) game_->_state->destroy();
+    game_ = nullptr;
+    stage_ = nullptr;
+    BkG::bitmap->reset();
+    BkG::shutdown();
+    BkG::bitmap = nullptr;
+    SystemAllocations systemAllocations;
+    renderer_.reset();
+    app_ = nullptr;
+  }
+
+  bool ok() const { return app_->window() && !app_->window()->isHeadless(); }
+
+  void step() {
+    clock_ += 17;
+    stage_->broadcastEnterFrame();
+  }
+  void render() {
+    const int w = kSanitized ? 1 : kWidth, h = kSanitized ? 1 : kHeight;
+    renderer_->render(*stage_, w, h, 0);
+  }
+
+ private:
+  rt::Ref<host::Application> app_;
+  std::unique_ptr<display::GLRenderer> renderer_;
+  rt::Ref<BkGame> game_;
+  rt::Ref<display::Stage> stage_;
+  int32_t clock_ = 0;
+};
+
+enum class Part { Engine, Renderer };
+
+void runSpritePath(benchmark::State& state, Part part) {
+  if (!std::getenv("DISPLAY")) {
+    state.SkipWithError("no display server (DISPLAY is not set)");
+    return;
+  }
+  const int sprites = static_cast<int>(state.range(0));
+  const double scale = static_cast<double>(state.range(1)) / 64.0;  // sprite size in pixels
+  SpriteScene scene(sprites, scale);
+  if (!scene.ok()) {
+    state.SkipWithError("no window");
+    return;
+  }
+  uint64_t allocations = 0;
+  for (auto _ : state) {
+    std::chrono::steady_clock::duration measured{};
+    {
+      bench::AllocationScope scope;
+      const auto start = std::chrono::steady_clock::now();
+      scene.step();
+      const auto stepped = std::chrono::steady_clock::now();
+      scene.render();
+      const auto rendered = std::chrono::steady_clock::now();
+      measured = part == Part::Engine ? stepped - start : rendered - stepped;
+      allocations += scope.allocations();
+    }
+    glFinish();  // the rasterizer's work belongs to neither part
+    state.SetIterationTime(std::chrono::duration<double>(measured).count());
+  }
+  state.counters["ns_per_sprite"] = benchmark::Counter(
+      static_cast<double>(sprites) * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["allocations_per_frame"] =
+      benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+}
+
+// Engine: a fixed step and the draw into draw items and canvas commands.
+void BM_SpritePathEngine(benchmark::State& state) { runSpritePath(state, Part::Engine); }
+// Renderer: the stage walk, vertex writing and upload, and the draw calls.
+void BM_SpritePathRenderer(benchmark::State& state) { runSpritePath(state, Part::Renderer); }
+
+void spriteArguments(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"sprites", "px"});
+  for (int sprites : {2000, 10000}) {
+    for (int px : {64, 8}) b->Args({sprites, px});
+  }
+  b->UseManualTime()->Unit(benchmark::kMillisecond);
+}
+BENCHMARK(BM_SpritePathEngine)->Apply(spriteArguments);
+BENCHMARK(BM_SpritePathRenderer)->Apply(spriteArguments);
+
+}  // namespace
