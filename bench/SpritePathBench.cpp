@@ -2,12 +2,14 @@
 // turning, bouncing, tinted sprites and the draw that turns them into the
 // cameras' draw items and canvas commands) and the GL renderer (walking the
 // stage, writing the vertices and submitting them). Reports each part's CPU
-// time per sprite and heap allocations per frame; the GPU's (here the software
-// rasterizer's) work after submission is not part of either: the renderer
-// benchmark waits for it outside the measured time.
+// time per sprite and heap allocations per frame. The time is the main
+// thread's CPU time, so other programs on a busy machine do not count, and
+// neither does the GPU's (here the software rasterizer threads') work after
+// submission: the benchmark waits for it outside the measured time.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <time.h>
+
 #include <cstdlib>
 #include <memory>
 
@@ -119,6 +121,12 @@ class SpriteScene {
 
 enum class Part { Engine, Renderer };
 
+double threadSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 void runSpritePath(benchmark::State& state, Part part) {
   if (!std::getenv("DISPLAY")) {
     state.SkipWithError("no display server (DISPLAY is not set)");
@@ -133,19 +141,19 @@ void runSpritePath(benchmark::State& state, Part part) {
   }
   uint64_t allocations = 0;
   for (auto _ : state) {
-    std::chrono::steady_clock::duration measured{};
+    double measured = 0;
     {
       bench::AllocationScope scope;
-      const auto start = std::chrono::steady_clock::now();
+      const double start = threadSeconds();
       scene.step();
-      const auto stepped = std::chrono::steady_clock::now();
+      const double stepped = threadSeconds();
       scene.render();
-      const auto rendered = std::chrono::steady_clock::now();
+      const double rendered = threadSeconds();
       measured = part == Part::Engine ? stepped - start : rendered - stepped;
       allocations += scope.allocations();
     }
     glFinish();  // the rasterizer's work belongs to neither part
-    state.SetIterationTime(std::chrono::duration<double>(measured).count());
+    state.SetIterationTime(measured);
   }
   state.counters["ns_per_sprite"] = benchmark::Counter(
       static_cast<double>(sprites) * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);

@@ -2,6 +2,7 @@
 #include "brindlekit/graphics/tile/BkDrawQuadsItem.h"
 #include "brindlekit/graphics/tile/BkDrawTrianglesItem.h"
 #include "brindlekit/graphics/tile/BkGraphicsShader.h"
+#include "display/ShaderFillState.h"
 #include "display/shader/ShaderParameter.h"
 #include "runtime/Error.h"
 
@@ -219,6 +220,65 @@ TEST_F(BkDrawItemsTest, DefaultShaderDeclaresWhatTheBatchesFeedIt) {
     }
   };
   EXPECT_THROW(rt::make<Bare>(), rt::Error);
+}
+
+TEST_F(BkDrawItemsTest, DefaultShaderIsTexelTimesColourOnlyWithoutOffsetsAndWithinUnitMultipliers) {
+  struct Case {
+    const char* name;
+    bool hasTransform, hasColorTransform;
+    double multiplier, offset;
+    bool ownSources;  // false: a derived shader with the same sources
+    bool tint;        // expected answer
+    bool unchanged, withMultipliers;
+  };
+  const Case cases[] = {
+      {"no transform at all: the texel as it is", false, true, 0.5, 0, true, true, true, false},
+      {"alpha only", true, false, 1, 0, true, true, false, false},
+      {"tint within 0 … 1", true, true, 0.5, 0, true, true, false, true},
+      {"tint of 0 and 1", true, true, 0, 0, true, true, false, true},
+      {"a colour offset", true, true, 0.5, 16, true, false, false, false},
+      {"a brightening multiplier can clamp", true, true, 1.5, 0, true, false, false, false},
+      {"a negative multiplier can clamp", true, true, -0.5, 0, true, false, false, false},
+      {"a derived shader keeps its own program", true, false, 1, 0, false, false, false, false},
+  };
+  class SameSources : public BkGraphicsShader {
+   public:
+    SameSources() {
+      glVertexSource = vertexSource();
+      glFragmentSource = fragmentSource();
+    }
+  };
+  for (const Case& c : cases) {
+    rt::Ref<BkGraphicsShader> shader =
+        c.ownSources ? rt::make<BkGraphicsShader>() : rt::Ref<BkGraphicsShader>(rt::make<SameSources>());
+    shader->alpha()->value = rt::make<display::FloatVector>(std::initializer_list<double>{1, 1, 0.5, 0.5});
+    shader->colorMultiplier()->value = rt::make<display::FloatVector>(
+        std::initializer_list<double>{1, 1, 1, 1, 1, c.multiplier, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1});
+    shader->colorOffset()->value = rt::make<display::FloatVector>(
+        std::initializer_list<double>{0, 0, 0, 0, 0, 0, 0, 0, c.offset, 0, 0, 0, 0, 0, 0, 0});
+    BkDrawQuadsItem::setParameterValue(*shader->hasTransform(), c.hasTransform);
+    BkDrawQuadsItem::setParameterValue(*shader->hasColorTransform(), c.hasColorTransform);
+    display::ShaderFillState fill;
+    fill.capture(shader);
+    display::VertexTint tint;
+    EXPECT_EQ(shader->vertexTint(fill, tint), c.tint) << c.name;
+    if (!c.tint) continue;
+    EXPECT_EQ(tint.unchanged, c.unchanged) << c.name;
+    EXPECT_EQ(tint.multipliers != nullptr, c.withMultipliers) << c.name;
+    if (!c.unchanged) {
+      EXPECT_EQ(tint.alphas, fill.find(shader->alpha())) << c.name;
+    }
+  }
+
+  // Sources changed after construction are not the ones the answer is about.
+  auto changed = rt::make<BkGraphicsShader>();
+  BkDrawQuadsItem::setParameterValue(*changed->hasTransform(), false);
+  changed->glFragmentSource += "\n";
+  changed->buildParameters();
+  display::ShaderFillState fill;
+  fill.capture(changed);
+  display::VertexTint tint;
+  EXPECT_FALSE(changed->vertexTint(fill, tint));
 }
 
 }  // namespace
