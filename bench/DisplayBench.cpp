@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "bench/AllocationCounter.h"
+#include "bench/GLBenchWindow.h"
 #include "display/BitmapData.h"
 #include "display/Sprite.h"
 #include "display/Stage.h"
@@ -17,29 +18,9 @@
 #include "host/Application.h"
 #include "host/Window.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#define DISPLAY_BENCH_SANITIZED 1
-#endif
-
 namespace {
 
-#ifdef DISPLAY_BENCH_SANITIZED
-// Sanitized smoke runs use Mesa's plain software driver: its LLVM-based one pairs
-// allocations in ways the sanitizer rejects once this binary counts operator new.
-// The plain driver rasterises on the calling thread, so those runs draw into a
-// 1 × 1 viewport to keep the measured work the building and submitting.
-constexpr bool kSanitized = true;
-// The window system keeps process-lifetime allocations while a window opens
-// and closes; the leak checker looks away for those calls only.
-struct SystemAllocations {
-  SystemAllocations() { __lsan_disable(); }
-  ~SystemAllocations() { __lsan_enable(); }
-};
-#else
-constexpr bool kSanitized = false;
-struct SystemAllocations {};
-#endif
+using bench::SystemAllocations;
 
 constexpr int kQuads = 10000;
 constexpr int kWidth = 1280;
@@ -121,20 +102,13 @@ void runQuadsFrame(benchmark::State& state, bool tinted) {
     state.SkipWithError("no display server (DISPLAY is not set)");
     return;
   }
-  if (kSanitized) setenv("GALLIUM_DRIVER", "softpipe", 0);
-  const int viewportWidth = kSanitized ? 1 : kWidth;
-  const int viewportHeight = kSanitized ? 1 : kHeight;
+  const int viewportWidth = bench::benchViewport(kWidth);
+  const int viewportHeight = bench::benchViewport(kHeight);
   rt::Ref<host::Application> app;
   std::unique_ptr<display::GLRenderer> rendererOwner;
   {
     SystemAllocations systemAllocations;
-    app = rt::make<host::Application>(host::ApplicationOptions{false, true, 1});
-    host::WindowAttributes attributes;
-    attributes.width = kWidth;
-    attributes.height = kHeight;
-    attributes.hidden = true;
-    attributes.context.hardware = false;
-    app->createWindow(attributes);
+    app = bench::openHiddenGLWindow(kWidth, kHeight);
     rendererOwner = std::make_unique<display::GLRenderer>();
   }
   {

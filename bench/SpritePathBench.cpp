@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "bench/AllocationCounter.h"
+#include "bench/GLBenchWindow.h"
 #include "bench/sprite_scene/SceneState.h"
 #include "brindlekit/BkG.h"
 #include "brindlekit/BkGame.h"
@@ -21,13 +22,6 @@
 #include "display/Stage.h"
 #include "display/gl/GLHeaders.h"
 #include "display/gl/GLRenderer.h"
-#include "host/Application.h"
-#include "host/Window.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#define SPRITE_PATH_BENCH_SANITIZED 1
-#endif
 
 namespace {
 
@@ -36,39 +30,16 @@ using namespace brindlekit;
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
 
-#ifdef SPRITE_PATH_BENCH_SANITIZED
-// As in the display benchmark: sanitized smoke runs use the plain software
-// driver and a 1 × 1 viewport, and the leak checker looks away while the
-// window system makes its process-long allocations.
-constexpr bool kSanitized = true;
-struct SystemAllocations {
-  SystemAllocations() { __lsan_disable(); }
-  ~SystemAllocations() { __lsan_enable(); }
-};
-#else
-constexpr bool kSanitized = false;
-struct SystemAllocations {};
-#endif
+using bench::SystemAllocations;
 
 // The scene of bench/sprite_scene in a hidden window: the game object on a
 // stage, one fixed step per frame, and a GL renderer.
 class SpriteScene {
  public:
   SpriteScene(int sprites, double scale) {
-    if (kSanitized) setenv("GALLIUM_DRIVER", "softpipe", 0);
     {
       SystemAllocations systemAllocations;
-      app_ = rt::make<host::Application>(host::ApplicationOptions{false, true, 1});
-      host::WindowAttributes attributes;
-      attributes.width = kWidth;
-      attributes.height = kHeight;
-      attributes.hidden = true;
-      attributes.resizable = false;
-      attributes.context.vsync = false;
-      attributes.context.hardware = false;
-      attributes.context.depth = false;
-      attributes.context.stencil = false;
-      app_->createWindow(attributes);
+      app_ = bench::openHiddenGLWindow(kWidth, kHeight);
       renderer_ = std::make_unique<display::GLRenderer>();
     }
     BkG::initStatics();
@@ -107,8 +78,7 @@ class SpriteScene {
     stage_->broadcastEnterFrame();
   }
   void render() {
-    const int w = kSanitized ? 1 : kWidth, h = kSanitized ? 1 : kHeight;
-    renderer_->render(*stage_, w, h, 0);
+    renderer_->render(*stage_, bench::benchViewport(kWidth), bench::benchViewport(kHeight), 0);
   }
 
  private:

@@ -10,6 +10,7 @@
 #include "display/DisplayObject.h"
 #include "display/DisplayObjectContainer.h"
 #include "display/Graphics.h"
+#include "display/QuadWalk.h"
 #include "display/PixelOps.h"
 
 namespace display {
@@ -285,27 +286,14 @@ void CpuRenderer::drawTriangles(const Fill& fill, const GraphicsCommand& cmd, co
 void CpuRenderer::drawQuads(const Fill& fill, const GraphicsCommand& cmd, const Matrix& m, const ColorTransform& ct,
                             BlendMode blend, const Rectangle& clip) {
   if (fill.kind != Fill::Kind::Texture) return;
-  const FloatVector& rects = *cmd.floats1;
-  const std::size_t rectCount = rects.length() / 4;
-  const std::size_t quadCount = cmd.ints ? cmd.ints->length() : rectCount;
-  const FloatVector* tr = cmd.floats2.get();
-  const bool full = tr && tr->length() >= quadCount * 6;
-  const bool translateOnly = !full && tr && tr->length() >= quadCount * 2;
-  for (std::size_t q = 0; q < quadCount; ++q) {
-    const int64_t r = cmd.ints ? (*cmd.ints)[q] : static_cast<int64_t>(q);
-    if (r < 0 || static_cast<std::size_t>(r) >= rectCount) continue;
-    const double rx = rects[4 * r], ry = rects[4 * r + 1], rw = rects[4 * r + 2], rh = rects[4 * r + 3];
-    Matrix quad;
-    if (full) quad.setTo((*tr)[6 * q], (*tr)[6 * q + 1], (*tr)[6 * q + 2], (*tr)[6 * q + 3], (*tr)[6 * q + 4], (*tr)[6 * q + 5]);
-    if (translateOnly) quad.translate((*tr)[2 * q], (*tr)[2 * q + 1]);
-    quad.concat(m);
+  forEachQuad(cmd, m, [&](std::size_t, double rx, double ry, double rw, double rh, const Matrix& quad) {
     const double tl[6] = {0, 0, rw, 0, rw, rh};
     const double tluv[6] = {rx, ry, rx + rw, ry, rx + rw, ry + rh};
     const double br[6] = {0, 0, rw, rh, 0, rh};
     const double bruv[6] = {rx, ry, rx + rw, ry + rh, rx, ry + rh};
     fillTriangle(fill, quad, tl, tluv, ct, blend, clip);
     fillTriangle(fill, quad, br, bruv, ct, blend, clip);
-  }
+  });
 }
 
 void CpuRenderer::strokeLine(const Fill& line, double thickness, double x0, double y0, double x1, double y1,

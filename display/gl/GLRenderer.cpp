@@ -11,6 +11,7 @@
 #include "display/DisplayObjectContainer.h"
 #include "display/Graphics.h"
 #include "display/PixelOps.h"
+#include "display/QuadWalk.h"
 #include "display/ShaderFillState.h"
 #include "display/gl/GLHeaders.h"
 #include "display/gl/GLTexture.h"
@@ -602,48 +603,21 @@ void GLRenderer::drawQuads(const Paint& paint, const GraphicsCommand& cmd, const
     drawTintedQuads(paint, cmd, m);
     return;
   }
-  const FloatVector& rects = *cmd.floats1;
-  const std::size_t rectCount = rects.length() / 4;
-  const std::size_t quadCount = cmd.ints ? cmd.ints->length() : rectCount;
-  const FloatVector* tr = cmd.floats2.get();
-  const bool full = tr && tr->length() >= quadCount * 6;
-  const bool translateOnly = !full && tr && tr->length() >= quadCount * 2;
   begin(paint.batch);
-  for (std::size_t q = 0; q < quadCount; ++q) {
-    const int64_t r = cmd.ints ? (*cmd.ints)[q] : static_cast<int64_t>(q);
-    if (r < 0 || static_cast<std::size_t>(r) >= rectCount) continue;  // never read past the rectangles
-    const double rx = rects[4 * r], ry = rects[4 * r + 1], rw = rects[4 * r + 2], rh = rects[4 * r + 3];
-    Matrix quad;
-    if (full) {
-      quad.setTo((*tr)[6 * q], (*tr)[6 * q + 1], (*tr)[6 * q + 2], (*tr)[6 * q + 3], (*tr)[6 * q + 4], (*tr)[6 * q + 5]);
-    } else if (translateOnly) {
-      quad.translate((*tr)[2 * q], (*tr)[2 * q + 1]);
-    }
-    quad.concat(m);
+  forEachQuad(cmd, m, [&](std::size_t q, double rx, double ry, double rw, double rh, const Matrix& quad) {
     const bool implicit = indexCount_ == 0 && vertexCount_ == 4 * implicitQuads_;
     const std::size_t base = q * 4;  // per-vertex attribute values: 4 per quad
     const uint32_t topLeft = vertex(paint, quad, 0, 0, rx, ry, base);
     vertex(paint, quad, rw, 0, rx + rw, ry, base + 1);
     vertex(paint, quad, 0, rh, rx, ry + rh, base + 2);
     vertex(paint, quad, rw, rh, rx + rw, ry + rh, base + 3);
-    if (implicit) {
-      ++implicitQuads_;
-    } else {
-      index(topLeft, topLeft + 1, topLeft + 3);
-      index(topLeft, topLeft + 3, topLeft + 2);
-    }
-  }
+    endQuad(implicit, topLeft);
+  });
 }
 
 // The quads of a tinted shader fill, written straight into the vertex data:
 // position, texture coordinate, alpha and packed colour, 24 bytes a vertex.
 void GLRenderer::drawTintedQuads(const Paint& paint, const GraphicsCommand& cmd, const Matrix& m) {
-  const FloatVector& rects = *cmd.floats1;
-  const std::size_t rectCount = rects.length() / 4;
-  const std::size_t quadCount = cmd.ints ? cmd.ints->length() : rectCount;
-  const FloatVector* tr = cmd.floats2.get();
-  const bool full = tr && tr->length() >= quadCount * 6;
-  const bool translateOnly = !full && tr && tr->length() >= quadCount * 2;
   begin(paint.batch);
   const GLProgram& program = *batch_.program;
   const int stride = layoutStride_;
@@ -652,32 +626,15 @@ void GLRenderer::drawTintedQuads(const Paint& paint, const GraphicsCommand& cmd,
                      layout_[static_cast<std::size_t>(program.alphaSlot)],
                      layout_[static_cast<std::size_t>(program.tintSlot)]};
   const double toU = 1.0 / paint.textureWidth, toV = 1.0 / paint.textureHeight;
-  const double* rect = rects.data();
-  const double* t = tr ? tr->data() : nullptr;
-  for (std::size_t q = 0; q < quadCount; ++q) {
-    const int64_t r = cmd.ints ? (*cmd.ints)[q] : static_cast<int64_t>(q);
-    if (r < 0 || static_cast<std::size_t>(r) >= rectCount) continue;  // never read past the rectangles
-    const double rx = rect[4 * r], ry = rect[4 * r + 1], rw = rect[4 * r + 2], rh = rect[4 * r + 3];
-    double qa = 1, qb = 0, qc = 0, qd = 1, qtx = 0, qty = 0;
-    if (full) {
-      const double* k = t + 6 * q;
-      qa = k[0], qb = k[1], qc = k[2], qd = k[3], qtx = k[4], qty = k[5];
-    } else if (translateOnly) {
-      qtx = t[2 * q];
-      qty = t[2 * q + 1];
-    }
-    // The quad's matrix, then the object's.
-    const double a = qa * m.a + qb * m.c, b = qa * m.b + qb * m.d;
-    const double c = qc * m.a + qd * m.c, d = qc * m.b + qd * m.d;
-    const double tx = qtx * m.a + qty * m.c + m.tx, ty = qtx * m.b + qty * m.d + m.ty;
+  forEachQuad(cmd, m, [&](std::size_t q, double rx, double ry, double rw, double rh, const Matrix& quad) {
     const double corners[4][2] = {{0, 0}, {rw, 0}, {0, rh}, {rw, rh}};
     const bool implicit = indexCount_ == 0 && vertexCount_ == 4 * implicitQuads_;
     float* out = appendVertexFloats(4 * static_cast<std::size_t>(stride));
     for (int k = 0; k < 4; ++k) {
       const double x = corners[k][0], y = corners[k][1];
       float* v = out + k * stride;
-      v[at[0]] = static_cast<float>(a * x + c * y + tx);
-      v[at[0] + 1] = static_cast<float>(b * x + d * y + ty);
+      v[at[0]] = static_cast<float>(quad.a * x + quad.c * y + quad.tx);
+      v[at[0] + 1] = static_cast<float>(quad.b * x + quad.d * y + quad.ty);
       v[at[1]] = static_cast<float>((rx + x) * toU);
       v[at[1] + 1] = static_cast<float>((ry + y) * toV);
       float alpha;
@@ -688,13 +645,17 @@ void GLRenderer::drawTintedQuads(const Paint& paint, const GraphicsCommand& cmd,
     }
     const uint32_t topLeft = vertexCount_;
     vertexCount_ += 4;
-    if (implicit) {
-      ++implicitQuads_;
-    } else {
-      index(topLeft, topLeft + 1, topLeft + 3);
-      index(topLeft, topLeft + 3, topLeft + 2);
-    }
+    endQuad(implicit, topLeft);
+  });
+}
+
+void GLRenderer::endQuad(bool implicit, uint32_t topLeft) {
+  if (implicit) {
+    ++implicitQuads_;  // the shared quad index buffer holds its indices
+    return;
   }
+  index(topLeft, topLeft + 1, topLeft + 3);
+  index(topLeft, topLeft + 3, topLeft + 2);
 }
 
 void GLRenderer::drawTriangles(const Paint& paint, const GraphicsCommand& cmd, const Matrix& m) {

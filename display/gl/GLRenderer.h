@@ -106,6 +106,9 @@ class GLRenderer {
   // geometry can join the batch.
   void materializeQuadIndices();
   void drawTintedQuads(const Paint& paint, const GraphicsCommand& cmd, const Matrix& m);
+  // Indexes a quad just written (top-left vertex first): implicitly while the
+  // batch holds only quads, else with its own six indices.
+  void endQuad(bool implicit, uint32_t topLeft);
   // A solid rectangle that paints every pixel of the batch's clip opaquely
   // is a clear of that colour; true when it was drawn that way.
   bool clearInstead(const Paint& paint, double x, double y, double w, double h, const Matrix& m);

@@ -202,8 +202,8 @@ TEST_F(CameraGoldenTest, PlainAndTintedSpritesLookTheSameInTheShortForm) {
     std::vector<uint32_t> gl;
     {
       SystemAllocations systemAllocations;
-      renderer->render(*stage, kSize, kSize, kBackground);
-      gl = renderer->readPixels(kSize, kSize);
+      GoldenWindow::renderer->render(*stage, kSize, kSize, kBackground);
+      gl = GoldenWindow::renderer->readPixels(kSize, kSize);
     }
     stage->removeChild(container);
     return gl;
