@@ -197,16 +197,7 @@ TEST_F(CameraGoldenTest, PlainAndTintedSpritesLookTheSameInTheShortForm) {
     for (auto& sprite : sprites) sprite->draw();
     BkG::cameras->render();
     BkG::cameras->unlock();
-    auto stage = rt::make<display::Stage>(kSize, kSize);
-    stage->addChild(container);
-    std::vector<uint32_t> gl;
-    {
-      SystemAllocations systemAllocations;
-      GoldenWindow::renderer->render(*stage, kSize, kSize, kBackground);
-      gl = GoldenWindow::renderer->readPixels(kSize, kSize);
-    }
-    stage->removeChild(container);
-    return gl;
+    return GoldenWindow::drawAlone(container, kSize, kSize, kBackground);
   };
   const auto shortForm = draw(nullptr);
   const auto ownProgram = draw(rt::make<SameSourcesShader>());

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "display/Stage.h"
 #include "display/gl/GLRenderer.h"
 #include "host/Application.h"
 #include "host/Window.h"
@@ -75,6 +76,21 @@ class GoldenWindow {
   }
   static bool available() { return app != nullptr; }
   static void makeCurrent() { (*app)->window()->makeCurrent(); }
+  // Puts `content` alone on a width × height stage, draws it over `background`
+  // and reads the window back (straight ARGB, top row first).
+  static std::vector<uint32_t> drawAlone(const rt::Ref<display::DisplayObject>& content, int width, int height,
+                                         uint32_t background) {
+    auto stage = rt::make<display::Stage>(width, height);
+    stage->addChild(content);
+    std::vector<uint32_t> pixels;
+    {
+      SystemAllocations systemAllocations;
+      renderer->render(*stage, width, height, background);
+      pixels = renderer->readPixels(width, height);
+    }
+    stage->removeChild(content);
+    return pixels;
+  }
 
   static inline rt::Ref<host::Application>* app = nullptr;
   static inline display::GLRenderer* renderer = nullptr;
