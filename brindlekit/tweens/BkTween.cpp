@@ -216,7 +216,7 @@ bool BkTween::isTweenOf(const rt::Object*, std::string_view) const { return fals
 BkTween* BkTween::then(const rt::Ref<BkTween>& tween) { return addChainedTween(tween); }
 
 BkTween* BkTween::wait(double delay) {
-  BkTweenManager* target = globalManager ? globalManager : manager;
+  BkTweenManager* target = globalManager ? globalManager : manager.get();
   if (!target) return this;
   return addChainedTween(target->num(0, 0, delay));
 }

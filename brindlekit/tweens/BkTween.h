@@ -13,6 +13,7 @@
 #include "brindlekit/util/IBkDestroyable.h"
 #include "runtime/Dynamic.h"
 #include "runtime/Object.h"
+#include "runtime/Weak.h"
 
 namespace brindlekit {
 
@@ -119,7 +120,8 @@ class BkTween : public rt::Object, public IBkDestroyable {
   int set_type(int type);
   bool set_active(bool active);
 
-  BkTweenManager* manager = nullptr;  // not owned: the manager owns its tweens
+  // Not owned (the manager owns its tweens); reads as null once the manager is freed.
+  rt::Weak<BkTweenManager> manager;
   bool active = false;
   double duration = 0;
   EaseFunction ease;

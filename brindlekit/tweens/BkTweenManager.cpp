@@ -13,12 +13,6 @@ BkTweenManager::BkTweenManager() {
   stateSwitch_.listen([this] { clear(); });
 }
 
-BkTweenManager::~BkTweenManager() {
-  for (const auto& tween : _tweens) {
-    if (tween->manager == this) tween->manager = nullptr;
-  }
-}
-
 void BkTweenManager::addTween(BkTween* tween, bool start) {
   if (!tween) return;
   _tweens.emplace_back(tween);

@@ -22,14 +22,13 @@
 #include "brindlekit/tweens/motion/QuadMotion.h"
 #include "brindlekit/tweens/motion/QuadPath.h"
 #include "runtime/Dynamic.h"
+#include "runtime/Weak.h"
 
 namespace brindlekit {
 
-class BkTweenManager : public BkBasic {
+class BkTweenManager : public BkBasic, public rt::WeakTarget {
  public:
   BkTweenManager();
-  // Listed tweens forget this manager, so none keeps a dangling pointer.
-  ~BkTweenManager() override;
 
   template <class T>
   rt::Ref<T> add(const rt::Ref<T>& tween, bool start = false) {

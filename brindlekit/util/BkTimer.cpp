@@ -19,7 +19,6 @@ BkTimer* BkTimer::start(double seconds, BkTimerCallback callback, int32_t loopCo
   loops = loopCount == INT32_MIN ? INT32_MAX : std::abs(loopCount);
   active = true;
   finished = false;
-  ++callbackGeneration_;
   onComplete = std::move(callback);
   _timeCounter = 0;
   _loopsCounter = 0;
@@ -58,17 +57,14 @@ void BkTimer::onLoopFinished() {
   rt::Ref<BkTimer> keepAlive(this);
   if (finished) cancel();
   if (!onComplete) return;
-  // The function may restart, cancel or destroy this timer, or replace the
-  // function, while it runs.
-  const unsigned generation = callbackGeneration_;
-  BkTimerCallback running = std::move(onComplete);
-  onComplete = nullptr;
+  // The function may restart (reset keeps it), cancel or destroy this timer,
+  // or replace the function, while it runs: the copy keeps the running one
+  // alive whatever happens to the field.
+  BkTimerCallback running = onComplete;
   running(this);
-  if (!onComplete && generation == callbackGeneration_) onComplete = std::move(running);
 }
 
 void BkTimer::destroy() {
-  ++callbackGeneration_;
   onComplete = nullptr;
 }
 

@@ -8,6 +8,7 @@
 
 #include "brindlekit/util/IBkDestroyable.h"
 #include "runtime/Object.h"
+#include "runtime/Weak.h"
 
 namespace brindlekit {
 
@@ -37,7 +38,8 @@ class BkTimer : public rt::Object, public IBkDestroyable {
   int32_t get_elapsedLoops() const { return _loopsCounter; }
   double get_progress() const { return time > 0 ? _timeCounter / time : 0; }
 
-  BkTimerManager* manager = nullptr;  // not owned
+  // Not owned; reads as null once the manager is freed.
+  rt::Weak<BkTimerManager> manager;
   double time = 0;
   int32_t loops = 0;  // 0: endless
   bool active = false;
@@ -46,11 +48,6 @@ class BkTimer : public rt::Object, public IBkDestroyable {
   double _timeCounter = 0;
   int32_t _loopsCounter = 0;
   bool _inManager = false;
-
- private:
-  // Changes whenever start or destroy sets the function, so a function that
-  // restarts its timer is not overwritten after it returns.
-  unsigned callbackGeneration_ = 0;
 };
 
 }  // namespace brindlekit

@@ -9,14 +9,6 @@ BkTimerManager::BkTimerManager() {
   stateSwitch_.listen([this] { clear(); });
 }
 
-BkTimerManager::~BkTimerManager() {
-  for (const auto& timer : _timers) {
-    if (timer->manager != this) continue;
-    timer->manager = nullptr;
-    timer->_inManager = false;
-  }
-}
-
 void BkTimerManager::add(BkTimer* timer) {
   if (timer) _timers.emplace_back(timer);
 }

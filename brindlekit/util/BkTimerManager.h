@@ -10,14 +10,13 @@
 #include "brindlekit/BkBasic.h"
 #include "brindlekit/tweens/StateSwitchListener.h"
 #include "brindlekit/util/BkTimer.h"
+#include "runtime/Weak.h"
 
 namespace brindlekit {
 
-class BkTimerManager : public BkBasic {
+class BkTimerManager : public BkBasic, public rt::WeakTarget {
  public:
   BkTimerManager();
-  // Listed timers forget this manager, so none keeps a dangling pointer.
-  ~BkTimerManager() override;
 
   void add(BkTimer* timer);
   // Swap-and-pop: the last timer takes the removed one's place.

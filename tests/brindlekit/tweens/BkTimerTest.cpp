@@ -183,6 +183,45 @@ TEST_F(BkTimerTest, TimerWithoutAnyManagerNeverAdvances) {
   EXPECT_FALSE(t->_inManager);
 }
 
+TEST_F(BkTimerTest, ResetFromItsOwnFunctionKeepsTheFunctionAndRunsAgain) {
+  auto t = timer();
+  int calls = 0;
+  t->start(1, [&](BkTimer* self) {
+    ++calls;
+    if (calls < 3) self->reset(0.5);
+  });
+  manager->update(1);
+  EXPECT_EQ(calls, 1);
+  EXPECT_TRUE(t->onComplete);
+  EXPECT_FALSE(t->finished);
+  manager->update(0.5);
+  manager->update(0.5);
+  EXPECT_EQ(calls, 3);
+  EXPECT_TRUE(t->finished);
+}
+
+TEST_F(BkTimerTest, TimersOutlivingTheirManagerForgetIt) {
+  struct Case {
+    const char* name;
+    void (*endManager)(rt::Ref<BkTimerManager>&);
+  };
+  const Case cases[] = {
+      {"cleared then freed", [](rt::Ref<BkTimerManager>& m) { m->clear(); m = nullptr; }},
+      {"destroyed then freed", [](rt::Ref<BkTimerManager>& m) { m->destroy(); m = nullptr; }},
+      {"freed while listing it", [](rt::Ref<BkTimerManager>& m) { m = nullptr; }},
+  };
+  for (const Case& c : cases) {
+    auto owner = rt::make<BkTimerManager>();
+    auto t = rt::make<BkTimer>(owner.get());
+    t->start(1, logging("f"));
+    c.endManager(owner);
+    EXPECT_EQ(t->manager, nullptr) << c.name;
+    t->cancel();  // must not reach the freed manager
+    t->start(1, logging("f"));
+    EXPECT_TRUE(t->finished == false && t->active) << c.name;
+  }
+}
+
 TEST_F(BkTimerTest, DestroyOnlyDropsTheFunction) {
   auto t = timer();
   t->start(1, logging("f"));

@@ -247,6 +247,26 @@ TEST_F(BkTweenTest, ClearDeactivatesAndDestroysEveryListedTween) {
   }
 }
 
+TEST_F(BkTweenTest, TweensOutlivingTheirManagerForgetIt) {
+  // Parked by then(), removed without destroy, or still listed: in each case
+  // the tween is no longer owned by the list and may outlive the manager.
+  auto owner = rt::make<BkTweenManager>();
+  auto first = owner->num(0, 1, 1);
+  auto parked = owner->num(0, 1, 1);
+  first->then(parked);
+  auto removed = owner->num(0, 1, 1);
+  owner->remove(removed.get(), false);
+  auto listed = owner->num(0, 1, 1);
+  owner->destroy();
+  owner = nullptr;
+  for (const auto& tween : {rt::Ref<BkTween>(first), rt::Ref<BkTween>(parked), rt::Ref<BkTween>(removed),
+                            rt::Ref<BkTween>(listed)}) {
+    EXPECT_EQ(tween->manager, nullptr);
+    tween->cancel();
+    tween->cancelChain();
+  }
+}
+
 TEST_F(BkTweenTest, RemoveWithoutDestroyKeepsTheTweenUsable) {
   auto tween = manager->num(0, 1, 1, logged(BkTween::ONESHOT));
   EXPECT_EQ(manager->remove(tween.get(), false), tween.get());
