@@ -1,6 +1,7 @@
 #include "brindlekit/system/BkAssets.h"
 
 #include <array>
+#include <filesystem>
 #include <vector>
 
 #include "brindlekit/graphics/BkGraphic.h"
@@ -8,9 +9,11 @@
 #include "brindlekit/ui/BkButtonGraphic.h"
 #include "display/BitmapData.h"
 #include "display/Graphics.h"
+#include "display/text/Font.h"
 #include "host/Assets.h"
 #include "host/Image.h"
 #include "runtime/Error.h"
+#include "runtime/Trace.h"
 
 namespace brindlekit {
 
@@ -29,15 +32,16 @@ struct LogoShape {
   std::vector<LogoPoint> points;
 };
 
-// Centre diamond, then the four corner pieces: top left, top right, bottom
-// left, bottom right. The gaps between them stay unpainted.
+// Five diagonal stripes across a 100 x 100 square, cut by the lines
+// x + y = 40, 80, 120 and 160: umber in the top-left corner, then brown,
+// amber through the centre, ochre, and cream in the bottom-right corner.
 const std::array<LogoShape, 5>& logoShapes() {
   static const std::array<LogoShape, 5> shapes = {{
-      {0x00B922, {{50, 13}, {51, 13}, {87, 50}, {87, 51}, {51, 87}, {50, 87}, {13, 51}, {13, 50}, {50, 13}}},
-      {0xFFC132, {{0, 0}, {25, 0}, {50, 13}, {13, 50}, {0, 25}, {0, 0}}},
-      {0xF5274E, {{100, 0}, {75, 0}, {51, 13}, {87, 50}, {100, 25}, {100, 0}}},
-      {0x3641FF, {{0, 100}, {25, 100}, {50, 87}, {13, 51}, {0, 75}, {0, 100}}},
-      {0x04CDFB, {{100, 100}, {75, 100}, {51, 87}, {87, 51}, {100, 75}, {100, 100}}},
+      {0x3B2417, {{0, 0}, {40, 0}, {0, 40}, {0, 0}}},
+      {0x7A4A2A, {{40, 0}, {80, 0}, {0, 80}, {0, 40}, {40, 0}}},
+      {0xB8733D, {{80, 0}, {100, 0}, {100, 20}, {20, 100}, {0, 100}, {0, 80}, {80, 0}}},
+      {0xE0A95F, {{100, 20}, {100, 60}, {60, 100}, {20, 100}, {100, 20}}},
+      {0xF4DDA8, {{100, 60}, {100, 100}, {60, 100}, {100, 60}}},
   }};
   return shapes;
 }
@@ -73,6 +77,37 @@ rt::Ref<display::BitmapData> loadFromAssetLibraries(const std::string& id) {
 }
 
 }  // namespace
+
+namespace {
+// The one file both engine families use: a plain sans face legible at small sizes.
+constexpr const char kEngineFontFile[] = "DejaVuSans.ttf";
+}  // namespace
+
+std::vector<std::string> BkAssets::fontFileCandidates(const std::string& file) {
+  return {"brindlekit/fonts/" + file, "/usr/share/fonts/truetype/dejavu/" + file};
+}
+
+int BkAssets::registerFonts() {
+  int registered = 0;
+  for (const std::string* family : {&FONT_DEFAULT, &FONT_DEBUGGER}) {
+    if (display::Font::find(*family, false, false)) {
+      ++registered;
+      continue;
+    }
+    bool found = false;
+    for (const std::string& path : fontFileCandidates(kEngineFontFile)) {
+      if (!std::filesystem::exists(path)) continue;
+      found = display::Font::registerFont(*family, path);
+      if (found) break;
+    }
+    if (found) {
+      ++registered;
+    } else {
+      RT_TRACE("The engine font \"" + *family + "\" (" + kEngineFontFile + ") was found in none of its folders");
+    }
+  }
+  return registered;
+}
 
 rt::Ref<display::BitmapData> BkAssets::getBitmapData(const std::string& id) {
   rt::Ref<display::BitmapData> bitmap = bitmapLoader ? bitmapLoader(id) : loadFromAssetLibraries(id);

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "brindlekit/graphics/BkBitmapClass.h"
 #include "brindlekit/graphics/BkGraphicAsset.h"
@@ -34,13 +35,23 @@ class BkAssets {
   // read from the registered asset libraries with their own cache off.
   static std::function<rt::Ref<display::BitmapData>(const std::string&)> bitmapLoader;
 
+  // Registers the engine's two fonts under FONT_DEFAULT and FONT_DEBUGGER from
+  // their files: the asset pack's copy ("brindlekit/fonts/<file>") when it is
+  // there, else the system's installed font package. A file found nowhere is
+  // reported, and text in that family falls back to the display layer's
+  // default. Returns how many families were registered; idempotent.
+  static int registerFonts();
+  // Where a font file of the engine is looked for, in order.
+  static std::vector<std::string> fontFileCandidates(const std::string& file);
+
   static rt::Ref<display::BitmapData> getBitmapData(const std::string& id);
   static rt::Ref<display::BitmapData> getBitmapFromClass(const BkBitmapClassRef& source);
   static rt::Ref<display::BitmapData> resolveBitmapData(const BkGraphicAsset& graphic);
   static std::optional<std::string> resolveKey(const BkGraphicAsset& graphic,
                                                std::optional<std::string> key = std::nullopt);
 
-  // Fills the five polygons of the engine logo in a 100 x 100 box.
+  // Fills the five stripes of the engine logo in a 100 x 100 box, darkest at
+  // the top left; the surface is not cleared first.
   static void drawLogo(display::Graphics& graphics);
   // The logo is made of LOGO_PARTS polygons; this fills one of them, moved by
   // (dx, dy) (the splash draws them one at a time about the logo's centre).

@@ -1,13 +1,19 @@
 #include "brindlekit/system/BkAssets.h"
 
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "brindlekit/BkCamera.h"
 #include "brindlekit/graphics/frames/BkFrame.h"
 #include "brindlekit/graphics/frames/BkFramesCollection.h"
 #include "brindlekit/graphics/GraphicsFixture.h"
 #include "brindlekit/system/BkBGSprite.h"
 #include "brindlekit/system/frontEnds/CameraFrontEnd.h"
+#include "display/BitmapData.h"
 #include "display/Graphics.h"
 #include "display/Shape.h"
+#include "display/text/Font.h"
 
 namespace brindlekit::testing {
 namespace {
@@ -38,40 +44,76 @@ TEST_F(BkAssetsTest, WithoutALoaderOnlyTheEnginesOwnLogoIsKnown) {
   EXPECT_EQ(logo->height(), 100);
 }
 
-TEST_F(BkAssetsTest, LogoPiecesHaveTheirColoursAndGaps) {
+constexpr uint32_t kUmber = 0xFF3B2417, kBrown = 0xFF7A4A2A, kAmber = 0xFFB8733D, kOchre = 0xFFE0A95F,
+                   kCream = 0xFFF4DDA8;
+
+TEST_F(BkAssetsTest, LogoStripesRunFromUmberToCreamAndCoverTheBox) {
   auto logo = BkAssets::paintLogo();
   struct Case {
     int x, y;
     uint32_t argb;
   };
   const Case cases[] = {
-      {50, 50, 0xFF00B922}, {0, 0, 0xFFFFC132},  {99, 0, 0xFFF5274E}, {0, 99, 0xFF3641FF},
-      {99, 99, 0xFF04CDFB}, {50, 5, 0},          {5, 50, 0},          {95, 50, 0},
+      {50, 50, kAmber}, {5, 5, kUmber},  {30, 30, kBrown}, {75, 75, kOchre}, {95, 95, kCream},
+      {0, 0, kUmber},   {99, 0, kAmber}, {0, 99, kAmber},  {99, 99, kCream}, {38, 0, kUmber},
+      {41, 0, kBrown},  {99, 30, kOchre},
   };
   for (const Case& c : cases) EXPECT_EQ(logo->getPixel32(c.x, c.y), c.argb) << c.x << "," << c.y;
+  // Every pixel takes the colour of the stripe its centre lies in: nothing
+  // is left unpainted along the cuts.
+  const uint32_t byStripe[] = {kUmber, kBrown, kAmber, kOchre, kCream};
+  int wrong = 0;
+  for (int y = 0; y < 100; ++y) {
+    for (int x = 0; x < 100; ++x) {
+      const double sum = x + y + 1.0;  // of the pixel's centre
+      const int stripe = sum < 40 ? 0 : sum < 80 ? 1 : sum < 120 ? 2 : sum < 160 ? 3 : 4;
+      const uint32_t got = logo->getPixel32(x, y);
+      const bool onCut = sum == 40 || sum == 80 || sum == 120 || sum == 160;
+      const bool ok = onCut ? (got == byStripe[stripe] || got == byStripe[stripe - 1]) : got == byStripe[stripe];
+      wrong += !ok;
+    }
+  }
+  EXPECT_EQ(wrong, 0);
 }
 
-TEST_F(BkAssetsTest, DrawLogoRecordsFiveClosedFills) {
+TEST_F(BkAssetsTest, DrawLogoRecordsFiveClosedFillsInStripeOrder) {
   auto shape = rt::make<display::Shape>();
   BkAssets::drawLogo(*shape->graphics());
-  int fills = 0, ends = 0, moves = 0, lines = 0;
-  uint32_t firstColour = 0;
+  int ends = 0, moves = 0, lines = 0;
+  std::vector<uint32_t> colours;
   for (const auto& cmd : shape->graphics()->commands()) {
     switch (cmd.kind) {
-      case display::GraphicsCommand::Kind::BeginFill:
-        if (fills++ == 0) firstColour = cmd.color;
-        break;
+      case display::GraphicsCommand::Kind::BeginFill: colours.push_back(cmd.color); break;
       case display::GraphicsCommand::Kind::EndFill: ++ends; break;
       case display::GraphicsCommand::Kind::MoveTo: ++moves; break;
       case display::GraphicsCommand::Kind::LineTo: ++lines; break;
       default: break;
     }
   }
-  EXPECT_EQ(fills, 5);
+  EXPECT_EQ(colours, (std::vector<uint32_t>{0x3B2417, 0x7A4A2A, 0xB8733D, 0xE0A95F, 0xF4DDA8}));
   EXPECT_EQ(ends, 5);
   EXPECT_EQ(moves, 5);
-  EXPECT_EQ(lines, 8 + 4 * 5);
-  EXPECT_EQ(firstColour, 0x00B922u);  // the centre first, the corners over it
+  EXPECT_EQ(lines, 3 + 4 + 6 + 4 + 3);
+
+  // Drawn on the CPU, the recorded shapes give the same picture.
+  auto drawn = rt::make<display::BitmapData>(100, 100, true, 0u);
+  drawn->draw(*shape);
+  EXPECT_EQ(drawn->getPixel32(50, 50), kAmber);
+  EXPECT_EQ(drawn->getPixel32(5, 5), kUmber);
+  EXPECT_EQ(drawn->getPixel32(95, 95), kCream);
+}
+
+TEST_F(BkAssetsTest, TheEngineFontsAreRegisteredUnderTheirOwnNames) {
+  if (!std::filesystem::exists(BkAssets::fontFileCandidates("DejaVuSans.ttf").back())) {
+    GTEST_SKIP() << "fonts-dejavu-core is not installed";
+  }
+  EXPECT_EQ(BkAssets::registerFonts(), 2);
+  for (const std::string& family : {BkAssets::FONT_DEFAULT, BkAssets::FONT_DEBUGGER}) {
+    const display::Font* font = display::Font::find(family, false, false);
+    ASSERT_NE(font, nullptr) << family;
+    EXPECT_EQ(font->fontName(), family);  // registered, not a fallback
+  }
+  EXPECT_EQ(BkAssets::registerFonts(), 2);  // a second call changes nothing
 }
 
 TEST_F(BkAssetsTest, VirtualPadAtlasHasElevenFramesInsideItsPicture) {

@@ -229,9 +229,9 @@ TEST_F(BkSpriteTest, ASpriteWithoutGraphicShowsTheEngineLogo) {
   ASSERT_TRUE(s->graphic);
   EXPECT_EQ(s->graphic->key, BkGraphicKey(BkAssets::DEFAULT_LOGO));
   EXPECT_EQ(s->frameWidth, 100);
-  EXPECT_EQ(s->get_pixels()->getPixel32(50, 50), 0xFF00B922u);  // green centre
-  EXPECT_EQ(s->get_pixels()->getPixel32(1, 1), 0xFFFFC132u);    // yellow top left
-  EXPECT_EQ(s->get_pixels()->getPixel32(50, 5), 0u);            // gap between the pieces
+  EXPECT_EQ(s->get_pixels()->getPixel32(50, 50), 0xFFB8733Du);  // amber centre
+  EXPECT_EQ(s->get_pixels()->getPixel32(1, 1), 0xFF3B2417u);    // umber top left
+  EXPECT_EQ(s->get_pixels()->getPixel32(98, 98), 0xFFF4DDA8u);  // cream bottom right
 }
 
 // ---------------------------------------------------------------- pre-rotated sheets
