@@ -1,7 +1,6 @@
 #include "host/AssetManifest.h"
 
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 
 #include <fstream>
 #include <set>
@@ -9,6 +8,7 @@
 
 #include "host/AssetPath.h"
 #include "runtime/Error.h"
+#include "runtime/JsonDocument.h"
 
 namespace host {
 
@@ -63,11 +63,10 @@ rt::Ref<AssetManifest> AssetManifest::parse(const std::string& json, const std::
                                             const std::string& baseFolder) {
   std::string library = AssetPath::baseNameOf(origin);
   rapidjson::Document doc;
-  doc.Parse(json.c_str(), json.size());
-  if (doc.HasParseError()) {
-    throw rt::Error("Cannot parse the manifest for " + describe(library, origin) + ": " +
-                    rapidjson::GetParseError_En(doc.GetParseError()) + " at offset " +
-                    std::to_string(doc.GetErrorOffset()));
+  try {
+    rt::JsonDocument::parse(json, doc);
+  } catch (const rt::Error& error) {
+    throw rt::Error("Cannot parse the manifest for " + describe(library, origin) + ": " + error.message());
   }
   if (!doc.IsObject()) throw rt::Error("Bad manifest for " + describe(library, origin) + ": not a JSON object");
 

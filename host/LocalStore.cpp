@@ -16,6 +16,9 @@ namespace {
 
 constexpr const char kRefusedCharacters[] = " ~%&\\;:\"',<>?#/";
 constexpr const char kExtension[] = ".json";
+// A file name may have at most 255 bytes; the atomic write's temporary file
+// adds ".tmp-XXXXXX" to the store's file name.
+constexpr size_t kMaxNameBytes = 255 - (sizeof(kExtension) - 1) - (sizeof(".tmp-XXXXXX") - 1);
 
 std::string& explicitRoot() {
   static std::string root;
@@ -58,9 +61,10 @@ std::string LocalStore::root() {
 void LocalStore::setRoot(const std::string& root) { explicitRoot() = root; }
 
 bool LocalStore::isValidName(const std::string& name) {
-  if (name.empty() || name.find("..") != std::string::npos) return false;
+  if (name.empty() || name.size() > kMaxNameBytes || name.find("..") != std::string::npos) return false;
   for (char c : name) {
-    if (c == '\0' || std::string_view(kRefusedCharacters).find(c) != std::string_view::npos) return false;
+    const bool control = static_cast<unsigned char>(c) < 0x20 || c == 0x7f;
+    if (control || std::string_view(kRefusedCharacters).find(c) != std::string_view::npos) return false;
   }
   return true;
 }
@@ -84,7 +88,27 @@ std::optional<std::string> LocalStore::read(const std::string& path) {
 void LocalStore::write(const std::string& path, const std::string& content) {
   std::string folder = AssetPath::folderOf(path);
   if (!folder.empty()) rt::File::createDirectory(folder);
+  removeStaleTemporaries(path);
   rt::File::saveContent(path, content);
+}
+
+void LocalStore::removeStaleTemporaries(const std::string& path) {
+  // A write that was cut short (power loss, a killed process) leaves its
+  // temporary file "<file>.tmp-XXXXXX" behind; writes of this run remove
+  // theirs, so any found now is stale.
+  const std::filesystem::path target(path);
+  const std::string prefix = target.filename().string() + ".tmp-";
+  std::error_code error;
+  std::filesystem::path folder = target.parent_path();
+  if (folder.empty()) folder = ".";
+  for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0 &&
+        it->is_regular_file(error)) {
+      std::error_code ignored;
+      std::filesystem::remove(it->path(), ignored);
+    }
+  }
 }
 
 void LocalStore::remove(const std::string& path) {

@@ -19,8 +19,9 @@ class LocalStore {
   static void setRoot(const std::string& root);
   static std::string defaultRoot(const std::string& company, const std::string& file);
 
-  // Store names may not be empty nor contain a space, a path separator, ".."
-  // or any of ~ % & ; : " ' , < > ? #.
+  // Store names may not be empty nor longer than a file name can be, nor
+  // contain a space, a path separator, "..", a control character or any of
+  // ~ % & ; : " ' , < > ? #.
   static bool isValidName(const std::string& name);
   // The file of a store; throws rt::Error for a refused name or a local path
   // that is absolute or climbs out of the root.
@@ -28,12 +29,16 @@ class LocalStore {
 
   // The file's content, or nothing when there is no file.
   static std::optional<std::string> read(const std::string& path);
-  // Atomically replaces the file, creating its folder; throws rt::Error.
+  // Atomically replaces the file, creating its folder, and removes temporary
+  // files an interrupted earlier write of it left behind; throws rt::Error.
   static void write(const std::string& path, const std::string& content);
   static void remove(const std::string& path);
   // Renames a damaged file out of the way ("<path>.corrupt", "<path>.corrupt1",
   // ...) and returns the new name.
   static std::string setAside(const std::string& path);
+
+ private:
+  static void removeStaleTemporaries(const std::string& path);
 };
 
 }  // namespace host

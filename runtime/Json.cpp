@@ -75,7 +75,9 @@ class TreeBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, TreeB
   bool tooDeep_ = false;
 };
 
-std::string positionOf(std::string_view text, size_t offset) {
+}  // namespace
+
+std::string Json::positionOf(std::string_view text, size_t offset) {
   size_t line = 1, column = 1;
   for (size_t i = 0; i < offset && i < text.size(); ++i) {
     if (text[i] == '\n') {
@@ -87,6 +89,8 @@ std::string positionOf(std::string_view text, size_t offset) {
   }
   return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
+
+namespace {
 
 template <class Writer>
 class Encoder {
@@ -181,7 +185,10 @@ Dynamic Json::parse(std::string_view text) {
   rapidjson::MemoryStream input(text.data(), text.size());
   rapidjson::Reader reader;
   TreeBuilder builder;
-  constexpr unsigned flags = rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag;
+  // Full precision: a number reads back as exactly the double that was
+  // written, so data saved and loaded again does not drift.
+  constexpr unsigned flags =
+      rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag | rapidjson::kParseFullPrecisionFlag;
   rapidjson::ParseResult ok = reader.Parse<flags>(input, builder);
   if (!ok) {
     std::string reason = builder.tooDeep() ? "Nesting deeper than " + std::to_string(kMaxDepth) + " levels."

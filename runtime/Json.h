@@ -30,6 +30,8 @@ class Json {
   // An empty indent writes compact text; otherwise one member per line,
   // indented by as many spaces (or tabs, when indent starts with one) as indent has characters.
   static std::string stringify(const Dynamic& value, std::string_view indent = "");
+  // "line L, column C" of a byte offset, as parse errors give it.
+  static std::string positionOf(std::string_view text, size_t offset);
 };
 
 }  // namespace rt

@@ -1,5 +1,6 @@
 #include "display/media/SharedObject.h"
 
+#include "display/media/StoredValueCodec.h"
 #include "host/LocalStore.h"
 #include "runtime/Error.h"
 #include "runtime/Json.h"
@@ -37,7 +38,7 @@ void SharedObject::readStored() {
   if (!stored) return;
   std::string problem;
   try {
-    rt::Dynamic value = rt::Json::parse(*stored);
+    rt::Dynamic value = StoredValueCodec::decode(rt::Json::parse(*stored));
     if (value.isObject()) {
       data = value.asObject();
       return;
@@ -53,7 +54,7 @@ void SharedObject::readStored() {
 
 SharedObjectFlushStatus SharedObject::flush(int minDiskSpace) {
   if (!data) data = rt::make<rt::AnonObject>();
-  std::string text = rt::Json::stringify(rt::Dynamic(data));
+  std::string text = rt::Json::stringify(StoredValueCodec::encode(rt::Dynamic(data)));
   host::LocalStore::write(path_, text);
   return SharedObjectFlushStatus::FLUSHED;
 }
@@ -63,6 +64,6 @@ void SharedObject::clear() {
   host::LocalStore::remove(path_);
 }
 
-int SharedObject::size() const { return static_cast<int>(rt::Json::stringify(rt::Dynamic(data)).size()); }
+int SharedObject::size() const { return static_cast<int>(rt::Json::stringify(StoredValueCodec::encode(rt::Dynamic(data))).size()); }
 
 }  // namespace display

@@ -1,8 +1,8 @@
 #include "brindlekit/graphics/atlas/BkTexturePackerJsonReader.h"
 
-#include <rapidjson/error/en.h>
 
 #include "runtime/Error.h"
+#include "runtime/JsonDocument.h"
 
 namespace brindlekit {
 
@@ -90,11 +90,10 @@ BkAtlasRecords BkTexturePackerJsonReader::read(const rapidjson::Value& document)
 
 BkAtlasRecords BkTexturePackerJsonReader::read(std::string_view json) {
   rapidjson::Document document;
-  document.Parse(json.data(), json.size());
-  if (document.HasParseError()) {
-    throw rt::Error(std::string("Invalid JSON atlas: ") +
-                    rapidjson::GetParseError_En(document.GetParseError()) + " at offset " +
-                    std::to_string(document.GetErrorOffset()));
+  try {
+    rt::JsonDocument::parse(json, document);
+  } catch (const rt::Error& error) {
+    throw rt::Error("Invalid JSON atlas: " + error.message());
   }
   return read(static_cast<const rapidjson::Value&>(document));
 }

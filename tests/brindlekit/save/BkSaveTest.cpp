@@ -60,7 +60,7 @@ TEST_F(BkSaveTest, FlushedFieldsComeBackInTheNextRun) {
   save->data->set("mute", true);
   save->data->set("name", "Player One");
   auto scores = rt::make<rt::AnonObject>();
-  scores->set("tutorial-hard", 123456);
+  scores->set("wobbet-hard", 123456);
   save->data->set("songScores", rt::Dynamic(scores));
   auto binds = rt::make<rt::DynamicArray>(std::vector<rt::Dynamic>{"A", "S", "W", "D"});
   save->data->set("binds", rt::Dynamic(binds));
@@ -71,7 +71,7 @@ TEST_F(BkSaveTest, FlushedFieldsComeBackInTheNextRun) {
   EXPECT_EQ(next->data->get("volume").toFloat(), 0.7);
   EXPECT_EQ(next->data->get("mute"), rt::Dynamic(true));
   EXPECT_EQ(next->data->get("name").toString(), "Player One");
-  EXPECT_EQ(next->data->get("songScores").asObject()->get("tutorial-hard").toInt(), 123456);
+  EXPECT_EQ(next->data->get("songScores").asObject()->get("wobbet-hard").toInt(), 123456);
   EXPECT_EQ(next->data->get("binds").asArray()->get(3).toString(), "D");
 }
 
@@ -89,7 +89,8 @@ TEST_F(BkSaveTest, NamesAndPathsTheStoreRefusesLeaveTheSaveUnboundAndWriteNothin
       {"", std::nullopt},           {"two words", std::nullopt}, {"drive:x", std::nullopt},
       {"../escape", std::nullopt},  {"a/b", std::nullopt},       {"..", std::nullopt},
       {"back\\slash", std::nullopt}, {"what?", std::nullopt},    {"ok", std::string("../../outside")},
-      {"ok", std::string("/etc")},
+      {"ok", std::string("/etc")},   {std::string(300, 'n'), std::nullopt}, {"line\nbreak", std::nullopt},
+      {std::string("nul\0byte", 8), std::nullopt},
   };
   for (const Case& c : cases) {
     auto save = rt::make<BkSave>();
@@ -100,6 +101,20 @@ TEST_F(BkSaveTest, NamesAndPathsTheStoreRefusesLeaveTheSaveUnboundAndWriteNothin
     EXPECT_FALSE(save->flush()) << c.name;
   }
   EXPECT_EQ(filesUnder(sandbox).size(), 0u);
+}
+
+TEST_F(BkSaveTest, StaleTemporaryFilesOfAnInterruptedWriteAreRemovedByTheNextFlush) {
+  auto save = rt::make<BkSave>();
+  ASSERT_TRUE(save->bind("brindlekit"));
+  ASSERT_TRUE(save->flush());
+  const fs::path stale = root / "brindlekit.json.tmp-a1B2c3";
+  const fs::path other = root / "other.json.tmp-a1B2c3";
+  std::ofstream(stale) << "{\"half";
+  std::ofstream(other) << "{\"half";
+  save->data->set("x", 1);
+  ASSERT_TRUE(save->flush());
+  EXPECT_FALSE(fs::exists(stale));
+  EXPECT_TRUE(fs::exists(other)) << "only this save's leftovers are its business";
 }
 
 TEST_F(BkSaveTest, FlushReportsItsResultToTheFunctionBeforeReturning) {

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <iterator>
 
 #include "host/LocalStore.h"
 #include "runtime/DynamicArray.h"
 #include "runtime/Error.h"
 #include "runtime/Function.h"
+#include "runtime/StringMap.h"
 #include "tests/host/TempDir.h"
 
 namespace {
@@ -37,8 +40,8 @@ TEST_F(SharedObjectTest, NestedDataSurvivesARestart) {
   auto save = SharedObject::getLocal("brindlekit");
   EXPECT_EQ(save->data->size(), 0u);
   auto scores = rt::make<rt::AnonObject>();
-  scores->set("tutorial-hard", 120500);
-  scores->set("bopeebo", rt::Dynamic(-3));
+  scores->set("wobbet-hard", 120500);
+  scores->set("skivven", rt::Dynamic(-3));
   auto binds = rt::make<rt::DynamicArray>(std::vector<rt::Dynamic>{"A", "S", "W", "D"});
   save->data->set("songScores", scores);
   save->data->set("binds", binds);
@@ -52,14 +55,89 @@ TEST_F(SharedObjectTest, NestedDataSurvivesARestart) {
   auto loaded = reopen("brindlekit");
   EXPECT_NE(loaded.get(), save.get());
   ASSERT_TRUE(loaded->data->get("songScores").isObject());
-  EXPECT_EQ(loaded->data->get("songScores").asObject()->get("tutorial-hard").asInt(), 120500);
-  EXPECT_EQ(loaded->data->get("songScores").asObject()->get("bopeebo").asInt(), -3);
+  EXPECT_EQ(loaded->data->get("songScores").asObject()->get("wobbet-hard").asInt(), 120500);
+  EXPECT_EQ(loaded->data->get("songScores").asObject()->get("skivven").asInt(), -3);
   ASSERT_TRUE(loaded->data->get("binds").isArray());
   EXPECT_EQ(loaded->data->get("binds").asArray()->get(2).asString(), "W");
   EXPECT_DOUBLE_EQ(loaded->data->get("volume").toFloat(), 0.7);
   EXPECT_TRUE(loaded->data->get("mute").asBool());
   EXPECT_EQ(loaded->data->get("name").asString(), "Pello \"the\" ñandú");
   EXPECT_TRUE(loaded->data->has("nothing"));
+}
+
+TEST_F(SharedObjectTest, ValuesComeBackAsTheKindTheyWereStoredAs) {
+  auto save = SharedObject::getLocal("kinds");
+  auto scores = rt::make<rt::StringMap>();
+  scores->set("pimsey-easy", 3200);
+  scores->set("jibbet-lomber", 2.0);
+  save->data->set("songScores", scores);
+  const double floats[] = {2.0, -0.0, 0.1, 1.0 / 3.0, 1e300, 5e-324, 9007199254740993.0,
+                           std::nan(""), INFINITY, -INFINITY};
+  auto floatList = rt::make<rt::DynamicArray>();
+  for (double d : floats) floatList->push(d);
+  save->data->set("floats", floatList);
+  save->data->set("count", 7);
+  // Data that happens to look like the file's own markers stays plain data.
+  auto lookalike = rt::make<rt::AnonObject>();
+  lookalike->set("$map", "not a map");
+  save->data->set("lookalike", lookalike);
+  save->flush();
+
+  auto loaded = reopen("kinds");
+  ASSERT_TRUE(loaded->data->get("songScores").isMap());
+  auto loadedScores = loaded->data->get("songScores").asMap();
+  EXPECT_TRUE(loadedScores->get("pimsey-easy").isInt());
+  EXPECT_TRUE(loadedScores->get("jibbet-lomber").isFloat());
+  EXPECT_TRUE(loaded->data->get("count").isInt());
+  ASSERT_TRUE(loaded->data->get("floats").isArray());
+  auto loadedFloats = loaded->data->get("floats").asArray();
+  ASSERT_EQ(loadedFloats->size(), std::size(floats));
+  for (size_t i = 0; i < std::size(floats); ++i) {
+    const rt::Dynamic value = loadedFloats->get(i);
+    ASSERT_TRUE(value.isFloat()) << i;
+    if (std::isnan(floats[i])) {
+      EXPECT_TRUE(std::isnan(value.toFloat())) << i;
+    } else {
+      EXPECT_EQ(value.toFloat(), floats[i]) << i;
+      EXPECT_EQ(std::signbit(value.toFloat()), std::signbit(floats[i])) << i;
+    }
+  }
+  ASSERT_TRUE(loaded->data->get("lookalike").isObject());
+  EXPECT_EQ(loaded->data->get("lookalike").asObject()->get("$map").asString(), "not a map");
+}
+
+TEST_F(SharedObjectTest, NumbersDoNotDriftOverManyRuns) {
+  const double start[] = {0.7, 0.1 + 0.2, 123.456789012345678, 2.2250738585072014e-308, 1.7976931348623157e308};
+  auto save = SharedObject::getLocal("drift");
+  auto list = rt::make<rt::DynamicArray>();
+  for (double d : start) list->push(d);
+  save->data->set("values", list);
+  for (int run = 0; run < 20; ++run) {
+    save->flush();
+    save = reopen("drift");
+  }
+  auto values = save->data->get("values").asArray();
+  for (size_t i = 0; i < std::size(start); ++i) EXPECT_EQ(values->get(i).toFloat(), start[i]) << i;
+}
+
+TEST_F(SharedObjectTest, FilesWrittenAsPlainJsonStillLoad) {
+  dir.write("older.json", R"({"volume": 0.5, "songScores": {"skivven": 900}, "binds": ["A", "S"], "fps": 120})");
+  auto save = SharedObject::getLocal("older");
+  EXPECT_DOUBLE_EQ(save->data->get("volume").toFloat(), 0.5);
+  ASSERT_TRUE(save->data->get("songScores").isObject());
+  EXPECT_EQ(save->data->get("songScores").asObject()->get("skivven").asInt(), 900);
+  EXPECT_EQ(save->data->get("binds").asArray()->get(1).asString(), "S");
+  EXPECT_TRUE(save->data->get("fps").isInt());
+  EXPECT_TRUE(save->setAsidePath().empty());
+}
+
+TEST_F(SharedObjectTest, DataThatContainsItselfIsRefused) {
+  auto save = SharedObject::getLocal("loop");
+  auto list = rt::make<rt::DynamicArray>();
+  list->push(rt::Dynamic(list));
+  save->data->set("list", list);
+  EXPECT_THROW(save->flush(), rt::Error);
+  list->items.clear();  // break the cycle so the test does not leak it
 }
 
 TEST_F(SharedObjectTest, SameNameGivesTheSameObjectAndLocalPathsSeparateStores) {

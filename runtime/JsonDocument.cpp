@@ -1,0 +1,82 @@
+#include "runtime/JsonDocument.h"
+
+#include <string>
+
+#include <rapidjson/error/en.h>
+#include <rapidjson/memorystream.h>
+#include <rapidjson/reader.h>
+
+#include "runtime/Error.h"
+#include "runtime/Json.h"
+
+namespace rt {
+
+namespace {
+
+// Passes every event on to the document and refuses to open a container
+// past the depth limit.
+class DepthLimitedHandler : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, DepthLimitedHandler> {
+ public:
+  explicit DepthLimitedHandler(rapidjson::Document& document) : document_(document) {}
+
+  bool Null() { return document_.Null(); }
+  bool Bool(bool b) { return document_.Bool(b); }
+  bool Int(int i) { return document_.Int(i); }
+  bool Uint(unsigned u) { return document_.Uint(u); }
+  bool Int64(int64_t i) { return document_.Int64(i); }
+  bool Uint64(uint64_t u) { return document_.Uint64(u); }
+  bool Double(double d) { return document_.Double(d); }
+  bool RawNumber(const char* s, rapidjson::SizeType length, bool copy) { return document_.RawNumber(s, length, copy); }
+  bool String(const char* s, rapidjson::SizeType length, bool copy) { return document_.String(s, length, copy); }
+  bool Key(const char* s, rapidjson::SizeType length, bool copy) { return document_.Key(s, length, copy); }
+  bool StartObject() { return open() && document_.StartObject(); }
+  bool EndObject(rapidjson::SizeType members) { return close() && document_.EndObject(members); }
+  bool StartArray() { return open() && document_.StartArray(); }
+  bool EndArray(rapidjson::SizeType elements) { return close() && document_.EndArray(elements); }
+
+  bool tooDeep() const noexcept { return tooDeep_; }
+
+ private:
+  bool open() {
+    if (depth_ >= Json::kMaxDepth) {
+      tooDeep_ = true;
+      return false;
+    }
+    ++depth_;
+    return true;
+  }
+  bool close() {
+    --depth_;
+    return true;
+  }
+
+  rapidjson::Document& document_;
+  size_t depth_ = 0;
+  bool tooDeep_ = false;
+};
+
+}  // namespace
+
+void JsonDocument::parse(std::string_view text, rapidjson::Document& document) {
+  constexpr unsigned flags =
+      rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag | rapidjson::kParseFullPrecisionFlag;
+  rapidjson::ParseResult result;
+  bool tooDeep = false;
+  auto generate = [&](rapidjson::Document& target) {
+    rapidjson::MemoryStream input(text.data(), text.size());
+    DepthLimitedHandler handler(target);
+    rapidjson::Reader reader;
+    result = reader.Parse<flags>(input, handler);
+    tooDeep = handler.tooDeep();
+    return !result.IsError();
+  };
+  document.Populate(generate);
+  if (result.IsError()) {
+    document.SetNull();
+    std::string reason = tooDeep ? "Nesting deeper than " + std::to_string(Json::kMaxDepth) + " levels."
+                                 : rapidjson::GetParseError_En(result.Code());
+    throw Error("Invalid JSON at " + Json::positionOf(text, result.Offset()) + ": " + reason);
+  }
+}
+
+}  // namespace rt
