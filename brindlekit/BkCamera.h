@@ -157,6 +157,8 @@ class BkCamera : public BkBasic {
   // dispatches the front end's cameraResized three times.
   BkCamera(int32_t x = 0, int32_t y = 0, int32_t width = 0, int32_t height = 0, double zoom = 0);
   ~BkCamera() override;
+  // Registers the camera and its follow styles for access by name; idempotent.
+  static void registerClass();
   void construct() override;
 
   void update(double elapsed) override;

@@ -22,11 +22,12 @@ void runCallback(const BkCamera::Callback& callback) {
   running();
 }
 
-// The jitter's source. The registry's shared generator is not defined in
-// this build yet; a camera-wide one keeps shakes independent of it.
+// The jitter's source: the registry's generator, so a seed reproduces a run;
+// a camera used without a registry (tools) has one of its own.
 BkRandom& shakeRandom() {
-  static const rt::Ref<BkRandom> random = rt::make<BkRandom>();
-  return *random;
+  if (BkG::random) return *BkG::random;
+  static const rt::Ref<BkRandom> fallback = rt::make<BkRandom>();
+  return *fallback;
 }
 
 }  // namespace

@@ -31,11 +31,12 @@ void BkCamera::drawSprite(BkSprite& sprite) {
   for (std::size_t i = 0; i < cameras->size(); ++i) {
     BkCamera* camera = (*cameras)[i].get();
     if (!camera || !camera->visible || !camera->exists || !camera->canvas) continue;
-    if (!camera->spriteOnScreen(sprite)) continue;
+    if (!sprite.isOnScreen(camera)) continue;
     sprite.getScreenPosition(sprite._point, camera);
     sprite._point->set(sprite._point->x() - sprite.offset->x(), sprite._point->y() - sprite.offset->y());
-    // Tile mode has no plain-copy path: every sprite goes through the matrix.
-    camera->drawSpriteComplex(sprite);
+    // Tile mode has no plain-copy path: every sprite goes through the matrix
+    // (the sprite's own drawComplex, which a subclass may replace).
+    sprite.drawComplex(camera);
   }
 }
 

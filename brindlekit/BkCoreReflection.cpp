@@ -2,6 +2,8 @@
 // bridge, the UI layouts, tweens and saved data read and write their fields
 // this way. A write by name to a property runs its setter; a plain field is
 // stored directly.
+#include <algorithm>
+
 #include "brindlekit/BkBasic.h"
 #include "brindlekit/BkCamera.h"
 #include "brindlekit/BkG.h"
@@ -14,6 +16,7 @@
 #include "brindlekit/util/BkGradient.h"
 #include "brindlekit/animation/BkAnimationReflection.h"
 #include "brindlekit/input/BkKeyManager.h"
+#include "brindlekit/input/keyboard/BkKeyboard.h"
 #include "brindlekit/math/BkCallbackPoint.h"
 #include "brindlekit/math/BkPoint.h"
 #include "brindlekit/tweens/BkTweenReflection.h"
@@ -32,6 +35,8 @@
 #include "brindlekit/math/BkRect.h"
 #include "brindlekit/util/BkSave.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/Function.h"
+#include "runtime/Reflect.h"
 
 namespace brindlekit {
 
@@ -56,6 +61,62 @@ BkCameraListRef cameraListFrom(const rt::Dynamic& value) {
   if (value.isNull()) return nullptr;
   return std::make_shared<BkCameraList>(rt::fromDynamic<BkCameraList>(value));
 }
+rt::Dynamic cameraListOf(rt::Object& o) { return cameraListValue(static_cast<BkBasic&>(o).get_cameras()); }
+void setCameraListOf(rt::Object& o, const rt::Dynamic& v) { static_cast<BkBasic&>(o).set_cameras(cameraListFrom(v)); }
+
+rt::Dynamic membersOf(rt::Object& o) {
+  auto& group = static_cast<BkTypedGroupBase&>(o);
+  return group.members ? rt::toDynamic(*group.members) : rt::Dynamic();
+}
+
+// forEach* by name: the function gets each member passing the test, and with
+// `recurse` the members of member groups too.
+template <class Test>
+void eachMember(BkTypedGroupBase& group, const rt::Dynamic& function, bool recurse, Test test) {
+  if (!function.isFunction()) return;
+  group.walk([&](BkBasic* member) {
+    BkTypedGroupBase* inner = recurse ? BkTypedGroupBase::resolveGroup(member) : nullptr;
+    if (inner) eachMember(*inner, function, recurse, test);
+    if (test(*member)) function.asFunction()->call({rt::Dynamic(rt::refOf(member))});
+  });
+}
+
+// recycle by name: a member that does not exist is revived and handed out;
+// otherwise one made by the factory (a function, or a class made with no
+// arguments) is added.
+rt::Dynamic recycleByName(BkTypedGroupBase& group, rt::Args a) {
+  const rt::Dynamic& maker = a.empty() ? rt::Dynamic() : a[0];
+  const bool revive = a.size() < 3 || !a[2].isBool() || a[2].asBool();
+  const rt::ClassInfo* wanted = maker.isClass() ? maker.asClass() : nullptr;
+  rt::Ref<BkBasic> found;
+  group.walk([&](BkBasic* member) {
+    if (found || member->exists) return;
+    if (!wanted || wanted->isInstance(*member)) found = rt::refOf(member);
+  });
+  if (found) {
+    if (revive) found->revive();
+    return rt::Dynamic(found);
+  }
+  rt::Ref<BkBasic> made;
+  if (maker.isFunction()) made = rt::fromDynamic<rt::Ref<BkBasic>>(maker.asFunction()->call({}));
+  if (wanted && wanted->canCreate()) made = rt::dynamicCast<BkBasic>(wanted->create({}));
+  if (!made) return rt::Dynamic();
+  rt::Dynamic groupValue(rt::refOf(&group));
+  const std::vector<rt::Dynamic> addArgs{rt::Dynamic(made)};
+  rt::Reflect::callMethod(groupValue, "add", addArgs);
+  return rt::Dynamic(made);
+}
+
+// sort by name: stable, by function(order, a, b) < 0.
+void sortByName(BkTypedGroupBase& group, const rt::Dynamic& function, int32_t order) {
+  if (!group.members || !function.isFunction()) return;
+  const rt::Ref<rt::Function>& compare = function.asFunction();
+  std::stable_sort(group.members->begin(), group.members->end(),
+                   [&](const rt::Ref<BkBasic>& x, const rt::Ref<BkBasic>& y) {
+                     return compare->call({rt::Dynamic(order), rt::Dynamic(x), rt::Dynamic(y)}).toFloat() < 0;
+                   });
+}
+
 rt::Dynamic gameValue() { return BkG::game ? rt::Dynamic(rt::refOf(BkG::game)) : rt::Dynamic(); }
 rt::Dynamic stateValue() { return rt::Dynamic(rt::refOf(BkG::get_state())); }
 int32_t updateRate() { return BkG::updateFramerate; }
@@ -74,6 +135,7 @@ void BkBasic::registerClass() {
       .property<&B::exists, &B::set_exists>("exists")
       .field<&B::brindlekitType>("brindlekitType")
       .accessor<&B::get_camera, &B::set_camera>("camera")
+      .accessor("cameras", &cameraListOf, &setCameraListOf)
       .method("get_cameras", [](B& b, rt::Args) { return cameraListValue(b.get_cameras()); })
       .method("set_cameras", [](B& b, rt::Args a) { return cameraListValue(b.set_cameras(cameraListFrom(a[0]))); })
       .method("destroy", [](B& b, rt::Args) { b.destroy(); return none(); })
@@ -161,7 +223,29 @@ void BkTypedGroupBase::registerClass() {
       .field<&G::_marker>("_marker")
       .accessor<&G::get_memberAdded>("memberAdded")
       .accessor<&G::get_memberRemoved>("memberRemoved")
+      .accessor("members", &membersOf)
       .method("get_members", [](G& g, rt::Args) { return g.members ? rt::toDynamic(*g.members) : none(); })
+      .method("recycle", [](G& g, rt::Args a) { return recycleByName(g, a); })
+      .method("sort", [](G& g, rt::Args a) {
+        sortByName(g, a.empty() ? none() : a[0], static_cast<int32_t>(number(a, 1, -1)));
+        return none();
+      })
+      .method("forEach", [](G& g, rt::Args a) {
+        eachMember(g, a.empty() ? none() : a[0], flag(a, 1), [](BkBasic&) { return true; });
+        return none();
+      })
+      .method("forEachAlive", [](G& g, rt::Args a) {
+        eachMember(g, a.empty() ? none() : a[0], flag(a, 1), [](BkBasic& m) { return m.exists && m.alive; });
+        return none();
+      })
+      .method("forEachDead", [](G& g, rt::Args a) {
+        eachMember(g, a.empty() ? none() : a[0], flag(a, 1), [](BkBasic& m) { return !m.alive; });
+        return none();
+      })
+      .method("forEachExists", [](G& g, rt::Args a) {
+        eachMember(g, a.empty() ? none() : a[0], flag(a, 1), [](BkBasic& m) { return m.exists; });
+        return none();
+      })
       .method("add", [](G& g, rt::Args a) { return rt::Dynamic(g.addBasic(rt::fromDynamic<rt::Ref<BkBasic>>(a[0]))); })
       .method("insert", [](G& g, rt::Args a) {
         return rt::Dynamic(g.insertBasic(static_cast<int32_t>(number(a, 0)), rt::fromDynamic<rt::Ref<BkBasic>>(a[1])));
@@ -256,6 +340,7 @@ void BkG::registerClasses() {
   BkState::registerClass();
   BkSubState::registerClass();
   BkGame::registerClass();
+  BkCamera::registerClass();
   BkSprite::registerClass();
   BkText::registerClass();
   BkBar::registerClass();
@@ -289,6 +374,7 @@ void BkG::registerClasses() {
       .staticField<&BkG::worldBounds>("worldBounds")
       .staticField<&BkG::save>("save")
       .staticField<&BkG::random>("random")
+      .staticField<&BkG::keys>("keys")
       .staticField<&BkG::inputs>("inputs")
       .staticField<&BkG::vcr>("vcr")
       .staticField<&BkG::bitmap>("bitmap")

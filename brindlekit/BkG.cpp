@@ -7,6 +7,7 @@
 #include "brindlekit/BkCamera.h"
 #include "brindlekit/BkGame.h"
 #include "brindlekit/BkState.h"
+#include "brindlekit/system/BkAssets.h"
 #include "brindlekit/system/frontEnds/CameraFrontEnd.h"
 #include "brindlekit/system/frontEnds/SignalFrontEnd.h"
 #include "brindlekit/system/frontEnds/SoundFrontEnd.h"
@@ -104,6 +105,7 @@ void BkG::init(BkGame* newGame, int32_t newWidth, int32_t newHeight, double zoom
   BkCamera::defaultZoom = zoom;
   initialZoom = zoom;
   initInputs();
+  BkAssets::registerFonts();
   vcr = rt::make<VCRFrontEnd>();
   sound = rt::make<SoundFrontEnd>();
 }

@@ -28,6 +28,7 @@ class BkState;
 class BkRect;
 class BkSave;
 class BkRandom;
+class BkKeyboard;
 class InputFrontEnd;
 class PluginFrontEnd;
 class BitmapFrontEnd;
@@ -76,6 +77,8 @@ class BkG : public rt::Object {
   // the registry with the input and system services that define them.
   static rt::Ref<BkSave> save;
   static rt::Ref<BkRandom> random;
+  // The keyboard the registry added to `inputs` (null before init).
+  static rt::Ref<BkKeyboard> keys;
   static rt::Ref<InputFrontEnd> inputs;
   static rt::Ref<VCRFrontEnd> vcr;
   static rt::Ref<BitmapFrontEnd> bitmap;

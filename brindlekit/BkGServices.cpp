@@ -20,6 +20,7 @@ namespace brindlekit {
 rt::Ref<BkRect> BkG::worldBounds;
 rt::Ref<BkSave> BkG::save;
 rt::Ref<BkRandom> BkG::random;
+rt::Ref<BkKeyboard> BkG::keys;
 rt::Ref<InputFrontEnd> BkG::inputs;
 rt::Ref<PluginFrontEnd> BkG::plugins;
 rt::Ref<BitmapFrontEnd> BkG::bitmap;
@@ -29,6 +30,7 @@ void BkG::initServices() {
   worldBounds = BkRect::get(0, 0, 0, 0);
   save = rt::make<BkSave>();
   random = rt::make<BkRandom>();
+  keys = nullptr;
   inputs = rt::make<InputFrontEnd>();
   bitmap = rt::make<BitmapFrontEnd>();
   plugins = nullptr;
@@ -46,6 +48,7 @@ void BkG::shutdownServices() {
   plugins = nullptr;
   if (inputs) inputs->destroy();
   inputs = nullptr;
+  keys = nullptr;
   if (bitmap) bitmap->reset();
   bitmap = nullptr;
   worldBounds = BkDestroyUtil::put(worldBounds);
@@ -59,7 +62,7 @@ void BkG::shutdownServices() {
 void BkG::initInputs() {
   // The mouse, touch and gamepad managers join the keyboard here once the
   // input package provides them.
-  if (inputs) inputs->add(rt::make<BkKeyboard>());
+  if (inputs) keys = inputs->add(rt::make<BkKeyboard>());
   if (save) save->bind("brindlekit");
   plugins = rt::make<PluginFrontEnd>();
 }

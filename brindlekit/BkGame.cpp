@@ -5,6 +5,7 @@
 #include "brindlekit/BkCamera.h"
 #include "brindlekit/BkG.h"
 #include "brindlekit/BkState.h"
+#include "brindlekit/system/frontEnds/BitmapFrontEnd.h"
 #include "brindlekit/system/frontEnds/CameraFrontEnd.h"
 #include "brindlekit/system/frontEnds/SignalFrontEnd.h"
 #include "brindlekit/system/frontEnds/SoundFrontEnd.h"
@@ -12,6 +13,8 @@
 #include "display/Lib.h"
 #include "display/Stage.h"
 #include "display/events/Event.h"
+#include "display/Sprite.h"
+#include "host/Assets.h"
 
 namespace brindlekit {
 
@@ -31,6 +34,7 @@ BkGame::BkGame(int32_t gameWidth, int32_t gameHeight, StateFactory initialState,
 
 BkGame::~BkGame() {
   stopListeningToStage();
+  if (_assetsChangeToken) host::Assets::removeChangeListener(_assetsChangeToken);
   if (BkG::game == this) BkG::game = nullptr;
 }
 
@@ -53,8 +57,21 @@ BkGame::Timer BkGame::defaultTimer() {
 
 int32_t BkGame::getTicks() const { return getTimer() - _startTime; }
 
-int32_t BkGame::stageWidth() const { return stage() ? stage()->stageWidth() : 0; }
-int32_t BkGame::stageHeight() const { return stage() ? stage()->stageHeight() : 0; }
+namespace {
+const display::Stage* sizingStage(const display::Stage* own) {
+  if (own) return own;
+  return display::Lib::current ? display::Lib::current->stage() : nullptr;
+}
+}  // namespace
+
+int32_t BkGame::stageWidth() const {
+  const display::Stage* s = sizingStage(stage());
+  return s ? s->stageWidth() : 0;
+}
+int32_t BkGame::stageHeight() const {
+  const display::Stage* s = sizingStage(stage());
+  return s ? s->stageHeight() : 0;
+}
 int32_t BkGame::stageFrameRate() const { return stage() ? static_cast<int32_t>(stage()->frameRate()) : 0; }
 
 void BkGame::setStageFrameRate(int32_t rate) {
@@ -106,6 +123,13 @@ void BkGame::create() {
   switchState();
   listenToStage();
   resizeGame(stageWidth(), stageHeight());
+  // A library loaded, replaced or unloaded: graphics made from its images
+  // take them again.
+  if (!_assetsChangeToken) {
+    _assetsChangeToken = host::Assets::addChangeListener([] {
+      if (BkG::bitmap) BkG::bitmap->onAssetsReload();
+    });
+  }
 }
 
 void BkGame::onEnterFrame() {

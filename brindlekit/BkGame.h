@@ -96,6 +96,9 @@ class BkGame : public display::Sprite {
   int32_t getTicks() const;
 
   // The stage operations the loop uses; size 0 and no frame rate off stage.
+  // The size is that of the root object's stage while the game itself is
+  // not on one yet (so a game of size 0 made before it is added still gets
+  // the window's size).
   bool hasStage() const { return stage() != nullptr; }
   int32_t stageWidth() const;
   int32_t stageHeight() const;
@@ -118,6 +121,8 @@ class BkGame : public display::Sprite {
   display::ListenerId _addedListener = 0;
   display::Stage* _listenedStage = nullptr;
   std::vector<display::ListenerId> _stageListeners;
+  // The asset system's "change" listener (0: not listening).
+  int _assetsChangeToken = 0;
   bool _filtersApplied = false;
   bool _filtersChanged = false;
 };

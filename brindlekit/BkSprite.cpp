@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <string>
 
 #include "brindlekit/BkCamera.h"
 #include "brindlekit/BkG.h"
@@ -519,6 +521,17 @@ bool BkSprite::pixelsOverlapPoint(const rt::Ref<BkPoint>& point, uint32_t mask, 
   return (pixel >> 24) * alpha >= mask;
 }
 
+bool BkSprite::isOnScreen(BkCamera* camera) {
+  if (!camera) camera = BkG::camera.get();
+  return camera && camera->spriteOnScreen(*this);
+}
+
+bool BkSprite::isSimpleRender(BkCamera*) { return BkG::renderBlit && isSimpleRenderBlit(); }
+
+void BkSprite::drawComplex(BkCamera* camera) {
+  if (camera) camera->drawSpriteComplex(*this);
+}
+
 bool BkSprite::isSimpleRenderBlit() const {
   return (angle == 0 || bakedRotationAngle > 0) && scale && scale->x() == 1 && scale->y() == 1 && !blend &&
          pixelPerfectRender.value_or(false);
@@ -671,6 +684,50 @@ BkGraphicAsset assetArg(rt::Args a, size_t i) {
 
 }  // namespace
 
+namespace {
+
+// The blend mode by name: the lower-case names of the display layer's modes
+// ("add", "multiply", ...), null for none.
+constexpr const char* kBlendNames[] = {"add",     "alpha",   "darken", "difference", "erase",
+                                       "hardlight", "invert", "layer",  "lighten",    "multiply",
+                                       "normal",  "overlay", "screen", "shader",     "subtract"};
+
+rt::Dynamic blendOf(rt::Object& o) {
+  const auto& blend = static_cast<BkSprite&>(o).blend;
+  return blend ? rt::Dynamic(kBlendNames[static_cast<size_t>(*blend)]) : rt::Dynamic();
+}
+
+void setBlendOf(rt::Object& o, const rt::Dynamic& value) {
+  auto& sprite = static_cast<BkSprite&>(o);
+  if (value.isNull()) {
+    sprite.set_blend(std::nullopt);
+    return;
+  }
+  if (value.isNumber()) {
+    const int32_t index = value.toInt();
+    if (index < 0 || index >= static_cast<int32_t>(std::size(kBlendNames))) {
+      throw rt::Error("Unknown blend mode " + std::to_string(index));
+    }
+    sprite.set_blend(static_cast<display::BlendMode>(index));
+    return;
+  }
+  const std::string name = value.toString();
+  for (size_t i = 0; i < std::size(kBlendNames); ++i) {
+    if (name == kBlendNames[i]) {
+      sprite.set_blend(static_cast<display::BlendMode>(i));
+      return;
+    }
+  }
+  throw rt::Error("Unknown blend mode \"" + name + "\"");
+}
+
+rt::Dynamic pixelsOf(rt::Object& o) { return rt::Dynamic(static_cast<BkSprite&>(o).get_pixels()); }
+void setPixelsOf(rt::Object& o, const rt::Dynamic& value) {
+  static_cast<BkSprite&>(o).set_pixels(rt::fromDynamic<rt::Ref<display::BitmapData>>(value));
+}
+
+}  // namespace
+
 void BkSprite::registerClass() {
   if (rt::ClassRegistry::instance().classOf<BkSprite>() != nullptr) return;
   BkObject::registerClass();
@@ -687,6 +744,13 @@ void BkSprite::registerClass() {
       .property<&S::antialiasing, &S::set_antialiasing>("antialiasing")
       .property<&S::useFramePixels, &S::set_useFramePixels>("useFramePixels")
       .property<&S::clipRect, &S::set_clipRect>("clipRect")
+      .property<&S::frame, &S::set_frame>("frame")
+      .property<&S::frames, &S::set_frames>("frames")
+      .property<&S::graphic, &S::set_graphic>("graphic")
+      .field<&S::animation>("animation")
+      .field<&S::shader>("shader")
+      .accessor("pixels", &pixelsOf, &setPixelsOf)
+      .accessor("blend", &blendOf, &setBlendOf)
       .field<&S::frameWidth>("frameWidth")
       .field<&S::frameHeight>("frameHeight")
       .field<&S::numFrames>("numFrames")

@@ -87,6 +87,14 @@ class BkSprite : public BkObject, public IBkAnimationTarget {
   virtual void drawFrame(bool force = false);
   rt::Ref<display::BitmapData> updateFramePixels();
   bool isSimpleRenderBlit() const;
+  // The camera's questions while drawing this sprite; a subclass may answer
+  // them its own way (a skewed sprite transforms differently).
+  // Whether the sprite may be visible on the camera (BkG.camera when null).
+  bool isOnScreen(BkCamera* camera = nullptr) override;
+  // Whether the plain pixel copy may be used on the camera: never in tile mode.
+  virtual bool isSimpleRender(BkCamera* camera);
+  // The full transform path to the camera.
+  virtual void drawComplex(BkCamera* camera);
   // Whether the frame pixel under a world point (on that camera's view) is
   // at least `mask` opaque after the sprite's alpha; scale and angle play no part.
   virtual bool pixelsOverlapPoint(const rt::Ref<BkPoint>& point, uint32_t mask = 0xFF, BkCamera* camera = nullptr);

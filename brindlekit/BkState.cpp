@@ -1,11 +1,13 @@
 #include "brindlekit/BkState.h"
 
+#include <typeindex>
 #include <typeinfo>
 #include <vector>
 
 #include "brindlekit/BkG.h"
 #include "brindlekit/BkSubState.h"
 #include "brindlekit/system/frontEnds/CameraFrontEnd.h"
+#include "runtime/ClassRegistry.h"
 #include "runtime/Error.h"
 
 namespace brindlekit {
@@ -37,9 +39,16 @@ uint32_t BkState::set_bgColor(uint32_t color) {
 }
 
 rt::Ref<BkState> BkState::newInstance() const {
-  if (typeid(*this) == typeid(BkState)) return rt::make<BkState>();
-  throw rt::Error(std::string("BkState.newInstance: ") + typeid(*this).name() +
-                  " does not say how to make a new instance of itself");
+  // Only the exact class counts: a subclass nobody registered must not come
+  // back as its registered base.
+  const rt::ClassInfo* info = rt::ClassRegistry::instance().findClass(std::type_index(typeid(*this)));
+  if (!info || !info->canCreate()) {
+    throw rt::Error(std::string("BkState.newInstance: ") + typeid(*this).name() +
+                    " is not registered with a constructor, so no new instance can be made");
+  }
+  rt::Ref<BkState> made = rt::dynamicCast<BkState>(info->create({}));
+  if (!made) throw rt::Error("BkState.newInstance: " + info->name() + " did not create a state");
+  return made;
 }
 
 void BkState::tryUpdate(double elapsed) {

@@ -37,9 +37,10 @@ class BkState : public BkTypedGroup<BkBasic> {
   virtual uint32_t get_bgColor() const;
   virtual uint32_t set_bgColor(uint32_t color);
 
-  // A new instance of this state's class, for BkG::resetState. Screens that
-  // can be reset override it; the base answers a new empty BkState only for
-  // an exact BkState and refuses otherwise.
+  // A new instance of this state's class, for BkG::resetState: made by name
+  // through the class's registered constructor (no arguments). A screen whose
+  // exact class is not registered with one is refused with an rt::Error;
+  // screens that need arguments override this.
   virtual rt::Ref<BkState> newInstance() const;
 
   void destroy() override;

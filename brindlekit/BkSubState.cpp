@@ -2,13 +2,18 @@
 
 #include "brindlekit/BkCamera.h"
 #include "brindlekit/BkG.h"
+#include "brindlekit/system/BkBGSprite.h"
+#include "display/BitmapData.h"
 
 namespace brindlekit {
 
 BkSubState::BkSubState(uint32_t bgColor) : BkState() { _bgColor = bgColor; }
 
+BkSubState::~BkSubState() = default;
+
 void BkSubState::construct() {
   BkState::construct();
+  if (BkG::renderTile) _bgSprite = rt::make<BkBGSprite>();
   set_bgColor(_bgColor);
 }
 
@@ -19,11 +24,19 @@ void BkSubState::close() {
 uint32_t BkSubState::get_bgColor() const { return _bgColor; }
 
 uint32_t BkSubState::set_bgColor(uint32_t color) {
+  if (_bgSprite) {
+    if (rt::Ref<display::BitmapData> pixel = _bgSprite->get_pixels()) pixel->setPixel32(0, 0, color);
+  }
   _bgColor = color;
   return color;
 }
 
 void BkSubState::drawBackground() {
+  if (_bgSprite) {
+    // A fully transparent background would only add an invisible quad.
+    if ((_bgColor >> 24) != 0) _bgSprite->draw();
+    return;
+  }
   BkCameraListRef list = get_cameras();
   if (!list) return;
   for (auto& camera : *list) {
@@ -42,6 +55,8 @@ void BkSubState::destroy() {
   BkState::destroy();
   openCallback = nullptr;
   closeCallback = nullptr;
+  if (_bgSprite) _bgSprite->destroy();
+  _bgSprite = nullptr;
   _parentState = nullptr;
   _destroyed = true;
 }
@@ -54,6 +69,10 @@ void BkSubState::prepareReopen() {
   _marker = 0;
   exists = true;
   _created = false;
+  if (BkG::renderTile) {
+    _bgSprite = rt::make<BkBGSprite>();
+    set_bgColor(_bgColor);
+  }
 }
 
 }  // namespace brindlekit

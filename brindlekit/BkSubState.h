@@ -9,6 +9,8 @@
 
 namespace brindlekit {
 
+class BkBGSprite;
+
 class BkSubState : public BkState {
  public:
   using Callback = std::function<void()>;
@@ -18,10 +20,14 @@ class BkSubState : public BkState {
   // The state that opened it; set at each opening. Does not own.
   BkState* _parentState = nullptr;
   uint32_t _bgColor = 0;
+  // Tile mode: the background, drawn through the cameras' draw stacks so it
+  // lies over whatever the parent drew this frame.
+  rt::Ref<BkBGSprite> _bgSprite;
   bool _created = false;
 
   // The default colour is fully transparent.
   explicit BkSubState(uint32_t bgColor = 0);
+  ~BkSubState() override;
   void construct() override;
   static void registerClass();
 

@@ -27,7 +27,16 @@ constexpr double kFineWaitMs = 1.5;
 bool startSdl(bool headless) {
   if (headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    if (!headless) throw rt::Error(std::string("No display can be opened: ") + SDL_GetError());
     throw rt::Error(std::string("Could not start the platform layer: ") + SDL_GetError());
+  }
+  // A windowed application on a driver that shows nothing would run unseen.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const std::string driverName = driver ? driver : "";
+  if (!headless && (driverName == "dummy" || driverName == "offscreen" || driverName.empty())) {
+    SDL_Quit();
+    throw rt::Error("No display can be opened (the video driver is \"" + driverName +
+                    "\"); start the game inside a graphical session");
   }
   // Controllers are optional: a machine without them must still start.
   if (!headless) SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);

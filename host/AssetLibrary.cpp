@@ -1,5 +1,7 @@
 #include "host/AssetLibrary.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -54,10 +56,31 @@ const AssetEntry& AssetLibrary::require(const std::string& id, AssetType type) c
 
 std::vector<uint8_t> AssetLibrary::getBytes(const std::string& id) const {
   require(id, AssetType::BINARY);
-  std::string path = getPath(id);
+  const std::string path = readablePath(id);
   std::ifstream in(path, std::ios::binary);
-  if (!in) throw rt::Error("Cannot read asset \"" + id + "\" of library \"" + name() + "\" (" + path + ")");
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  std::vector<uint8_t> bytes;
+  if (in) bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (!in && !in.eof()) throw rt::Error("Cannot read asset \"" + id + "\" of library \"" + name() + "\" (" + path + ")");
+  return bytes;
+}
+
+std::string AssetLibrary::readablePath(const std::string& id) const {
+  namespace fs = std::filesystem;
+  const std::string path = getPath(id);
+  auto refuse = [&](const std::string& why) -> std::string {
+    throw rt::Error("Cannot read asset \"" + id + "\" of library \"" + name() + "\": " + why);
+  };
+  if (path.find('\0') != std::string::npos) return refuse("its path holds a NUL byte");
+  std::error_code error;
+  const fs::path file = fs::canonical(path, error);
+  if (error) return refuse("there is no file " + path);
+  if (!fs::is_regular_file(file, error)) return refuse(path + " is not a file");
+  // Links are followed only while they stay inside the library's folder.
+  const fs::path root = fs::canonical(manifest_->rootPath.empty() ? "." : manifest_->rootPath, error);
+  if (error) return refuse("its library folder " + manifest_->rootPath + " does not exist");
+  const auto [rootEnd, fileAt] = std::mismatch(root.begin(), root.end(), file.begin(), file.end());
+  if (rootEnd != root.end()) return refuse(path + " leads outside the library's folder");
+  return file.string();
 }
 
 std::string AssetLibrary::getText(const std::string& id) const {

@@ -41,6 +41,9 @@ class AssetLibrary : public rt::Object {
 
   // Readers. Each throws rt::Error naming the library and id when the asset
   // is not listed with a fitting type or its file cannot be read or decoded.
+  // Throws rt::Error when the asset's file cannot be read, is not a regular
+  // file, its path holds a NUL byte or a link takes it outside the library's
+  // folder.
   std::vector<uint8_t> getBytes(const std::string& id) const;
   std::string getText(const std::string& id) const;
   // Images may be changed by whoever gets them, so without the cache every
@@ -65,6 +68,8 @@ class AssetLibrary : public rt::Object {
   void notifyChange();
 
  private:
+  // The asset's file after following links, checked as getBytes says.
+  std::string readablePath(const std::string& id) const;
   const AssetEntry& require(const std::string& id, AssetType type) const;
 
   rt::Ref<AssetManifest> manifest_;

@@ -23,17 +23,20 @@ rt::Ref<AudioBuffer> AudioBuffer::fromData(std::shared_ptr<const std::vector<uin
     buffer->encoded_ = std::move(data);
     return buffer;
   }
-  buffer->samples_.resize(static_cast<size_t>(decoder.frameCount()) * decoder.channels());
+  // The header's length is only a hint: damaged data may claim far more (or
+  // less) than it holds, so memory grows with what actually decodes.
+  constexpr int kChunkFrames = 1 << 16;
+  const int channels = decoder.channels();
+  buffer->samples_.reserve(static_cast<size_t>(std::min<int64_t>(decoder.frameCount(), kMaxReservedFrames)) * channels);
   int64_t done = 0;
-  while (done < decoder.frameCount()) {
-    int chunk = static_cast<int>(std::min<int64_t>(decoder.frameCount() - done, 1 << 16));
-    int n = decoder.read(buffer->samples_.data() + done * decoder.channels(), chunk);
+  for (;;) {
+    buffer->samples_.resize(static_cast<size_t>(done + kChunkFrames) * channels);
+    int n = decoder.read(buffer->samples_.data() + done * channels, kChunkFrames);
     if (n <= 0) break;
     done += n;
   }
-  // Damaged data may decode shorter than its header said.
   buffer->frameCount_ = done;
-  buffer->samples_.resize(static_cast<size_t>(done) * decoder.channels());
+  buffer->samples_.resize(static_cast<size_t>(done) * channels);
   return buffer;
 }
 

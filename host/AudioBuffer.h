@@ -16,6 +16,9 @@ class AudioBuffer : public rt::Object {
   // Sounds longer than this are streamed even when listed as effects: a
   // song decoded whole would hold tens of megabytes.
   static constexpr double kStreamLongerThanMs = 10000;
+  // Memory reserved up front from a header's length claim at most (ten
+  // minutes at 48 kHz); longer sounds grow as they decode.
+  static constexpr int64_t kMaxReservedFrames = int64_t(48000) * 600;
 
   // Decodes (or, with `stream`, checks and keeps) Ogg Vorbis data. Throws
   // rt::Error naming `origin` when the data is not Ogg Vorbis.

@@ -27,6 +27,16 @@ rt::Ref<Image> Image::decodePng(const std::vector<uint8_t>& bytes, const std::st
     png_image_free(&image);
     throw rt::Error("Cannot decode image " + origin + ": " + reason);
   }
+  // The header's size is checked before any pixel memory is taken: a few
+  // damaged bytes can claim an image of gigabytes.
+  if (image.width == 0 || image.height == 0 || image.width > kMaxSide || image.height > kMaxSide ||
+      static_cast<uint64_t>(image.width) * image.height > kMaxPixels) {
+    const std::string size = std::to_string(image.width) + "x" + std::to_string(image.height);
+    png_image_free(&image);
+    throw rt::Error("Cannot decode image " + origin + ": its size " + size + " is beyond the " +
+                    std::to_string(kMaxSide) + " pixels per side and " + std::to_string(kMaxPixels) +
+                    " pixels in all an image may have");
+  }
   image.format = PNG_FORMAT_RGBA;
   std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
   if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {

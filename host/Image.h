@@ -19,8 +19,13 @@ class Image : public rt::Object {
   // The pixel at (x, y) as 0xAARRGGBB.
   uint32_t argbAt(int x, int y) const;
 
-  // Decodes PNG data; throws rt::Error naming `origin` when it is not a PNG
-  // or is damaged.
+  // The largest image decodePng accepts: a side no texture can exceed, and
+  // 256 MB of pixels in all.
+  static constexpr uint32_t kMaxSide = 16384;
+  static constexpr uint64_t kMaxPixels = uint64_t(8192) * 8192;
+
+  // Decodes PNG data; throws rt::Error naming `origin` when it is not a PNG,
+  // is damaged or claims a size beyond the limits above.
   static rt::Ref<Image> decodePng(const std::vector<uint8_t>& bytes, const std::string& origin);
 
  private:

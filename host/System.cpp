@@ -7,6 +7,8 @@
 
 #include "host/Application.h"
 #include "host/Window.h"
+#include "host/WindowAttributes.h"
+#include "runtime/Error.h"
 
 namespace host {
 
@@ -52,10 +54,45 @@ void System::parseArguments(WindowAttributes& attributes, const std::vector<std:
     }
     if (arg.compare(0, prefix.size(), prefix) != 0) continue;
     size_t equals = arg.find('=', prefix.size());
-    if (equals == std::string::npos) continue;
+    if (equals == std::string::npos) {
+      throw rt::Error("The option " + arg + " needs a value: " + arg + "=<value>");
+    }
     std::string name = arg.substr(prefix.size(), equals - prefix.size());
-    attributes.setByName(name, arg.substr(equals + 1));
+    // Checked on a copy: a refused option changes nothing.
+    WindowAttributes checked = attributes;
+    if (!checked.setByName(name, arg.substr(equals + 1))) {
+      throw rt::Error("The option " + prefix + name + " does not accept \"" + arg.substr(equals + 1) +
+                      "\" (or is not a window option); see --help");
+    }
+    attributes = std::move(checked);
   }
+}
+
+bool System::wantsHelp(const std::vector<std::string>& args) {
+  for (const std::string& arg : args) {
+    if (arg == "--help" || arg == "-h" || arg == "-help") return true;
+  }
+  return false;
+}
+
+std::string System::usage(const std::string& program) {
+  return "Usage: " + program + " [options]\n"
+         "\n"
+         "Options:\n"
+         "  --help                      print these options and exit\n"
+         "  -verbose                    print more diagnostics\n"
+         "  --window-<name>=<value>     set a window attribute:\n"
+         "      width, height           size in pixels (1 to 16384)\n"
+         "      x, y                    position in pixels\n"
+         "      frameRate               frames per second (1 to 1000)\n"
+         "      title                   window title\n"
+         "      fullscreen, borderless, resizable, hidden, maximized, minimized,\n"
+         "      alwaysOnTop, allowHighDPI               true or false\n"
+         "      vsync, depth, stencil, hardware         true or false (OpenGL context)\n"
+         "      antialiasing            samples per pixel (0 to 16)\n"
+         "      colorDepth              16, 24 or 32\n"
+         "\n"
+         "The game needs a display (an X11 or Wayland session) to open its window.\n";
 }
 
 bool System::verbose() { return verboseFlag(); }

@@ -16,11 +16,17 @@ class System {
   static const std::vector<std::string>& arguments();
 
   // Applies every "--window-<attribute>=<value>" argument to `attributes` by
-  // attribute name (window attributes first, then context attributes);
-  // unknown names, values that do not parse and other arguments are ignored.
+  // attribute name (window attributes first, then context attributes).
+  // An unknown name, a value that does not parse or lies outside the
+  // attribute's range, or a missing "=value" throws rt::Error naming the
+  // option, and changes nothing; other arguments are ignored.
   // "-verbose" switches on verbose diagnostics.
   static void parseArguments(WindowAttributes& attributes);
   static void parseArguments(WindowAttributes& attributes, const std::vector<std::string>& args);
+  // Whether the arguments ask for the usage text ("--help", "-h").
+  static bool wantsHelp(const std::vector<std::string>& args);
+  // The options the program accepts, for --help.
+  static std::string usage(const std::string& program);
   static bool verbose();
 
   // Raises the exit event on the current application with `code`; unless a

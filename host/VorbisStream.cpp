@@ -52,12 +52,33 @@ VorbisStream::VorbisStream(std::shared_ptr<const std::vector<uint8_t>> bytes, co
     throw rt::Error("Cannot decode sound " + origin + ": not Ogg Vorbis data");
   }
   reader_->open = true;
-  vorbis_info* info = ov_info(&reader_->file, -1);
+  try {
+    readFormat(origin);
+  } catch (...) {
+    // The destructor does not run for a constructor that throws.
+    ov_clear(&reader_->file);
+    reader_->open = false;
+    throw;
+  }
+}
+
+void VorbisStream::readFormat(const std::string& origin) {
+  // The decoder divides by the rate and sizes its work by the channels, so
+  // a damaged header is refused here rather than handed on.
+  const vorbis_info* info = ov_info(&reader_->file, -1);
+  if (!info) throw rt::Error("Cannot decode sound " + origin + ": it has no stream header");
+  if (info->channels < 1 || info->channels > 2) {
+    throw rt::Error("Cannot play sound " + origin + ": only mono and stereo are supported (it has " +
+                    std::to_string(info->channels) + " channels)");
+  }
+  if (info->rate < kMinRate || info->rate > kMaxRate) {
+    throw rt::Error("Cannot play sound " + origin + ": its sample rate " + std::to_string(info->rate) +
+                    " Hz is outside " + std::to_string(kMinRate) + " to " + std::to_string(kMaxRate) + " Hz");
+  }
   channels_ = info->channels;
   sampleRate_ = static_cast<int>(info->rate);
   ogg_int64_t total = ov_pcm_total(&reader_->file, -1);
   frameCount_ = total < 0 ? 0 : total;
-  if (channels_ < 1 || channels_ > 2) throw rt::Error("Cannot play sound " + origin + ": only mono and stereo are supported");
 }
 
 VorbisStream::~VorbisStream() {

@@ -11,7 +11,12 @@ namespace host {
 
 class VorbisStream {
  public:
-  // Throws rt::Error naming `origin` when the data is not Ogg Vorbis.
+  // Sample rates a stream may have; others are damaged headers.
+  static constexpr long kMinRate = 1000;
+  static constexpr long kMaxRate = 768000;
+
+  // Throws rt::Error naming `origin` when the data is not Ogg Vorbis, has
+  // other than one or two channels or a rate outside the bounds above.
   VorbisStream(std::shared_ptr<const std::vector<uint8_t>> bytes, const std::string& origin);
   ~VorbisStream();
   VorbisStream(const VorbisStream&) = delete;
@@ -35,6 +40,8 @@ class VorbisStream {
   struct Reader;
 
  private:
+  void readFormat(const std::string& origin);
+
   std::shared_ptr<const std::vector<uint8_t>> bytes_;
   std::unique_ptr<Reader> reader_;
   int channels_ = 0;

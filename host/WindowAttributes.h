@@ -9,6 +9,11 @@
 namespace host {
 
 struct WindowAttributes {
+  // What the window size and frame-rate options accept.
+  static constexpr int kMaxSize = 16384;
+  static constexpr double kMinFrameRate = 1;
+  static constexpr double kMaxFrameRate = 1000;
+
   bool allowHighDPI = false;
   bool alwaysOnTop = false;
   bool borderless = false;
@@ -27,7 +32,8 @@ struct WindowAttributes {
 
   // Sets the window attribute called `name`, or failing that the context
   // attribute of that name, from its text form. Returns false (and changes
-  // nothing) for an unknown name or a value that does not parse.
+  // nothing) for an unknown name, a value that does not parse, or a width,
+  // height or frame rate outside the limits above.
   bool setByName(const std::string& name, const std::string& value);
 };
 

@@ -239,6 +239,16 @@ class ClassBuilder {
     return *this;
   }
 
+  // A computed property whose value converts by hand (lists, optional
+  // values): the functions receive the object as an rt::Object of this class.
+  ClassBuilder& accessor(std::string name, Dynamic (*get)(Object&), void (*set)(Object&, const Dynamic&) = nullptr) {
+    Member m = named(std::move(name), Member::Kind::Property);
+    m.getter = get;
+    m.setter = set;
+    info_.addMember(std::move(m));
+    return *this;
+  }
+
   template <auto M>
   ClassBuilder& method(std::string name) {
     Member m = named(std::move(name), Member::Kind::Method);

@@ -82,10 +82,13 @@ bool Regex::search(std::string_view text, size_t start, size_t end) {
   return searchSubject(start, end);
 }
 
-bool Regex::searchSubject(size_t start, size_t end) {
+bool Regex::searchSubject(size_t start, size_t end, bool subjectChecked) {
   if (!compiled_) throw Error("Regular expression was moved from");
   hasMatch_ = false;
-  int rc = pcre2_match(compiled_->code, reinterpret_cast<PCRE2_SPTR>(subject_.data()), end, start, 0,
+  // The UTF-8 check covers the whole subject: a loop over one subject has it
+  // done once, or the loop would be quadratic in the text's length.
+  const uint32_t options = subjectChecked ? PCRE2_NO_UTF_CHECK : 0;
+  int rc = pcre2_match(compiled_->code, reinterpret_cast<PCRE2_SPTR>(subject_.data()), end, start, options,
                        compiled_->data, nullptr);
   if (rc == PCRE2_ERROR_NOMATCH) return false;
   if (rc < 0) throw Error("Regular expression match failed: " + pcreMessage(rc));
@@ -158,7 +161,9 @@ std::vector<std::string> Regex::split(std::string_view text) {
   size_t pieceStart = 0;
   size_t searchFrom = 0;
   subject_.assign(text);
-  while (searchFrom <= text.size() && searchSubject(searchFrom, text.size())) {
+  bool checked = false;
+  while (searchFrom <= text.size() && searchSubject(searchFrom, text.size(), checked)) {
+    checked = true;
     auto [start, end] = groups_[0];
     // An empty match at either end of the text splits nothing off.
     if (start == end && start == text.size() && text.size() > 0) break;
@@ -181,7 +186,9 @@ std::string Regex::replace(std::string_view text, std::string_view by) {
   size_t searchFrom = 0;
   std::string subject(text);
   subject_.assign(text);
-  while (searchFrom <= subject.size() && searchSubject(searchFrom, subject.size())) {
+  bool checked = false;
+  while (searchFrom <= subject.size() && searchSubject(searchFrom, subject.size(), checked)) {
+    checked = true;
     auto [start, end] = groups_[0];
     result.append(subject, copiedUpTo, start - copiedUpTo);
     for (size_t i = 0; i < by.size(); ++i) {

@@ -47,7 +47,8 @@ class Regex {
  private:
   bool search(std::string_view text, size_t start, size_t end);
   // Searches the text already held in subject_ (loops over one text copy it once).
-  bool searchSubject(size_t start, size_t end);
+  // `subjectChecked`: subject_ was already found to be valid UTF-8.
+  bool searchSubject(size_t start, size_t end, bool subjectChecked = false);
   void requireMatch() const;
   size_t groupCount() const;
 

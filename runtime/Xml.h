@@ -1,7 +1,7 @@
 #pragma once
 // XML documents through pugixml, with parse errors that say where.
 //
-//   auto doc = rt::Xml::parse(text, "images/bf.xml");
+//   auto doc = rt::Xml::parse(text, "images/zov.xml");
 //   for (pugi::xml_node sub : doc->child("TextureAtlas").children("SubTexture")) ...
 //
 // Numeric attributes follow the data rules of Std: a float attribute reads

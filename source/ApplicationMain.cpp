@@ -34,6 +34,13 @@ int ApplicationMain::main(int argc, char** argv) {
   std::printf("%s %s (build %s)\n", kGameTitle, kGameVersion, kGameBuild);
   std::fflush(stdout);
   host::System::setArguments(argc, argv);
+  if (host::System::wantsHelp(host::System::arguments())) {
+    std::fputs(host::System::usage(argc > 0 ? argv[0] : "beatwick").c_str(), stdout);
+    return 0;
+  }
+  // Refused window options are reported before anything opens.
+  host::WindowAttributes checked;
+  host::System::parseArguments(checked);
   rt::UncaughtError::setMessageBox(&showErrorBox);
   brindlekit::BkG::initStatics();
   NGio::initStatics();

@@ -1,6 +1,7 @@
 #include "brindlekit/animation/BkAnimationRandom.h"
 
-#include <random>
+#include "brindlekit/BkG.h"
+#include "brindlekit/math/BkRandom.h"
 
 namespace brindlekit {
 
@@ -11,9 +12,12 @@ BkAnimationRandom::Source& installedSource() {
   return source;
 }
 
+// The registry's generator, so a seed reproduces a run; without a registry
+// (tools), a generator of its own.
 int32_t builtIn(int32_t min, int32_t max) {
-  static std::mt19937 engine{std::random_device{}()};
-  return std::uniform_int_distribution<int32_t>(min, max)(engine);
+  if (BkG::random) return BkG::random->int_(min, max);
+  static const rt::Ref<BkRandom> fallback = rt::make<BkRandom>();
+  return fallback->int_(min, max);
 }
 
 }  // namespace

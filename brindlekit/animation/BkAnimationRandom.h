@@ -15,7 +15,7 @@ class BkAnimationRandom {
   // (an animation without frames has no range to draw from).
   static int32_t between(int32_t min, int32_t max);
 
-  // Replaces the source; an empty function restores the built-in generator.
+  // Replaces the source; an empty function restores the default, BkG.random.
   static void setSource(Source source);
 };
 

@@ -24,7 +24,11 @@ void BkBGSprite::draw() {
     if (!camera || !camera->visible || !camera->exists) continue;
     _matrix.identity();
     _matrix.scale(camera->viewWidth, camera->viewHeight);
-    if (drawQuad) drawQuad(*camera, _frame, _matrix, colorTransform);
+    if (drawQuad) {
+      drawQuad(*camera, _frame, _matrix, colorTransform);
+    } else {
+      camera->drawPixels(_frame.get(), nullptr, _matrix, &colorTransform);
+    }
   }
 }
 

@@ -12,9 +12,9 @@ class BkCamera;
 
 class BkBGSprite : public BkSprite {
  public:
-  // Hands one quad to a camera: the frame, the matrix that stretches it over
-  // the view, and the sprite's colour transform. The camera's draw stack
-  // installs it; without one nothing is drawn.
+  // Replaces how one quad reaches a camera (the frame, the matrix that
+  // stretches it over the view, and the sprite's colour transform); without
+  // one the quad goes to the camera's drawPixels, into its draw stack.
   using QuadDrawer = std::function<void(BkCamera&, const rt::Ref<BkFrame>&, const display::Matrix&,
                                         const display::ColorTransform&)>;
   static QuadDrawer drawQuad;

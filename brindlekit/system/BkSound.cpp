@@ -161,9 +161,12 @@ void BkSound::startSound(double startTime) {
 }
 
 void BkSound::stopped() {
-  // Keeps the sound alive through callbacks that may drop the last reference.
+  // Keeps the sound, its channel (which is dispatching the completion) and
+  // the running function alive through a callback that may destroy the
+  // sound or drop its last reference.
   rt::Ref<BkSound> self(this);
-  if (onComplete) onComplete();
+  rt::Ref<display::SoundChannel> channel = _channel;
+  if (std::function<void()> callback = onComplete) callback();
   if (looped) {
     cleanup(false, true);
     if (exists) startSound(loopTime);

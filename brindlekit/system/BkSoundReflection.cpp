@@ -23,6 +23,11 @@ BkSoundAsset assetArg(rt::Args a, size_t i) {
   return nullptr;
 }
 
+rt::Dynamic groupOf(rt::Object& o) { return rt::Dynamic(rt::refOf(static_cast<BkSound&>(o).get_group())); }
+void setGroupOf(rt::Object& o, const rt::Dynamic& value) {
+  static_cast<BkSound&>(o).set_group(rt::fromDynamic<BkSoundGroup*>(value));
+}
+
 BkSoundGroup* groupArg(rt::Args a, size_t i) {
   if (i >= a.size() || !a[i].isInstance()) return nullptr;
   return dynamic_cast<BkSoundGroup*>(a[i].asInstance().get());
@@ -53,6 +58,7 @@ void registerSound() {
       .accessor<&S::get_pan, &S::set_pan>("pan")
       .accessor<&S::get_playing>("playing")
       .accessor<&S::get_length>("length")
+      .accessor("group", &groupOf, &setGroupOf)
       .method("get_group", [](S& s, rt::Args) { return rt::Dynamic(rt::refOf(s.get_group())); })
       .method("set_group", [](S& s, rt::Args a) { return rt::Dynamic(rt::refOf(s.set_group(groupArg(a, 0)))); })
       .method("loadEmbedded",

@@ -142,6 +142,24 @@ void TextLayout::finishLine(std::size_t begin, std::size_t end, const std::vecto
   lines_.push_back(line);
 }
 
+namespace {
+
+// The coverage of pixel `col` of a glyph row. Bitmap (strike) fonts keep
+// their own format through rendering: one bit per pixel, or colour pixels,
+// so a row is not always one byte per pixel.
+uint8_t coverageAt(unsigned char pixelMode, const unsigned char* row, unsigned col) {
+  switch (pixelMode) {
+    case FT_PIXEL_MODE_GRAY: return row[col];
+    case FT_PIXEL_MODE_MONO: return (row[col >> 3] & (0x80u >> (col & 7))) ? 255 : 0;
+    case FT_PIXEL_MODE_GRAY2: return static_cast<uint8_t>(((row[col >> 2] >> (6 - 2 * (col & 3))) & 3) * 85);
+    case FT_PIXEL_MODE_GRAY4: return static_cast<uint8_t>(((row[col >> 1] >> (4 - 4 * (col & 1))) & 15) * 17);
+    case FT_PIXEL_MODE_BGRA: return row[col * 4 + 3];
+    default: return 0;  // sub-pixel layouts are never asked for
+  }
+}
+
+}  // namespace
+
 void TextLayout::render(BitmapData& target, const std::u32string& text, const std::vector<CharFormat>& formats) const {
   uint32_t* pixels = target.mutablePixels();
   if (!pixels) return;
@@ -171,7 +189,9 @@ void TextLayout::render(BitmapData& target, const std::u32string& text, const st
     const int top = baseline - face->glyph->bitmap_top;
     for (unsigned row = 0; row < bmp.rows; ++row) {
       const unsigned char* src = bmp.buffer + static_cast<std::ptrdiff_t>(row) * bmp.pitch;
-      for (unsigned col = 0; col < bmp.width; ++col) plot(left + int(col), top + int(row), f.color, src[col]);
+      for (unsigned col = 0; col < bmp.width; ++col) {
+        plot(left + int(col), top + int(row), f.color, coverageAt(bmp.pixel_mode, src, col));
+      }
     }
   }
   (void)text;

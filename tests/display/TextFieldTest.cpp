@@ -2,8 +2,12 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "display/BitmapData.h"
+#include "tests/display/BdfFixture.h"
 #include "display/Sprite.h"
 #include "display/text/Font.h"
 #include "display/text/TextField.h"
@@ -203,6 +207,26 @@ TEST_F(TextFieldTest, DrawingAFieldIntoABitmapShowsItsText) {
   EXPECT_GT(inkPixels(*out), 40);
   for (int y = 0; y < 40; ++y)
     for (int x = 0; x < 10; ++x) EXPECT_EQ(out->getPixel32(x, y), 0u);
+}
+
+TEST_F(TextFieldTest, OneBitStrikeFontsDrawEveryPixelOfTheirGlyphs) {
+  char pattern[] = "/tmp/bkbdf-XXXXXX";
+  const std::string folder = mkdtemp(pattern);
+  const std::string path = folder + "/block.bdf";
+  {
+    std::ofstream out(path);
+    out << displaytest::kBlockBdf;
+  }
+  ASSERT_TRUE(display::Font::registerFont("Block Strike", path));
+  auto tf = field("HH", 16, "Block Strike");
+  const display::BitmapData& bmp = *tf->drawnBitmap();
+  // Two glyphs of 16x16, each with two 12x4 holes: 2 * (256 - 96) fully inked pixels.
+  int solid = 0;
+  for (int y = 0; y < bmp.height(); ++y)
+    for (int x = 0; x < bmp.width(); ++x) solid += (bmp.getPixel32(x, y) >> 24) == 0xFF;
+  EXPECT_EQ(solid, 2 * (256 - 96));
+  display::Font::clearRegistry();
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

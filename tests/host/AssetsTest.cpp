@@ -3,7 +3,12 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <filesystem>
+#include <memory>
+#include <string>
+
 #include "OggFixture.h"
+#include "PngFixture.h"
 #include "TempDir.h"
 #include "host/Application.h"
 #include "host/AssetManifest.h"
@@ -15,27 +20,7 @@
 namespace {
 
 using hosttest::TempDir;
-
-std::vector<uint8_t> makePng(int width, int height, uint32_t rgba) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = width;
-  image.height = height;
-  image.format = PNG_FORMAT_RGBA;
-  std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
-  for (size_t i = 0; i < pixels.size(); i += 4) {
-    pixels[i] = rgba >> 24;
-    pixels[i + 1] = (rgba >> 16) & 0xFF;
-    pixels[i + 2] = (rgba >> 8) & 0xFF;
-    pixels[i + 3] = rgba & 0xFF;
-  }
-  png_alloc_size_t size = 0;
-  png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr);
-  std::vector<uint8_t> out(size);
-  png_image_write_to_memory(&image, out.data(), &size, 0, pixels.data(), 0, nullptr);
-  out.resize(size);
-  return out;
-}
+using hosttest::makePng;
 
 const char kSharedManifest[] = R"({
   "name": "shared",
@@ -222,6 +207,48 @@ TEST_F(AssetsTest, ChangeEventOfALibraryReachesTheAssetSystem) {
   library->notifyChange();  // no longer registered: not forwarded
   EXPECT_EQ(changes, 1);
   host::Assets::removeChangeListener(token);
+}
+
+TEST_F(AssetsTest, FilesThatAreNotPlainFilesInsideTheFolderAreRefusedWithAnError) {
+  TempDir outside;
+  outside.write("secret.txt", "not the game's");
+  dir.write("game/assets/data/intro.txt", "line one\n");
+  std::filesystem::create_symlink(outside.file("secret.txt"), dir.file("game/assets/data/leak.txt"));
+  std::filesystem::create_symlink(dir.file("game/assets/data/intro.txt"), dir.file("game/assets/data/alias.txt"));
+  std::filesystem::create_directories(dir.file("game/assets/data/folder.txt"));
+  dir.write("game/manifest/links.json", std::string(R"({"rootPath": "../", "assets": [
+      {"id": "leak", "path": "assets/data/leak.txt", "type": "TEXT"},
+      {"id": "alias", "path": "assets/data/alias.txt", "type": "TEXT"},
+      {"id": "folder", "path": "assets/data/folder.txt", "type": "TEXT"},
+      {"id": "gone", "path": "assets/data/gone.txt", "type": "TEXT"},
+      {"id": "nul", "path": "assets/data/intro.txt\u0000.png", "type": "TEXT"}]})"));
+  std::unique_ptr<std::string> manifestError;
+  rt::Ref<host::AssetLibrary> library;
+  try {
+    library = host::AssetLibrary::fromManifest(host::AssetManifest::loadFromFile(dir.file("game/manifest/links.json")));
+  } catch (const rt::Error& e) {
+    manifestError = std::make_unique<std::string>(e.message());
+  }
+  if (manifestError) {
+    // A NUL byte may already be refused when the manifest is read.
+    EXPECT_NE(manifestError->find("nul"), std::string::npos) << *manifestError;
+    dir.write("game/manifest/links.json", R"({"rootPath": "../", "assets": [
+        {"id": "leak", "path": "assets/data/leak.txt", "type": "TEXT"},
+        {"id": "alias", "path": "assets/data/alias.txt", "type": "TEXT"},
+        {"id": "folder", "path": "assets/data/folder.txt", "type": "TEXT"},
+        {"id": "gone", "path": "assets/data/gone.txt", "type": "TEXT"}]})");
+    library = host::AssetLibrary::fromManifest(host::AssetManifest::loadFromFile(dir.file("game/manifest/links.json")));
+  }
+  EXPECT_EQ(library->getText("alias"), "line one\n");  // a link that stays inside is fine
+  for (const char* id : {"leak", "folder", "gone", "nul"}) {
+    if (std::string(id) == "nul" && manifestError) continue;
+    try {
+      library->getText(id);
+      ADD_FAILURE() << id << " was read";
+    } catch (const rt::Error& e) {
+      EXPECT_NE(e.message().find(id), std::string::npos) << e.message();
+    }
+  }
 }
 
 TEST_F(AssetsTest, DamagedFilesAreReportedNotCrashed) {

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "host/System.h"
 #include "host/WindowAttributes.h"
+#include "runtime/Error.h"
 
 namespace {
 
@@ -24,17 +27,48 @@ TEST(WindowOptionsTest, WindowOptionsOverrideAttributesByName) {
   EXPECT_EQ(a.context.antialiasing, 4);
 }
 
-TEST(WindowOptionsTest, UnknownNamesBadValuesAndOtherArgumentsChangeNothing) {
+TEST(WindowOptionsTest, RefusedWindowOptionsAreErrorsNamingTheOptionAndChangeNothing) {
+  const host::WindowAttributes defaults;
+  struct Case {
+    const char* argument;
+    const char* named;
+  };
+  const Case cases[] = {
+      {"--window-colour=red", "--window-colour"},      {"--window-width=wide", "--window-width"},
+      {"--window-height=", "--window-height"},         {"--window-width", "--window-width"},
+      {"--window-fullscreen=yes", "--window-fullscreen"}, {"--window-height=99999999999", "--window-height"},
+      {"--window-width=-640", "--window-width"},       {"--window-height=0", "--window-height"},
+      {"--window-frameRate=0.001", "--window-frameRate"}, {"--window-frameRate=0", "--window-frameRate"},
+      {"--window-frameRate=-60", "--window-frameRate"}, {"--window-frameRate=nan", "--window-frameRate"},
+  };
+  for (const Case& c : cases) {
+    host::WindowAttributes a;
+    try {
+      host::System::parseArguments(a, {"--window-width=800", c.argument});
+      ADD_FAILURE() << c.argument << " was accepted";
+    } catch (const rt::Error& e) {
+      EXPECT_NE(e.message().find(c.named), std::string::npos) << e.message();
+    }
+    EXPECT_EQ(a.height, defaults.height) << c.argument;
+    EXPECT_EQ(a.frameRate, defaults.frameRate) << c.argument;
+  }
+}
+
+TEST(WindowOptionsTest, OtherArgumentsAreLeftAlone) {
   const host::WindowAttributes defaults;
   host::WindowAttributes a;
-  host::System::parseArguments(a, {"--window-colour=red", "--window-width=wide", "--window-height=",
-                                   "--window-width", "--window-fullscreen=yes", "--windowwidth=3",
-                                   "width=5", "--window-height=99999999999", "-window-width=5", ""});
+  host::System::parseArguments(a, {"--windowwidth=3", "width=5", "-window-width=5", ""});
   EXPECT_EQ(a.width, defaults.width);
-  EXPECT_EQ(a.height, defaults.height);
-  EXPECT_EQ(a.fullscreen, defaults.fullscreen);
-  EXPECT_EQ(a.title, defaults.title);
   EXPECT_FALSE(host::System::verbose());
+}
+
+TEST(WindowOptionsTest, HelpIsRecognisedAndListsTheWindowOptions) {
+  EXPECT_TRUE(host::System::wantsHelp({"--window-width=5", "--help"}));
+  EXPECT_FALSE(host::System::wantsHelp({"--window-width=5", "help"}));
+  const std::string usage = host::System::usage("beatwick");
+  for (const char* option : {"--help", "--window-", "width", "frameRate", "fullscreen"}) {
+    EXPECT_NE(usage.find(option), std::string::npos) << option;
+  }
 }
 
 TEST(WindowOptionsTest, DefaultsAreTheGamesWindowAndVerboseIsRecognised) {

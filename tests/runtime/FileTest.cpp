@@ -79,7 +79,7 @@ TEST_F(FileTest, ReplacingKeepsPermissions) {
 TEST(SafePath, KeepsDataPathsInsideTheRoot) {
   struct Case { const char* relative; const char* joined; };  // null: refused
   const Case cases[] = {
-      {"bopeebo/bopeebo.json", "assets/data/bopeebo/bopeebo.json"},
+      {"wobbet/wobbet.json", "assets/data/wobbet/wobbet.json"},
       {"./a//b/./c", "assets/data/a/b/c"},
       {"a\\b", "assets/data/a/b"},
       {"song:remix.json", "assets/data/song:remix.json"},

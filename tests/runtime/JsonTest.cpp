@@ -22,18 +22,18 @@ std::string errorOf(std::string_view text) {
 
 TEST(Json, RoundTripKeepsEveryEncodableKind) {
   const char* text =
-      R"({"song":"Bopeebo","bpm":100,"speed":1.5,"needsVoices":true,"player3":null,)"
+      R"({"song":"Wobbet","bpm":100,"speed":1.5,"needsVoices":true,"duvVersion":null,)"
       R"("notes":[{"sectionNotes":[[0,1,0],[250.5,2,100]],"mustHitSection":false}],)"
       R"("big":3000000000,"neg":-2147483648,"esc":"a\"b\\c\n)" "\xC3\xA9" R"(\u0000z","empty":{},"list":[]})";
   Dynamic song = Json::parse(text);
   ASSERT_TRUE(song.isObject());
   auto fields = song.asObject();
-  EXPECT_EQ(fields->get("song").asString(), "Bopeebo");
+  EXPECT_EQ(fields->get("song").asString(), "Wobbet");
   EXPECT_TRUE(fields->get("bpm").isInt());
   EXPECT_TRUE(fields->get("speed").isFloat());
   EXPECT_TRUE(fields->get("needsVoices").asBool());
-  EXPECT_TRUE(fields->get("player3").isNull());
-  EXPECT_TRUE(fields->has("player3"));
+  EXPECT_TRUE(fields->get("duvVersion").isNull());
+  EXPECT_TRUE(fields->has("duvVersion"));
   EXPECT_TRUE(fields->get("big").isFloat());  // beyond 32 bits: a Float, not a wrapped Int
   EXPECT_EQ(fields->get("big").toFloat(), 3e9);
   EXPECT_EQ(fields->get("neg").asInt(), INT32_MIN);

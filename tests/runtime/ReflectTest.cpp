@@ -18,7 +18,7 @@ class ReflectTest : public testing::Test {
  protected:
   void SetUp() override { registerClasses(); }
 
-  rt::Ref<Sprite> sprite = rt::make<Sprite>(1.0f, 2.0f, "dad");
+  rt::Ref<Sprite> sprite = rt::make<Sprite>(1.0f, 2.0f, "duv");
   Dynamic target{sprite};
 };
 
@@ -48,7 +48,7 @@ TEST_F(ReflectTest, ReadsByNameConvertEveryMemberKind) {
   Reflect::setProperty(target, "width", 40);  // computed: scale becomes 2
   EXPECT_EQ(sprite->scale, 2.0f);
   EXPECT_EQ(Reflect::getProperty(target, "width").toFloat(), 40.0);
-  EXPECT_EQ(Reflect::field(target, "name").asString(), "dad");
+  EXPECT_EQ(Reflect::field(target, "name").asString(), "duv");
   EXPECT_EQ(Reflect::field(target, "numFrames").asInt(), 4);
   EXPECT_TRUE(Reflect::field(target, "partner").isNull());
   EXPECT_TRUE(Reflect::field(target, "noSuchField").isNull());
@@ -96,8 +96,8 @@ TEST_F(ReflectTest, MethodsAreBoundFunctionValuesWithIdentity) {
   auto other = rt::make<Sprite>();
   EXPECT_NE(move, Reflect::field(Dynamic(other), "move"));
 
-  Reflect::callMethod(target, "rename", std::vector<Dynamic>{"bf"});
-  EXPECT_EQ(sprite->name, "bf");
+  Reflect::callMethod(target, "rename", std::vector<Dynamic>{"zov"});
+  EXPECT_EQ(sprite->name, "zov");
   // Missing arguments convert from null.
   EXPECT_EQ(Reflect::callMethod(target, "move", {}).toFloat(), 3.0);
   EXPECT_EQ(sprite->y, 5.0f);
@@ -123,12 +123,12 @@ TEST_F(ReflectTest, CreationByNameInstanceOfAndClassName) {
   ASSERT_NE(spriteClass, nullptr);
   EXPECT_EQ(rt::Type::resolveClass("fixture.Nothing"), nullptr);
 
-  Dynamic made = rt::Type::createInstance(spriteClass, std::vector<Dynamic>{3, 4.5, "gf"});
+  Dynamic made = rt::Type::createInstance(spriteClass, std::vector<Dynamic>{3, 4.5, "pello"});
   auto* created = dynamic_cast<Sprite*>(made.asInstance().get());
   ASSERT_NE(created, nullptr);
   EXPECT_EQ(created->x, 3.0f);
   EXPECT_EQ(created->y, 4.5f);
-  EXPECT_EQ(created->name, "gf");
+  EXPECT_EQ(created->name, "pello");
   EXPECT_EQ(created->initVarsRanIn, "Sprite");  // made through the two-phase factory
 
   EXPECT_EQ(rt::Type::getClassName(rt::Type::getClass(made)), "fixture.display.Sprite");
@@ -208,8 +208,8 @@ TEST_F(ReflectTest, CallbackFieldsHoldFunctionValues) {
     return Dynamic();
   });
   Reflect::setField(target, "onRename", Dynamic(listener));
-  sprite->rename("pico");
-  EXPECT_EQ(renamed, std::vector<std::string>{"pico"});
+  sprite->rename("tolp");
+  EXPECT_EQ(renamed, std::vector<std::string>{"tolp"});
   EXPECT_TRUE(Reflect::field(target, "onRename").isFunction());
 
   Reflect::setField(target, "onRename", Dynamic());

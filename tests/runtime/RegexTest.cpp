@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "runtime/Error.h"
 #include "runtime/Regex.h"
 
@@ -47,6 +50,24 @@ TEST(Regex, SplitAndReplaceFirstOrAll) {
   EXPECT_EQ(rt::Regex("o", "g").replace("foo", "$$"), "f$$");
   EXPECT_EQ(rt::Regex("x*", "g").replace("ab", "-"), "-a-b-");
   EXPECT_EQ(rt::Regex("x*", "g").replace("\xC3\xA9", "-"), "-\xC3\xA9-");
+}
+
+TEST(Regex, LongTextsSplitAndReplaceWholeAndInvalidUtf8IsStillRefused) {
+  // Many matches over many multi-byte characters: every piece must come out
+  // whole, with the text checked for valid UTF-8 only once.
+  std::string text;
+  for (int i = 0; i < 20000; ++i) text += "\xC3\xA9t\xC3\xA9,";
+  auto pieces = rt::Regex(",", "g").split(text);
+  ASSERT_EQ(pieces.size(), 20001u);
+  EXPECT_EQ(pieces[0], "\xC3\xA9t\xC3\xA9");
+  EXPECT_EQ(pieces[19999], "\xC3\xA9t\xC3\xA9");
+  EXPECT_EQ(pieces[20000], "");
+  const std::string replaced = rt::Regex("", "g").replace(text.substr(0, 12), "|");
+  EXPECT_EQ(replaced, "|\xC3\xA9|t|\xC3\xA9|,|\xC3\xA9|t|\xC3\xA9|,|");
+
+  const std::string broken = text + "\xC3";
+  EXPECT_THROW(rt::Regex(",", "g").split(broken), rt::Error);
+  EXPECT_THROW(rt::Regex(",", "g").replace(broken, ";"), rt::Error);
 }
 
 TEST(Regex, BadPatternsAndOptionsThrow) {

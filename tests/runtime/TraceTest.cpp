@@ -4,8 +4,8 @@
 
 TEST(Trace, WritesFileLineMessageLines) {
   testing::internal::CaptureStdout();
-  rt::trace("source/PlayState.hx", 42, "missing note style");
-  rt::trace("a.hx", 0, "");
+  rt::trace("source/PlayState.cpp", 42, "missing note style");
+  rt::trace("a.cpp", 0, "");
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
-            "source/PlayState.hx:42: missing note style\na.hx:0: \n");
+            "source/PlayState.cpp:42: missing note style\na.cpp:0: \n");
 }

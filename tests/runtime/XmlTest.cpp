@@ -9,7 +9,7 @@ namespace {
 
 TEST(Xml, ReadsAtlasAttributesByTheDataRules) {
   auto doc = rt::Xml::parse(
-      R"(<TextureAtlas imagePath="bf.png"><SubTexture name="idle0000" x="12" y=" 4.5px" width="abc" )"
+      R"(<TextureAtlas imagePath="zov.png"><SubTexture name="idle0000" x="12" y=" 4.5px" width="abc" )"
       R"(frameX="-3" rotated="TRUE" height="0x10"/></TextureAtlas>)");
   pugi::xml_node sub = doc->child("TextureAtlas").child("SubTexture");
   ASSERT_TRUE(sub);

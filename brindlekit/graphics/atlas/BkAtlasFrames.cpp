@@ -13,6 +13,7 @@
 #include "brindlekit/math/BkRect.h"
 #include "brindlekit/system/frontEnds/BitmapFrontEnd.h"
 #include "host/Assets.h"
+#include "runtime/Error.h"
 
 namespace brindlekit {
 
@@ -75,17 +76,24 @@ rt::Ref<BkAtlasFrames> BkAtlasFrames::read(const BkGraphicAsset& source, const D
   if (auto existing = findFrame(graphic)) return existing;
   if (!description) return nullptr;
   // Parsed in full before the collection exists: an error leaves nothing registered.
-  BkAtlasRecords records = reader(resolveText(*description));
+  const bool named = host::Assets::exists(*description, host::AssetType::TEXT);
+  const std::string origin = named ? *description : "of graphic \"" + graphic->key.value_or("") + "\"";
+  BkAtlasRecords records;
+  try {
+    records = reader(resolveText(*description), origin);
+  } catch (const rt::Error& error) {
+    throw rt::Error("Cannot read the atlas " + origin + ": " + error.message());
+  }
   return fromRecords(graphic, records);
 }
 
 rt::Ref<BkAtlasFrames> BkAtlasFrames::fromSparrow(const BkGraphicAsset& source, const Description& description) {
-  return read(source, description, [](std::string_view text) { return BkSparrowReader::read(text); });
+  return read(source, description, [](std::string_view text, const std::string& origin) { return BkSparrowReader::read(text, origin); });
 }
 
 rt::Ref<BkAtlasFrames> BkAtlasFrames::fromTexturePackerJson(const BkGraphicAsset& source,
                                                             const Description& description) {
-  return read(source, description, [](std::string_view text) { return BkTexturePackerJsonReader::read(text); });
+  return read(source, description, [](std::string_view text, const std::string&) { return BkTexturePackerJsonReader::read(text); });
 }
 
 rt::Ref<BkAtlasFrames> BkAtlasFrames::fromTexturePackerJson(const BkGraphicAsset& source,
@@ -99,16 +107,16 @@ rt::Ref<BkAtlasFrames> BkAtlasFrames::fromTexturePackerJson(const BkGraphicAsset
 
 rt::Ref<BkAtlasFrames> BkAtlasFrames::fromTexturePackerXml(const BkGraphicAsset& source,
                                                            const Description& description) {
-  return read(source, description, [](std::string_view text) { return BkTexturePackerXmlReader::read(text); });
+  return read(source, description, [](std::string_view text, const std::string&) { return BkTexturePackerXmlReader::read(text); });
 }
 
 rt::Ref<BkAtlasFrames> BkAtlasFrames::fromLibGdx(const BkGraphicAsset& source, const Description& description) {
-  return read(source, description, [](std::string_view text) { return BkLibGdxReader::read(text); });
+  return read(source, description, [](std::string_view text, const std::string&) { return BkLibGdxReader::read(text); });
 }
 
 rt::Ref<BkAtlasFrames> BkAtlasFrames::fromSpriteSheetPacker(const BkGraphicAsset& source,
                                                             const Description& description) {
-  return read(source, description, [](std::string_view text) { return BkSpriteSheetPackerReader::read(text); });
+  return read(source, description, [](std::string_view text, const std::string&) { return BkSpriteSheetPackerReader::read(text); });
 }
 
 void BkAtlasFrames::texturePackerHelper(const std::optional<std::string>& name, const rapidjson::Value& data,

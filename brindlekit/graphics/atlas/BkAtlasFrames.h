@@ -54,7 +54,8 @@ class BkAtlasFrames : public BkFramesCollection {
   void addRecord(const BkAtlasRecord& record);
 
  private:
-  using Reader = std::function<BkAtlasRecords(std::string_view text)>;
+  // `origin` names the description in messages: its asset id, or the graphic's key.
+  using Reader = std::function<BkAtlasRecords(std::string_view text, const std::string& origin)>;
   static rt::Ref<BkAtlasFrames> read(const BkGraphicAsset& source, const Description& description,
                                      const Reader& reader);
   static rt::Ref<BkGraphic> graphicOf(const BkGraphicAsset& source);

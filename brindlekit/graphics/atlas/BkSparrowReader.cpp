@@ -6,6 +6,7 @@
 
 #include "brindlekit/graphics/atlas/BkAtlasText.h"
 #include "runtime/Error.h"
+#include "runtime/Trace.h"
 #include "runtime/Xml.h"
 
 namespace brindlekit {
@@ -22,6 +23,12 @@ pugi::xml_attribute required(const pugi::xml_node& node, const char* attribute) 
   return found;
 }
 
+// An entry that is present but unusable: left out, not fatal.
+class UnusableEntry : public rt::Error {
+ public:
+  using rt::Error::Error;
+};
+
 std::string describe(const BkAtlasRecord& record) {
   return record.name ? "\"" + *record.name + "\"" : std::string("without a name");
 }
@@ -30,7 +37,7 @@ double regionValue(const pugi::xml_node& node, const char* attribute, const BkAt
   const char* text = required(node, attribute).value();
   double value = BkAtlasText::parseFloat(text);
   if (std::isnan(value)) {
-    throw rt::Error(std::string(kElement) + " " + describe(record) + " has a non-numeric " +
+    throw UnusableEntry(std::string(kElement) + " " + describe(record) + " has a non-numeric " +
                     attribute + ": \"" + text + "\"");
   }
   return value;
@@ -53,7 +60,7 @@ BkAtlasRecord readSubTexture(const pugi::xml_node& node) {
   record.width = regionValue(node, "width", record);
   record.height = regionValue(node, "height", record);
   if (record.width < 0 || record.height < 0) {
-    throw rt::Error(std::string(kElement) + " " + describe(record) + " has a negative size");
+    throw UnusableEntry(std::string(kElement) + " " + describe(record) + " has a negative size");
   }
 
   // Only "frameX" decides whether the entry is trimmed; the other three are then required.
@@ -80,13 +87,19 @@ BkAtlasRecord readSubTexture(const pugi::xml_node& node) {
 
 }  // namespace
 
-BkAtlasRecords BkSparrowReader::read(std::string_view xml) {
+BkAtlasRecords BkSparrowReader::read(std::string_view xml, const std::string& origin) {
   // The parser itself rejects a document without an element ("No document element found").
-  const auto document = rt::Xml::parse(xml, "atlas");
+  const auto document = rt::Xml::parse(xml, origin);
   pugi::xml_node root = document->document_element();
 
   BkAtlasRecords records;
-  for (pugi::xml_node node : root.children(kElement)) records.push_back(readSubTexture(node));
+  for (pugi::xml_node node : root.children(kElement)) {
+    try {
+      records.push_back(readSubTexture(node));
+    } catch (const UnusableEntry& skipped) {
+      RT_TRACE("Atlas " + origin + ": " + skipped.message() + "; that frame is left out");
+    }
+  }
   return records;
 }
 

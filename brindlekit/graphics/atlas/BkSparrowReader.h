@@ -10,11 +10,12 @@ namespace brindlekit {
 class BkSparrowReader {
  public:
   // Throws rt::Error on text that is not well-formed XML, on a document without a
-  // root element, on a SubTexture missing a required attribute (the message names the
-  // first one missing, e.g. "SubTexture is missing attribute height") and on a region
-  // that is not a number or has a negative size (an unreadable frame would otherwise
-  // carry NaN into its texture coordinates).
-  static BkAtlasRecords read(std::string_view xml);
+  // root element and on a SubTexture missing a required attribute (the message names
+  // the first one missing, e.g. "SubTexture is missing attribute height"). A SubTexture
+  // whose region is not a number or has a negative size is left out with a message
+  // naming `origin` and the entry (its frame would carry NaN into its texture
+  // coordinates); the other frames are read.
+  static BkAtlasRecords read(std::string_view xml, const std::string& origin = "atlas");
 };
 
 }  // namespace brindlekit

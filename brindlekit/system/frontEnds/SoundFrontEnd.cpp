@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "brindlekit/BkG.h"
+#include "brindlekit/input/keyboard/BkKeyboard.h"
 #include "brindlekit/BkGame.h"
 #include "brindlekit/input/BkKeyManager.h"
 #include "brindlekit/system/frontEnds/InputFrontEnd.h"
@@ -20,14 +21,7 @@ using namespace BkInputStates;
 
 namespace {
 
-// The keyboard is the key manager among the registry's input managers.
-const BkKeyManager* keyboard() {
-  if (!BkG::inputs) return nullptr;
-  for (const auto& manager : BkG::inputs->list) {
-    if (auto* keys = dynamic_cast<const BkKeyManager*>(manager.get())) return keys;
-  }
-  return nullptr;
-}
+const BkKeyManager* keyboard() { return BkG::keys.get(); }
 
 // Every slot of the list, null ones included, re-reading the length so a
 // callback that adds sounds does not invalidate the walk.

@@ -5,10 +5,13 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <set>
 
 #include "FakeAnimationTarget.h"
 #include "brindlekit/animation/BkAnimationController.h"
 #include "brindlekit/animation/BkAnimationRandom.h"
+#include "brindlekit/BkG.h"
+#include "brindlekit/math/BkRandom.h"
 
 using brindlekit::BkAnimation;
 using brindlekit::BkAnimationController;
@@ -220,4 +223,22 @@ TEST_F(Timeline, APositionSetPastTheEndOfALoopShowsFrameZeroThenWraps) {
   run(3);
   EXPECT_EQ(walk->get_curFrame(), 0);
   EXPECT_EQ(sprite.shownIndex, 4);
+}
+
+TEST_F(Timeline, RandomStartFramesFollowTheRegistrysSeed) {
+  brindlekit::BkG::random = rt::make<brindlekit::BkRandom>(1234);
+  controller->add("idle", std::vector<int32_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}, kRate, true);
+  auto starts = [this] {
+    std::vector<int32_t> frames;
+    for (int i = 0; i < 12; ++i) {
+      controller->play("idle", true, false, -1);
+      frames.push_back(controller->getByName("idle")->get_curFrame());
+    }
+    return frames;
+  };
+  const std::vector<int32_t> first = starts();
+  brindlekit::BkG::random->set_initialSeed(1234);
+  EXPECT_EQ(starts(), first);
+  EXPECT_GT(std::set<int32_t>(first.begin(), first.end()).size(), 1u);  // the frames do vary
+  brindlekit::BkG::random = nullptr;
 }

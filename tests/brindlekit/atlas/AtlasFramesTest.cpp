@@ -32,7 +32,7 @@ using brindlekit::BkPoint;
 
 namespace {
 
-const char* kSparrow = R"(<TextureAtlas imagePath="dad.png">
+const char* kSparrow = R"(<TextureAtlas imagePath="duv.png">
   <SubTexture name="idle0001" x="10" y="20" width="30" height="40" frameX="-2" frameY="-3" frameWidth="35" frameHeight="45"/>
   <SubTexture name="idle0002" x="0" y="0" width="30" height="40" rotated="true" flipY="true"/>
   <SubTexture name="idle0001" x="1" y="1" width="1" height="1"/>
@@ -66,12 +66,12 @@ class AtlasFrames : public testing::Test {
 }  // namespace
 
 TEST_F(AtlasFrames, SparrowFramesCarryRegionTrimRotationAndFlips) {
-  auto dad = graphic("dad");
-  auto frames = BkAtlasFrames::fromSparrow(dad, std::string(kSparrow));
+  auto duv = graphic("duv");
+  auto frames = BkAtlasFrames::fromSparrow(duv, std::string(kSparrow));
   ASSERT_NE(frames, nullptr);
   // The duplicate name adds nothing, not even an unnamed frame.
   ASSERT_EQ(frames->get_numFrames(), 3);
-  EXPECT_EQ(frames->parent, dad);
+  EXPECT_EQ(frames->parent, duv);
   EXPECT_EQ(frames->type, BkFrameCollectionType::ATLAS);
 
   auto trimmed = frames->getByName("idle0001");
@@ -92,15 +92,15 @@ TEST_F(AtlasFrames, SparrowFramesCarryRegionTrimRotationAndFlips) {
 }
 
 TEST_F(AtlasFrames, AGraphicKeepsTheFirstCollectionWhateverIsAskedLater) {
-  auto dad = graphic("dad");
-  EXPECT_EQ(BkAtlasFrames::fromSparrow(dad, std::nullopt), nullptr);
-  auto first = BkAtlasFrames::fromSparrow(dad, std::string(kSparrow));
-  EXPECT_EQ(BkAtlasFrames::fromSparrow(dad, std::string("<TextureAtlas/>")), first);
-  EXPECT_EQ(BkAtlasFrames::fromSparrow(dad, std::nullopt), first);
-  EXPECT_EQ(BkAtlasFrames::fromSpriteSheetPacker(dad, std::string("a = 0 0 1 1")), first);
-  EXPECT_EQ(BkAtlasFrames::findFrame(dad), first);
-  EXPECT_EQ(BkAtlasFrames::findFrame(dad, BkPoint::weak(1, 1)), nullptr);
-  EXPECT_EQ(dad->getFramesCollections(BkFrameCollectionType::ATLAS).size(), 1u);
+  auto duv = graphic("duv");
+  EXPECT_EQ(BkAtlasFrames::fromSparrow(duv, std::nullopt), nullptr);
+  auto first = BkAtlasFrames::fromSparrow(duv, std::string(kSparrow));
+  EXPECT_EQ(BkAtlasFrames::fromSparrow(duv, std::string("<TextureAtlas/>")), first);
+  EXPECT_EQ(BkAtlasFrames::fromSparrow(duv, std::nullopt), first);
+  EXPECT_EQ(BkAtlasFrames::fromSpriteSheetPacker(duv, std::string("a = 0 0 1 1")), first);
+  EXPECT_EQ(BkAtlasFrames::findFrame(duv), first);
+  EXPECT_EQ(BkAtlasFrames::findFrame(duv, BkPoint::weak(1, 1)), nullptr);
+  EXPECT_EQ(duv->getFramesCollections(BkFrameCollectionType::ATLAS).size(), 1u);
   EXPECT_EQ(BkAtlasFrames::fromSparrow(nullptr, std::string(kSparrow)), nullptr);
 
   // An empty atlas is a collection too, and is kept.
@@ -179,8 +179,8 @@ TEST_F(AtlasFrames, OtherReadersBuildFramesTheSameWay) {
 }
 
 TEST_F(AtlasFrames, AddBorderShavesEveryFrameAndIsFoundAgain) {
-  auto dad = graphic("dad");
-  auto frames = BkAtlasFrames::fromSparrow(dad, std::string(R"(<a>
+  auto duv = graphic("duv");
+  auto frames = BkAtlasFrames::fromSparrow(duv, std::string(R"(<a>
     <SubTexture name="box" x="0" y="0" width="10" height="10"/>
     <SubTexture name="wide" x="10" y="0" width="20" height="10"/></a>)"));
   EXPECT_EQ(frames->addBorder(BkPoint::get(0, 0)), frames);
@@ -191,22 +191,22 @@ TEST_F(AtlasFrames, AddBorderShavesEveryFrameAndIsFoundAgain) {
   EXPECT_EQ(bordered->getByName("box")->sourceSize->x(), 8);
   EXPECT_EQ(bordered->getByName("wide")->sourceSize->x(), 18);
   EXPECT_EQ(frames->addBorder(BkPoint::weak(1, 1)), bordered);
-  EXPECT_EQ(BkAtlasFrames::findFrame(dad, BkPoint::weak(1, 1)), bordered);
+  EXPECT_EQ(BkAtlasFrames::findFrame(duv, BkPoint::weak(1, 1)), bordered);
   // The plain collection is still the one readers get.
-  EXPECT_EQ(BkAtlasFrames::fromSparrow(dad, std::nullopt), frames);
+  EXPECT_EQ(BkAtlasFrames::fromSparrow(duv, std::nullopt), frames);
 }
 
 TEST_F(AtlasFrames, ADescriptionNamingATextAssetIsReadFromTheAsset) {
   namespace fs = std::filesystem;
   fs::path folder = fs::temp_directory_path() / ("atlas-assets-" + std::to_string(::getpid()));
   fs::create_directories(folder / "images");
-  std::ofstream(folder / "images" / "dad.xml") << kSparrow;
+  std::ofstream(folder / "images" / "duv.xml") << kSparrow;
   auto manifest = host::AssetManifest::parse(
-      R"({"name": "default", "assets": [{"id": "images/dad.xml", "type": "TEXT"}]})", "test manifest",
+      R"({"name": "default", "assets": [{"id": "images/duv.xml", "type": "TEXT"}]})", "test manifest",
       folder.string() + "/");
   host::Assets::registerLibrary("default", host::AssetLibrary::fromManifest(manifest));
 
-  auto frames = BkAtlasFrames::fromSparrow(graphic("dad"), std::string("images/dad.xml"));
+  auto frames = BkAtlasFrames::fromSparrow(graphic("duv"), std::string("images/duv.xml"));
   host::Assets::reset();
   fs::remove_all(folder);
   ASSERT_NE(frames, nullptr);

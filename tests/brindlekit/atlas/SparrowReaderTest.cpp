@@ -13,7 +13,7 @@ namespace {
 // A character atlas: trimmed and rotated frames, a duplicate name, frame numbers 1, 2, 10,
 // and elements the reader must skip.
 const char* kCharacterAtlas = R"(<?xml version="1.0" encoding="utf-8"?>
-<TextureAtlas imagePath="dad.png">
+<TextureAtlas imagePath="duv.png">
   <SubTexture name="idle0001" x="10" y="20" width="30" height="40" frameX="-2" frameY="-3" frameWidth="35" frameHeight="45"/>
   <SubTexture name="idle0010" x="0" y="0" width="30" height="40" rotated="true"/>
   <SubTexture name="idle0002" x="1.5" y="2.25" width="8" height="9" rotated="true" frameX="-1" frameY="0" frameWidth="12" frameHeight="10" flipX="true"/>
@@ -103,12 +103,28 @@ TEST(SparrowReader, DamagedEntriesNameTheProblem) {
       {withEntry(R"(name="a" x="0" y="0" width="1" height="1" frameX="0")"), "SubTexture is missing attribute frameY"},
       {withEntry(R"(name="a" x="0" y="0" width="1" height="1" frameX="0" frameY="0" frameWidth="1")"),
        "SubTexture is missing attribute frameHeight"},
-      {withEntry(R"(name="a" x="left" y="0" width="1" height="1")"), "SubTexture \"a\" has a non-numeric x: \"left\""},
-      {withEntry(R"(name="a" x="0" y="0" width="-1" height="1")"), "SubTexture \"a\" has a negative size"},
       {"", "atlas: Invalid XML at line 1, column 1: No document element found"},
       {"<!-- only a comment -->", "atlas: Invalid XML at line 1, column 24: No document element found"},
   };
   for (const Case& c : cases) EXPECT_EQ(errorOf(c.xml), c.error) << c.xml;
+}
+
+TEST(SparrowReader, AnEntryWithAnUnusableNumberIsLeftOutWithAMessageAndTheRestIsRead) {
+  const std::string xml = R"(<TextureAtlas>
+  <SubTexture name="before" x="0" y="0" width="4" height="4"/>
+  <SubTexture name="bad" x="left" y="0" width="1" height="1"/>
+  <SubTexture name="negative" x="0" y="0" width="-1" height="1"/>
+  <SubTexture name="after" x="4" y="0" width="4" height="4"/>
+</TextureAtlas>)";
+  testing::internal::CaptureStdout();
+  brindlekit::BkAtlasRecords records = BkSparrowReader::read(xml, "images/zov.xml");
+  const std::string messages = testing::internal::GetCapturedStdout();
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(*records[0].name, "before");
+  EXPECT_EQ(*records[1].name, "after");
+  for (const char* expected : {"images/zov.xml", "\"bad\" has a non-numeric x: \"left\"", "\"negative\" has a negative size"}) {
+    EXPECT_NE(messages.find(expected), std::string::npos) << expected << "\n" << messages;
+  }
 }
 
 TEST(SparrowReader, TruncatedOrMalformedTextIsAnError) {

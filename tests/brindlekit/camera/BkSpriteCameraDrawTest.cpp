@@ -2,6 +2,9 @@
 
 #include "CameraFixture.h"
 #include "brindlekit/BkSprite.h"
+#include "brindlekit/BkState.h"
+#include "brindlekit/BkSubState.h"
+#include "brindlekit/system/BkBGSprite.h"
 #include "brindlekit/graphics/tile/BkDrawQuadsItem.h"
 
 namespace brindlekit::camera_test {
@@ -131,6 +134,77 @@ TEST_F(BkSpriteCameraDrawTest, OnlyVisibleCamerasThatShowTheSpriteGetIt) {
   s->set_alpha(0);
   s->draw();
   EXPECT_FALSE(BkG::camera->_headTiles);
+}
+
+// A sprite that answers the camera's questions its own way.
+class CustomDrawSprite : public BkSprite {
+ public:
+  using BkSprite::BkSprite;
+  bool isOnScreen(BkCamera* camera) override { return !hide && BkSprite::isOnScreen(camera); }
+  void drawComplex(BkCamera* camera) override {
+    ++complexDraws;
+    if (!skipDrawing) BkSprite::drawComplex(camera);
+  }
+  bool hide = false;
+  bool skipDrawing = false;
+  int complexDraws = 0;
+};
+
+TEST_F(BkSpriteCameraDrawTest, SubclassesDecideVisibilityAndTheirOwnTransformPath) {
+  auto s = rt::make<CustomDrawSprite>(100, 100, graphic(100, 100));
+  EXPECT_FALSE(s->isSimpleRender(BkG::camera.get()));  // tile mode never copies plainly
+  s->draw();
+  EXPECT_EQ(s->complexDraws, 1);
+  EXPECT_TRUE(BkG::camera->_headTiles);
+
+  BkG::camera->clearDrawStack();
+  s->hide = true;
+  s->draw();
+  EXPECT_EQ(s->complexDraws, 1);
+  EXPECT_FALSE(BkG::camera->_headTiles);
+
+  s->hide = false;
+  s->skipDrawing = true;
+  s->draw();
+  EXPECT_EQ(s->complexDraws, 2);
+  EXPECT_FALSE(BkG::camera->_headTiles);
+  s->destroy();
+}
+
+TEST_F(BkSpriteCameraDrawTest, ASubStateBackgroundLiesOverTheParentScreen) {
+  auto parent = rt::make<BkState>();
+  parent->persistentDraw = true;
+  auto below = sprite(10, 10);
+  parent->add(below);
+  auto sub = rt::make<BkSubState>(0x80FF0000u);
+  ASSERT_TRUE(sub->_bgSprite);
+  EXPECT_EQ(sub->_bgSprite->get_pixels()->getPixel32(0, 0), 0x80FF0000u);
+  parent->openSubState(sub);
+  parent->tryUpdate(0);
+  ASSERT_EQ(parent->subState, sub);
+
+  parent->draw();
+  // Two items in drawing order: the parent's sprite, then the background,
+  // which stretches its one pixel over the whole view.
+  std::vector<const BkGraphic*> order;
+  for (BkDrawBaseItem* item = BkG::camera->_headOfDrawStack; item; item = item->next) {
+    order.push_back(item->graphics.get());
+  }
+  ASSERT_EQ(order.size(), 2u);
+  EXPECT_EQ(order[0], below->graphic.get());
+  EXPECT_EQ(order[1], sub->_bgSprite->graphic.get());
+  const std::vector<double> stretch = {1280, 0, 0, 720, 0, 0};
+  auto* background = static_cast<BkDrawQuadsItem*>(BkG::camera->_headOfDrawStack->next);
+  EXPECT_EQ(background->transforms->items(), stretch);
+
+  // A recoloured background recolours its pixel; a transparent one draws nothing.
+  sub->set_bgColor(0x00000000u);
+  BkG::camera->clearDrawStack();
+  parent->draw();
+  EXPECT_EQ(BkG::camera->_headOfDrawStack->next, nullptr);
+  parent->closeSubState();
+  parent->tryUpdate(0);
+  parent->destroy();
 }
 
 TEST_F(BkSpriteCameraDrawTest, TintedSpritesOfOneTextureShareAnItem) {

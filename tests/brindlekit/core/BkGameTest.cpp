@@ -5,10 +5,19 @@
 #include "brindlekit/BkCamera.h"
 #include "brindlekit/BkGame.h"
 #include "brindlekit/BkState.h"
+#include "brindlekit/graphics/BkGraphic.h"
+#include "brindlekit/system/BkAssets.h"
+#include "brindlekit/system/frontEnds/BitmapFrontEnd.h"
 #include "brindlekit/system/frontEnds/CameraFrontEnd.h"
 #include "brindlekit/system/frontEnds/SignalFrontEnd.h"
 #include "brindlekit/system/frontEnds/VCRFrontEnd.h"
+#include "display/BitmapData.h"
+#include "display/Lib.h"
+#include "display/Sprite.h"
 #include "display/Stage.h"
+#include "host/AssetLibrary.h"
+#include "host/AssetManifest.h"
+#include "host/Assets.h"
 #include "display/events/Event.h"
 #include "runtime/Error.h"
 
@@ -360,4 +369,43 @@ TEST_F(BkGameTest, StateSwitchReplacesTheCameras) {
 }
 
 }  // namespace
+TEST_F(BkGameTest, GraphicsFromAssetsAreTakenAgainWhenALibraryChanges) {
+  int loads = 0;
+  BkAssets::bitmapLoader = [&](const std::string& id) -> rt::Ref<display::BitmapData> {
+    if (id != "images/stage.png") return nullptr;
+    ++loads;
+    return rt::make<display::BitmapData>(4, 4, true, 0xFF000000u | static_cast<uint32_t>(loads));
+  };
+  start(60, 60);
+  auto graphic = BkGraphic::fromAssetKey("images/stage.png");
+  ASSERT_TRUE(graphic);
+  ASSERT_EQ(loads, 1);
+  auto manifest = host::AssetManifest::parse(R"({"assets": []})", "manifest/extra.json", "");
+  host::Assets::registerLibrary("extra", host::AssetLibrary::fromManifest(manifest));
+  EXPECT_EQ(loads, 2);
+  EXPECT_EQ(graphic->bitmap->getPixel32(0, 0), 0xFF000002u);
+
+  // A game that is gone no longer listens.
+  if (game->_state) game->_state->destroy();
+  stage->removeChildren();
+  game = nullptr;
+  host::Assets::registerLibrary("more", host::AssetLibrary::fromManifest(manifest));
+  EXPECT_EQ(loads, 2);
+  BkAssets::bitmapLoader = nullptr;
+  host::Assets::reset();
+}
+
+TEST_F(BkGameTest, ASizeOfZeroTakesTheWindowsSizeBeforeTheGameIsOnTheStage) {
+  auto window = rt::make<display::Stage>(800, 600, 60);
+  auto root = rt::make<display::Sprite>();
+  window->addChild(root);
+  rt::Ref<display::Sprite> previous = display::Lib::current;
+  display::Lib::current = root;
+  game = rt::make<BkGame>(0, 0, nullptr, 1.0, 60, 60, true);
+  EXPECT_EQ(BkG::width, 800);
+  EXPECT_EQ(BkG::height, 600);
+  display::Lib::current = previous;
+  game = nullptr;
+}
+
 }  // namespace brindlekit::test

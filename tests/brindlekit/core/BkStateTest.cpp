@@ -6,6 +6,7 @@
 #include "brindlekit/BkState.h"
 #include "brindlekit/BkSubState.h"
 #include "brindlekit/system/frontEnds/CameraFrontEnd.h"
+#include "runtime/ClassBuilder.h"
 #include "runtime/Error.h"
 
 namespace brindlekit::test {
@@ -201,12 +202,31 @@ TEST_F(BkStateTest, BackgroundColours) {
   EXPECT_EQ(BkG::camera->bgColor, 0xFF112233u);  // a sub-state's colour is its own
 }
 
-TEST_F(BkStateTest, SwitchToAgreesAndNewInstanceOnlyForPlainStates) {
+struct RegisteredScreen : BkState {
+  static void registerClass() {
+    BkState::registerClass();
+    rt::ClassBuilder<RegisteredScreen, BkState>("test.RegisteredScreen").constructor<>();
+  }
+};
+struct UnregisteredScreen : BkState {};
+
+TEST_F(BkStateTest, NewInstanceMakesTheExactRegisteredClass) {
   auto plain = rt::make<BkState>();
   EXPECT_TRUE(plain->switchTo(rt::make<BkState>()));
-  EXPECT_NE(plain->newInstance(), nullptr);
-  struct Screen : BkState {};
-  EXPECT_THROW(rt::make<Screen>()->newInstance(), rt::Error);
+  auto plainCopy = plain->newInstance();
+  ASSERT_NE(plainCopy, nullptr);
+  EXPECT_NE(plainCopy, plain);
+  EXPECT_EQ(typeid(*plainCopy), typeid(BkState));
+
+  RegisteredScreen::registerClass();
+  auto screen = rt::make<RegisteredScreen>();
+  auto screenCopy = screen->newInstance();
+  ASSERT_NE(screenCopy, nullptr);
+  EXPECT_NE(screenCopy, screen);
+  EXPECT_EQ(typeid(*screenCopy), typeid(RegisteredScreen));
+
+  // Not its registered base: a state of the wrong class would be worse than none.
+  EXPECT_THROW(rt::make<UnregisteredScreen>()->newInstance(), rt::Error);
 }
 
 }  // namespace

@@ -41,12 +41,7 @@ class KeyWatcher : public BkState {
     seen.push_back(state);
     BkState::update(elapsed);
   }
-  static BkKeyboard* keyboard() {
-    for (auto& manager : BkG::inputs->list) {
-      if (auto* keys = dynamic_cast<BkKeyboard*>(manager.get())) return keys;
-    }
-    return nullptr;
-  }
+  static BkKeyboard* keyboard() { return BkG::keys.get(); }
 };
 
 class KeyboardInGameTest : public test::CoreTest {

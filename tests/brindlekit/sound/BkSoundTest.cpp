@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "brindlekit/BkObject.h"
 #include "brindlekit/system/BkSoundGroup.h"
 #include "display/media/SoundChannel.h"
@@ -260,6 +262,25 @@ TEST_F(BkSoundTest, ASoundFreedWhilePlayingNeverHearsItsChannel) {
   sound->play();
   sound = nullptr;
   pumpUntil([] { return host::AudioDevice::instance().activeCount() == 0; }, [] {}, 500);
+  EXPECT_EQ(host::AudioDevice::instance().activeCount(), 0);
+}
+
+TEST_F(BkSoundTest, ASoundDestroyedByItsOwnCompletionFunctionIsLeftCleanly) {
+  if (!hasAudio()) GTEST_SKIP() << "no OpenAL device (set ALSOFT_DRIVERS=null)";
+  auto sound = rt::make<BkSound>();
+  // The function's captures outlive the call only if nothing frees the
+  // function while it runs; the string is on the heap so a sanitizer sees it.
+  std::string afterDestroy;
+  const std::string capturedText(64, 'c');
+  sound->loadEmbedded(tone(0.05), false, false, [&, capturedText] {
+    rt::Ref<BkSound> held = sound;
+    sound->destroy();
+    sound = nullptr;
+    afterDestroy = capturedText;
+  });
+  sound->play();
+  pumpUntil([&] { return !afterDestroy.empty(); }, [&] { if (sound) sound->update(0); });
+  EXPECT_EQ(afterDestroy, capturedText);
   EXPECT_EQ(host::AudioDevice::instance().activeCount(), 0);
 }
 

@@ -32,7 +32,7 @@ class SoundFrontEndTest : public soundtest::SoundFixture {
     host::LocalStore::setRoot((sandbox / "store").string());
     display::SharedObject::closeAll();
     soundtest::SoundFixture::SetUp();
-    keys = BkG::inputs->add(rt::make<BkKeyboard>(stage.get()));
+    keys = BkG::keys = BkG::inputs->add(rt::make<BkKeyboard>(stage.get()));
   }
   void TearDown() override {
     soundtest::SoundFixture::TearDown();

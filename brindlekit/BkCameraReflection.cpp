@@ -1,0 +1,156 @@
+// The camera's members reachable by name (scripts, tweens and UI layouts
+// move, zoom and shake cameras this way). Writing a property by name runs
+// its setter, so a tween of "zoom" re-derives the view as set_zoom does.
+#include "brindlekit/BkCamera.h"
+#include "brindlekit/BkObject.h"
+#include "runtime/ClassBuilder.h"
+#include "runtime/ClassRegistry.h"
+
+namespace brindlekit {
+
+namespace {
+
+rt::Dynamic none() { return rt::Dynamic(); }
+const rt::Dynamic& arg(rt::Args a, size_t i) {
+  static const rt::Dynamic null;
+  return i < a.size() ? a[i] : null;
+}
+double number(rt::Args a, size_t i, double fallback) { return arg(a, i).isNumber() ? arg(a, i).toFloat() : fallback; }
+bool flag(rt::Args a, size_t i, bool fallback) { return arg(a, i).isBool() ? arg(a, i).asBool() : fallback; }
+std::optional<double> optionalNumber(rt::Args a, size_t i) {
+  return arg(a, i).isNumber() ? std::optional<double>(arg(a, i).toFloat()) : std::nullopt;
+}
+// Colours arrive as Int (negative past 0x7FFFFFFF) or Float.
+uint32_t colour(rt::Args a, size_t i, uint32_t fallback) {
+  return arg(a, i).isNumber() ? static_cast<uint32_t>(static_cast<int64_t>(arg(a, i).toFloat())) : fallback;
+}
+BkCamera::Callback callback(rt::Args a, size_t i) { return rt::fromDynamic<BkCamera::Callback>(arg(a, i)); }
+
+// Optional scroll bounds read as null while unset.
+template <std::optional<double> BkCamera::*Bound>
+rt::Dynamic boundValue(rt::Object& o) {
+  const std::optional<double>& value = static_cast<BkCamera&>(o).*Bound;
+  return value ? rt::Dynamic(*value) : rt::Dynamic();
+}
+template <std::optional<double> BkCamera::*Bound>
+void setBound(rt::Object& o, const rt::Dynamic& v) {
+  auto& camera = static_cast<BkCamera&>(o);
+  camera.*Bound = v.isNumber() ? std::optional<double>(v.toFloat()) : std::nullopt;
+}
+
+rt::Dynamic styleValue(rt::Object& o) {
+  const auto& style = static_cast<BkCamera&>(o).style;
+  return style ? rt::Dynamic(static_cast<int32_t>(*style)) : rt::Dynamic();
+}
+void setStyle(rt::Object& o, const rt::Dynamic& v) {
+  auto& camera = static_cast<BkCamera&>(o);
+  camera.style = v.isNumber() ? std::optional<BkCameraFollowStyle>(static_cast<BkCameraFollowStyle>(v.toInt()))
+                              : std::nullopt;
+}
+
+void registerFollowStyle() {
+  if (rt::ClassRegistry::instance().findEnum("brindlekit.BkCameraFollowStyle")) return;
+  rt::ClassRegistry::instance()
+      .addEnum("brindlekit.BkCameraFollowStyle")
+      .value("LOCKON", rt::Dynamic(static_cast<int32_t>(BkCameraFollowStyle::LOCKON)))
+      .value("PLATFORMER", rt::Dynamic(static_cast<int32_t>(BkCameraFollowStyle::PLATFORMER)))
+      .value("TOPDOWN", rt::Dynamic(static_cast<int32_t>(BkCameraFollowStyle::TOPDOWN)))
+      .value("TOPDOWN_TIGHT", rt::Dynamic(static_cast<int32_t>(BkCameraFollowStyle::TOPDOWN_TIGHT)))
+      .value("SCREEN_BY_SCREEN", rt::Dynamic(static_cast<int32_t>(BkCameraFollowStyle::SCREEN_BY_SCREEN)))
+      .value("NO_DEAD_ZONE", rt::Dynamic(static_cast<int32_t>(BkCameraFollowStyle::NO_DEAD_ZONE)));
+}
+
+}  // namespace
+
+void BkCamera::registerClass() {
+  BkBasic::registerClass();
+  registerFollowStyle();
+  if (rt::ClassRegistry::instance().classOf<BkCamera>()) return;
+  using C = BkCamera;
+  rt::ClassBuilder<C, BkBasic>("brindlekit.BkCamera")
+      .factory([](rt::Args a) -> rt::Ref<rt::Object> {
+        return rt::make<C>(static_cast<int32_t>(number(a, 0, 0)), static_cast<int32_t>(number(a, 1, 0)),
+                           static_cast<int32_t>(number(a, 2, 0)),
+                           static_cast<int32_t>(number(a, 3, 0)), number(a, 4, 0));
+      })
+      .property<&C::x, &C::set_x>("x")
+      .property<&C::y, &C::set_y>("y")
+      .property<&C::width, &C::set_width>("width")
+      .property<&C::height, &C::set_height>("height")
+      .property<&C::zoom, &C::set_zoom>("zoom")
+      .property<&C::alpha, &C::set_alpha>("alpha")
+      .property<&C::angle, &C::set_angle>("angle")
+      .property<&C::color, &C::set_color>("color")
+      .property<&C::antialiasing, &C::set_antialiasing>("antialiasing")
+      .property<&C::followLerp, &C::set_followLerp>("followLerp")
+      .field<&C::initialZoom>("initialZoom")
+      .field<&C::scaleX>("scaleX")
+      .field<&C::scaleY>("scaleY")
+      .field<&C::totalScaleX>("totalScaleX")
+      .field<&C::totalScaleY>("totalScaleY")
+      .field<&C::viewOffsetX>("viewOffsetX")
+      .field<&C::viewOffsetY>("viewOffsetY")
+      .field<&C::viewOffsetWidth>("viewOffsetWidth")
+      .field<&C::viewOffsetHeight>("viewOffsetHeight")
+      .field<&C::viewWidth>("viewWidth")
+      .field<&C::viewHeight>("viewHeight")
+      .field<&C::target>("target")
+      .field<&C::targetOffset>("targetOffset")
+      .field<&C::deadzone>("deadzone")
+      .field<&C::scroll>("scroll")
+      .field<&C::followLead>("followLead")
+      .field<&C::bgColor>("bgColor")
+      .field<&C::useBgAlphaBlending>("useBgAlphaBlending")
+      .field<&C::pixelPerfectRender>("pixelPerfectRender")
+      .field<&C::filtersEnabled>("filtersEnabled")
+      .field<&C::flashSprite>("flashSprite")
+      .field<&C::canvas>("canvas")
+      .accessor("style", &styleValue, &setStyle)
+      .accessor("minScrollX", &boundValue<&C::minScrollX>, &setBound<&C::minScrollX>)
+      .accessor("maxScrollX", &boundValue<&C::maxScrollX>, &setBound<&C::maxScrollX>)
+      .accessor("minScrollY", &boundValue<&C::minScrollY>, &setBound<&C::minScrollY>)
+      .accessor("maxScrollY", &boundValue<&C::maxScrollY>, &setBound<&C::maxScrollY>)
+      .method("setPosition", [](C& c, rt::Args a) { c.setPosition(number(a, 0, 0), number(a, 1, 0)); return none(); })
+      .method("setSize", [](C& c, rt::Args a) {
+        c.setSize(static_cast<int32_t>(number(a, 0, 0)), static_cast<int32_t>(number(a, 1, 0)));
+        return none();
+      })
+      .method("setScale", [](C& c, rt::Args a) { c.setScale(number(a, 0, 1), number(a, 1, 1)); return none(); })
+      .method("follow", [](C& c, rt::Args a) {
+        std::optional<BkCameraFollowStyle> style;
+        if (arg(a, 1).isNumber()) style = static_cast<BkCameraFollowStyle>(arg(a, 1).toInt());
+        c.follow(rt::fromDynamic<rt::Ref<BkObject>>(arg(a, 0)), style, optionalNumber(a, 2));
+        return none();
+      })
+      .method("snapToTarget", [](C& c, rt::Args) { c.snapToTarget(); return none(); })
+      .method("focusOn", [](C& c, rt::Args a) { c.focusOn(rt::fromDynamic<rt::Ref<BkPoint>>(arg(a, 0))); return none(); })
+      .method("setScrollBounds", [](C& c, rt::Args a) {
+        c.setScrollBounds(optionalNumber(a, 0), optionalNumber(a, 1), optionalNumber(a, 2), optionalNumber(a, 3));
+        return none();
+      })
+      .method("setScrollBoundsRect", [](C& c, rt::Args a) {
+        c.setScrollBoundsRect(number(a, 0, 0), number(a, 1, 0), number(a, 2, 0), number(a, 3, 0), flag(a, 4, false));
+        return none();
+      })
+      .method("flash", [](C& c, rt::Args a) {
+        c.flash(colour(a, 0, 0xFFFFFFFFu), number(a, 1, 1), callback(a, 2), flag(a, 3, false));
+        return none();
+      })
+      .method("fade", [](C& c, rt::Args a) {
+        c.fade(colour(a, 0, 0xFF000000u), number(a, 1, 1), flag(a, 2, false), callback(a, 3),
+               flag(a, 4, false));
+        return none();
+      })
+      .method("shake", [](C& c, rt::Args a) {
+        c.shake(number(a, 0, 0.05), number(a, 1, 0.5), callback(a, 2), flag(a, 3, true));
+        return none();
+      })
+      .method("stopFX", [](C& c, rt::Args) { c.stopFX(); return none(); })
+      .method("containsPoint", [](C& c, rt::Args a) {
+        auto point = rt::fromDynamic<rt::Ref<BkPoint>>(arg(a, 0));
+        return rt::Dynamic(point && c.containsPoint(*point, number(a, 1, 0), number(a, 2, 0)));
+      })
+      .staticField<&C::defaultZoom>("defaultZoom");
+}
+
+}  // namespace brindlekit

@@ -1,0 +1,79 @@
+#include "brindlekit/util/BkUnicodeUtil.h"
+
+#include <algorithm>
+
+namespace brindlekit {
+
+namespace {
+
+bool isContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+
+// The byte offset of code point `index` (the end when there are fewer).
+size_t offsetOf(std::string_view s, int32_t index) {
+  size_t at = 0;
+  for (int32_t i = 0; i < index && at < s.size(); ++i) at += BkUnicodeUtil::sequenceLength(s, at);
+  return at;
+}
+
+}  // namespace
+
+size_t BkUnicodeUtil::sequenceLength(std::string_view s, size_t at) {
+  const auto lead = static_cast<unsigned char>(s[at]);
+  const size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 1;
+  if (at + length > s.size()) return 1;
+  for (size_t i = 1; i < length; ++i) {
+    if (!isContinuation(static_cast<unsigned char>(s[at + i]))) return 1;
+  }
+  return length;
+}
+
+int32_t BkUnicodeUtil::uLength(std::string_view s) {
+  int32_t count = 0;
+  for (size_t at = 0; at < s.size(); at += sequenceLength(s, at)) ++count;
+  return count;
+}
+
+std::string BkUnicodeUtil::uSub(std::string_view s, int32_t start, int32_t length) {
+  const int32_t total = uLength(s);
+  if (start < 0) start = std::max(0, start + total);
+  if (length < 0) length += total;
+  if (length <= 0 || start >= total) return "";
+  const size_t from = offsetOf(s, start);
+  const size_t to = from + offsetOf(s.substr(from), length);
+  return std::string(s.substr(from, to - from));
+}
+
+std::optional<int32_t> BkUnicodeUtil::uCharCodeAt(std::string_view s, int32_t index) {
+  if (index < 0) return std::nullopt;
+  const size_t at = offsetOf(s, index);
+  if (at >= s.size()) return std::nullopt;
+  const size_t length = sequenceLength(s, at);
+  const auto lead = static_cast<unsigned char>(s[at]);
+  if (length == 1) return lead;
+  int32_t code = lead & (0xFF >> (length + 1));
+  for (size_t i = 1; i < length; ++i) code = (code << 6) | (static_cast<unsigned char>(s[at + i]) & 0x3F);
+  return code;
+}
+
+std::string BkUnicodeUtil::encode(int32_t c) {
+  if (c < 0 || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;
+  std::string out;
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+  return out;
+}
+
+}  // namespace brindlekit
