@@ -26,7 +26,17 @@ const std::vector<uint32_t>& PolygonTriangulator::triangulate(const double* xy, 
   }
   if (area == 0) return triangles_;
   const double sign = area > 0 ? 1 : -1;
-  for (std::size_t i = 0; i < pointCount; ++i) remaining_.push_back(static_cast<uint32_t>(i));
+  // A point repeating the one before it (a path closed by drawing back to
+  // its start repeats the first point) adds no corner; kept, it sits on the
+  // candidate ears' corners and no ear would ever be found.
+  auto same = [xy](uint32_t p, uint32_t q) { return xy[2 * p] == xy[2 * q] && xy[2 * p + 1] == xy[2 * q + 1]; };
+  for (std::size_t i = 0; i < pointCount; ++i) {
+    const auto point = static_cast<uint32_t>(i);
+    if (!remaining_.empty() && same(point, remaining_.back())) continue;
+    remaining_.push_back(point);
+  }
+  while (remaining_.size() > 1 && same(remaining_.back(), remaining_.front())) remaining_.pop_back();
+  if (remaining_.size() < 3) return triangles_;
 
   std::size_t guard = 0;  // stops on input no ear can be found in (self-intersecting)
   std::size_t i = 0;

@@ -6,10 +6,11 @@ namespace displaytest {
 // A one-bit strike font: each glyph row is one byte for eight pixels, so a
 // renderer that reads a byte per pixel runs past the glyph's buffer.
 inline constexpr char kBlockBdf[] = R"(STARTFONT 2.1
-FONT -misc-block-medium-r-normal--16-160-75-75-c-160-iso10646-1
-SIZE 16 75 75
+FONT -misc-block-medium-r-normal--16-160-72-72-c-160-iso10646-1
+SIZE 16 72 72
 FONTBOUNDINGBOX 16 16 0 -2
-STARTPROPERTIES 3
+STARTPROPERTIES 4
+PIXEL_SIZE 16
 FONT_ASCENT 14
 FONT_DESCENT 2
 DEFAULT_CHAR 72

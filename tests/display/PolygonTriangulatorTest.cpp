@@ -23,6 +23,9 @@ TEST(PolygonTriangulatorTest, TrianglesCoverExactlyThePolygonArea) {
       {{0, 0, 6, 0, 6, 6, 4, 6, 4, 2, 2, 2, 2, 6, 0, 6}, 28},  // U
       {{0, 0, 1, 1, 2, 2}, 0},                                 // collinear: nothing to fill
       {{0, 0, 1, 1}, 0},                                       // too few points
+      {{0, 0, 40, 0, 0, 40, 0, 0}, 800},                       // closed by drawing back to the start
+      {{0, 0, 4, 0, 4, 0, 4, 4, 0, 4, 0, 0, 0, 0}, 16},        // repeated corners
+      {{0, 0, 0, 0, 0, 0}, 0},                                 // one point three times
   };
   display::PolygonTriangulator triangulator;
   for (const Case& c : cases) {

@@ -15,7 +15,7 @@ std::filesystem::path executable() {
   return (dir ? std::filesystem::path(dir) : std::filesystem::current_path()) / "bin" / "beatwick";
 }
 
-struct Run {
+struct GameRun {
   int exitCode = -1;
   std::string output;  // standard output and standard error together
 };
@@ -23,10 +23,10 @@ struct Run {
 // Runs the game with the arguments (already quoted for the shell) under the
 // given environment prefix, with a time limit so a game that runs on
 // unseen fails the test instead of hanging it.
-Run runGame(const std::string& environment, const std::string& arguments) {
+GameRun runGame(const std::string& environment, const std::string& arguments) {
   const std::string command = "env " + environment + " ASAN_OPTIONS=detect_leaks=0 timeout 20 " +
                               executable().string() + " " + arguments + " 2>&1";
-  Run run;
+  GameRun run;
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return run;
   char buffer[512];
@@ -44,7 +44,7 @@ class CommandLine : public ::testing::Test {
 };
 
 TEST_F(CommandLine, HelpPrintsTheOptionsAndExitsWithoutOpeningAWindow) {
-  const Run run = runGame("-u DISPLAY -u WAYLAND_DISPLAY", "--help");
+  const GameRun run = runGame("-u DISPLAY -u WAYLAND_DISPLAY", "--help");
   EXPECT_EQ(run.exitCode, 0) << run.output;
   for (const char* expected : {"--help", "--window-", "width", "frameRate"}) {
     EXPECT_NE(run.output.find(expected), std::string::npos) << expected << "\n" << run.output;
@@ -52,7 +52,7 @@ TEST_F(CommandLine, HelpPrintsTheOptionsAndExitsWithoutOpeningAWindow) {
 }
 
 TEST_F(CommandLine, WithoutADisplayItSaysSoAndFails) {
-  const Run run = runGame("-u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=", "");
+  const GameRun run = runGame("-u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=", "");
   EXPECT_NE(run.exitCode, 0) << run.output;
   EXPECT_NE(run.exitCode, 124) << "the game ran on without a display";
   EXPECT_NE(run.output.find("No display"), std::string::npos) << run.output;
@@ -64,7 +64,7 @@ TEST_F(CommandLine, ARefusedWindowOptionIsAnErrorNamingIt) {
     const char* named;
   } cases[] = {{"--window-width=-640", "--window-width"}, {"--window-frameRate=0.0001", "--window-frameRate"}};
   for (const auto& c : cases) {
-    const Run run = runGame("-u DISPLAY -u WAYLAND_DISPLAY", c.argument);
+    const GameRun run = runGame("-u DISPLAY -u WAYLAND_DISPLAY", c.argument);
     EXPECT_EQ(run.exitCode, 1) << c.argument << "\n" << run.output;
     EXPECT_NE(run.output.find(c.named), std::string::npos) << run.output;
   }
