@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "brindlekit/system/BkAssets.h"
 #include "display/text/Font.h"
 #include "host/Assets.h"
 #include "runtime/Trace.h"
@@ -16,12 +17,10 @@ struct FontFiles {
   const char* systemFile;
 };
 
-// In registration order: the game's two families, then the engine's two.
+// The game's two families; the engine registers its own two (BkAssets).
 constexpr FontFiles kFonts[] = {
     {"Pixel Arial 11 Bold", "assets/fonts/pixel.ttf", "/usr/share/fonts/truetype/dotgothic16/DotGothic16-Regular.ttf"},
     {"VCR OSD Mono", "assets/fonts/vcr.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSansMono-Bold.ttf"},
-    {"Nokia Cellphone FC Small", "brindlekit/fonts/default.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"},
-    {"Monsterrat", "brindlekit/fonts/debugger.otf", "/usr/share/fonts/opentype/cantarell/Cantarell-Regular.otf"},
 };
 
 bool registerFile(const char* family, const std::string& path) {
@@ -69,6 +68,7 @@ void ManifestResources::registerFonts() {
     if (registerFile(font.family, font.systemFile)) continue;
     RT_TRACE(std::string("No font file found for \"") + font.family + "\"");
   }
+  brindlekit::BkAssets::registerFonts(root);
 }
 
 }  // namespace beatwick

@@ -79,31 +79,30 @@ rt::Ref<display::BitmapData> loadFromAssetLibraries(const std::string& id) {
 }  // namespace
 
 namespace {
-// The one file both engine families use: a plain sans face legible at small sizes.
-constexpr const char kEngineFontFile[] = "DejaVuSans.ttf";
+constexpr const char kSystemSans[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 }  // namespace
 
-std::vector<std::string> BkAssets::fontFileCandidates(const std::string& file) {
-  return {"brindlekit/fonts/" + file, "/usr/share/fonts/truetype/dejavu/" + file};
+std::vector<std::string> BkAssets::fontFileCandidates(const std::string& family, const std::string& root) {
+  if (family == FONT_DEBUGGER) {
+    return {root + "brindlekit/fonts/debugger.otf", "/usr/share/fonts/opentype/cantarell/Cantarell-Regular.otf",
+            kSystemSans};
+  }
+  return {root + "brindlekit/fonts/default.ttf", kSystemSans};
 }
 
-int BkAssets::registerFonts() {
+int BkAssets::registerFonts(const std::string& root) {
   int registered = 0;
   for (const std::string* family : {&FONT_DEFAULT, &FONT_DEBUGGER}) {
-    if (display::Font::find(*family, false, false)) {
-      ++registered;
-      continue;
-    }
-    bool found = false;
-    for (const std::string& path : fontFileCandidates(kEngineFontFile)) {
-      if (!std::filesystem::exists(path)) continue;
-      found = display::Font::registerFont(*family, path);
+    bool found = display::Font::find(*family, false, false) != nullptr;
+    for (const std::string& path : fontFileCandidates(*family, root)) {
       if (found) break;
+      std::error_code error;
+      found = std::filesystem::is_regular_file(path, error) && display::Font::registerFont(*family, path);
     }
     if (found) {
       ++registered;
     } else {
-      RT_TRACE("The engine font \"" + *family + "\" (" + kEngineFontFile + ") was found in none of its folders");
+      RT_TRACE("No font file found for \"" + *family + "\"");
     }
   }
   return registered;

@@ -36,13 +36,14 @@ class BkAssets {
   static std::function<rt::Ref<display::BitmapData>(const std::string&)> bitmapLoader;
 
   // Registers the engine's two fonts under FONT_DEFAULT and FONT_DEBUGGER from
-  // their files: the asset pack's copy ("brindlekit/fonts/<file>") when it is
-  // there, else the system's installed font package. A file found nowhere is
-  // reported, and text in that family falls back to the display layer's
-  // default. Returns how many families were registered; idempotent.
-  static int registerFonts();
-  // Where a font file of the engine is looked for, in order.
-  static std::vector<std::string> fontFileCandidates(const std::string& file);
+  // their files: the asset pack's copy under `root` ("brindlekit/fonts/...")
+  // when it is there, else the system's installed font package. A family
+  // whose files are found nowhere is reported ("No font file found for ..."),
+  // and its text falls back to the display layer's default. A family already
+  // registered is left as it is. Returns how many of the two are registered.
+  static int registerFonts(const std::string& root = "");
+  // Where the files of an engine font family are looked for, in order.
+  static std::vector<std::string> fontFileCandidates(const std::string& family, const std::string& root = "");
 
   static rt::Ref<display::BitmapData> getBitmapData(const std::string& id);
   static rt::Ref<display::BitmapData> getBitmapFromClass(const BkBitmapClassRef& source);

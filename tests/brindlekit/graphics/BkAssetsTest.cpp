@@ -104,7 +104,7 @@ TEST_F(BkAssetsTest, DrawLogoRecordsFiveClosedFillsInStripeOrder) {
 }
 
 TEST_F(BkAssetsTest, TheEngineFontsAreRegisteredUnderTheirOwnNames) {
-  if (!std::filesystem::exists(BkAssets::fontFileCandidates("DejaVuSans.ttf").back())) {
+  if (!std::filesystem::exists(BkAssets::fontFileCandidates(BkAssets::FONT_DEFAULT).back())) {
     GTEST_SKIP() << "fonts-dejavu-core is not installed";
   }
   EXPECT_EQ(BkAssets::registerFonts(), 2);
