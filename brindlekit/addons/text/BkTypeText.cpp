@@ -6,6 +6,7 @@
 #include "brindlekit/BkG.h"
 #include "brindlekit/addons/text/TypeSound.h"
 #include "brindlekit/input/BkKeyManager.h"
+#include "brindlekit/input/keyboard/BkKeyboard.h"
 #include "brindlekit/math/BkRandom.h"
 #include "brindlekit/system/frontEnds/InputFrontEnd.h"
 #include "brindlekit/system/frontEnds/SoundFrontEnd.h"
@@ -106,11 +107,7 @@ BkText& BkTypeText::applyMarkup(const std::string& input, const std::vector<rt::
 }
 
 bool BkTypeText::skipKeyPressed() const {
-  if (skipKeys.empty() || !BkG::inputs) return false;
-  for (const auto& manager : BkG::inputs->list) {
-    if (auto* keys = dynamic_cast<BkKeyManager*>(manager.get())) return keys->anyJustPressed(skipKeys);
-  }
-  return false;
+  return !skipKeys.empty() && BkG::keys && BkG::keys->anyJustPressed(skipKeys);
 }
 
 void BkTypeText::playStepSound() {

@@ -3,10 +3,17 @@
 
 #include "runtime/Error.h"
 #include "runtime/JsonDocument.h"
+#include "runtime/Trace.h"
 
 namespace brindlekit {
 
 namespace {
+
+// A present entry with an unusable number: left out of a whole atlas.
+class UnusableEntry : public rt::Error {
+ public:
+  using rt::Error::Error;
+};
 
 std::string describe(const std::optional<std::string>& name) {
   return name ? "\"" + *name + "\"" : std::string("without a name");
@@ -26,7 +33,7 @@ double number(const rapidjson::Value& data, const char* key, const std::optional
   auto found = data.FindMember(key);
   if (found == data.MemberEnd() || found->value.IsNull()) return 0;
   if (!found->value.IsNumber()) {
-    throw rt::Error("TexturePacker frame " + describe(name) + " has a non-numeric \"" + key + "\"");
+    throw UnusableEntry("TexturePacker frame " + describe(name) + " has a non-numeric \"" + key + "\"");
   }
   return found->value.GetDouble();
 }
@@ -70,6 +77,18 @@ BkAtlasRecord BkTexturePackerJsonReader::readEntry(const std::optional<std::stri
   return record;
 }
 
+namespace {
+
+void addEntry(BkAtlasRecords& records, const std::optional<std::string>& name, const rapidjson::Value& data) {
+  try {
+    records.push_back(BkTexturePackerJsonReader::readEntry(name, data));
+  } catch (const UnusableEntry& skipped) {
+    RT_TRACE("Atlas: " + skipped.message() + "; that frame is left out");
+  }
+}
+
+}  // namespace
+
 BkAtlasRecords BkTexturePackerJsonReader::read(const rapidjson::Value& document) {
   BkAtlasRecords records;
   if (!document.IsObject()) return records;
@@ -77,12 +96,12 @@ BkAtlasRecords BkTexturePackerJsonReader::read(const rapidjson::Value& document)
   if (frames == document.MemberEnd()) return records;
   if (frames->value.IsArray()) {
     for (const rapidjson::Value& element : frames->value.GetArray()) {
-      records.push_back(readEntry(filename(element), element));
+      addEntry(records, filename(element), element);
     }
   } else if (frames->value.IsObject()) {
     for (const auto& member : frames->value.GetObject()) {
       std::string name(member.name.GetString(), member.name.GetStringLength());
-      records.push_back(readEntry(name, member.value));
+      addEntry(records, name, member.value);
     }
   }
   return records;

@@ -69,6 +69,17 @@ TEST(TexturePackerJsonReader, MissingOrOddFramesGiveNoRecords) {
   }
 }
 
+TEST(TexturePackerJsonReader, AnEntryWithANonNumericValueIsLeftOutWithAMessage) {
+  testing::internal::CaptureStdout();
+  BkAtlasRecords records = BkTexturePackerJsonReader::read(R"({"frames": [
+    {"filename": "a", "frame": {"x": "10", "y": 0, "w": 1, "h": 1}, "sourceSize": {}, "spriteSourceSize": {}},
+    {"filename": "b", "frame": {"x": 2, "y": 0, "w": 1, "h": 1}, "sourceSize": {}, "spriteSourceSize": {}}]})");
+  const std::string messages = testing::internal::GetCapturedStdout();
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].name, "b");
+  EXPECT_NE(messages.find("\"a\" has a non-numeric \"x\""), std::string::npos) << messages;
+}
+
 TEST(TexturePackerJsonReader, DamagedEntriesAndTextAreErrors) {
   auto read = [](const std::string& text) { BkTexturePackerJsonReader::read(text); };
   struct Case {
@@ -81,8 +92,6 @@ TEST(TexturePackerJsonReader, DamagedEntriesAndTextAreErrors) {
       {R"({"frames": {"a": {"frame": {}, "spriteSourceSize": {}}}})", "TexturePacker frame \"a\" is missing \"sourceSize\""},
       {R"({"frames": [{"frame": {}, "sourceSize": {}}]})",
        "TexturePacker frame without a name is missing \"spriteSourceSize\""},
-      {R"({"frames": {"a": {"frame": {"x": "10"}, "sourceSize": {}, "spriteSourceSize": {}}}})",
-       "TexturePacker frame \"a\" has a non-numeric \"x\""},
       {R"({"frames": [7]})", "TexturePacker frame without a name is not an object"},
   };
   for (const Case& c : cases) EXPECT_EQ(errorOf(read, c.json), c.error) << c.json;
