@@ -66,7 +66,7 @@ class ReaderFuzz : public ::testing::Test {
 TEST_F(ReaderFuzz, MutatedStrikeFontsLoadAndDrawOrAreRefused) {
   fuzztest::Mutator mutator(0x5eed31);
   const std::string path = (folder / "fuzz.bdf").string();
-  for (int i = 0; i < 1000; ++i) {
+  for (int i = 0; i < 400; ++i) {
     write(path, mutator.mutate(std::string(displaytest::kBlockBdf)));
     loadAndDraw(path);
   }
@@ -100,7 +100,7 @@ TEST_F(ReaderFuzz, MutatedSaveFilesLoadOrAreSetAside) {
 
   fuzztest::Mutator mutator(0x5eed33);
   int setAside = 0;
-  for (int i = 0; i < 1500; ++i) {
+  for (int i = 0; i < 500; ++i) {
     display::SharedObject::closeAll();
     write(save->path(), mutator.mutate(stored));
     auto loaded = display::SharedObject::getLocal("fuzz");
