@@ -266,11 +266,12 @@ class BkCamera : public BkBasic {
   // The full transform path: frame placement, origin, scale, rotation and
   // screen position, handed to drawPixels.
   void drawSpriteComplex(BkSprite& sprite);
-
- private:
   // The window's scale of game pixels: the scale mode's, 1 until it has measured a window.
+  // Pointers divide by it too.
   static double windowScaleX();
   static double windowScaleY();
+
+ private:
   void dispatchResized();
   void applyFilters();
   void fillEffect(uint32_t color, double strength);

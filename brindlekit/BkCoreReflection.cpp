@@ -17,6 +17,10 @@
 #include "brindlekit/animation/BkAnimationReflection.h"
 #include "brindlekit/input/BkKeyManager.h"
 #include "brindlekit/input/keyboard/BkKeyboard.h"
+#include "brindlekit/input/BkSwipe.h"
+#include "brindlekit/input/actions/BkActionManager.h"
+#include "brindlekit/input/mouse/BkMouse.h"
+#include "brindlekit/input/touch/BkTouchManager.h"
 #include "brindlekit/math/BkCallbackPoint.h"
 #include "brindlekit/math/BkPoint.h"
 #include "brindlekit/tweens/BkTweenReflection.h"
@@ -118,6 +122,7 @@ void sortByName(BkTypedGroupBase& group, const rt::Dynamic& function, int32_t or
 }
 
 rt::Dynamic gameValue() { return BkG::game ? rt::Dynamic(rt::refOf(BkG::game)) : rt::Dynamic(); }
+rt::Ref<BkMouse> mouseValue() { return BkG::mouse; }
 rt::Dynamic stateValue() { return rt::Dynamic(rt::refOf(BkG::get_state())); }
 int32_t updateRate() { return BkG::updateFramerate; }
 int32_t drawRate() { return BkG::drawFramerate; }
@@ -354,6 +359,9 @@ void BkG::registerClasses() {
   BkTweenReflection::registerClasses();
   BkAnimationReflection::registerClasses();
   BkKeyManager::registerClasses();
+  BkMouse::registerClasses();
+  BkTouchManager::registerClasses();
+  BkActionManager::registerClasses();
   BkSound::registerClasses();
   if (registered<BkG>()) return;
   rt::ClassBuilder<BkG>("brindlekit.BkG")
@@ -385,6 +393,9 @@ void BkG::registerClasses() {
       .staticField<&BkG::initialZoom>("initialZoom")
       .staticField<&BkG::sound>("sound")
       .staticField<&BkG::signals>("signals")
+      .staticAccessor<&mouseValue, &BkG::set_mouse>("mouse")
+      .staticField<&BkG::swipes>("swipes")
+      .staticField<&BkG::touches>("touches")
       .staticAccessor<&BkG::get_fullscreen, &BkG::set_fullscreen>("fullscreen")
       .staticAccessor<&stateValue>("state")
       .staticAccessor<&BkG::get_onMobile>("onMobile")

@@ -37,6 +37,9 @@ class SoundFrontEnd;
 class SignalFrontEnd;
 class VCRFrontEnd;
 class BaseScaleMode;
+class BkMouse;
+class BkSwipe;
+class BkTouchManager;
 
 // The engine version: major.minor.patch with an optional build hash.
 struct BkVersion {
@@ -93,6 +96,10 @@ class BkG : public rt::Object {
   static rt::Ref<BaseScaleMode> scaleMode;
   // Takes a new scale mode and, once a game exists, re-measures at once.
   static const rt::Ref<BaseScaleMode>& set_scaleMode(const rt::Ref<BaseScaleMode>& mode);
+  static rt::Ref<BkMouse> mouse;
+  static rt::Ref<BkTouchManager> touches;
+  // Finished presses of this step; emptied at the end of every step.
+  static std::vector<rt::Ref<BkSwipe>> swipes;
 
   // Puts every static back to its start-up value and creates the front ends
   // that exist before any game object.
@@ -125,6 +132,10 @@ class BkG : public rt::Object {
 
   static BkState* get_state();
   static bool get_onMobile() { return false; }
+  // Installs the mouse: added to the inputs, or put in the old one's place
+  // there (the old one is then destroyed). When the old mouse is not listed
+  // nothing changes. Returns the mouse in use afterwards.
+  static rt::Ref<BkMouse> set_mouse(const rt::Ref<BkMouse>& newMouse);
   static display::Stage* get_stage();
   static void resizeGame(int32_t width, int32_t height);
   static bool get_fullscreen();

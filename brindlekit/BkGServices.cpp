@@ -2,7 +2,12 @@
 // kept next to the includes of their headers.
 #include "brindlekit/BkG.h"
 #include "brindlekit/BkObject.h"
+#include "brindlekit/BkGame.h"
+#include "brindlekit/input/BkPointer.h"
+#include "brindlekit/input/BkSwipe.h"
 #include "brindlekit/input/keyboard/BkKeyboard.h"
+#include "brindlekit/input/mouse/BkMouse.h"
+#include "brindlekit/input/touch/BkTouchManager.h"
 #include "brindlekit/math/BkRandom.h"
 #include "brindlekit/math/BkRect.h"
 #include "brindlekit/util/BkSave.h"
@@ -25,6 +30,9 @@ rt::Ref<InputFrontEnd> BkG::inputs;
 rt::Ref<PluginFrontEnd> BkG::plugins;
 rt::Ref<BitmapFrontEnd> BkG::bitmap;
 rt::Ref<BaseScaleMode> BkG::scaleMode;
+rt::Ref<BkMouse> BkG::mouse;
+rt::Ref<BkTouchManager> BkG::touches;
+std::vector<rt::Ref<BkSwipe>> BkG::swipes;
 
 void BkG::initServices() {
   worldBounds = BkRect::get(0, 0, 0, 0);
@@ -37,6 +45,10 @@ void BkG::initServices() {
   scaleMode = rt::make<RatioScaleMode>(false);
   // A game created without its skip-splash flag shows the engine's splash once.
   BkSplash::install();
+  mouse = nullptr;
+  touches = nullptr;
+  swipes.clear();
+  BkPointer::initStatics();
 }
 
 void BkG::shutdownServices() {
@@ -49,6 +61,9 @@ void BkG::shutdownServices() {
   if (inputs) inputs->destroy();
   inputs = nullptr;
   keys = nullptr;
+  mouse = nullptr;
+  touches = nullptr;
+  swipes.clear();
   if (bitmap) bitmap->reset();
   bitmap = nullptr;
   worldBounds = BkDestroyUtil::put(worldBounds);
@@ -60,9 +75,11 @@ void BkG::shutdownServices() {
 }
 
 void BkG::initInputs() {
-  // The mouse, touch and gamepad managers join the keyboard here once the
+  // The gamepad manager joins the keyboard, mouse and touches here once the
   // input package provides them.
   if (inputs) keys = inputs->add(rt::make<BkKeyboard>());
+  if (inputs && game) set_mouse(rt::make<BkMouse>(game->_inputContainer));
+  if (inputs) touches = inputs->add(rt::make<BkTouchManager>());
   if (save) save->bind("brindlekit");
   plugins = rt::make<PluginFrontEnd>();
 }
@@ -104,7 +121,17 @@ void BkG::drawPlugins() {
   if (plugins) plugins->draw();
 }
 
-void BkG::clearSwipes() {}
+rt::Ref<BkMouse> BkG::set_mouse(const rt::Ref<BkMouse>& newMouse) {
+  if (!inputs || !newMouse) return mouse;
+  if (!mouse) return mouse = inputs->add(newMouse);
+  rt::Ref<BkMouse> old = mouse;
+  if (!inputs->replace(rt::Ref<IBkInputManager>(old), newMouse)) return old;
+  mouse = newMouse;
+  old->destroy();
+  return mouse;
+}
+
+void BkG::clearSwipes() { swipes.clear(); }
 void BkG::clearGraphicCache() {
   if (bitmap) bitmap->clearCache();
 }

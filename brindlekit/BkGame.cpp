@@ -160,6 +160,7 @@ void BkGame::onEnterFrame() {
 }
 
 void BkGame::step() {
+  ++steps;
   if (_resetGame) {
     resetGame();
     _resetGame = false;

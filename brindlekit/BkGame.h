@@ -29,6 +29,8 @@ class BkGame : public display::Sprite {
 
   int32_t focusLostFramerate = 10;
   int32_t ticks = 0;
+  // Fixed steps run so far: the stamp of reads that must happen once per step.
+  int64_t steps = 0;
   bool filtersEnabled = true;
   bool _gameJustStarted = false;
   // Makes a new instance of the first state at every game reset.

@@ -163,6 +163,30 @@ rt::Ref<BkPoint> BkObject::getScreenPosition(rt::Ref<BkPoint> point, BkCamera* c
   return point;
 }
 
+bool BkObject::overlapsPoint(const rt::Ref<BkPoint>& point, bool inScreenSpace, BkCamera* camera) {
+  if (!point) return false;
+  double px = point->x();
+  double py = point->y();
+  double left = x;
+  double top = y;
+  if (inScreenSpace) {
+    if (!camera) camera = BkG::camera.get();
+    if (!camera || !_point) {
+      point->putWeak();
+      return false;
+    }
+    if (camera->scroll) {
+      px -= camera->scroll->x();
+      py -= camera->scroll->y();
+    }
+    getScreenPosition(_point, camera);
+    left = _point->x();
+    top = _point->y();
+  }
+  point->putWeak();
+  return px >= left && px < left + get_width() && py >= top && py < top + get_height();
+}
+
 bool BkObject::isOnScreen(BkCamera* camera) {
   if (!camera) camera = BkG::camera.get();
   if (!camera || !_point) return false;

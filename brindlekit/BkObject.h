@@ -97,6 +97,10 @@ class BkObject : public BkBasic {
   virtual bool set_pixelPerfectRender(std::optional<bool> value);
 
   rt::Ref<BkPoint> getPosition(rt::Ref<BkPoint> point = nullptr) const;
+  // Whether the point lies in [x, x + width) x [y, y + height); in screen
+  // space the point minus the camera's scroll is tested against the object's
+  // screen position in that camera (null: BkG.camera). A weak point goes back.
+  virtual bool overlapsPoint(const rt::Ref<BkPoint>& point, bool inScreenSpace = false, BkCamera* camera = nullptr);
   rt::Ref<BkPoint> getMidpoint(rt::Ref<BkPoint> point = nullptr) const;
   rt::Ref<BkRect> getHitbox(rt::Ref<BkRect> rect = nullptr) const;
   // The object's own scratch rectangle: the next call overwrites it.

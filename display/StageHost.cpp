@@ -4,6 +4,7 @@
 #include "display/Sprite.h"
 #include "display/events/KeyboardEvent.h"
 #include "display/events/MouseEvent.h"
+#include "display/events/TouchEvent.h"
 #include "display/gl/GLRenderer.h"
 #include "host/Application.h"
 #include "host/Window.h"
@@ -77,6 +78,20 @@ void StageHost::onMouseUp(const host::MouseEvent& event) {
     default: dispatchMouse(MouseEvent::MOUSE_UP, event); break;
   }
 }
+
+void StageHost::onMouseLeave() {
+  Event leave(Event::MOUSE_LEAVE);
+  stage_->dispatchEvent(leave);
+}
+
+void StageHost::dispatchTouch(std::string_view type, const host::TouchEvent& event) {
+  TouchEvent touch(type, event.id, event.x, event.y);
+  stage_->dispatchEvent(touch);
+}
+
+void StageHost::onTouchBegin(const host::TouchEvent& event) { dispatchTouch(TouchEvent::TOUCH_BEGIN, event); }
+void StageHost::onTouchMove(const host::TouchEvent& event) { dispatchTouch(TouchEvent::TOUCH_MOVE, event); }
+void StageHost::onTouchEnd(const host::TouchEvent& event) { dispatchTouch(TouchEvent::TOUCH_END, event); }
 
 void StageHost::onMouseMove(const host::MouseEvent& event) { dispatchMouse(MouseEvent::MOUSE_MOVE, event); }
 

@@ -40,6 +40,10 @@ class StageHost : public host::ApplicationListener {
   void onMouseUp(const host::MouseEvent& event) override;
   void onMouseMove(const host::MouseEvent& event) override;
   void onMouseWheel(const host::MouseEvent& event) override;
+  void onMouseLeave() override;
+  void onTouchBegin(const host::TouchEvent& event) override;
+  void onTouchMove(const host::TouchEvent& event) override;
+  void onTouchEnd(const host::TouchEvent& event) override;
   void onFocusIn() override;
   void onFocusOut() override;
   void onResize(int width, int height) override;
@@ -48,6 +52,7 @@ class StageHost : public host::ApplicationListener {
  private:
   void dispatchKey(std::string_view type, const host::KeyboardEvent& event);
   void dispatchMouse(std::string_view type, const host::MouseEvent& event, int delta = 0);
+  void dispatchTouch(std::string_view type, const host::TouchEvent& event);
 
   host::Application& application_;
   rt::Ref<Stage> stage_;

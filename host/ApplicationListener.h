@@ -11,6 +11,7 @@
 #include "host/KeyboardEvent.h"
 #include "host/MouseEvent.h"
 #include "host/TextInputEvent.h"
+#include "host/TouchEvent.h"
 
 namespace host {
 
@@ -30,6 +31,12 @@ class ApplicationListener {
   virtual void onMouseUp(const MouseEvent& event) {}
   virtual void onMouseMove(const MouseEvent& event) {}
   virtual void onMouseWheel(const MouseEvent& event) {}
+  // The pointer left the window.
+  virtual void onMouseLeave() {}
+
+  virtual void onTouchBegin(const TouchEvent& event) {}
+  virtual void onTouchMove(const TouchEvent& event) {}
+  virtual void onTouchEnd(const TouchEvent& event) {}
 
   virtual void onGamepadConnect(const GamepadEvent& event) {}
   virtual void onGamepadDisconnect(const GamepadEvent& event) {}

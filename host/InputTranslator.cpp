@@ -57,6 +57,16 @@ KeyboardEvent InputTranslator::keyboardEventOf(const SDL_Event& event) {
   return out;
 }
 
+TouchEvent InputTranslator::touchEventOf(const SDL_TouchFingerEvent& finger) const {
+  // Finger positions come normalised to the window (0 to 1).
+  Window* window = application_.window();
+  TouchEvent e;
+  e.id = static_cast<int32_t>(finger.fingerId);
+  e.x = finger.x * (window ? window->width() : 0);
+  e.y = finger.y * (window ? window->height() : 0);
+  return e;
+}
+
 bool InputTranslator::translate(const SDL_Event& event) {
   switch (event.type) {
     case SDL_KEYDOWN: {
@@ -101,6 +111,17 @@ bool InputTranslator::translate(const SDL_Event& event) {
       e.x = x;
       e.y = y;
       application_.forEachListener([&](ApplicationListener& l) { l.onMouseWheel(e); });
+      return true;
+    }
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      TouchEvent e = touchEventOf(event.tfinger);
+      application_.forEachListener([&](ApplicationListener& l) {
+        if (event.type == SDL_FINGERDOWN) l.onTouchBegin(e);
+        else if (event.type == SDL_FINGERMOTION) l.onTouchMove(e);
+        else l.onTouchEnd(e);
+      });
       return true;
     }
     case SDL_CONTROLLERDEVICEADDED:
@@ -155,6 +176,9 @@ void InputTranslator::translateWindowEvent(const SDL_Event& event) {
       break;
     case SDL_WINDOWEVENT_RESTORED:
       application_.forEachListener([](ApplicationListener& l) { l.onActivate(); });
+      break;
+    case SDL_WINDOWEVENT_LEAVE:
+      application_.forEachListener([](ApplicationListener& l) { l.onMouseLeave(); });
       break;
     case SDL_WINDOWEVENT_CLOSE:
       application_.forEachListener([](ApplicationListener& l) { l.onWindowClose(); });

@@ -5,8 +5,10 @@
 
 #include "host/GamepadEvent.h"
 #include "host/KeyboardEvent.h"
+#include "host/TouchEvent.h"
 
 union SDL_Event;
+struct SDL_TouchFingerEvent;
 struct _SDL_GameController;
 
 namespace host {
@@ -26,6 +28,7 @@ class InputTranslator {
   static KeyboardEvent keyboardEventOf(const SDL_Event& event);
 
  private:
+  TouchEvent touchEventOf(const SDL_TouchFingerEvent& finger) const;
   void translateWindowEvent(const SDL_Event& event);
   void openController(int deviceIndex);
   void closeController(int instanceId);

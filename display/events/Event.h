@@ -19,6 +19,7 @@ class Event {
   static constexpr std::string_view CHANGE = "change";
   static constexpr std::string_view DEACTIVATE = "deactivate";
   static constexpr std::string_view ENTER_FRAME = "enterFrame";
+  static constexpr std::string_view MOUSE_LEAVE = "mouseLeave";
   static constexpr std::string_view REMOVED = "removed";
   static constexpr std::string_view REMOVED_FROM_STAGE = "removedFromStage";
   static constexpr std::string_view RENDER = "render";

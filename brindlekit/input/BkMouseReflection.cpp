@@ -1,0 +1,87 @@
+// The mouse, its buttons' state tests and the swipes reached by name: scripts
+// and layouts read `mouse.justPressed`, `mouse.x` and set `mouse.visible`.
+#include "brindlekit/input/BkPointerMembers.h"
+#include "brindlekit/input/BkSwipe.h"
+#include "brindlekit/input/mouse/BkMouse.h"
+#include "runtime/ClassBuilder.h"
+
+namespace brindlekit {
+
+namespace {
+
+rt::Dynamic none() { return rt::Dynamic(); }
+int32_t intArg(rt::Args a, size_t i) { return i < a.size() && a[i].isNumber() ? a[i].toInt() : 0; }
+
+void registerMouse() {
+  using M = BkMouse;
+  rt::ClassBuilder<M> builder("brindlekit.input.mouse.BkMouse");
+  pointer_members::add(builder);
+  builder.field<&M::enabled>("enabled")
+      .field<&M::wheel>("wheel")
+      .property<&M::visible, &M::set_visible>("visible")
+      .property<&M::useSystemCursor, &M::set_useSystemCursor>("useSystemCursor")
+      .field<&M::_wheelUsed>("_wheelUsed")
+      .field<&M::_visibleWhenFocusLost>("_visibleWhenFocusLost")
+      .field<&M::_lastX>("_lastX")
+      .field<&M::_lastY>("_lastY")
+      .field<&M::_lastWheel>("_lastWheel")
+      .field<&M::_lastLeftButtonState>("_lastLeftButtonState")
+      .field<&M::_prevX>("_prevX")
+      .field<&M::_prevY>("_prevY")
+      .accessor<&M::get_justMoved>("justMoved")
+      .accessor<&M::get_pressed>("pressed")
+      .accessor<&M::get_justPressed>("justPressed")
+      .accessor<&M::get_justReleased>("justReleased")
+      .accessor<&M::get_justPressedTimeInTicks>("justPressedTimeInTicks")
+      .accessor<&M::get_pressedRight>("pressedRight")
+      .accessor<&M::get_justPressedRight>("justPressedRight")
+      .accessor<&M::get_justReleasedRight>("justReleasedRight")
+      .accessor<&M::get_justPressedTimeInTicksRight>("justPressedTimeInTicksRight")
+      .accessor<&M::get_pressedMiddle>("pressedMiddle")
+      .accessor<&M::get_justPressedMiddle>("justPressedMiddle")
+      .accessor<&M::get_justReleasedMiddle>("justReleasedMiddle")
+      .accessor<&M::get_justPressedTimeInTicksMiddle>("justPressedTimeInTicksMiddle")
+      .method("load",
+              [](M& m, rt::Args a) {
+                const double scale = a.size() > 1 && a[1].isNumber() ? a[1].toFloat() : 1.0;
+                m.load(a.empty() ? rt::Dynamic() : a[0], scale, intArg(a, 2), intArg(a, 3));
+                return none();
+              })
+      .method("unload", [](M& m, rt::Args) { m.unload(); return none(); })
+      .method("destroy", [](M& m, rt::Args) { m.destroy(); return none(); })
+      .method("reset", [](M& m, rt::Args) { m.reset(); return none(); })
+      .method("update", [](M& m, rt::Args) { m.update(); return none(); })
+      .method("onFocus", [](M& m, rt::Args) { m.onFocus(); return none(); })
+      .method("onFocusLost", [](M& m, rt::Args) { m.onFocusLost(); return none(); })
+      .method("onGameStart", [](M& m, rt::Args) { m.onGameStart(); return none(); })
+      .method("showCursor", [](M& m, rt::Args) { m.showCursor(); return none(); })
+      .method("hideCursor", [](M& m, rt::Args) { m.hideCursor(); return none(); })
+      .method("showSystemCursor", [](M& m, rt::Args) { m.showSystemCursor(); return none(); })
+      .method("hideSystemCursor", [](M& m, rt::Args) { m.hideSystemCursor(); return none(); })
+      .method("onMouseWheel", [](M& m, rt::Args a) { m.onMouseWheel(intArg(a, 0)); return none(); })
+      .method("onMouseLeave", [](M& m, rt::Args) { m.onMouseLeave(); return none(); });
+}
+
+void registerSwipe() {
+  using S = BkSwipe;
+  rt::ClassBuilder<S>("brindlekit.input.BkSwipe")
+      .field<&S::ID>("ID")
+      .field<&S::startPosition>("startPosition")
+      .field<&S::endPosition>("endPosition")
+      .field<&S::_startTimeInTicks>("_startTimeInTicks")
+      .field<&S::_endTimeInTicks>("_endTimeInTicks")
+      .accessor<&S::get_distance>("distance")
+      .accessor<&S::get_angle>("angle")
+      .accessor<&S::get_duration>("duration")
+      .method("toString", [](S& s, rt::Args) { return rt::Dynamic(s.toString()); });
+}
+
+}  // namespace
+
+void BkMouse::registerClasses() {
+  if (rt::ClassRegistry::instance().classOf<BkMouse>()) return;
+  registerMouse();
+  registerSwipe();
+}
+
+}  // namespace brindlekit
