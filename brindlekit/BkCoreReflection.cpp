@@ -14,6 +14,8 @@
 #include "brindlekit/ui/BkBar.h"
 #include "brindlekit/group/BkSpriteGroup.h"
 #include "brindlekit/util/BkGradient.h"
+#include "brindlekit/ui/BkButton.h"
+#include "brindlekit/ui/BkSpriteButton.h"
 #include "brindlekit/animation/BkAnimationReflection.h"
 #include "brindlekit/input/BkKeyManager.h"
 #include "brindlekit/input/keyboard/BkKeyboard.h"
@@ -351,6 +353,8 @@ void BkG::registerClasses() {
   BkBar::registerClass();
   BkSpriteGroup::registerClass();
   BkGradient::registerClass();
+  BkButton::registerClass();
+  BkSpriteButton::registerClass();
   BkPoint::registerClass();
   BkCallbackPoint::registerClass();
   BkRect::registerClass();
