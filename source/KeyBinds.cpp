@@ -2,6 +2,7 @@
 
 #include "brindlekit/input/keyboard/BkKey.h"
 #include "runtime/Trace.h"
+#include "source/PlayerSettings.h"
 #include "source/VestoEngineData.h"
 
 namespace beatwick {
@@ -27,6 +28,11 @@ void KeyBinds::keyCheck() {
     VestoEngineData::data().set(bind.saveKey, std::string(bind.defaultKey));
     RT_TRACE(std::string("No ") + bind.label);
   }
+}
+
+void KeyBinds::resetBinds() {
+  for (const Bind& bind : binds) VestoEngineData::data().set(bind.saveKey, std::string(bind.defaultKey));
+  if (PlayerSettings::player1) PlayerSettings::player1->controls->loadKeyBinds();
 }
 
 }  // namespace beatwick

@@ -23,6 +23,9 @@ class KeyBinds {
   // unknown) counts as missing: bound as it is, its action could never fire.
   // Does not flush the save.
   static void keyCheck();
+  // All five back to their defaults, then the first player's controls (when
+  // there is one) reload them. Does not flush the save.
+  static void resetBinds();
   // Whether the save holds a usable key name under `saveKey`.
   static bool hasUsableBind(const std::string& saveKey);
 };

@@ -7,6 +7,7 @@
 #include "runtime/Trace.h"
 #include "source/BeatSteps.h"
 #include "source/Conductor.h"
+#include "source/PlayerSettings.h"
 #include "source/Main.h"
 
 namespace beatwick {
@@ -90,5 +91,9 @@ std::string MusicBeatState::urlToOpen(const std::string& url) {
 }
 
 void MusicBeatState::fancyOpenURL(const std::string& url) { host::System::openURL(urlToOpen(url)); }
+
+rt::Ref<Controls> MusicBeatState::get_controls() const {
+  return PlayerSettings::player1 ? PlayerSettings::player1->controls : nullptr;
+}
 
 }  // namespace beatwick

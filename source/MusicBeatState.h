@@ -9,6 +9,7 @@
 #include <string>
 
 #include "brindlekit/addons/ui/BkUIState.h"
+#include "source/Controls.h"
 
 namespace beatwick {
 
@@ -30,6 +31,9 @@ class MusicBeatState : public brindlekit::BkUIState {
 
   void create() override;
   void update(double elapsed) override;
+
+  // The first player's controls (null before the players are made).
+  rt::Ref<Controls> get_controls() const;
 
   void updateCurStep();
   void updateBeat();

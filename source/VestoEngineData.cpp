@@ -10,6 +10,7 @@
 #include "source/Conductor.h"
 #include "source/KeyBinds.h"
 #include "source/Main.h"
+#include "source/PlayerSettings.h"
 #include "source/SaveValue.h"
 
 namespace beatwick {
@@ -91,6 +92,7 @@ void VestoEngineData::initSave() {
   correctFpsCap(saved);
   correctFrames(saved);
   Conductor::recalculateTimings();
+  if (PlayerSettings::player1) PlayerSettings::player1->controls->loadKeyBinds();
   KeyBinds::keyCheck();
   Main::watermarks = SaveValue::isTrue("watermark");
   if (Main* root = Main::current()) root->setFPSCap(SaveValue::number("fpsCap"));
