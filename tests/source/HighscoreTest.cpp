@@ -118,6 +118,8 @@ TEST_F(HighscoreTest, ScoresSurviveARestart) {
   Highscore::saveScore("Wobbet", 900, 0);
   Highscore::saveWeekScore(2, 4000, 1);
   restart();
+  // The save hands the score map back as a map, not as a plain object.
+  EXPECT_TRUE(data().get("songScores").isMap());
   EXPECT_EQ(Highscore::getScore("Wobbet", 0), 900);
   EXPECT_EQ(Highscore::getWeekScore(2, 1), 4000);
   // Scores stored after the restart keep the earlier ones.
