@@ -16,34 +16,14 @@
 #include "host/AssetLibrary.h"
 #include "host/AssetManifest.h"
 #include "host/Assets.h"
+#include "host/TempDir.h"
 #include "host/LocalStore.h"
 #include "source/Paths.h"
 
 namespace beatwick::test {
 
-class ScratchDir {
- public:
-  ScratchDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "beatwick-game-XXXXXX").string();
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    path_ = mkdtemp(buffer.data());
-  }
-  ~ScratchDir() { std::filesystem::remove_all(path_); }
-  ScratchDir(const ScratchDir&) = delete;
-  ScratchDir& operator=(const ScratchDir&) = delete;
-
-  const std::filesystem::path& path() const { return path_; }
-  std::string file(const std::string& relative) const { return (path_ / relative).string(); }
-  void write(const std::string& relative, const std::string& content) const {
-    std::filesystem::path p = path_ / relative;
-    std::filesystem::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << content;
-  }
-
- private:
-  std::filesystem::path path_;
-};
+// A scratch folder for one test, removed with everything in it afterwards.
+using ScratchDir = hosttest::TempDir;
 
 struct TestAsset {
   std::string id;
