@@ -19,7 +19,7 @@ struct SongRow {
   std::string title, audio, folder, stem;
   double bpm;
   int minBeats;
-  std::string player1, player2, gf, stage, style;
+  std::string player1, player2, companion, stage, style;
 };
 
 // The inventory's song table.
@@ -93,7 +93,7 @@ TEST_F(SongLintTest, EverySongHasEqualTracksAndThreeChartsOnItsGrid) {
       EXPECT_DOUBLE_EQ(chart->bpm, song.bpm);
       EXPECT_EQ(chart->player1, song.player1);
       EXPECT_EQ(chart->player2, song.player2);
-      EXPECT_EQ(chart->duvVersion, song.gf);
+      EXPECT_EQ(chart->duvVersion, song.companion);
       EXPECT_EQ(chart->stage, song.stage);
       EXPECT_EQ(chart->noteStyle, song.style);
       EXPECT_GT(chart->speed, 0);

@@ -56,7 +56,7 @@ class ReaderFuzz : public ::testing::Test {
     format.font = "Fuzzed";
     format.size = 16;
     field->setDefaultTextFormat(format);
-    field->setText("HHx\xC3\xA9");
+    field->setText("MMz\xC3\xA9");
     field->drawnBitmap();
   }
 

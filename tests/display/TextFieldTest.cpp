@@ -240,7 +240,7 @@ TEST(Utf8Test, DecodesCodePointsAndEncodesThemBack) {
   EXPECT_EQ(points, (std::u32string{U'a', U'\u00E9', U'\u20AC', U'\U0001F600'}));
   EXPECT_EQ(Utf8::encode(points), text);
   EXPECT_EQ(Utf8::decode(std::string("x\xFFy")), (std::u32string{U'x', U'\uFFFD', U'y'}));  // a bad byte
-  EXPECT_EQ(Utf8::encode(std::u32string{0xD800}), "\xEF\xBF\xBD");  // a lone surrogate cannot be encoded
+  EXPECT_EQ(Utf8::encode(std::u32string{0xD800}), "\uFFFD");  // a lone surrogate cannot be encoded
 }
 
 TEST(TextFieldFontTest, AFontFileIsRegisteredUnderTheFamilyItDeclares) {

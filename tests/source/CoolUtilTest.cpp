@@ -27,9 +27,9 @@ class CoolUtilFileTest : public GameTest {};
 
 TEST_F(CoolUtilFileTest, ReadsATextAssetAndReportsAMissingOneOnceWithAnEmptyList) {
   ScratchDir pack;
-  pack.write("assets/data/freeplaySonglist.txt", "Tutorial:duv:0\r\nBopeebo:tolp:1\r\n");
+  pack.write("assets/data/freeplaySonglist.txt", "Wobbet:duv:0\r\nDimbaloo:tolp:1\r\n");
   registerTestLibrary("default", {{"assets/data/freeplaySonglist.txt", host::AssetType::TEXT}}, pack.path().string());
-  EXPECT_EQ(CoolUtil::coolTextFile(Paths::txt("freeplaySonglist")), (Lines{"Tutorial:duv:0", "Bopeebo:tolp:1"}));
+  EXPECT_EQ(CoolUtil::coolTextFile(Paths::txt("freeplaySonglist")), (Lines{"Wobbet:duv:0", "Dimbaloo:tolp:1"}));
 
   testing::internal::CaptureStdout();
   const Lines missing = CoolUtil::coolTextFile(Paths::txt("nothingHere"));

@@ -120,14 +120,14 @@ TEST_F(DiscordRpcTest, ConnectsSaysHelloDeliversEventsAndSendsTheLatestPresence)
   const auto realClock = DiscordClient::clock;
   DiscordClient::clock = [] { return 1700000000123.0; };
   DiscordClient::changePresence("old", std::string("ignored"));
-  DiscordClient::changePresence("Week 1", std::string("Bopeebo"), std::string("tolp"), true, 90000);
+  DiscordClient::changePresence("Week 1", std::string("Dimbaloo"), std::string("tolp"), true, 90000);
   DiscordRpc::process();
   EXPECT_EQ(events, (std::vector<std::string>{"ready", "error 4000 bad presence"}));
   auto sent = app.receive();
   ASSERT_TRUE(sent);
   auto presence = sent->get("presence").asObject();
   EXPECT_EQ(presence->get("details").toString(), "Week 1");
-  EXPECT_EQ(presence->get("state").toString(), "Bopeebo");
+  EXPECT_EQ(presence->get("state").toString(), "Dimbaloo");
   EXPECT_EQ(presence->get("smallImageKey").toString(), "tolp");
   EXPECT_EQ(presence->get("startTimestamp").toString(), "1700000000");
   EXPECT_EQ(presence->get("endTimestamp").toString(), "1700000090");

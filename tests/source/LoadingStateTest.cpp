@@ -102,10 +102,10 @@ TEST_F(LoadingStateTest, WaitsForTheSongTheLibrariesAndTheMinimumTime) {
 }
 
 TEST_F(LoadingStateTest, WithEverythingPresentOnlyTheTimerIsWaitedFor) {
-  cachedSounds = {"songs:assets/songs/tutorial/Inst.ogg"};
+  cachedSounds = {"songs:assets/songs/wobbet/Inst.ogg"};
   registerTestLibrary("shared", {});
   registerTestLibrary("wobbet", {});
-  open("Tutorial", false, 0);
+  open("Wobbet", false, 0);
   songsManifest.complete(nullptr);
   EXPECT_TRUE(soundLoads.empty());
   EXPECT_TRUE(libraryLoads.empty());
@@ -115,7 +115,7 @@ TEST_F(LoadingStateTest, WithEverythingPresentOnlyTheTimerIsWaitedFor) {
 }
 
 TEST_F(LoadingStateTest, AFailedLoadGoesBackToTheMenuOnceAndLateLoadsChangeNothing) {
-  open("Bopeebo", true, 1);
+  open("Dimbaloo", true, 1);
   host::Assets::libraryPaths()["week1"] = "manifest/week1.json";
   songsManifest.complete(nullptr);
   testing::internal::CaptureStdout();
@@ -131,7 +131,7 @@ TEST_F(LoadingStateTest, AFailedLoadGoesBackToTheMenuOnceAndLateLoadsChangeNothi
 }
 
 TEST_F(LoadingStateTest, AnUnregisteredLibraryOrSongsManifestAlsoLeadsBackToTheMenu) {
-  open("Fresh", false, 5);  // no manifest path for week5
+  open("Plinket", false, 5);  // no manifest path for week5
   songsManifest.complete(nullptr);
   EXPECT_EQ(requested(), menu.get());
 
@@ -139,7 +139,7 @@ TEST_F(LoadingStateTest, AnUnregisteredLibraryOrSongsManifestAlsoLeadsBackToTheM
   screen->destroy();
   songsManifest = LibraryPromise();
   soundLoads.clear();
-  open("Fresh", false, 1);
+  open("Plinket", false, 1);
   songsManifest.fail("There is no asset library with an ID of \"songs\"");
   EXPECT_EQ(requested(), menu.get());
   EXPECT_TRUE(soundLoads.empty());

@@ -34,7 +34,7 @@ TEST_F(NGioTest, LoggedOutScoresMedalsAndEventsSendNothingAndSaySoOnce) {
   std::vector<std::string> requests;
   NG::transport = [&](const std::string& name, const rt::Dynamic&, auto) { requests.push_back(name); };
   testing::internal::CaptureStdout();
-  NGio::postScore(1000, "Bopeebo");
+  NGio::postScore(1000, "Dimbaloo");
   NGio::unlockMedal(1);
   NGio::logEvent("start");
   const std::string printed = testing::internal::GetCapturedStdout();
@@ -79,7 +79,7 @@ TEST_F(NGioTest, ALoggedInSessionPostsToEveryBoardOfTheSongAndUnlocksOnlyLockedM
     } else if (name == "medals") {
       onAnswer(rt::Json::parse(R"([{"id":1,"unlocked":true},{"id":2,"unlocked":false}])"));
     } else if (name == "scoreboards") {
-      onAnswer(rt::Json::parse(R"([{"id":10,"name":"Bopeebo"},{"id":11,"name":"Bopeebo"},{"id":12,"name":"Fresh"}])"));
+      onAnswer(rt::Json::parse(R"([{"id":10,"name":"Dimbaloo"},{"id":11,"name":"Dimbaloo"},{"id":12,"name":"Plinket"}])"));
     }
   };
   int dataLoaded = 0;
@@ -98,7 +98,7 @@ TEST_F(NGioTest, ALoggedInSessionPostsToEveryBoardOfTheSongAndUnlocksOnlyLockedM
   EXPECT_EQ(printed.find("k3y"), std::string::npos) << "the key is never logged";
 
   sent.clear();
-  NGio::postScore(900, "Bopeebo");
+  NGio::postScore(900, "Dimbaloo");
   NGio::postScore(900, "Missing");
   NGio::unlockMedal(1);
   NGio::unlockMedal(2);

@@ -48,8 +48,8 @@ TEST_F(PathsTest, BuildersAndExplicitLibraries) {
   EXPECT_EQ(Paths::sound("confirmMenu"), "assets/sounds/confirmMenu.ogg");
   EXPECT_EQ(Paths::music("freakyMenu"), "assets/music/freakyMenu.ogg");
   EXPECT_EQ(Paths::txt("freeplaySonglist"), "assets/data/freeplaySonglist.txt");
-  EXPECT_EQ(Paths::json("tutorial/tutorial"), "assets/data/tutorial/tutorial.json");
-  EXPECT_EQ(Paths::lua("tutorial/modchart"), "assets/data/tutorial/modchart.lua");
+  EXPECT_EQ(Paths::json("wobbet/wobbet"), "assets/data/wobbet/wobbet.json");
+  EXPECT_EQ(Paths::lua("wobbet/modchart"), "assets/data/wobbet/modchart.lua");
   EXPECT_EQ(Paths::font("vcr.ttf"), "assets/fonts/vcr.ttf");
   // An explicit library is taken without checking that the asset exists.
   EXPECT_EQ(Paths::image("stagefront", "shared"), "shared:assets/shared/images/stagefront.png");
@@ -61,7 +61,7 @@ TEST_F(PathsTest, BuildersAndExplicitLibraries) {
 TEST_F(PathsTest, SongAudioUsesTheLowerCaseHyphenatedFolderOfTheSongsLibrary) {
   EXPECT_EQ(Paths::inst("Tolp Battle"), "songs:assets/songs/tolp-battle/Inst.ogg");
   EXPECT_EQ(Paths::voices("Tolp Battle"), "songs:assets/songs/tolp-battle/Voices.ogg");
-  EXPECT_EQ(Paths::inst("tutorial"), "songs:assets/songs/tutorial/Inst.ogg");
+  EXPECT_EQ(Paths::inst("wobbet"), "songs:assets/songs/wobbet/Inst.ogg");
 }
 
 TEST_F(PathsTest, SoundRandomPicksWithinTheRangeBothEndsIncluded) {

@@ -46,12 +46,12 @@ bool has(const CharacterLook& look, Extra extra) {
 void arm(Pen& pen, double sx, double sy, double angle, double length, double width, uint32_t sleeve, uint32_t skin) {
   const double a = angle * kPi / 180.0;
   const double ex = sx + std::sin(a) * length * 0.5, ey = sy + std::cos(a) * length * 0.5;
-  const double hx = sx + std::sin(a) * length, hy = sy + std::cos(a) * length;
+  const double handX = sx + std::sin(a) * length, handY = sy + std::cos(a) * length;
   pen.fill(sleeve);
   pen.limb(sx, sy, ex, ey, width * 1.15, width);
   pen.fill(skin);
-  pen.limb(ex, ey, hx, hy, width * 0.9, width * 0.8);
-  pen.circle(hx, hy, width * 0.62);
+  pen.limb(ex, ey, handX, handY, width * 0.9, width * 0.8);
+  pen.circle(handX, handY, width * 0.62);
 }
 
 void paintHair(Pen& pen, const CharacterLook& look, const Frame& f, double swing, bool back, bool miss) {

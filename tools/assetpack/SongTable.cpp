@@ -4,7 +4,7 @@ namespace assetpack {
 
 namespace {
 
-SongInfo song(std::string title, std::string folder, int week, std::string p1, std::string p2, std::string gf,
+SongInfo song(std::string title, std::string folder, int week, std::string p1, std::string p2, std::string companion,
               double bpm, int minBeats, std::string icon, std::string stage = "stage", std::string style = "normal") {
   SongInfo s;
   s.title = std::move(title);
@@ -14,7 +14,7 @@ SongInfo song(std::string title, std::string folder, int week, std::string p1, s
   s.week = week;
   s.player1 = std::move(p1);
   s.player2 = std::move(p2);
-  s.duvVersion = std::move(gf);
+  s.duvVersion = std::move(companion);
   s.stage = std::move(stage);
   s.noteStyle = std::move(style);
   s.bpm = bpm;

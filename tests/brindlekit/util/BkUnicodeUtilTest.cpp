@@ -39,7 +39,7 @@ TEST(UnicodeBuffer, AppendsCharactersByCodePoint) {
   UnicodeBuffer buffer = UnicodeBuffer().addChar('a').addChar(0xE9).addChar(0x1D11E);
   EXPECT_EQ(buffer.toString(), "a\xC3\xA9\xF0\x9D\x84\x9E");
   EXPECT_EQ(UnicodeBuffer(std::nullopt).toString(), "");
-  EXPECT_EQ(UnicodeBuffer("x").addChar(0xD800).toString(), "x\xEF\xBF\xBD");  // a lone surrogate is no character
+  EXPECT_EQ(UnicodeBuffer("x").addChar(0xD800).toString(), "x\uFFFD");  // a lone surrogate is no character
 }
 
 }  // namespace
