@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "PackFixture.h"
+#include "brindlekit/camera/GoldenWindow.h"
 #include "brindlekit/BkCamera.h"
 #include "brindlekit/BkG.h"
 #include "brindlekit/BkSprite.h"
@@ -20,35 +21,20 @@
 #include "brindlekit/system/frontEnds/BitmapFrontEnd.h"
 #include "brindlekit/system/frontEnds/CameraFrontEnd.h"
 #include "display/Stage.h"
-#include "display/gl/GLRenderer.h"
-#include "host/Application.h"
 #include "host/Image.h"
-#include "host/Window.h"
 #include "runtime/File.h"
 #include "tools/assetpack/PngWriter.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#define GOLDEN_LSAN 1
-#endif
 
 namespace assetpack_test {
 namespace {
 
 using namespace brindlekit;
+using brindlekit::camera_test::GoldenWindow;
+using brindlekit::camera_test::outlierCount;
 
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
-
-// The window system and GL driver keep allocations for the life of the
-// process; the leak checker looks away while they are made.
-class SystemAllocations {
- public:
-#ifdef GOLDEN_LSAN
-  SystemAllocations() { __lsan_disable(); }
-  ~SystemAllocations() { __lsan_enable(); }
-#endif
-};
 
 rt::Ref<display::BitmapData> toBitmap(const host::Image& image) {
   auto bitmap = rt::make<display::BitmapData>(image.width(), image.height(), true, 0u);
@@ -65,32 +51,12 @@ std::filesystem::path goldenPath() {
 
 class GoldenScreenshotTest : public PackTest {
  protected:
-  static void SetUpTestSuite() {
-    if (!std::getenv("DISPLAY")) return;
-    SystemAllocations systemAllocations;
-    app = new rt::Ref<host::Application>(rt::make<host::Application>(host::ApplicationOptions{false, true, 1}));
-    host::WindowAttributes attributes;
-    attributes.width = kWidth;
-    attributes.height = kHeight;
-    attributes.hidden = true;
-    attributes.resizable = false;
-    attributes.context.hardware = false;
-    attributes.context.depth = false;
-    attributes.context.stencil = false;
-    (*app)->createWindow(attributes);
-    renderer = new display::GLRenderer();
-  }
-  static void TearDownTestSuite() {
-    SystemAllocations systemAllocations;
-    delete renderer;
-    renderer = nullptr;
-    delete app;
-    app = nullptr;
-  }
+  static void SetUpTestSuite() { GoldenWindow::open(kWidth, kHeight); }
+  static void TearDownTestSuite() { GoldenWindow::close(); }
   void SetUp() override {
     PackTest::SetUp();
-    if (!app) GTEST_SKIP() << "no display server (DISPLAY is not set)";
-    (*app)->window()->makeCurrent();
+    if (!GoldenWindow::available()) GTEST_SKIP() << "no display server (DISPLAY is not set)";
+    GoldenWindow::makeCurrent();
     BkG::initStatics();
     if (!BkG::bitmap) BkG::bitmap = rt::make<BitmapFrontEnd>();
     BkG::width = kWidth;
@@ -135,8 +101,6 @@ class GoldenScreenshotTest : public PackTest {
     return s;
   }
 
-  static inline rt::Ref<host::Application>* app = nullptr;
-  static inline display::GLRenderer* renderer = nullptr;
   std::vector<rt::Ref<BkSprite>> sprites_;
 };
 
@@ -166,15 +130,7 @@ TEST_F(GoldenScreenshotTest, CharactersAndNoteSheetMatchTheGoldenImage) {
   BkG::cameras->render();
   BkG::cameras->unlock();
 
-  auto stage = rt::make<display::Stage>(kWidth, kHeight);
-  stage->addChild(container);
-  std::vector<uint32_t> pixels;
-  {
-    SystemAllocations systemAllocations;
-    renderer->render(*stage, kWidth, kHeight, 0x203040);
-    pixels = renderer->readPixels(kWidth, kHeight);
-  }
-  stage->removeChild(container);
+  const std::vector<uint32_t> pixels = GoldenWindow::drawAlone(container, kWidth, kHeight, 0x203040);
   BkG::cameras->container = nullptr;
 
   auto shot = rt::make<display::BitmapData>(kWidth, kHeight, false, 0xFF000000u);
@@ -213,17 +169,7 @@ TEST_F(GoldenScreenshotTest, CharactersAndNoteSheetMatchTheGoldenImage) {
   auto golden = host::Image::decodePng(std::vector<uint8_t>(bytes.begin(), bytes.end()), goldenPath().string());
   ASSERT_EQ(golden->width(), kWidth);
   ASSERT_EQ(golden->height(), kHeight);
-  int outliers = 0;
-  for (int y = 0; y < kHeight; ++y) {
-    for (int x = 0; x < kWidth; ++x) {
-      uint32_t a = shot->getPixel32(x, y), b = golden->argbAt(x, y);
-      int worst = 0;
-      for (int shift = 0; shift < 24; shift += 8) {
-        worst = std::max(worst, std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)));
-      }
-      if (worst > 8) ++outliers;
-    }
-  }
+  const int outliers = outlierCount(pixels, *toBitmap(*golden), kWidth, kHeight, 8);
   EXPECT_LE(outliers, kWidth * kHeight / 200) << "more than 0.5% of the pixels differ from the golden image";
 }
 

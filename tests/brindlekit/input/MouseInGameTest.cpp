@@ -23,7 +23,7 @@
 #include "host/Application.h"
 #include "host/Mouse.h"
 #include "runtime/Reflect.h"
-#include "tests/brindlekit/core/CoreTestSupport.h"
+#include "tests/brindlekit/input/RunningGameFixture.h"
 
 namespace brindlekit::test {
 namespace {
@@ -50,43 +50,14 @@ class MouseWatcher : public BkState {
   }
 };
 
-class MouseInGameTest : public CoreTest {
+class MouseInGameTest : public RunningGameTest<MouseWatcher> {
  protected:
   void SetUp() override {
     CoreTest::SetUp();
-    host::ApplicationOptions options;
-    options.headless = true;
-    options.manualClock = true;
-    app = rt::make<host::Application>(options);
-    host::WindowAttributes attributes;
-    attributes.width = 1280;
-    attributes.height = 720;
-    app->createWindow(attributes);
-    stage = rt::make<display::Stage>(1280, 720, 60);
-    stageHost = std::make_unique<display::StageHost>(*app, stage);
-    game = rt::make<BkGame>(1280, 720, [this] { return rt::Ref<BkState>(watcher = rt::make<MouseWatcher>()); }, 1.0,
-                            60, 60, true);
-    game->getTimer = [this] { return now; };
-    display::Lib::current->addChild(game);
-    frame();
+    startGame(1280, 720);
     ASSERT_TRUE(watcher);
     ASSERT_TRUE(BkG::mouse);
     watcher->steps.clear();
-  }
-  void TearDown() override {
-    if (game && game->_state) game->_state->destroy();
-    display::Lib::current->removeChildren();
-    stageHost.reset();
-    game = nullptr;
-    watcher = nullptr;
-    stage = nullptr;
-    app = nullptr;
-    CoreTest::TearDown();
-  }
-  // One frame of the application: pending platform events, then one step.
-  void frame() {
-    now += 17;
-    app->advanceFrame(17);
   }
   void push(SDL_Event event) { SDL_PushEvent(&event); }
   static SDL_Event button(uint32_t type, uint8_t which, int x, int y) {
@@ -113,13 +84,6 @@ class MouseInGameTest : public CoreTest {
     e.wheel.y = y;
     return e;
   }
-
-  int32_t now = 1000;
-  rt::Ref<host::Application> app;
-  rt::Ref<display::Stage> stage;
-  std::unique_ptr<display::StageHost> stageHost;
-  rt::Ref<BkGame> game;
-  rt::Ref<MouseWatcher> watcher;
 };
 
 TEST_F(MouseInGameTest, ButtonAndPositionTranscript) {

@@ -16,7 +16,7 @@
 #include "display/Stage.h"
 #include "display/StageHost.h"
 #include "host/Application.h"
-#include "tests/brindlekit/core/CoreTestSupport.h"
+#include "tests/brindlekit/input/RunningGameFixture.h"
 
 namespace brindlekit::test {
 namespace {
@@ -31,40 +31,12 @@ class SwipeWatcher : public BkState {
   }
 };
 
-class TouchInGameTest : public CoreTest {
+class TouchInGameTest : public RunningGameTest<SwipeWatcher> {
  protected:
   void SetUp() override {
     CoreTest::SetUp();
-    host::ApplicationOptions options;
-    options.headless = true;
-    options.manualClock = true;
-    app = rt::make<host::Application>(options);
-    host::WindowAttributes attributes;
-    attributes.width = 1000;
-    attributes.height = 500;
-    app->createWindow(attributes);
-    stage = rt::make<display::Stage>(1000, 500, 60);
-    stageHost = std::make_unique<display::StageHost>(*app, stage);
-    game = rt::make<BkGame>(1000, 500, [this] { return rt::Ref<BkState>(watcher = rt::make<SwipeWatcher>()); }, 1.0,
-                            60, 60, true);
-    game->getTimer = [this] { return now; };
-    display::Lib::current->addChild(game);
-    frame();
+    startGame(1000, 500);
     ASSERT_TRUE(BkG::touches);
-  }
-  void TearDown() override {
-    if (game && game->_state) game->_state->destroy();
-    display::Lib::current->removeChildren();
-    stageHost.reset();
-    game = nullptr;
-    watcher = nullptr;
-    stage = nullptr;
-    app = nullptr;
-    CoreTest::TearDown();
-  }
-  void frame() {
-    now += 17;
-    app->advanceFrame(17);
   }
   // A finger event; positions are fractions of the window, as SDL gives them.
   void finger(uint32_t type, int64_t id, float x, float y) {
@@ -78,12 +50,6 @@ class TouchInGameTest : public CoreTest {
   }
   BkInputState state(BkTouch* touch) { return touch && touch->input ? touch->input->current : -9; }
 
-  int32_t now = 1000;
-  rt::Ref<host::Application> app;
-  rt::Ref<display::Stage> stage;
-  std::unique_ptr<display::StageHost> stageHost;
-  rt::Ref<BkGame> game;
-  rt::Ref<SwipeWatcher> watcher;
 };
 
 TEST_F(TouchInGameTest, LifeOfATouchAndItsSwipe) {
