@@ -1,0 +1,63 @@
+#pragma once
+// A small letter atlas with known glyph sizes, registered as the game's
+// "alphabet" so sprite-letter text can be laid out and measured in tests.
+//   bold letter n (A = 0):   (20 + n) x 50
+//   lower-case letter n:     (10 + n) x (30 + 5 * (n % 3))
+//   capital letter n:        25 x 40
+//   digit:                   15 x 35
+//   symbols:                 space 12 x 10, others 8 x 20
+// The first frame is a symbol with nothing drawn, as in the real atlas.
+#include <fstream>
+#include <string>
+
+#include "brindlekit/BkG.h"
+#include "brindlekit/graphics/BkGraphic.h"
+#include "brindlekit/system/frontEnds/BitmapFrontEnd.h"
+#include "display/BitmapData.h"
+#include "SourceTestSupport.h"
+
+namespace beatwick::test {
+
+inline double boldWidth(char c) { return 20 + (std::toupper(static_cast<unsigned char>(c)) - 'A'); }
+inline double lowerWidth(char c) { return 10 + (c - 'a'); }
+inline double lowerHeight(char c) { return 30 + 5 * ((c - 'a') % 3); }
+
+inline std::string alphabetAtlasXml() {
+  std::string xml = "<TextureAtlas imagePath=\"alphabet.png\">\n";
+  auto frame = [&xml](const std::string& name, int width, int height) {
+    for (int f = 0; f < 2; ++f) {
+      xml += "  <SubTexture name=\"" + name + "000" + std::to_string(f) + "\" x=\"0\" y=\"0\" width=\"" +
+             std::to_string(width) + "\" height=\"" + std::to_string(height) + "\"/>\n";
+    }
+  };
+  frame("space", 12, 10);
+  for (char c = 'A'; c <= 'Z'; ++c) frame(std::string(1, c) + " bold", static_cast<int>(boldWidth(c)), 50);
+  for (char c = 'a'; c <= 'z'; ++c) {
+    frame(std::string(1, c) + " lowercase", static_cast<int>(lowerWidth(c)), static_cast<int>(lowerHeight(c)));
+  }
+  for (char c = 'A'; c <= 'Z'; ++c) frame(std::string(1, c) + " capital", 25, 40);
+  for (char c = '0'; c <= '9'; ++c) frame(std::string(1, c), 15, 35);
+  for (const char* name : {"exclamation point", "#", "$", "%", "apostraphie", "(", ")", "+", "-", "period",
+                           "question mark", "@", "^", "_"}) {
+    frame(name, 8, 20);
+  }
+  return xml + "</TextureAtlas>\n";
+}
+
+// Registers the atlas's picture in the graphics cache and its description in
+// the "default" library (files below `root`).
+inline void registerAlphabetAtlas(const std::string& root) {
+  using brindlekit::BkG;
+  if (!BkG::bitmap) BkG::bitmap = rt::make<brindlekit::BitmapFrontEnd>();
+  std::filesystem::create_directories(root + "/assets/images");
+  std::ofstream(root + "/assets/images/alphabet.xml") << alphabetAtlasXml();
+  auto graphic = BkG::bitmap->add(rt::make<display::BitmapData>(64, 64, true, 0xFFFFFFFFu), false,
+                                  std::string("assets/images/alphabet.png"));
+  graphic->persist = true;
+  registerTestLibrary("default",
+                      {{"assets/images/alphabet.xml", host::AssetType::TEXT},
+                       {"assets/images/alphabet.png", host::AssetType::IMAGE}},
+                      root);
+}
+
+}  // namespace beatwick::test
