@@ -52,6 +52,16 @@ class BkAngle {
     return angle;
   }
 
+  // From the object's screen position to the mouse's; 0 without an object.
+  template <class Object>
+  static double angleBetweenMouse(Object* object, bool inDegrees = false) {
+    return object ? angleBetweenTouch(*object, BkMouseScreenPosition::current(), inDegrees) : 0;
+  }
+  template <class Object>
+  static double angleBetweenMouse(Object& object, bool inDegrees = false) {
+    return angleBetweenMouse(&object, inDegrees);
+  }
+
   // Degrees of a facing (LEFT, RIGHT, UP, DOWN and their diagonal unions);
   // any other value is 0.
   static double angleFromFacing(int32_t facing, bool inDegrees = false);

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "brindlekit/BkG.h"
+#include "brindlekit/input/mouse/BkMouse.h"
 #include "brindlekit/math/BkRect.h"
 #include "brindlekit/math/Int32.h"
 #include "runtime/Error.h"
@@ -110,6 +112,23 @@ bool BkMath::pointInCoordinates(double pointX, double pointY, double rectX, doub
                                 double rectWidth, double rectHeight) {
   return pointX >= rectX && pointX <= rectX + rectWidth && pointY >= rectY &&
          pointY <= rectY + rectHeight;
+}
+
+BkMouseScreenPosition BkMouseScreenPosition::current() {
+  if (!BkG::mouse) return {};
+  return {static_cast<double>(BkG::mouse->screenX), static_cast<double>(BkG::mouse->screenY)};
+}
+
+bool BkMath::mouseInBkRect(bool useWorldCoords, const BkRect* rect) {
+  if (!rect) return true;
+  if (useWorldCoords) {
+    // The world position is whole already; without a mouse it is (0, 0).
+    const double x = BkG::mouse ? BkG::mouse->x : 0;
+    const double y = BkG::mouse ? BkG::mouse->y : 0;
+    return pointInBkRect(x, y, *rect);
+  }
+  const BkMouseScreenPosition screen = BkMouseScreenPosition::current();
+  return pointInBkRect(screen.screenX, screen.screenY, *rect);
 }
 
 bool BkMath::pointInBkRect(double pointX, double pointY, const BkRect& rect) {

@@ -96,6 +96,21 @@ class BkMath {
     return includeEqual ? squared <= distance * distance : squared < distance * distance;
   }
 
+  // To the mouse's screen position, with the same caveat as for a touch.
+  template <class Sprite>
+  static int32_t distanceToMouse(const Sprite& sprite) {
+    return distanceToTouch(sprite, BkMouseScreenPosition::current());
+  }
+
+  template <class Sprite>
+  static bool isDistanceToMouseWithin(const Sprite& sprite, double distance, bool includeEqual = false) {
+    return isDistanceToTouchWithin(sprite, BkMouseScreenPosition::current(), distance, includeEqual);
+  }
+
+  // Whether the mouse is in the rectangle (edges included): its world
+  // position in BkG.camera or its screen position. True without a rectangle.
+  static bool mouseInBkRect(bool useWorldCoords, const BkRect* rect);
+
   template <class SpriteA, class SpriteB>
   static bool isDistanceWithin(const SpriteA& spriteA, const SpriteB& spriteB, double distance,
                                bool includeEqual = false) {

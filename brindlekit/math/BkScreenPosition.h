@@ -22,4 +22,12 @@ double pointerScreenY(const Pointer& pointer) {
   }
 }
 
+// The mouse's screen position (BkG.mouse's screenX and screenY), read as a
+// pointer; (0, 0) while the registry has no mouse.
+struct BkMouseScreenPosition {
+  double screenX = 0;
+  double screenY = 0;
+  static BkMouseScreenPosition current();
+};
+
 }  // namespace brindlekit

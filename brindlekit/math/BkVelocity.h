@@ -55,6 +55,11 @@ class BkVelocity {
     aimAcceleration(source, radians, acceleration, maxSpeed);
   }
 
+  template <class Source>
+  static void accelerateTowardsMouse(Source& source, double acceleration, double maxSpeed) {
+    accelerateTowardsTouch(source, BkMouseScreenPosition::current(), acceleration, maxSpeed);
+  }
+
   // With maxTime (milliseconds) above 0 the speed is chosen to arrive in that time.
   template <class Source, class Dest>
   static void moveTowardsObject(Source& source, const Dest& dest, double speed = 60,
@@ -79,6 +84,11 @@ class BkVelocity {
     double radians = BkAngle::angleBetweenTouch(source, touch);
     if (maxTime > 0) speed = speedFor(BkMath::distanceToTouch(source, touch), maxTime);
     setVelocity(source, radians, speed);
+  }
+
+  template <class Source>
+  static void moveTowardsMouse(Source& source, double speed = 60, int32_t maxTime = 0) {
+    moveTowardsTouch(source, BkMouseScreenPosition::current(), speed, maxTime);
   }
 
   // New pooled points.

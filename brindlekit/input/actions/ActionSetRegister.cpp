@@ -34,7 +34,13 @@ void ActionSetRegister::setActivate(int32_t setIndex, BkInputDevice device, int3
         clearSetFromArray(setIndex, gamepadSets);
         return;
       }
-      if (deviceID == BkInputDeviceID::FIRST_ACTIVE) deviceID = firstActiveGamepadID();
+      // The first active pad is looked up and then taken as a pad id: with no
+      // pad in use the lookup gives -1, which must not read as ALL.
+      if (deviceID == BkInputDeviceID::FIRST_ACTIVE) {
+        const int32_t id = firstActiveGamepadID();
+        if (id >= 0) writeAt(gamepadSets, id, value);
+        return;
+      }
       if (deviceID == BkInputDeviceID::ALL) {
         clearSetFromArray(-1, gamepadSets);
         gamepadAllSet = value;
@@ -47,7 +53,11 @@ void ActionSetRegister::setActivate(int32_t setIndex, BkInputDevice device, int3
         clearSetFromArray(setIndex, steamControllerSets);
         return;
       }
-      if (deviceID == BkInputDeviceID::FIRST_ACTIVE) deviceID = BkSteamController::getFirstActiveHandle();
+      if (deviceID == BkInputDeviceID::FIRST_ACTIVE) {
+        const int32_t handle = BkSteamController::getFirstActiveHandle();
+        if (handle >= 0) writeAt(steamControllerSets, handle, value);
+        return;
+      }
       if (deviceID == BkInputDeviceID::ALL) {
         steamControllerAllSet = value;
         clearSetFromArray(-1, steamControllerSets);

@@ -1,26 +1,14 @@
 #include "brindlekit/input/actions/BkActionInputDigitalKeyboard.h"
 
 #include "brindlekit/BkG.h"
-#include "brindlekit/input/BkKeyManager.h"
-#include "brindlekit/system/frontEnds/InputFrontEnd.h"
+#include "brindlekit/input/keyboard/BkKeyboard.h"
 
 namespace brindlekit {
 
-namespace {
-
-BkKeyManager* keyboard() {
-  if (!BkG::inputs) return nullptr;
-  for (const auto& manager : BkG::inputs->list) {
-    if (auto* keys = dynamic_cast<BkKeyManager*>(manager.get())) return keys;
-  }
-  return nullptr;
-}
-
-}  // namespace
-
 bool BkActionInputDigitalKeyboard::check(BkAction&) {
   using namespace BkInputStates;
-  const BkKeyManager* keys = keyboard();
+  // The registry's keyboard; none before the game starts its inputs.
+  const BkKeyboard* keys = BkG::keys.get();
   if (!keys) return false;
   switch (trigger) {
     case PRESSED: return keys->checkStatus(inputID, PRESSED) || keys->checkStatus(inputID, JUST_PRESSED);

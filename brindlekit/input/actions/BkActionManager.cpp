@@ -9,6 +9,7 @@
 #include "runtime/AnonObject.h"
 #include "runtime/DynamicArray.h"
 #include "runtime/Json.h"
+#include "runtime/Trace.h"
 
 namespace brindlekit {
 
@@ -183,9 +184,17 @@ std::string BkActionManager::exportToJson() const {
 
 int32_t BkActionManager::initFromJson(const rt::Dynamic& data, BkActionDigital::Callback callbackDigital,
                                       BkActionAnalog::Callback callbackAnalog) {
-  if (!data.isObject() || !data.asObject()->has("actionSets")) return 0;
-  const rt::Dynamic list = data.asObject()->get("actionSets");
-  if (!list.isArray()) return 0;
+  if (data.isNull()) return 0;
+  if (!data.isObject()) {
+    RT_TRACE("BkActionManager.initFromJson: the data is " + data.toString() + ", not an object; no sets read");
+    return 0;
+  }
+  const rt::Dynamic list = data.asObject()->has("actionSets") ? data.asObject()->get("actionSets") : rt::Dynamic();
+  if (list.isNull()) return 0;
+  if (!list.isArray()) {
+    RT_TRACE("BkActionManager.initFromJson: \"actionSets\" is not an array of sets; no sets read");
+    return 0;
+  }
   int32_t count = 0;
   for (const rt::Dynamic& element : list.asArray()->items) {
     // A set without a name gives nothing and does not count.

@@ -61,7 +61,7 @@ class BkActionTest : public CoreTest {
  protected:
   void SetUp() override {
     CoreTest::SetUp();
-    keyboard = BkG::inputs->add(rt::make<BkKeyboard>());
+    keyboard = BkG::keys = BkG::inputs->add(rt::make<BkKeyboard>());
     BkG::set_mouse(rt::make<BkMouse>(rt::make<display::Sprite>()));
   }
   // A game that is not on a stage: its step count is moved by hand.
@@ -95,6 +95,10 @@ TEST_F(BkActionTest, KeyboardPseudoKeysAndKeysWithoutInputs) {
   EXPECT_TRUE(BkActionDigital().addKey(BkKey::ANY, JUST_PRESSED).check());
   EXPECT_FALSE(BkActionDigital().addKey(BkKey::NONE, PRESSED).check());
   EXPECT_FALSE(BkActionDigital().addKey(12345, RELEASED).check());
+  // Only the registry's keyboard is read, not whatever else the inputs hold.
+  BkG::keys = nullptr;
+  EXPECT_FALSE(BkActionDigital().addKey(BkKey::ANY, JUST_PRESSED).check());
+  EXPECT_FALSE(BkActionDigital().addKey(BkKey::Z, RELEASED).check());
 }
 
 TEST_F(BkActionTest, WheelDirectionBecomesAButtonAdvancedPerEvaluation) {

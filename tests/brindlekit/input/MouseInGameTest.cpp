@@ -164,6 +164,31 @@ TEST_F(MouseInGameTest, PositionUnderAZoomedScrolledCameraAndJustMoved) {
   EXPECT_TRUE(BkG::mouse->get_justMoved());
 }
 
+// The window's scale (the scale mode's) divides platform pixels over the game
+// into game pixels; a letterboxed game starts below its band.
+TEST_F(MouseInGameTest, PositionUnderAWindowScaleOtherThanOne) {
+  struct Row {
+    int windowWidth, windowHeight, platformX, platformY;
+    int32_t x, y;
+  };
+  const Row rows[] = {
+      {640, 360, 100, 50, 200, 100},
+      {2560, 1440, 500, 301, 250, 150},
+      {1024, 768, 400, 96 + 80, 500, 100},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message() << row.windowWidth << "x" << row.windowHeight);
+    BkG::resizeGame(row.windowWidth, row.windowHeight);
+    game->resizeGame(row.windowWidth, row.windowHeight);
+    push(motion(row.platformX, row.platformY));
+    frame();
+    EXPECT_EQ(BkG::mouse->screenX, row.x);
+    EXPECT_EQ(BkG::mouse->screenY, row.y);
+    EXPECT_EQ(BkG::mouse->x, row.x);
+    EXPECT_EQ(BkG::mouse->y, row.y);
+  }
+}
+
 TEST_F(MouseInGameTest, CursorVisibilityAndTheSystemCursor) {
   BkMouse& m = *BkG::mouse;
   // The game start showed the engine cursor: the default arrow in the container.
