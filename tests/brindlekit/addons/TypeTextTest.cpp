@@ -5,7 +5,9 @@
 
 #include "AddonsTestSupport.h"
 #include "brindlekit/addons/text/BkTypeText.h"
+#include "brindlekit/input/keyboard/BkKey.h"
 #include "brindlekit/system/frontEnds/SoundFrontEnd.h"
+#include "display/events/KeyboardEvent.h"
 
 namespace brindlekit::addons_test {
 namespace {
@@ -110,6 +112,35 @@ TEST_F(TypeTextTest, SkipAndTheDefaultSoundLoadedOnce) {
   EXPECT_EQ(t->_sound.get(), first.get());
   t->skip();
   t->update(0.001);
+  EXPECT_EQ(t->text, "a longer line");
+}
+
+// Skip keys are read from the game's keyboard: a key event on the stage
+// finishes the line in the next step; any other key does not.
+TEST_F(TypeTextTest, SkipKeyEventFinishesTheLineInTheNextStep) {
+  rt::Ref<BkTypeText> t;
+  start([&] {
+    auto state = rt::make<BkState>();
+    t = typer("a longer line");
+    state->add(t);
+    return state;
+  });
+  step();
+  ASSERT_TRUE(t);
+  ASSERT_TRUE(BkG::keys);
+  t->start(0.5, false, false, std::vector<int32_t>{BkKey::SPACE, BkKey::ENTER});
+  auto key = [&](std::string_view type, int32_t code) {
+    display::KeyboardEvent event(type, 0, static_cast<uint32_t>(code));
+    stage->dispatchEvent(event);
+  };
+  key(display::KeyboardEvent::KEY_DOWN, BkKey::A);
+  step();
+  key(display::KeyboardEvent::KEY_UP, BkKey::A);
+  step();
+  EXPECT_EQ(t->text, "");
+  key(display::KeyboardEvent::KEY_DOWN, BkKey::ENTER);
+  EXPECT_EQ(t->text, "");  // nothing happens before the step
+  step();
   EXPECT_EQ(t->text, "a longer line");
 }
 
