@@ -23,9 +23,10 @@ class ControlsTest : public GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    keyboard = brindlekit::BkG::inputs->add(rt::make<brindlekit::BkKeyboard>());
     // A game off the stage: its step count moves by hand.
     game = rt::make<brindlekit::BkGame>(640, 480, nullptr, 1.0, 120, 60, true);
+    // The registry's keyboard, which key actions read.
+    keyboard = brindlekit::BkG::keys;
     PlayerSettings::reset();
   }
   void TearDown() override {
