@@ -7,6 +7,9 @@
 // is shown and the frame sizes, hitbox and origin are reset. The sprite holds
 // exactly one use of its graphic. What is drawn is `_frame`, the sprite's own
 // copy of `frame` clipped by `clipRect`.
+//
+// Sprites can be followed through an rt::Weak (a health icon tracking a
+// title), which reads as null once the sprite is freed.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -22,6 +25,7 @@
 #include "display/geom/Matrix.h"
 #include "display/geom/Point.h"
 #include "display/geom/Rectangle.h"
+#include "runtime/Weak.h"
 
 namespace display {
 class BitmapData;
@@ -34,7 +38,7 @@ class BkFrame;
 class BkFramesCollection;
 class BkGraphic;
 
-class BkSprite : public BkObject, public IBkAnimationTarget {
+class BkSprite : public BkObject, public IBkAnimationTarget, public rt::WeakTarget {
  public:
   // Draws a sprite on its cameras once its frame is ready. The cameras install
   // it; without one `draw` only prepares the frame.
