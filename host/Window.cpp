@@ -20,6 +20,13 @@ Window::Window(Application& application, const WindowAttributes& attributes)
 
 Window::~Window() { closeNative(); }
 
+int Window::refreshRate() const {
+  if (!native_) return 0;
+  SDL_DisplayMode mode{};
+  if (SDL_GetWindowDisplayMode(native_, &mode) != 0) return 0;
+  return mode.refresh_rate;
+}
+
 namespace {
 
 uint32_t windowFlags(const WindowAttributes& a) {

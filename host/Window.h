@@ -37,6 +37,9 @@ class Window : public rt::Object {
   void setFullscreen(bool fullscreen);
 
   bool hasFocus() const { return focused_; }
+  // Refresh rate in Hz of the display showing the window; 0 when unknown
+  // (headless, or the display reports none).
+  int refreshRate() const;
   int background() const { return attributes_.context.background; }
 
   // Makes the GL context current / shows the frame just drawn. No-ops headless.
