@@ -7,6 +7,7 @@
 
 #include "brindlekit/tweens/BkTween.h"
 #include "brindlekit/tweens/TweenOptions.h"
+#include "brindlekit/tweens/misc/VarTween.h"
 
 namespace beatwick {
 
