@@ -14,11 +14,15 @@
 #include "host/Window.h"
 #include "runtime/Trace.h"
 #include "runtime/UncaughtError.h"
+#include "source/BackgroundDancer.h"
+#include "source/BackgroundGirls.h"
 #include "source/DiscordClient.h"
+#include "source/HealthIcon.h"
 #include "source/Main.h"
 #include "source/ManifestResources.h"
 #include "source/NGio.h"
 #include "source/Version.h"
+#include "source/Zovrel.h"
 
 namespace beatwick {
 
@@ -27,6 +31,14 @@ std::unique_ptr<display::StageHost> ApplicationMain::stageHost_;
 namespace {
 
 void showErrorBox(const std::string& title, const std::string& message) { host::System::showFatalError(message); }
+
+// The game's classes that scripts reach by name (the engine registers its own first).
+void registerGameClasses() {
+  Zovrel::registerClass();
+  HealthIcon::registerClass();
+  BackgroundGirls::registerClass();
+  BackgroundDancer::registerClass();
+}
 
 }  // namespace
 
@@ -44,6 +56,7 @@ int ApplicationMain::main(int argc, char** argv) {
   rt::UncaughtError::setMessageBox(&showErrorBox);
   brindlekit::BkG::initStatics();
   NGio::initStatics();
+  registerGameClasses();
   int exitCode = 0;
   {
     host::Application application;

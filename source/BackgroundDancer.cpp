@@ -1,6 +1,8 @@
 #include "source/BackgroundDancer.h"
 
 #include "brindlekit/animation/BkAnimationController.h"
+#include "runtime/ClassBuilder.h"
+#include "runtime/ClassRegistry.h"
 #include "runtime/Error.h"
 #include "runtime/Trace.h"
 #include "source/Paths.h"
@@ -28,6 +30,21 @@ void BackgroundDancer::construct() {
 void BackgroundDancer::dance() {
   danceDir = !danceDir;
   animation->play(danceDir ? "danceRight" : "danceLeft", true);
+}
+
+void BackgroundDancer::registerClass() {
+  if (rt::ClassRegistry::instance().classOf<BackgroundDancer>() != nullptr) return;
+  BkSprite::registerClass();
+  rt::ClassBuilder<BackgroundDancer, BkSprite>("BackgroundDancer")
+      .factory([](rt::Args a) -> rt::Ref<rt::Object> {
+        auto number = [&](size_t i) { return i < a.size() && a[i].isNumber() ? a[i].toFloat() : 0.0; };
+        return rt::make<BackgroundDancer>(number(0), number(1));
+      })
+      .field<&BackgroundDancer::danceDir>("danceDir")
+      .method("dance", [](BackgroundDancer& s, rt::Args) {
+        s.dance();
+        return rt::Dynamic();
+      });
 }
 
 }  // namespace beatwick

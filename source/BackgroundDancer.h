@@ -9,6 +9,7 @@ class BackgroundDancer : public brindlekit::BkSprite {
  public:
   BackgroundDancer(double x, double y);
 
+  static void registerClass();
   void construct() override;
   void dance();
 

@@ -1,6 +1,8 @@
 #include "source/BackgroundGirls.h"
 
 #include "brindlekit/animation/BkAnimationController.h"
+#include "runtime/ClassBuilder.h"
+#include "runtime/ClassRegistry.h"
 #include "runtime/Error.h"
 #include "runtime/Trace.h"
 #include "source/Paths.h"
@@ -37,6 +39,26 @@ void BackgroundGirls::dance() {
 void BackgroundGirls::getScared() {
   addDance("BG fangirls dissuaded");
   dance();
+}
+
+void BackgroundGirls::registerClass() {
+  if (rt::ClassRegistry::instance().classOf<BackgroundGirls>() != nullptr) return;
+  BkSprite::registerClass();
+  rt::ClassBuilder<BackgroundGirls, BkSprite>("BackgroundGirls")
+      .factory([](rt::Args a) -> rt::Ref<rt::Object> {
+        auto number = [&](size_t i) { return i < a.size() && a[i].isNumber() ? a[i].toFloat() : 0.0; };
+        return rt::make<BackgroundGirls>(number(0), number(1));
+      })
+      .field<&BackgroundGirls::danceDir>("danceDir")
+      .method("getScared",
+              [](BackgroundGirls& s, rt::Args) {
+                s.getScared();
+                return rt::Dynamic();
+              })
+      .method("dance", [](BackgroundGirls& s, rt::Args) {
+        s.dance();
+        return rt::Dynamic();
+      });
 }
 
 }  // namespace beatwick

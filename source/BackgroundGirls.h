@@ -10,6 +10,7 @@ class BackgroundGirls : public brindlekit::BkSprite {
  public:
   BackgroundGirls(double x, double y);
 
+  static void registerClass();
   void construct() override;
   void dance();
   void getScared();

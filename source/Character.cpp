@@ -7,7 +7,11 @@
 #include "brindlekit/graphics/atlas/BkAtlasFrames.h"
 #include "brindlekit/math/BkPoint.h"
 #include "host/AssetType.h"
+#include "runtime/ClassBuilder.h"
+#include "runtime/ClassRegistry.h"
+#include "runtime/DynamicArray.h"
 #include "runtime/Error.h"
+#include "runtime/StringMap.h"
 #include "runtime/Trace.h"
 #include "source/CharacterRoster.h"
 #include "source/Conductor.h"
@@ -213,6 +217,77 @@ bool Character::currentAnimFinished() const {
   if (!animation) return false;
   const rt::Ref<BkAnimation>& current = animation->get_curAnim();
   return current && current->finished;
+}
+
+// ------------------------------------------------------------------ by name
+
+namespace {
+
+double numberArg(rt::Args a, size_t i) { return i < a.size() && a[i].isNumber() ? a[i].toFloat() : 0; }
+bool flagArg(rt::Args a, size_t i) { return i < a.size() && a[i].isBool() && a[i].asBool(); }
+std::optional<std::string> textArg(rt::Args a, size_t i) {
+  return i < a.size() && a[i].isString() ? std::optional<std::string>(a[i].asString()) : std::nullopt;
+}
+
+rt::Dynamic offsetsOf(rt::Object& o) {
+  auto map = rt::make<rt::StringMap>();
+  for (const auto& [name, xy] : static_cast<Character&>(o).animOffsets) {
+    map->set(name, rt::Dynamic(rt::make<rt::DynamicArray>(std::vector<rt::Dynamic>{xy[0], xy[1]})));
+  }
+  return rt::Dynamic(map);
+}
+
+// Anything but a map gives an empty table; entries that are not pairs of numbers read as 0.
+void setOffsetsOf(rt::Object& o, const rt::Dynamic& value) {
+  Character::Offsets offsets;
+  if (value.isMap()) {
+    for (const auto& [name, entry] : value.asMap()->entries) {
+      std::array<double, 2> xy{0, 0};
+      if (entry.isArray()) {
+        for (size_t i = 0; i < 2; ++i) {
+          const rt::Dynamic item = entry.asArray()->get(i);
+          if (item.isNumber()) xy[i] = item.toFloat();
+        }
+      }
+      offsets.emplace(name, xy);
+    }
+  }
+  static_cast<Character&>(o).animOffsets = std::move(offsets);
+}
+
+}  // namespace
+
+void Character::registerClass() {
+  if (rt::ClassRegistry::instance().classOf<Character>() != nullptr) return;
+  BkSprite::registerClass();
+  using C = Character;
+  rt::ClassBuilder<C, BkSprite>("Character")
+      .factory([](rt::Args a) -> rt::Ref<rt::Object> {
+        std::optional<bool> player;
+        if (a.size() > 3 && a[3].isBool()) player = a[3].asBool();
+        return rt::make<C>(numberArg(a, 0), numberArg(a, 1), textArg(a, 2), player);
+      })
+      .accessor("animOffsets", &offsetsOf, &setOffsetsOf)
+      .field<&C::debugMode>("debugMode")
+      .field<&C::isPlayer>("isPlayer")
+      .field<&C::curCharacter>("curCharacter")
+      .field<&C::holdTimer>("holdTimer")
+      .field<&C::danced>("danced")
+      .method("playAnim",
+              [](C& c, rt::Args a) {
+                c.playAnim(textArg(a, 0).value_or(""), flagArg(a, 1), flagArg(a, 2),
+                           static_cast<int32_t>(numberArg(a, 3)));
+                return rt::Dynamic();
+              })
+      .method("dance",
+              [](C& c, rt::Args) {
+                c.dance();
+                return rt::Dynamic();
+              })
+      .method("addOffset", [](C& c, rt::Args a) {
+        c.addOffset(textArg(a, 0).value_or(""), numberArg(a, 1), numberArg(a, 2));
+        return rt::Dynamic();
+      });
 }
 
 }  // namespace beatwick

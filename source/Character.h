@@ -27,6 +27,9 @@ class Character : public brindlekit::BkSprite {
 
   Character(double x, double y, std::optional<std::string> character = std::nullopt,
             std::optional<bool> isPlayer = std::nullopt);
+  // Makes the fields and methods reachable by name (scripts address characters
+  // that way). Reading `animOffsets` by name gives a copy as a map of [x, y].
+  static void registerClass();
 
   void construct() override;
   void update(double elapsed) override;

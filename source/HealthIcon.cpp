@@ -5,6 +5,8 @@
 
 #include "brindlekit/animation/BkAnimationController.h"
 #include "brindlekit/math/BkPoint.h"
+#include "runtime/ClassBuilder.h"
+#include "runtime/ClassRegistry.h"
 #include "source/Paths.h"
 
 namespace beatwick {
@@ -70,6 +72,35 @@ void HealthIcon::update(double elapsed) {
   if (brindlekit::BkSprite* tracker = sprTracker.get()) {
     setPosition(tracker->x + tracker->get_width() + 10, tracker->y - 30);
   }
+}
+
+namespace {
+
+rt::Dynamic trackerOf(rt::Object& o) {
+  brindlekit::BkSprite* tracker = static_cast<HealthIcon&>(o).sprTracker.get();
+  return tracker ? rt::Dynamic(rt::refOf(tracker)) : rt::Dynamic();
+}
+
+void setTrackerOf(rt::Object& o, const rt::Dynamic& value) {
+  brindlekit::BkSprite* tracker =
+      value.isInstance() ? dynamic_cast<brindlekit::BkSprite*>(value.asInstance().get()) : nullptr;
+  static_cast<HealthIcon&>(o).sprTracker = tracker;
+}
+
+}  // namespace
+
+void HealthIcon::registerClass() {
+  if (rt::ClassRegistry::instance().classOf<HealthIcon>() != nullptr) return;
+  BkSprite::registerClass();
+  rt::ClassBuilder<HealthIcon, BkSprite>("HealthIcon")
+      .factory([](rt::Args a) -> rt::Ref<rt::Object> {
+        std::optional<std::string> id;
+        if (!a.empty() && a[0].isString()) id = a[0].asString();
+        std::optional<bool> player;
+        if (a.size() > 1 && a[1].isBool()) player = a[1].asBool();
+        return rt::make<HealthIcon>(id, player);
+      })
+      .accessor("sprTracker", &trackerOf, &setTrackerOf);
 }
 
 }  // namespace beatwick

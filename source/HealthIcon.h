@@ -17,6 +17,8 @@ class HealthIcon : public brindlekit::BkSprite {
   static constexpr int32_t kCellSize = 150;
 
   explicit HealthIcon(std::optional<std::string> character = std::nullopt, std::optional<bool> isPlayer = std::nullopt);
+  // By name, `sprTracker` takes a sprite; any other value clears it.
+  static void registerClass();
 
   void construct() override;
   void update(double elapsed) override;

@@ -2,6 +2,9 @@
 
 #include <utility>
 
+#include "runtime/ClassBuilder.h"
+#include "runtime/ClassRegistry.h"
+
 namespace beatwick {
 
 Zovrel::Zovrel(double x, double y, std::optional<std::string> character) : Character(x, y, std::move(character), true) {}
@@ -19,6 +22,19 @@ void Zovrel::update(double elapsed) {
     if (name && *name == "firstDeath" && currentAnimFinished()) playAnim("deathLoop");
   }
   Character::update(elapsed);
+}
+
+void Zovrel::registerClass() {
+  if (rt::ClassRegistry::instance().classOf<Zovrel>() != nullptr) return;
+  Character::registerClass();
+  rt::ClassBuilder<Zovrel, Character>("Zovrel")
+      .factory([](rt::Args a) -> rt::Ref<rt::Object> {
+        auto number = [&](size_t i) { return i < a.size() && a[i].isNumber() ? a[i].toFloat() : 0.0; };
+        std::optional<std::string> id;
+        if (a.size() > 2 && a[2].isString()) id = a[2].asString();
+        return rt::make<Zovrel>(number(0), number(1), id);
+      })
+      .field<&Zovrel::stunned>("stunned");
 }
 
 }  // namespace beatwick

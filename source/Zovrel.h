@@ -14,6 +14,7 @@ namespace beatwick {
 class Zovrel : public Character {
  public:
   Zovrel(double x, double y, std::optional<std::string> character = std::nullopt);
+  static void registerClass();
 
   void update(double elapsed) override;
 

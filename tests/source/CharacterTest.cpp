@@ -18,6 +18,12 @@
 #include "source/Character.h"
 #include "source/CharacterRoster.h"
 #include "source/Conductor.h"
+#include "source/Zovrel.h"
+#include "runtime/ClassRegistry.h"
+#include "runtime/DynamicArray.h"
+#include "runtime/Reflect.h"
+#include "runtime/StringMap.h"
+#include "runtime/Type.h"
 #include "tests/source/PackAssets.h"
 #include "tests/source/SourceTestSupport.h"
 
@@ -301,6 +307,45 @@ TEST_F(CharacterTest, AskingForAPoseTheCharacterLacksKeepsTheCurrentOneAndResets
   auto tibbaSides = rt::make<Character>(0, 0, std::string("tibba"));
   EXPECT_EQ(frameNames(*tibbaSides, "singRIGHT")[0].rfind("Tibba Pose Left", 0), 0u);
   EXPECT_EQ(frameNames(*tibbaSides, "singLEFT")[0].rfind("Tibba Left Pose", 0), 0u);
+}
+
+TEST_F(CharacterTest, FieldsAndMethodsAreReachableByName) {
+  Zovrel::registerClass();
+  rt::Dynamic made = rt::Type::createInstance(rt::ClassRegistry::instance().classOf<Zovrel>(),
+                                              std::vector<rt::Dynamic>{rt::Dynamic(10), rt::Dynamic(20), rt::Dynamic("tolp")});
+  auto tolp = rt::dynamicCast<Zovrel>(made.asInstance());
+  ASSERT_NE(tolp, nullptr);
+  EXPECT_EQ(tolp->curCharacter, "tolp");
+  EXPECT_TRUE(tolp->isPlayer);
+  EXPECT_DOUBLE_EQ(tolp->x, 10);
+
+  rt::Reflect::callMethod(made, "playAnim", std::vector<rt::Dynamic>{rt::Dynamic("singUP")});
+  EXPECT_EQ(currentName(*tolp), "singUP");
+  expectOffset(*tolp, -6, 50, "singUP by name");
+  rt::Reflect::setProperty(made, "holdTimer", rt::Dynamic(0.25));
+  rt::Reflect::setProperty(made, "stunned", rt::Dynamic(true));
+  EXPECT_DOUBLE_EQ(tolp->holdTimer, 0.25);
+  EXPECT_TRUE(tolp->stunned);
+  EXPECT_EQ(rt::Reflect::getProperty(made, "curCharacter").asString(), "tolp");
+
+  rt::Dynamic offsets = rt::Reflect::getProperty(made, "animOffsets");
+  ASSERT_TRUE(offsets.isMap());
+  EXPECT_EQ(offsets.asMap()->entries.size(), 5u);
+  rt::Dynamic up = offsets.asMap()->get("singUP");
+  ASSERT_TRUE(up.isArray());
+  EXPECT_DOUBLE_EQ(up.asArray()->get(0).toFloat(), -6);
+  EXPECT_DOUBLE_EQ(up.asArray()->get(1).toFloat(), 50);
+
+  auto replacement = rt::make<rt::StringMap>();
+  replacement->set("idle", rt::Dynamic(rt::make<rt::DynamicArray>(std::vector<rt::Dynamic>{rt::Dynamic(1), rt::Dynamic(2)})));
+  rt::Reflect::setProperty(made, "animOffsets", rt::Dynamic(replacement));
+  ASSERT_EQ(tolp->animOffsets.size(), 1u);
+  rt::Reflect::callMethod(made, "addOffset", std::vector<rt::Dynamic>{rt::Dynamic("hey"), rt::Dynamic(3)});
+  EXPECT_EQ(tolp->animOffsets.at("hey"), (std::array<double, 2>{3, 0}));
+  rt::Reflect::callMethod(made, "playAnim", std::vector<rt::Dynamic>{rt::Dynamic("idle")});
+  expectOffset(*tolp, 1, 2, "the replaced table is the one played");
+  rt::Reflect::setProperty(made, "animOffsets", rt::Dynamic("not a map"));
+  EXPECT_TRUE(tolp->animOffsets.empty());
 }
 
 }  // namespace

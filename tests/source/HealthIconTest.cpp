@@ -9,6 +9,7 @@
 #include "brindlekit/animation/BkAnimationController.h"
 #include "brindlekit/math/BkPoint.h"
 #include "runtime/Object.h"
+#include "runtime/Reflect.h"
 #include "source/HealthIcon.h"
 #include "tests/source/PackAssets.h"
 #include "tests/source/SourceTestSupport.h"
@@ -118,6 +119,19 @@ TEST_F(HealthIconTest, FollowsItsTrackerUntilClearedOrFreed) {
   icon->update(0.01);
   EXPECT_DOUBLE_EQ(icon->x, 60);
   EXPECT_DOUBLE_EQ(icon->y, -30);
+}
+
+TEST_F(HealthIconTest, ByNameTheTrackerTakesOnlyASprite) {
+  HealthIcon::registerClass();
+  auto icon = rt::make<HealthIcon>(std::string("dremm"));
+  auto title = rt::make<brindlekit::BkSprite>(100, 200);
+  const rt::Dynamic target(icon);
+  rt::Reflect::setProperty(target, "sprTracker", rt::Dynamic(title));
+  EXPECT_EQ(icon->sprTracker.get(), title.get());
+  EXPECT_EQ(rt::Reflect::getProperty(target, "sprTracker").asInstance().get(), title.get());
+  rt::Reflect::setProperty(target, "sprTracker", rt::Dynamic("title"));
+  EXPECT_EQ(icon->sprTracker.get(), nullptr);
+  EXPECT_TRUE(rt::Reflect::getProperty(target, "sprTracker").isNull());
 }
 
 }  // namespace
