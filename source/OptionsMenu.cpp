@@ -11,6 +11,7 @@
 #include "source/AccuracyOption.h"
 #include "source/BotPlay.h"
 #include "source/CpuStrums.h"
+#include "source/CustomizeGameplay.h"
 #include "source/DFJKOption.h"
 #include "source/DistractionsAndEffectsOption.h"
 #include "source/DownscrollOption.h"
@@ -73,6 +74,7 @@ std::vector<rt::Ref<OptionCategory>> OptionsMenu::buildCategories() {
               entry<AccuracyDOption>(
                   "Change how accuracy is calculated. (Accurate = Simple, Complex = Milisecond Based)"),
               entry<ResetButtonOption>("Toggle pressing R to gameover."),
+              entry<CustomizeGameplay>("Drag'n'Drop Gameplay Modules around to your preference"),
           }),
       rt::make<OptionCategory>(
           "Appearance",

@@ -96,7 +96,8 @@ TEST_F(OptionsMenuTest, CategoriesOpenCloseAndWrap) {
   tap(BkKey::ENTER);
   EXPECT_TRUE(menu->isCat);
   EXPECT_EQ(rows(), (std::vector<std::string>{"Key Bindings", "Upscroll", "Ghost Tapping", "Safe Frames", "FPS Cap",
-                                              "Scroll Speed", "Accuracy Mode: Complex", "Reset Button off"}));
+                                              "Scroll Speed", "Accuracy Mode: Complex", "Reset Button off",
+                                              "Customize Gameplay"}));
   tap(BkKey::DOWN);
   EXPECT_EQ(menu->currentDescription, "Change the layout of the strumline.");
   tap(BkKey::ESCAPE);
@@ -111,7 +112,7 @@ TEST_F(OptionsMenuTest, AcceptingASwitchEntryRedrawsItsRowInPlace) {
   tap(BkKey::ENTER);
   EXPECT_EQ(SaveValue::get("downscroll").toString(), "true");
   EXPECT_EQ(rows()[1], "Downscroll");
-  EXPECT_EQ(rows().size(), 8u);
+  EXPECT_EQ(rows().size(), 9u);
   tap(BkKey::ENTER);
   EXPECT_EQ(rows()[1], "Upscroll");
   EXPECT_EQ(SaveValue::get("downscroll").toString(), "false");
