@@ -7,3 +7,10 @@ inline constexpr const char* kGameVersion = "0.2.7.1";
 inline constexpr const char* kGameBuild = "192";
 
 }  // namespace beatwick
+
+namespace beatwick {
+
+// The engine version the menus and the play HUD show ("VE 1.5.2").
+inline constexpr const char* kEngineVersion = "1.5.2";
+
+}  // namespace beatwick

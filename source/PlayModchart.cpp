@@ -1,0 +1,7 @@
+#include "source/PlayModchart.h"
+
+namespace beatwick {
+
+std::function<rt::Ref<PlayModchart>()> PlayModchart::open;
+
+}  // namespace beatwick

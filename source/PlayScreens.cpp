@@ -1,0 +1,43 @@
+#include "source/PlayScreens.h"
+
+#include <algorithm>
+
+#include "brindlekit/BkG.h"
+#include "brindlekit/util/BkSave.h"
+#include "runtime/DynamicArray.h"
+#include "source/Main.h"
+
+namespace beatwick {
+
+std::function<rt::Ref<brindlekit::BkSubState>(double, double)> PlayScreens::pauseMenu;
+std::function<rt::Ref<brindlekit::BkSubState>(double, double)> PlayScreens::gameOver;
+std::function<rt::Ref<brindlekit::BkState>()> PlayScreens::alternativePause;
+std::function<rt::Ref<brindlekit::BkState>()> PlayScreens::chartEditor;
+std::function<rt::Ref<brindlekit::BkState>()> PlayScreens::storyMenu;
+std::function<rt::Ref<brindlekit::BkState>()> PlayScreens::freeplayMenu;
+std::function<rt::Ref<brindlekit::BkState>(const std::string&, rt::Ref<brindlekit::BkState>)> PlayScreens::video;
+std::function<rt::Ref<brindlekit::BkBasic>(const std::vector<std::string>&, std::function<void()>)>
+    PlayScreens::dialogueBox;
+
+std::function<void(int32_t)> PlayScreens::unlockWeek = &PlayScreens::unlockWeekInSave;
+
+void PlayScreens::unlockWeekInSave(int32_t week) {
+  auto& save = brindlekit::BkG::save;
+  if (!save || !save->data) return;
+  const rt::Dynamic stored = save->data->get("weekUnlocked");
+  auto list = rt::make<rt::DynamicArray>();
+  if (stored.isArray()) list->items = stored.asArray()->items;
+  if (list->items.empty()) return;
+  const size_t index = std::min<size_t>(static_cast<size_t>(std::max(week + 1, 0)), list->items.size() - 1);
+  list->items[index] = rt::Dynamic(true);
+  save->data->set("weekUnlocked", rt::Dynamic(list));
+  save->flush();
+}
+
+rt::Ref<brindlekit::BkState> PlayScreens::menuOrFirstScreen(bool story) {
+  const auto& maker = story ? storyMenu : freeplayMenu;
+  if (maker) return maker();
+  return Main::firstScreen()();
+}
+
+}  // namespace beatwick
