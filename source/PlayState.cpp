@@ -108,7 +108,10 @@ void PlayState::initStatics() {
 }
 
 PlayState::PlayState(rt::Ref<brindlekit::TransitionData> transIn, rt::Ref<brindlekit::TransitionData> transOut)
-    : MusicBeatState(std::move(transIn), std::move(transOut)) {}
+    : MusicBeatState(std::move(transIn), std::move(transOut)) {
+  // A restart (BkG::resetState) makes a new play by its registered class.
+  registerClass();
+}
 
 void PlayState::addObject(const rt::Ref<brindlekit::BkBasic>& object) { add(object); }
 

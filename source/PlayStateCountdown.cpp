@@ -57,15 +57,19 @@ void skinPixel(BkSprite& receptor, int32_t i) {
   receptor.animation->add("confirm", std::vector<int32_t>{12 + i, 16 + i}, 24, false);
 }
 
-// Fades a count-in picture out over one beat, 100 pixels below the centre.
-void fadeCountdownPicture(const rt::Ref<BkSprite>& picture) {
+// Fades a count-in picture out over one beat, 100 pixels below the centre,
+// then takes it off the play and destroys it.
+void fadeCountdownPicture(PlayState& play, const rt::Ref<BkSprite>& picture) {
   picture->set_y(picture->y + 100);
   auto values = rt::make<rt::AnonObject>();
   values->set("y", rt::Dynamic(picture->y));
   values->set("alpha", rt::Dynamic(0.0));
   brindlekit::TweenOptions options;
   options.ease = brindlekit::BkEase::cubeInOut;
-  options.onComplete = [picture](brindlekit::BkTween*) { picture->destroy(); };
+  options.onComplete = [&play, picture](brindlekit::BkTween*) {
+    play.remove(picture);
+    picture->destroy();
+  };
   brindlekit::BkTween::tween(rt::Dynamic(picture), rt::Dynamic(values), Conductor::crochet / 1000, options);
 }
 
@@ -131,7 +135,7 @@ void PlayState::startCountdown() {
       if (tick != 2) picture->updateHitbox();
       picture->screenCenter();
       add(picture);
-      fadeCountdownPicture(picture);
+      fadeCountdownPicture(*this, picture);
     }
     if (tick <= 3) BkG::sound->play(Paths::sound(kSounds[tick]), 0.6);
     ++countdownTick_;

@@ -56,10 +56,6 @@ void PlayState::keyShit() {
     hold = {false, false, false, false};
     press = hold;
   }
-  // The frame update has moved the clock since the notes checked their
-  // windows: judge every note on the clock its rating will be taken from.
-  notes->walk([](brindlekit::BkBasic* member) { static_cast<Note*>(member)->updateHitState(); });
-
   if (any(hold) && generatedMusic) holdSustains(hold);
   if (any(press) && generatedMusic) judgePresses(press);
   autoPlay();

@@ -51,6 +51,7 @@ void PlayState::registerClass() {
   Note::registerClass();
   using P = PlayState;
   rt::ClassBuilder<P, brindlekit::BkState>("PlayState")
+      .factory([](rt::Args) -> rt::Ref<rt::Object> { return rt::make<PlayState>(); })
       .staticAccessor<&static_instance>("instance")
       .staticField<&P::curStage>("curStage")
       .staticAccessor<&static_SONG>("SONG")

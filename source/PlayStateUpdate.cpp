@@ -337,6 +337,10 @@ void PlayState::stepNotes() {
       ++walkIndex_;
       continue;
     }
+    // The clock moved after the notes' own update: every note is placed,
+    // played and later judged on the clock of this update, so a press is
+    // hit and rated on one clock and an opponent's note sings on time.
+    note->updateHitState();
     if (stepNote(*note)) ++walkIndex_;
   }
   walkIndex_ = -1;

@@ -2,6 +2,7 @@
 // HUD for upscroll and downscroll with its labels, the receptors and their
 // entrance, and the count-in that starts the song on the beat.
 #include <algorithm>
+#include <set>
 
 #include "PlayTestSupport.h"
 #include "brindlekit/animation/BkAnimation.h"
@@ -156,32 +157,31 @@ TEST_F(PlaySetupTest, StoryModeReceptorsStartInPlace) {
 TEST_F(PlaySetupTest, CountdownTicksEveryBeatAndStartsTheSongAtZero) {
   start(chart());  // 100 BPM: a beat is 600 ms
   EXPECT_DOUBLE_EQ(Conductor::songPosition, -3000 + 1000.0 / 120);
-  const int32_t before = play->length;
-  int32_t pictures = 0;
-  int stepCount = 1;
+  std::set<brindlekit::BkBasic*> known;
+  play->walk([&](brindlekit::BkBasic* m) { known.insert(m); });
+  std::vector<brindlekit::BkBasic*> pictures;
   std::vector<int> pictureSteps;
+  int stepCount = 1;
   while (play->startingSong) {
     step();
     ++stepCount;
-    if (play->length > before + pictures) {
-      ++pictures;
-      pictureSteps.push_back(stepCount);
-    }
+    play->walk([&](brindlekit::BkBasic* m) {
+      if (known.insert(m).second) {
+        pictures.push_back(m);
+        pictureSteps.push_back(stepCount);
+      }
+    });
   }
   // Pictures on ticks 1-3 (1200, 1800, 2400 ms after the start); the song
   // starts in the update whose clock reaches 0 (360 updates).
-  EXPECT_EQ(pictures, 3);
   EXPECT_EQ(pictureSteps, (std::vector<int>{144, 216, 288}));
   EXPECT_EQ(stepCount, 360);
   EXPECT_TRUE(play->songStarted);
   EXPECT_GE(Conductor::songPosition, 0);
   EXPECT_LT(Conductor::songPosition, 1000.0 / 120);
-  // Each picture fades out in one beat and is destroyed (it stays a member).
+  // Each picture fades out in one beat and leaves the play.
   steps(80);
-  for (int i = 0; i < 3; ++i) {
-    auto* picture = static_cast<brindlekit::BkSprite*>((*play->members)[static_cast<size_t>(before + i)].get());
-    EXPECT_EQ(picture->graphic, nullptr) << "destroyed after its fade";
-  }
+  for (auto* picture : pictures) EXPECT_EQ(play->indexOf(picture), -1);
 }
 
 }  // namespace
