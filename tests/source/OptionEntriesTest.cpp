@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "brindlekit/BkGame.h"
 #include "runtime/Error.h"
 #include "source/AccuracyDOption.h"
 #include "source/AccuracyOption.h"
@@ -19,6 +20,8 @@
 #include "source/Judgement.h"
 #include "source/Main.h"
 #include "source/NPSDisplayOption.h"
+#include "source/OffsetMenu.h"
+#include "source/PlayState.h"
 #include "source/OptionCategory.h"
 #include "source/RainbowFPSOption.h"
 #include "source/ResetButtonOption.h"
@@ -250,6 +253,27 @@ TEST_F(OptionEntriesTest, CategoriesKeepTheirEntriesInOrder) {
   EXPECT_EQ(category->getOptions()[1].get(), first.get());
   category->removeOption(rt::make<GhostTapOption>(""));  // not listed: nothing happens
   EXPECT_EQ(category->getOptions().size(), 2u);
+}
+
+TEST_F(OptionEntriesTest, OffsetPracticeStartsTheFirstSongOrStaysWithoutItsChart) {
+  auto game = rt::make<brindlekit::BkGame>(1280, 720, nullptr, 1.0, 120, 120, true);
+  PlayState::initStatics();
+  auto entry = rt::make<OffsetMenu>("");
+  EXPECT_EQ(entry->getDisplay(), "Time your offset");
+  EXPECT_FALSE(entry->press());
+  EXPECT_EQ(game->_requestedState, nullptr) << "no chart: no play";
+  EXPECT_FALSE(PlayState::offsetTesting);
+
+  store.write("assets/data/wobbet/wobbet.json", R"({"song":{"song":"Wobbet","notes":[],"bpm":100,"speed":1}})");
+  registerTestLibrary("default", {{"assets/data/wobbet/wobbet.json", host::AssetType::TEXT}}, store.path().string());
+  EXPECT_FALSE(entry->press());
+  EXPECT_NE(dynamic_cast<PlayState*>(game->_requestedState.get()), nullptr);
+  ASSERT_TRUE(PlayState::SONG);
+  EXPECT_EQ(PlayState::SONG->song, "Wobbet");
+  EXPECT_TRUE(PlayState::offsetTesting);
+  EXPECT_FALSE(PlayState::isStoryMode);
+  EXPECT_EQ(PlayState::storyWeek, 0);
+  PlayState::initStatics();
 }
 
 }  // namespace
