@@ -12,7 +12,7 @@ packages=(
   libopenal-dev libvorbis-dev
   # runtime libraries
   libluajit-5.1-dev libpcre2-dev rapidjson-dev libpugixml-dev
-  libfreetype-dev libpng-dev libmbedtls-dev
+  libfreetype-dev libpng-dev libmbedtls-dev ca-certificates
   libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libswresample-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev

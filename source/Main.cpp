@@ -7,7 +7,7 @@
 #include "display/events/Event.h"
 #include "host/Assets.h"
 #include "runtime/Trace.h"
-#include "source/StartState.h"
+#include "source/TitleState.h"
 #include "source/SaveValue.h"
 
 namespace beatwick {
@@ -28,7 +28,7 @@ Main* Main::current() {
 }
 
 brindlekit::BkGame::StateFactory Main::firstScreen() {
-  return [] { return rt::make<StartState>(); };
+  return [] { return rt::make<TitleState>(); };
 }
 
 Main::Main() : initialState(firstScreen()) {}

@@ -24,8 +24,7 @@ class Main : public display::Sprite {
   static rt::Ref<Main> main();
   // The root sprite: the display root's first child, or null before start-up.
   static Main* current();
-  // The screen the game opens with. The title screen takes this place once
-  // it exists; until then the engine logo screen is the first screen.
+  // The screen the game opens with: the title screen.
   static brindlekit::BkGame::StateFactory firstScreen();
 
   Main();

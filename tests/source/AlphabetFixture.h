@@ -44,9 +44,28 @@ inline std::string alphabetAtlasXml() {
   return xml + "</TextureAtlas>\n";
 }
 
+struct TextFile {
+  std::string id;
+  std::string content;
+};
+
+// A Sparrow atlas "assets/images/<key>" whose frames all show the whole of
+// a 64 x 64 picture, n frames per prefix ("<prefix>0000", ...).
+inline std::vector<TextFile> atlasFiles(const std::string& key, const std::vector<std::string>& prefixes,
+                                        int framesPerPrefix = 2) {
+  std::string xml = "<TextureAtlas imagePath=\"" + key + ".png\">\n";
+  for (const std::string& prefix : prefixes) {
+    for (int f = 0; f < framesPerPrefix; ++f) {
+      xml += "  <SubTexture name=\"" + prefix + "000" + std::to_string(f) +
+             "\" x=\"0\" y=\"0\" width=\"64\" height=\"64\"/>\n";
+    }
+  }
+  return {{"assets/images/" + key + ".xml", xml + "</TextureAtlas>\n"}};
+}
+
 // Registers the atlas's picture in the graphics cache and its description in
-// the "default" library (files below `root`).
-inline void registerAlphabetAtlas(const std::string& root) {
+// the "default" library (files below `root`), with any further text files.
+inline void registerAlphabetAtlas(const std::string& root, const std::vector<TextFile>& texts = {}) {
   using brindlekit::BkG;
   if (!BkG::bitmap) BkG::bitmap = rt::make<brindlekit::BitmapFrontEnd>();
   std::filesystem::create_directories(root + "/assets/images");
@@ -54,10 +73,21 @@ inline void registerAlphabetAtlas(const std::string& root) {
   auto graphic = BkG::bitmap->add(rt::make<display::BitmapData>(64, 64, true, 0xFFFFFFFFu), false,
                                   std::string("assets/images/alphabet.png"));
   graphic->persist = true;
-  registerTestLibrary("default",
-                      {{"assets/images/alphabet.xml", host::AssetType::TEXT},
-                       {"assets/images/alphabet.png", host::AssetType::IMAGE}},
-                      root);
+  std::vector<TestAsset> assets = {{"assets/images/alphabet.xml", host::AssetType::TEXT},
+                                   {"assets/images/alphabet.png", host::AssetType::IMAGE}};
+  for (const TextFile& text : texts) {
+    // An atlas description gets its picture in the graphics cache.
+    if (text.id.size() > 4 && text.id.compare(text.id.size() - 4, 4, ".xml") == 0) {
+      const std::string image = text.id.substr(0, text.id.size() - 4) + ".png";
+      BkG::bitmap->add(rt::make<display::BitmapData>(64, 64, true, 0xFFFFFFFFu), false, image)->persist = true;
+      assets.push_back({image, host::AssetType::IMAGE});
+    }
+    const std::filesystem::path file = std::filesystem::path(root) / text.id;
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << text.content;
+    assets.push_back({text.id, host::AssetType::TEXT});
+  }
+  registerTestLibrary("default", assets, root);
 }
 
 }  // namespace beatwick::test

@@ -16,7 +16,8 @@
 #include "source/ApplicationMain.h"
 #include "source/Main.h"
 #include "source/ManifestResources.h"
-#include "source/StartState.h"
+#include "source/DiscordClient.h"
+#include "source/TitleState.h"
 #include "SourceTestSupport.h"
 
 namespace beatwick::test {
@@ -118,7 +119,9 @@ StartRun runStartUp(const std::string& root) {
   run.printed = testing::internal::GetCapturedStdout();
   run.loaded = application.preloader().loaded();
   run.total = application.preloader().total();
-  run.startScreen = dynamic_cast<StartState*>(brindlekit::BkG::get_state()) != nullptr;
+  run.startScreen = dynamic_cast<TitleState*>(brindlekit::BkG::get_state()) != nullptr;
+  // As the program does at its end: the title screen started the presence thread.
+  DiscordClient::stop();
   ApplicationMain::shutdown();
   return run;
 }

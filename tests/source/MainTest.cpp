@@ -9,7 +9,8 @@
 #include "display/Sprite.h"
 #include "display/Stage.h"
 #include "source/Main.h"
-#include "source/StartState.h"
+#include "source/DiscordClient.h"
+#include "source/TitleState.h"
 #include "source/VestoEngineData.h"
 #include "SourceTestSupport.h"
 
@@ -29,6 +30,8 @@ class MainTest : public GameTest {
     if (stage) stage->removeChildren();
     display::Lib::current = nullptr;
     stage = nullptr;
+    // The title screen started the presence thread.
+    DiscordClient::stop();
     GameTest::TearDown();
   }
   rt::Ref<display::Stage> stage;
@@ -63,7 +66,7 @@ TEST_F(MainTest, CreatesTheGameWithItsFirstScreenThenTheCounterOnTop) {
   ASSERT_TRUE(root->game);
   EXPECT_EQ(root->getChildAt(0).get(), root->game.get());
   EXPECT_EQ(root->getChildAt(root->numChildren() - 1).get(), root->fpsCounter.get());
-  EXPECT_NE(dynamic_cast<StartState*>(brindlekit::BkG::get_state()), nullptr);
+  EXPECT_NE(dynamic_cast<TitleState*>(brindlekit::BkG::get_state()), nullptr);
   EXPECT_EQ(brindlekit::BkG::updateFramerate, 120);
   EXPECT_EQ(brindlekit::BkG::drawFramerate, 120);
   EXPECT_DOUBLE_EQ(root->fpsCounter->x(), 10);
@@ -73,9 +76,10 @@ TEST_F(MainTest, CreatesTheGameWithItsFirstScreenThenTheCounterOnTop) {
 }
 
 TEST_F(MainTest, TheCounterShowsAtStartWhenTheSettingSaysSo) {
-  // The game binds its save when it starts: the setting must be stored.
+  // The title screen binds the game's save as the game starts: the setting
+  // is read from there.
   auto stored = rt::make<brindlekit::BkSave>();
-  ASSERT_TRUE(stored->bind("brindlekit"));
+  ASSERT_TRUE(stored->bind(TitleState::SAVE_NAME, std::string(TitleState::SAVE_PATH)));
   stored->data->set("fps", true);
   ASSERT_TRUE(stored->flush());
   display::SharedObject::closeAll();
