@@ -40,6 +40,12 @@
 #include "brindlekit/math/BkRandom.h"
 #include "brindlekit/math/BkRect.h"
 #include "brindlekit/util/BkSave.h"
+#include "brindlekit/system/frontEnds/BitmapLogFrontEnd.h"
+#include "brindlekit/system/frontEnds/ConsoleFrontEnd.h"
+#include "brindlekit/system/frontEnds/DebuggerFrontEnd.h"
+#include "brindlekit/system/frontEnds/DiagnosticFrontEnds.h"
+#include "brindlekit/system/frontEnds/LogFrontEnd.h"
+#include "brindlekit/system/frontEnds/WatchFrontEnd.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Function.h"
 #include "runtime/Reflect.h"
@@ -366,6 +372,7 @@ void BkG::registerClasses() {
   BkMouse::registerClasses();
   BkTouchManager::registerClasses();
   BkActionManager::registerClasses();
+  DiagnosticFrontEnds::registerClasses();
   BkSound::registerClasses();
   if (registered<BkG>()) return;
   rt::ClassBuilder<BkG>("brindlekit.BkG")
@@ -400,6 +407,11 @@ void BkG::registerClasses() {
       .staticAccessor<&mouseValue, &BkG::set_mouse>("mouse")
       .staticField<&BkG::swipes>("swipes")
       .staticField<&BkG::touches>("touches")
+      .staticField<&BkG::console>("console")
+      .staticField<&BkG::log>("log")
+      .staticField<&BkG::bitmapLog>("bitmapLog")
+      .staticField<&BkG::watch>("watch")
+      .staticField<&BkG::debugger>("debugger")
       .staticAccessor<&BkG::get_fullscreen, &BkG::set_fullscreen>("fullscreen")
       .staticAccessor<&stateValue>("state")
       .staticAccessor<&BkG::get_onMobile>("onMobile")

@@ -40,6 +40,11 @@ class BaseScaleMode;
 class BkMouse;
 class BkSwipe;
 class BkTouchManager;
+class ConsoleFrontEnd;
+class LogFrontEnd;
+class BitmapLogFrontEnd;
+class WatchFrontEnd;
+class DebuggerFrontEnd;
 
 // The engine version: major.minor.patch with an optional build hash.
 struct BkVersion {
@@ -100,6 +105,13 @@ class BkG : public rt::Object {
   static rt::Ref<BkTouchManager> touches;
   // Finished presses of this step; emptied at the end of every step.
   static std::vector<rt::Ref<BkSwipe>> swipes;
+  // The diagnostic front ends: made the first time the statics are set up
+  // and kept, never replaced, to the end of the process.
+  static rt::Ref<ConsoleFrontEnd> console;
+  static rt::Ref<LogFrontEnd> log;
+  static rt::Ref<BitmapLogFrontEnd> bitmapLog;
+  static rt::Ref<WatchFrontEnd> watch;
+  static rt::Ref<DebuggerFrontEnd> debugger;
 
   // Puts every static back to its start-up value and creates the front ends
   // that exist before any game object.

@@ -12,6 +12,11 @@
 #include "brindlekit/math/BkRect.h"
 #include "brindlekit/util/BkSave.h"
 #include "brindlekit/system/frontEnds/BitmapFrontEnd.h"
+#include "brindlekit/system/frontEnds/BitmapLogFrontEnd.h"
+#include "brindlekit/system/frontEnds/ConsoleFrontEnd.h"
+#include "brindlekit/system/frontEnds/DebuggerFrontEnd.h"
+#include "brindlekit/system/frontEnds/LogFrontEnd.h"
+#include "brindlekit/system/frontEnds/WatchFrontEnd.h"
 #include "brindlekit/system/frontEnds/InputFrontEnd.h"
 #include "brindlekit/system/frontEnds/PluginFrontEnd.h"
 #include "brindlekit/system/frontEnds/SoundFrontEnd.h"
@@ -33,8 +38,28 @@ rt::Ref<BaseScaleMode> BkG::scaleMode;
 rt::Ref<BkMouse> BkG::mouse;
 rt::Ref<BkTouchManager> BkG::touches;
 std::vector<rt::Ref<BkSwipe>> BkG::swipes;
+rt::Ref<ConsoleFrontEnd> BkG::console;
+rt::Ref<LogFrontEnd> BkG::log;
+rt::Ref<BitmapLogFrontEnd> BkG::bitmapLog;
+rt::Ref<WatchFrontEnd> BkG::watch;
+rt::Ref<DebuggerFrontEnd> BkG::debugger;
+
+namespace {
+
+// Made once: the log keeps the trace function in force when it was made,
+// and code may hold on to any of them.
+void makeDiagnosticFrontEnds() {
+  if (!BkG::console) BkG::console = rt::make<ConsoleFrontEnd>();
+  if (!BkG::log) BkG::log = rt::make<LogFrontEnd>();
+  if (!BkG::bitmapLog) BkG::bitmapLog = rt::make<BitmapLogFrontEnd>();
+  if (!BkG::watch) BkG::watch = rt::make<WatchFrontEnd>();
+  if (!BkG::debugger) BkG::debugger = rt::make<DebuggerFrontEnd>();
+}
+
+}  // namespace
 
 void BkG::initServices() {
+  makeDiagnosticFrontEnds();
   worldBounds = BkRect::get(0, 0, 0, 0);
   save = rt::make<BkSave>();
   random = rt::make<BkRandom>();

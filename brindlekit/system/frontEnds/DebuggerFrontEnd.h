@@ -3,11 +3,19 @@
 // flags only store their values and dispatch nothing, buttons and tracker
 // windows are never made. `precision` is what the engine's debug strings use.
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "brindlekit/util/BkDebugText.h"
+#include "brindlekit/util/BkHorizontalAlign.h"
 #include "brindlekit/util/BkSignal0.h"
+#include "runtime/Dynamic.h"
 #include "runtime/Object.h"
+
+namespace display {
+class BitmapData;
+}
 
 namespace brindlekit {
 
@@ -23,16 +31,17 @@ class DebuggerFrontEnd : public rt::Object {
   int32_t set_precision(int32_t value) { return BkDebugText::precision = value; }
   bool set_drawDebug(bool value) { return drawDebug = value; }
   bool set_visible(bool value) { return visible = value; }
-  void resetLayout() {}
-  rt::Object* addButton() { return nullptr; }
-  rt::Object* track() { return nullptr; }
-};
 
-// The console front end of the inert debugger: two options nothing reads.
-class ConsoleFrontEnd : public rt::Object {
- public:
-  bool autoPause = true;
-  bool stepAfterCommand = true;
+  // Layouts, buttons and tracker windows belong to the overlay: none exist.
+  void setLayout(const rt::Dynamic&) {}
+  void resetLayout() {}
+  rt::Object* addButton(BkHorizontalAlign = BkHorizontalAlign::LEFT, display::BitmapData* = nullptr,
+                        std::function<void()> = nullptr, bool = false, bool = false) {
+    return nullptr;
+  }
+  void removeButton(rt::Object*, bool = true) {}
+  void addTrackerProfile(const rt::Dynamic&) {}
+  rt::Object* track(const rt::Dynamic& = rt::Dynamic(), const std::string& = "") { return nullptr; }
 };
 
 }  // namespace brindlekit
