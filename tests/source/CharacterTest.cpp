@@ -24,30 +24,13 @@
 #include "runtime/Reflect.h"
 #include "runtime/StringMap.h"
 #include "runtime/Type.h"
-#include "tests/source/PackAssets.h"
-#include "tests/source/SourceTestSupport.h"
+#include "tests/source/CharacterTestSupport.h"
 
 namespace beatwick::test {
 namespace {
 
-constexpr double kStep = 1.0 / 120;
-
-class CharacterTest : public GameTest {
+class CharacterTest : public PackCharacterTest {
  protected:
-  void SetUp() override {
-    GameTest::SetUp();
-    ASSERT_EQ(registerPackLibraries(), "") << "the pack must be built beside the game";
-    Conductor::initStatics();
-  }
-  void TearDown() override {
-    Conductor::initStatics();
-    GameTest::TearDown();
-  }
-
-  static std::string currentName(const Character& c) {
-    const std::string* name = c.currentAnimName();
-    return name ? *name : "<none>";
-  }
   // Names of the frames an animation shows, in order.
   static std::vector<std::string> frameNames(const Character& c, const std::string& anim) {
     std::vector<std::string> names;
@@ -59,16 +42,6 @@ class CharacterTest : public GameTest {
   static void expectOffset(const Character& c, double x, double y, const std::string& what) {
     EXPECT_DOUBLE_EQ(c.offset->x(), x) << what;
     EXPECT_DOUBLE_EQ(c.offset->y(), y) << what;
-  }
-  // Updates until `done` holds or `limit` seconds passed; returns the time spent.
-  template <class Done>
-  static double runUntil(Character& c, Done done, double limit = 5) {
-    double spent = 0;
-    while (spent < limit && !done()) {
-      c.update(kStep);
-      spent += kStep;
-    }
-    return spent;
   }
 };
 

@@ -9,37 +9,16 @@
 #include "runtime/Object.h"
 #include "source/Conductor.h"
 #include "source/Zovrel.h"
-#include "tests/source/PackAssets.h"
-#include "tests/source/SourceTestSupport.h"
+#include "tests/source/CharacterTestSupport.h"
 
 namespace beatwick::test {
 namespace {
 
-constexpr double kStep = 1.0 / 120;
-
-class ZovrelTest : public GameTest {
+class ZovrelTest : public PackCharacterTest {
  protected:
-  void SetUp() override {
-    GameTest::SetUp();
-    ASSERT_EQ(registerPackLibraries(), "") << "the pack must be built beside the game";
-    Conductor::initStatics();
-  }
-  void TearDown() override {
-    Conductor::initStatics();
-    GameTest::TearDown();
-  }
-  static std::string currentName(const Character& c) {
-    const std::string* name = c.currentAnimName();
-    return name ? *name : "<none>";
-  }
   // Updates until the current animation is no longer `name`; returns the time spent.
-  static double runWhile(Zovrel& z, const std::string& name, double limit = 5) {
-    double spent = 0;
-    while (spent < limit && currentName(z) == name) {
-      z.update(kStep);
-      spent += kStep;
-    }
-    return spent;
+  static double runWhile(Zovrel& z, const std::string& name) {
+    return runUntil(z, [&] { return currentName(z) != name; });
   }
 };
 
