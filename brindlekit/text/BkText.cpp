@@ -5,6 +5,9 @@
 
 #include "brindlekit/BkG.h"
 #include "brindlekit/graphics/BkGraphic.h"
+#include "brindlekit/graphics/atlas/BkAtlas.h"
+#include "brindlekit/graphics/atlas/BkNode.h"
+#include "brindlekit/graphics/frames/BkImageFrame.h"
 #include "brindlekit/graphics/frames/BkFrame.h"
 #include "brindlekit/math/BkPoint.h"
 #include "brindlekit/system/BkAssets.h"
@@ -505,6 +508,15 @@ BkText& BkText::clearFormats() {
   _formatRanges.clear();
   updateDefaultFormat();
   return *this;
+}
+
+bool BkText::stampOnAtlas(BkAtlas& atlas) {
+  regenGraphic();
+  if (!graphic || !graphic->bitmap) return false;
+  rt::Ref<BkNode> node = atlas.addNode(graphic->bitmap, graphic->key);
+  if (!node) return false;
+  set_frames(node->getImageFrame());
+  return true;
 }
 
 BkText& BkText::applyMarkup(const std::string& input, const std::vector<rt::Ref<BkTextFormatMarkerPair>>& rules) {

@@ -29,6 +29,8 @@
 
 namespace brindlekit {
 
+class BkAtlas;
+
 class BkText : public BkSprite {
  public:
   static constexpr int32_t VERTICAL_GUTTER = 4;
@@ -65,6 +67,10 @@ class BkText : public BkSprite {
   // Text between two occurrences of a rule's marker takes the rule's format;
   // the markers are removed. Positions count code points.
   virtual BkText& applyMarkup(const std::string& input, const std::vector<rt::Ref<BkTextFormatMarkerPair>>& rules);
+
+  // Packs the current picture into a runtime atlas under the graphic's key and shows it
+  // from there; false when the atlas cannot take it.
+  bool stampOnAtlas(BkAtlas& atlas);
 
   // --- properties ---
   virtual const std::string& set_text(const std::string& value);

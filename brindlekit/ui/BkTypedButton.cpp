@@ -7,7 +7,14 @@
 #include "brindlekit/BkCamera.h"
 #include "brindlekit/BkG.h"
 #include "brindlekit/animation/BkAnimationController.h"
+#include "brindlekit/graphics/BkGraphic.h"
+#include "brindlekit/graphics/atlas/BkAtlas.h"
+#include "brindlekit/graphics/atlas/BkNode.h"
+#include "brindlekit/graphics/frames/BkFrame.h"
+#include "brindlekit/graphics/frames/BkImageFrame.h"
+#include "brindlekit/graphics/frames/BkTileFrames.h"
 #include "brindlekit/input/BkPointer.h"
+#include "brindlekit/text/BkText.h"
 #include "brindlekit/input/mouse/BkMouse.h"
 #include "brindlekit/input/mouse/BkMouseButton.h"
 #include "brindlekit/input/touch/BkTouch.h"
@@ -283,6 +290,25 @@ void BkTypedButton::draw() {
     _spriteLabel->set_cameras(get_cameras());
     _spriteLabel->draw();
   }
+}
+
+bool BkTypedButton::stampOnAtlas(BkAtlas& atlas) {
+  // The button's frames are a grid of its states; they are cut again at the same size.
+  auto* tiles = dynamic_cast<BkTileFrames*>(frames.get());
+  if (!graphic || !graphic->bitmap || !tiles || !tiles->tileSize) return false;
+  rt::Ref<BkNode> node = atlas.addNode(graphic->bitmap, graphic->key);
+  if (!node) return false;
+  rt::Ref<BkPoint> tileSize = BkPoint::get(tiles->tileSize->x(), tiles->tileSize->y());
+  set_frames(node->getTileFrames(tileSize));
+  bool result = true;
+  // A text label packs its current picture, not one from before its last change.
+  if (auto* text = dynamic_cast<BkText*>(_spriteLabel)) text->regenGraphic();
+  if (_spriteLabel && _spriteLabel->graphic && _spriteLabel->graphic->bitmap) {
+    rt::Ref<BkNode> labelNode = atlas.addNode(_spriteLabel->graphic->bitmap, _spriteLabel->graphic->key);
+    result = labelNode != nullptr;
+    if (labelNode) _spriteLabel->set_frames(labelNode->getImageFrame());
+  }
+  return result;
 }
 
 }  // namespace brindlekit

@@ -26,6 +26,7 @@ class Stage;
 
 namespace brindlekit {
 
+class BkAtlas;
 class BkPointer;
 
 class BkTypedButton : public BkSprite, public IBkInput {
@@ -41,6 +42,9 @@ class BkTypedButton : public BkSprite, public IBkInput {
   void destroy() override;
   void update(double elapsed) override;
   void draw() override;
+  // Packs the button's and the label's pictures into a runtime atlas and switches both
+  // to frames cut from it; false when either cannot be packed.
+  bool stampOnAtlas(BkAtlas& atlas);
   double set_x(double value) override;
   double set_y(double value) override;
   void graphicLoaded() override;

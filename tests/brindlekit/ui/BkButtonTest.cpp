@@ -11,6 +11,12 @@
 #include "brindlekit/BkGame.h"
 #include "brindlekit/BkState.h"
 #include "brindlekit/animation/BkAnimationController.h"
+#include "brindlekit/graphics/BkGraphic.h"
+#include "brindlekit/graphics/atlas/BkAtlas.h"
+#include "brindlekit/graphics/atlas/BkNode.h"
+#include "brindlekit/graphics/frames/BkFrame.h"
+#include "brindlekit/graphics/frames/BkTileFrames.h"
+#include "brindlekit/math/BkPoint.h"
 #include "brindlekit/system/BkSound.h"
 #include "brindlekit/core/CoreTestSupport.h"
 #include "brindlekit/input/mouse/BkMouse.h"
@@ -209,6 +215,37 @@ TEST_F(BkButtonTest, ASpriteButtonRendersATextLabelOnce) {
   EXPECT_EQ(first->frameWidth, 80);
   b->createTextLabel(std::string("Stop"));
   EXPECT_EQ(b->_spriteLabel, first);  // the same sprite, a new picture
+}
+
+TEST_F(BkButtonTest, StampingPacksTheStatesAndTheLabelIntoOneAtlas) {
+  auto b = rt::make<BkButton>(0, 0, std::string("Play"));
+  buttons.push_back(b);
+  auto* label = b->_spriteLabel;
+  ASSERT_NE(label, nullptr);
+  const auto buttonKey = b->graphic->key;
+  auto atlas = rt::make<BkAtlas>("buttons");
+  ASSERT_TRUE(b->stampOnAtlas(*atlas));
+  EXPECT_TRUE(atlas->hasNodeWithName(*buttonKey));
+  EXPECT_EQ(atlas->nodes.size(), 2u);
+  EXPECT_EQ(b->graphic, atlas->get_graphic());
+  EXPECT_EQ(label->graphic, atlas->get_graphic());
+  // The three states are cut again at their own size.
+  auto* tiles = dynamic_cast<BkTileFrames*>(b->frames.get());
+  ASSERT_NE(tiles, nullptr);
+  EXPECT_EQ(tiles->get_numFrames(), 3);
+  EXPECT_EQ(tiles->tileSize->x(), 80);
+  EXPECT_EQ(tiles->tileSize->y(), 20);
+  EXPECT_EQ(b->frames->frames[1]->frame->y, atlas->getNode(*buttonKey)->get_y() + 20);
+
+  // An atlas too small for the picture leaves the button as it was.
+  auto small = rt::make<BkAtlas>("small", false, 1, false, BkPoint::get(16, 16), BkPoint::get(16, 16));
+  auto frames = b->frames;
+  EXPECT_FALSE(b->stampOnAtlas(*small));
+  EXPECT_EQ(b->frames, frames);
+  small->destroy();
+  b->destroy();
+  buttons.clear();
+  atlas->destroy();
 }
 
 class CountedSound : public BkSound {
