@@ -14,6 +14,8 @@ Window::Window(Application& application, const WindowAttributes& attributes)
       attributes_(attributes),
       width_(attributes.width),
       height_(attributes.height),
+      x_(attributes.x.value_or(0)),
+      y_(attributes.y.value_or(0)),
       fullscreen_(attributes.fullscreen) {
   if (!application.isHeadless()) openNative();
 }
@@ -92,6 +94,34 @@ void Window::resize(int width, int height) {
     return;
   }
   handleResized(width, height);
+}
+
+int Window::x() const {
+  if (!native_) return x_;
+  int x = 0;
+  SDL_GetWindowPosition(native_, &x, nullptr);
+  return x;
+}
+
+int Window::y() const {
+  if (!native_) return y_;
+  int y = 0;
+  SDL_GetWindowPosition(native_, nullptr, &y);
+  return y;
+}
+
+void Window::move(int x, int y) {
+  x_ = x;
+  y_ = y;
+  if (native_) SDL_SetWindowPosition(native_, x, y);
+}
+
+std::optional<Window::DisplaySize> Window::displaySize() const {
+  if (!native_) return simulatedDisplay_;
+  SDL_DisplayMode mode;
+  const int display = SDL_GetWindowDisplayIndex(native_);
+  if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return std::nullopt;
+  return DisplaySize{mode.w, mode.h};
 }
 
 void Window::setTitle(const std::string& title) {

@@ -5,6 +5,7 @@
 // context: it keeps its size, title and flags so that the layers above can run
 // unchanged in tests. Size changes then take effect at once and raise the
 // resize event like a real window would.
+#include <optional>
 #include <string>
 
 #include "host/WindowAttributes.h"
@@ -29,6 +30,21 @@ class Window : public rt::Object {
   int width() const { return width_; }
   int height() const { return height_; }
   void resize(int width, int height);
+
+  // Position of the window's top-left corner on the desktop.
+  int x() const;
+  int y() const;
+  void move(int x, int y);
+
+  // The current display mode of the display that shows the window; none
+  // when there is no display (a headless window that simulates none).
+  struct DisplaySize {
+    int width = 0;
+    int height = 0;
+  };
+  std::optional<DisplaySize> displaySize() const;
+  // Headless windows only: the display they report being shown on.
+  void simulateDisplay(int width, int height) { simulatedDisplay_ = DisplaySize{width, height}; }
 
   const std::string& title() const { return attributes_.title; }
   void setTitle(const std::string& title);
@@ -64,6 +80,9 @@ class Window : public rt::Object {
   void* glContext_ = nullptr;
   int width_ = 0;
   int height_ = 0;
+  int x_ = 0;
+  int y_ = 0;
+  std::optional<DisplaySize> simulatedDisplay_;
   bool fullscreen_ = false;
   bool focused_ = true;
 };

@@ -64,13 +64,7 @@ rt::Ref<display::BitmapData> loadFromAssetLibraries(const std::string& id) {
     if (!host::Assets::exists(id, host::AssetType::IMAGE)) return nullptr;
     rt::Ref<host::Image> image = host::Assets::getImage(id, false);
     if (!image) return nullptr;
-    auto bitmap = rt::make<display::BitmapData>(image->width(), image->height(), true, 0u);
-    uint32_t* pixels = bitmap->mutablePixels();
-    for (int y = 0; pixels && y < image->height(); ++y) {
-      for (int x = 0; x < image->width(); ++x) pixels[y * image->width() + x] = image->argbAt(x, y);
-    }
-    bitmap->markDirty();
-    return bitmap;
+    return BkAssets::bitmapFromImage(*image);
   } catch (const rt::Error&) {
     return nullptr;  // an unknown library or an unreadable file: no such image
   }
@@ -106,6 +100,16 @@ int BkAssets::registerFonts(const std::string& root) {
     }
   }
   return registered;
+}
+
+rt::Ref<display::BitmapData> BkAssets::bitmapFromImage(const host::Image& image) {
+  auto bitmap = rt::make<display::BitmapData>(image.width(), image.height(), true, 0u);
+  uint32_t* pixels = bitmap->mutablePixels();
+  for (int y = 0; pixels && y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) pixels[y * image.width() + x] = image.argbAt(x, y);
+  }
+  bitmap->markDirty();
+  return bitmap;
 }
 
 rt::Ref<display::BitmapData> BkAssets::getBitmapData(const std::string& id) {

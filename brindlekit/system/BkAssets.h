@@ -12,6 +12,10 @@
 #include "brindlekit/graphics/BkGraphicAsset.h"
 #include "runtime/Object.h"
 
+namespace host {
+class Image;
+}  // namespace host
+
 namespace display {
 class BitmapData;
 class Graphics;
@@ -46,6 +50,8 @@ class BkAssets {
   static std::vector<std::string> fontFileCandidates(const std::string& family, const std::string& root = "");
 
   static rt::Ref<display::BitmapData> getBitmapData(const std::string& id);
+  // The decoded picture as a transparent bitmap of its size.
+  static rt::Ref<display::BitmapData> bitmapFromImage(const host::Image& image);
   static rt::Ref<display::BitmapData> getBitmapFromClass(const BkBitmapClassRef& source);
   static rt::Ref<display::BitmapData> resolveBitmapData(const BkGraphicAsset& graphic);
   static std::optional<std::string> resolveKey(const BkGraphicAsset& graphic,

@@ -1,0 +1,36 @@
+#pragma once
+// The calling rules every modchart function shares: each parameter is an
+// integer (the number truncated toward zero), a number, a flag (true when its
+// integer value is not 0; a Lua true counts as 1) or a text (a string as it
+// is, a number in its decimal text). A parameter the call left out reads as
+// 0, false or nil; extra arguments are never read.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "runtime/Dynamic.h"
+
+namespace beatwick {
+
+class ModchartArgs {
+ public:
+  explicit ModchartArgs(rt::Args args) : args_(args) {}
+
+  int32_t integer(size_t index) const;
+  double number(size_t index) const;
+  bool flag(size_t index) const;
+  // No value for nil (or any other kind that is neither string nor number).
+  std::optional<std::string> text(size_t index) const;
+
+  size_t size() const { return args_.size(); }
+
+  // Toward zero; beyond the 32-bit range clamped (never wrapped), NaN as 0.
+  static int32_t truncate(double value);
+
+ private:
+  const rt::Dynamic& at(size_t index) const;
+
+  rt::Args args_;
+};
+
+}  // namespace beatwick

@@ -1,0 +1,25 @@
+#pragma once
+// The libraries a modchart gets. Scripts come with replaceable song data, so
+// they see only what moving things on screen needs: the base library without
+// the functions that load or run other code (dofile, loadfile, load,
+// loadstring, require), string, table, math and an os table holding only
+// time and clock. io, package, debug, ffi, jit, bit and coroutine are not
+// there. The JIT compiler itself is switched on; only its module is hidden.
+// Script text is loaded as source only: precompiled bytecode is refused.
+#include <string>
+#include <string_view>
+
+struct lua_State;
+
+namespace beatwick {
+
+class ModchartSandbox {
+ public:
+  // Opens the allowed libraries in a new state.
+  static void open(lua_State* state);
+  // Compiles the text as a chunk named `chunkName`; on failure the error
+  // message is on the stack instead of the chunk. Returns the load status.
+  static int load(lua_State* state, std::string_view text, const std::string& chunkName);
+};
+
+}  // namespace beatwick
