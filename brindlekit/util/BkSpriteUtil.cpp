@@ -275,4 +275,16 @@ BkSprite& BkSpriteUtil::fadeOut(const rt::Ref<BkSprite>& sprite, double duration
 
 void BkSpriteUtil::alphaTween(BkSprite& sprite, double value) { sprite.set_alpha(value); }
 
+rt::Ref<BkFlicker> BkSpriteUtil::flicker(const rt::Ref<BkObject>& object, double duration, double interval,
+                                         bool endVisibility, bool forceRestart, BkFlicker::Callback completionCallback,
+                                         BkFlicker::Callback progressCallback) {
+  return BkFlicker::flicker(object, duration, interval, endVisibility, forceRestart, std::move(completionCallback),
+                            std::move(progressCallback));
+}
+
+const rt::Ref<BkObject>& BkSpriteUtil::stopFlickering(const rt::Ref<BkObject>& object) {
+  BkFlicker::stopFlickering(object.get());
+  return object;
+}
+
 }  // namespace brindlekit

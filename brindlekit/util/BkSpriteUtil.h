@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "brindlekit/effects/BkFlicker.h"
 #include "brindlekit/graphics/BkGraphicAsset.h"
 #include "display/BlendMode.h"
 #include "display/geom/ColorTransform.h"
@@ -108,6 +109,14 @@ class BkSpriteUtil {
   static BkSprite& fadeOut(const rt::Ref<BkSprite>& sprite, double duration = 1,
                            std::function<void()> onComplete = nullptr);
   static void alphaTween(BkSprite& sprite, double value);
+
+  // Flickering, as BkFlicker does it; stopping returns the object it was given.
+  static rt::Ref<BkFlicker> flicker(const rt::Ref<BkObject>& object, double duration = 1, double interval = 0.04,
+                                    bool endVisibility = true, bool forceRestart = true,
+                                    BkFlicker::Callback completionCallback = nullptr,
+                                    BkFlicker::Callback progressCallback = nullptr);
+  static bool isFlickering(const BkObject* object) { return BkFlicker::isFlickering(object); }
+  static const rt::Ref<BkObject>& stopFlickering(const rt::Ref<BkObject>& object);
 };
 
 }  // namespace brindlekit

@@ -8,6 +8,7 @@
 #include "brindlekit/effects/BkFlicker.h"
 #include "brindlekit/system/frontEnds/PluginFrontEnd.h"
 #include "brindlekit/util/BkTimer.h"
+#include "brindlekit/util/BkSpriteUtil.h"
 #include "brindlekit/util/BkTimerManager.h"
 #include "display/BitmapData.h"
 
@@ -86,6 +87,24 @@ TEST_F(FlickerAndGridTest, FlickerRestartStopAndLongFrames) {
   auto stepped = BkFlicker::flicker(object, 1, 0);
   EXPECT_EQ(stepped->interval, 0.02);
   BkFlicker::stopFlickering(object.get());
+}
+
+TEST_F(FlickerAndGridTest, TheSpriteUtilitiesFlickerThroughTheSameRecord) {
+  auto object = rt::make<BkObject>();
+  int completions = 0;
+  auto running = BkSpriteUtil::flicker(object, 0.2, 0.1, false, true, [&](BkFlicker*) { ++completions; });
+  EXPECT_EQ(running->interval, 0.1);
+  EXPECT_TRUE(BkSpriteUtil::isFlickering(object.get()));
+  EXPECT_TRUE(BkFlicker::isFlickering(object.get()));
+  EXPECT_EQ(BkFlicker::flicker(object, 9, 9, true, false).get(), running.get());
+  run(0.2, 0.1);
+  EXPECT_EQ(completions, 1);
+  EXPECT_FALSE(object->visible);  // the end visibility given was passed on
+
+  BkSpriteUtil::flicker(object);
+  EXPECT_EQ(BkSpriteUtil::stopFlickering(object), object);
+  EXPECT_FALSE(BkSpriteUtil::isFlickering(object.get()));
+  EXPECT_TRUE(object->visible);
 }
 
 TEST_F(FlickerAndGridTest, FlickerOfADestroyedObjectStopsWithoutTouchingIt) {
