@@ -187,12 +187,16 @@ void CpuRenderer::renderGraphics(const Graphics& graphics, const Matrix& m, cons
         const double x = cmd.n[0], y = cmd.n[1], w = cmd.n[2], h = cmd.n[3];
         const double xy[8] = {x, y, x + w, y, x + w, y + h, x, y + h};
         fillPolygon(fill, m, xy, 4, ct, current, clip);
+        if (line.kind == Fill::Kind::Solid) strokeOutline(line, lineThickness, xy, 4, m, ct, current, clip);
         break;
       }
       case GraphicsCommand::Kind::DrawEllipse: {
         double xy[EllipseOutline::kSegments * 2];
         EllipseOutline::write(cmd.n[0], cmd.n[1], cmd.n[2], cmd.n[3], xy);
         fillPolygon(fill, m, xy, EllipseOutline::kSegments, ct, current, clip);
+        if (line.kind == Fill::Kind::Solid) {
+          strokeOutline(line, lineThickness, xy, EllipseOutline::kSegments, m, ct, current, clip);
+        }
         break;
       }
       case GraphicsCommand::Kind::DrawTriangles:
@@ -305,6 +309,14 @@ void CpuRenderer::strokeLine(const Fill& line, double thickness, double x0, doub
   const double nx = -dy / len * half, ny = dx / len * half;
   const double xy[8] = {x0 + nx, y0 + ny, x1 + nx, y1 + ny, x1 - nx, y1 - ny, x0 - nx, y0 - ny};
   fillPolygon(line, m, xy, 4, ct, blend, clip);
+}
+
+void CpuRenderer::strokeOutline(const Fill& line, double thickness, const double* xy, int count, const Matrix& m,
+                                const ColorTransform& ct, BlendMode blend, const Rectangle& clip) {
+  for (int i = 0; i < count; ++i) {
+    const int next = (i + 1) % count;  // the last edge closes the shape
+    strokeLine(line, thickness, xy[2 * i], xy[2 * i + 1], xy[2 * next], xy[2 * next + 1], m, ct, blend, clip);
+  }
 }
 
 bool CpuRenderer::insideClipQuads(double x, double y) const {

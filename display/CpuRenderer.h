@@ -47,6 +47,9 @@ class CpuRenderer {
                  BlendMode blend, const Rectangle& clip);
   void drawTriangles(const Fill& fill, const GraphicsCommand& cmd, const Matrix& m, const ColorTransform& ct,
                      BlendMode blend, const Rectangle& clip);
+  // Strokes every edge of a closed outline of `count` points.
+  void strokeOutline(const Fill& line, double thickness, const double* xy, int count, const Matrix& m,
+                     const ColorTransform& ct, BlendMode blend, const Rectangle& clip);
   void strokeLine(const Fill& line, double thickness, double x0, double y0, double x1, double y1, const Matrix& m,
                   const ColorTransform& ct, BlendMode blend, const Rectangle& clip);
 

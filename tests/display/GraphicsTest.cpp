@@ -247,6 +247,32 @@ TEST(GraphicsTest, LinesWithoutAFillOnlyStroke) {
   EXPECT_EQ(out->getPixel32(1, 3), 0u);
 }
 
+TEST(GraphicsTest, RectanglesAndEllipsesAreOutlinedWithTheLineStyle) {
+  // Lines 2 pixels wide centred on whole-pixel edges, so no probe sits on a boundary.
+  auto sprite = rt::make<Sprite>();
+  auto& g = *sprite->graphics();
+  g.beginFill(0xFF0000);
+  g.lineStyle(2, 0x00FF00);
+  g.drawRect(2, 2, 6, 6);
+  g.endFill();
+  g.drawCircle(16, 5, 4);  // no fill: the outline only
+  g.lineStyle();
+  g.beginFill(0xFF0000);
+  g.drawRect(22, 2, 6, 6);  // no line: no outline
+  auto out = render(*sprite, 30, 11);
+  struct Probe {
+    int x, y;
+    uint32_t expected;
+  };
+  const uint32_t kRed = 0xFFFF0000u;
+  const Probe probes[] = {
+      {1, 4, kGreen},  {2, 4, kGreen},  {4, 1, kGreen},  {8, 4, kGreen},  {4, 8, kGreen},  {4, 4, kRed},
+      {0, 0, 0u},      {12, 5, kGreen}, {19, 4, kGreen}, {16, 1, kGreen}, {15, 8, kGreen}, {16, 5, 0u},
+      {14, 3, 0u},     {21, 4, 0u},     {22, 4, kRed},   {27, 7, kRed},   {28, 4, 0u},
+  };
+  for (const Probe& p : probes) EXPECT_EQ(out->getPixel32(p.x, p.y), p.expected) << p.x << "," << p.y;
+}
+
 TEST(GraphicsTest, DegenerateTransformsDrawNothingAndNeverOverflow) {
   struct Case {
     double x, scale, rotation;
