@@ -53,7 +53,8 @@ TEST_F(BkSpriteUtilTest, LineStylesAreFilledInForTheCaller) {
   BkSpriteUtil::drawRect(*r, 4, 4, 12, 12, 0xFFFFFFFF, &outline);
   EXPECT_FALSE(outline.color);  // the black default is not written back
   EXPECT_EQ(r->graphic->bitmap->getPixel32(10, 10), 0xFFFFFFFFu);
-  EXPECT_EQ(r->graphic->bitmap->getPixel32(3, 10), 0u);
+  EXPECT_EQ(r->graphic->bitmap->getPixel32(3, 10), 0xFF000000u);  // the outline, black by default
+  EXPECT_EQ(r->graphic->bitmap->getPixel32(1, 10), 0u);
 }
 
 TEST_F(BkSpriteUtilTest, APolygonLeavesTheVertexListAsItWas) {
