@@ -21,7 +21,10 @@
 #include "source/Main.h"
 #include "source/ManifestResources.h"
 #include "source/NGio.h"
+#include "source/PauseSubState.h"
+#include "source/PlayScreens.h"
 #include "source/Version.h"
+#include "source/ZabbitPause.h"
 #include "source/Zovrel.h"
 
 namespace beatwick {
@@ -38,6 +41,14 @@ void registerGameClasses() {
   HealthIcon::registerClass();
   BackgroundGirls::registerClass();
   BackgroundDancer::registerClass();
+}
+
+// The screens play opens that this part of the game provides.
+void installPlayScreens() {
+  PlayScreens::pauseMenu = [](double x, double y) -> rt::Ref<brindlekit::BkSubState> {
+    return rt::make<PauseSubState>(x, y);
+  };
+  PlayScreens::alternativePause = []() -> rt::Ref<brindlekit::BkState> { return rt::make<ZabbitPause>(); };
 }
 
 }  // namespace
@@ -57,6 +68,7 @@ int ApplicationMain::main(int argc, char** argv) {
   brindlekit::BkG::initStatics();
   NGio::initStatics();
   registerGameClasses();
+  installPlayScreens();
   int exitCode = 0;
   {
     host::Application application;
