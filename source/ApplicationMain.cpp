@@ -20,7 +20,9 @@
 #include "source/HealthIcon.h"
 #include "source/Main.h"
 #include "source/ManifestResources.h"
+#include "source/MainMenuState.h"
 #include "source/NGio.h"
+#include "source/OptionsMenu.h"
 #include "source/PauseSubState.h"
 #include "source/PlayScreens.h"
 #include "source/Version.h"
@@ -43,8 +45,9 @@ void registerGameClasses() {
   BackgroundDancer::registerClass();
 }
 
-// The screens play opens that this part of the game provides.
-void installPlayScreens() {
+// The screens the play and the main menu open that live in other parts of the game.
+void installScreens() {
+  MainMenuState::optionsScreen = []() -> rt::Ref<brindlekit::BkState> { return rt::make<OptionsMenu>(); };
   PlayScreens::pauseMenu = [](double x, double y) -> rt::Ref<brindlekit::BkSubState> {
     return rt::make<PauseSubState>(x, y);
   };
@@ -68,7 +71,7 @@ int ApplicationMain::main(int argc, char** argv) {
   brindlekit::BkG::initStatics();
   NGio::initStatics();
   registerGameClasses();
-  installPlayScreens();
+  installScreens();
   int exitCode = 0;
   {
     host::Application application;

@@ -23,11 +23,13 @@
 #include "source/HelperFunctions.h"
 #include "source/Judgement.h"
 #include "source/Main.h"
+#include "source/MainMenuState.h"
 #include "source/MenuSound.h"
 #include "source/NPSDisplayOption.h"
 #include "source/Paths.h"
 #include "source/PlayerSettings.h"
 #include "source/RainbowFPSOption.h"
+#include "source/ReplayOption.h"
 #include "source/ResetButtonOption.h"
 #include "source/SaveValue.h"
 #include "source/ScrollSpeedOption.h"
@@ -42,7 +44,6 @@ using brindlekit::BkKey;
 
 OptionsMenu* OptionsMenu::instance = nullptr;
 rt::Ref<brindlekit::BkText> OptionsMenu::versionShit;
-std::function<rt::Ref<brindlekit::BkState>()> OptionsMenu::mainMenu = [] { return Main::firstScreen()(); };
 
 namespace {
 
@@ -90,6 +91,7 @@ std::vector<rt::Ref<OptionCategory>> OptionsMenu::buildCategories() {
           "Misc",
           OptionCategory::Options{
               entry<FPSOption>("Toggle the FPS Counter"),
+              entry<ReplayOption>("View replays"),
               entry<FlashingLightsOption>(
                   "Toggle flashing lights that can cause epileptic seizures and strain."),
               entry<WatermarkOption>("Enable and disable all watermarks from the engine."),
@@ -173,7 +175,7 @@ void OptionsMenu::handleInput() {
   if (!controls) return;
   if (controls->BACK()) {
     if (!isCat) {
-      BkG::switchState(mainMenu());
+      BkG::switchState(rt::make<MainMenuState>());
     } else {
       isCat = false;
       showCategories();

@@ -27,8 +27,6 @@ class OptionsMenu : public MusicBeatState {
   // once that menu is destroyed. Does not own.
   static OptionsMenu* instance;
   static rt::Ref<brindlekit::BkText> versionShit;
-  // Where back from the category list leads.
-  static std::function<rt::Ref<brindlekit::BkState>()> mainMenu;
 
   explicit OptionsMenu(rt::Ref<brindlekit::TransitionData> transIn = nullptr,
                        rt::Ref<brindlekit::TransitionData> transOut = nullptr);

@@ -19,7 +19,7 @@
 #include "source/PlayState.h"
 #include "source/PlayerSettings.h"
 #include "source/SongOffsetFile.h"
-#include "source/Main.h"
+#include "source/MainMenuState.h"
 
 namespace beatwick {
 
@@ -190,7 +190,7 @@ void PauseSubState::choose(const std::string& label) {
       PlayState::luaModchart->die();
       PlayState::luaModchart = nullptr;
     }
-    BkG::switchState(Main::firstScreen()());
+    BkG::switchState(rt::make<MainMenuState>());
   }
 }
 

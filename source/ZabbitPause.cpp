@@ -4,7 +4,7 @@
 #include "brindlekit/animation/BkAnimation.h"
 #include "brindlekit/animation/BkAnimationController.h"
 #include "brindlekit/system/frontEnds/SoundFrontEnd.h"
-#include "source/Main.h"
+#include "source/MainMenuState.h"
 #include "source/Paths.h"
 #include "source/PlayState.h"
 
@@ -68,7 +68,7 @@ void ZabbitPause::update(double elapsed) {
       if (replaySelect) {
         BkG::switchState(rt::make<PlayState>());
       } else {
-        BkG::switchState(Main::firstScreen()());
+        BkG::switchState(rt::make<MainMenuState>());
       }
     }
   }

@@ -7,6 +7,7 @@
 #include "brindlekit/animation/BkAnimation.h"
 #include "brindlekit/animation/BkAnimationController.h"
 #include "brindlekit/input/keyboard/BkKey.h"
+#include "source/MainMenuState.h"
 #include "source/PauseSubState.h"
 #include "source/ZabbitPause.h"
 
@@ -99,8 +100,7 @@ TEST_F(ZabbitPauseTest, CancelLeavesPlay) {
   tap(BkKey::LEFT);
   tap(BkKey::ENTER);  // cancel
   step();
-  EXPECT_NE(game->_state.get(), screen.get());
-  EXPECT_EQ(dynamic_cast<PlayState*>(game->_state.get()), nullptr);
+  EXPECT_NE(dynamic_cast<MainMenuState*>(game->_state.get()), nullptr);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "brindlekit/BkState.h"
 #include "brindlekit/input/keyboard/BkKey.h"
 #include "brindlekit/input/keyboard/BkKeyboard.h"
+#include "source/MainMenuState.h"
 #include "source/PauseSubState.h"
 #include "source/PlayState.h"
 #include "source/PlayerSettings.h"
@@ -143,7 +144,7 @@ TEST_F(PauseSubStateTest, ExitDuringAReplayGivesThePlayerTheirSettingsBack) {
   EXPECT_FALSE(PlayState::loadRep);
   EXPECT_FALSE(SaveValue::isTrue("botplay"));
   EXPECT_EQ(SaveValue::number("scrollSpeed"), 2.5);
-  EXPECT_NE(game->_requestedState, nullptr);
+  EXPECT_NE(dynamic_cast<MainMenuState*>(game->_requestedState.get()), nullptr);
 }
 
 }  // namespace

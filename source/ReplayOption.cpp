@@ -1,0 +1,15 @@
+#include "source/ReplayOption.h"
+
+#include "brindlekit/BkG.h"
+#include "runtime/Trace.h"
+#include "source/LoadReplayState.h"
+
+namespace beatwick {
+
+bool ReplayOption::press() {
+  RT_TRACE("switch");
+  brindlekit::BkG::switchState(rt::make<LoadReplayState>());
+  return false;
+}
+
+}  // namespace beatwick
