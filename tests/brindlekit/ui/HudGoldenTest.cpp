@@ -1,8 +1,8 @@
-// Texts in each border style and a half-full bar drawn through the engine's
-// cameras on real GL (Mesa's software renderer under Xvfb), against a golden
-// image drawn by the CPU renderer from the pictures the sprites composed:
-// each text's own bitmap at its position, and the bar's empty picture with
-// the left half of its filled picture over it.
+// Texts in each border style, a half-full bar and a button in each state drawn
+// through the engine's cameras on real GL (Mesa's software renderer under Xvfb),
+// against a golden image drawn by the CPU renderer from the pictures the sprites
+// composed: each text's own bitmap at its position, the bar's empty picture with
+// the left half of its filled picture over it, and each button's state frame.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,7 +11,10 @@
 #include "brindlekit/camera/CameraFixture.h"
 #include "brindlekit/camera/GoldenWindow.h"
 #include "brindlekit/text/BkText.h"
+#include "brindlekit/graphics/frames/BkFrame.h"
+#include "brindlekit/graphics/frames/BkFramesCollection.h"
 #include "brindlekit/ui/BkBar.h"
+#include "brindlekit/ui/BkButton.h"
 #include "display/Bitmap.h"
 #include "display/Stage.h"
 
@@ -19,7 +22,7 @@ namespace brindlekit::camera_test {
 namespace {
 
 constexpr int kWidth = 192;
-constexpr int kHeight = 128;
+constexpr int kHeight = 192;
 constexpr uint32_t kBackground = 0x203040;
 
 class HudGoldenTest : public CameraFixture {
@@ -35,7 +38,7 @@ class HudGoldenTest : public CameraFixture {
   }
 };
 
-TEST_F(HudGoldenTest, TextsInEachBorderStyleAndABar) {
+TEST_F(HudGoldenTest, TextsInEachBorderStyleABarAndAButtonInEachState) {
   auto container = rt::make<display::Sprite>();
   BkG::cameras->container = container;
   auto view = rt::make<BkCamera>(0, 0, kWidth, kHeight, 1);
@@ -54,11 +57,20 @@ TEST_F(HudGoldenTest, TextsInEachBorderStyleAndABar) {
   auto bar = rt::make<BkBar>(10, 100, BkBarFillDirection::LEFT_TO_RIGHT, 120, 12, nullptr, "", 0, 2);
   bar->createFilledBar(0xFFFF0000, 0xFF66FF33, true, 0xFF000000);
   bar->set_value(1);
+  const int32_t states[] = {BkTypedButton::NORMAL, BkTypedButton::HIGHLIGHT, BkTypedButton::PRESSED};
+  std::vector<rt::Ref<BkButton>> buttons;
+  for (int i = 0; i < 3; ++i) {
+    auto button = rt::make<BkButton>(10, 122 + i * 22);
+    button->set_status(states[i]);
+    button->updateStatusAnimation();  // as the next update would
+    buttons.push_back(button);
+  }
 
   BkG::cameras->update(0);
   BkG::cameras->lock();
   for (auto& text : texts) text->draw();
   bar->draw();
+  for (auto& button : buttons) button->draw();
   BkG::cameras->render();
   BkG::cameras->unlock();
 
@@ -85,6 +97,15 @@ TEST_F(HudGoldenTest, TextsInEachBorderStyleAndABar) {
   auto half = rt::make<display::BitmapData>(60, 12, true, 0u);
   half->copyPixels(*filled, display::Rectangle(0, 0, 60, 12), display::Point(0, 0));
   place(half, bar->x, bar->y);
+  std::vector<rt::Ref<display::BitmapData>> stateFrames;
+  for (int i = 0; i < 3; ++i) {
+    const BkRect& region = *buttons[i]->frames->frames[static_cast<size_t>(states[i])]->frame;
+    auto frame = rt::make<display::BitmapData>(static_cast<int>(region.width), static_cast<int>(region.height), true, 0u);
+    frame->copyPixels(*buttons[i]->graphic->bitmap, display::Rectangle(region.x, region.y, region.width, region.height),
+                      display::Point(0, 0));
+    place(frame, buttons[i]->x, buttons[i]->y);
+    stateFrames.push_back(frame);
+  }
   auto expected = rt::make<display::BitmapData>(kWidth, kHeight, false, 0xFF000000u | kBackground);
   expected->draw(*golden);
 
@@ -106,7 +127,14 @@ TEST_F(HudGoldenTest, TextsInEachBorderStyleAndABar) {
   EXPECT_EQ(blackPixels(*texts[0]->graphic->bitmap), 0);
   for (int i = 1; i < 4; ++i) EXPECT_GT(blackPixels(*texts[i]->graphic->bitmap), 20) << i;
 
+  // The three states show three different pictures.
+  auto row = [&gl](int y) { return std::vector<uint32_t>(gl.begin() + y * kWidth + 10, gl.begin() + y * kWidth + 90); };
+  EXPECT_NE(row(122 + 10), row(144 + 10));
+  EXPECT_NE(row(144 + 10), row(166 + 10));
+  EXPECT_NE(row(122 + 10), row(166 + 10));
+
   for (auto& text : texts) text->destroy();
+  for (auto& button : buttons) button->destroy();
   bar->destroy();
   BkG::cameras->container = nullptr;
 }
