@@ -13,6 +13,7 @@
 #include "brindlekit/text/BkText.h"
 #include "brindlekit/ui/BkBar.h"
 #include "brindlekit/group/BkSpriteGroup.h"
+#include "brindlekit/util/BkBitmapDataUtil.h"
 #include "brindlekit/util/BkGradient.h"
 #include "brindlekit/ui/BkButton.h"
 #include "brindlekit/ui/BkSpriteButton.h"
@@ -359,6 +360,7 @@ void BkG::registerClasses() {
   BkBar::registerClass();
   BkSpriteGroup::registerClass();
   BkGradient::registerClass();
+  BkBitmapDataUtil::registerClass();
   BkButton::registerClass();
   BkSpriteButton::registerClass();
   BkPoint::registerClass();

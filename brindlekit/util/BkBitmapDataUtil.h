@@ -19,7 +19,7 @@ class BitmapData;
 
 namespace brindlekit {
 
-class BkBitmapDataUtil {
+class BkBitmapDataUtil : public rt::Object {
  public:
   BkBitmapDataUtil() = delete;
 
@@ -54,6 +54,10 @@ class BkBitmapDataUtil {
                                                                      const rt::Ref<display::BitmapData>& second);
   static int32_t getDiff(int32_t value1, int32_t value2);
   static double getMemorySize(const display::BitmapData& bitmap);
+
+  // Registers "brindlekit.util.BkBitmapDataUtil" for calls by name; a null bitmap
+  // argument gives null.
+  static void registerClass();
 };
 
 }  // namespace brindlekit

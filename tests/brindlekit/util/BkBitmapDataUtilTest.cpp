@@ -72,3 +72,45 @@ TEST(BkBitmapDataUtilTest, RotationSheetsAndColourReplacement) {
 
 }  // namespace
 }  // namespace brindlekit::testing
+
+#include "brindlekit/BkG.h"
+#include "runtime/ClassInfo.h"
+#include "runtime/Convert.h"
+#include "runtime/ClassRegistry.h"
+#include "runtime/Function.h"
+#include "runtime/Member.h"
+
+namespace brindlekit::testing {
+namespace {
+
+TEST(BkBitmapDataUtilTest, FunctionsCanBeCalledByName) {
+  BkG::registerClasses();
+  const rt::ClassInfo* info = rt::ClassRegistry::instance().findClass("brindlekit.util.BkBitmapDataUtil");
+  ASSERT_NE(info, nullptr);
+  auto call = [info](const char* name, std::vector<rt::Dynamic> args) {
+    const rt::Member* member = info->findStatic(name);
+    EXPECT_NE(member, nullptr) << name;
+    return member ? member->staticFunction->call(rt::Args(args.data(), args.size())) : rt::Dynamic();
+  };
+  auto a = rt::make<BitmapData>(4, 2, true, 0xFF112233u);
+  auto b = rt::make<BitmapData>(4, 3, true, 0xFF112233u);
+  EXPECT_EQ(call("compare", {rt::Dynamic(a), rt::Dynamic(b)}).asInt(), -4);
+  EXPECT_EQ(call("compare", {rt::Dynamic(a), rt::Dynamic(a)}).asInt(), 0);
+  EXPECT_EQ(call("getMemorySize", {rt::Dynamic(a)}).toFloat(), 32);
+  EXPECT_TRUE(call("getMemorySize", {rt::Dynamic()}).isNull());  // no bitmap, no crash
+
+  const rt::Dynamic positions = call("replaceColor", {rt::Dynamic(a), rt::Dynamic(static_cast<int32_t>(0xFF112233u)),
+                                                      rt::Dynamic(static_cast<int32_t>(0xFF445566u)), rt::Dynamic(true)});
+  ASSERT_TRUE(positions.isArray());
+  EXPECT_EQ(positions.asArray()->items.size(), 8u);
+  EXPECT_EQ(a->getPixel32(3, 1), 0xFF445566u);
+
+  const rt::Dynamic spaced =
+      call("addSpacesAndBorders", {rt::Dynamic(b), rt::Dynamic(BkPoint::get(2, 3)), rt::Dynamic(BkPoint::get(1, 0))});
+  auto sheet = rt::fromDynamic<rt::Ref<BitmapData>>(spaced);
+  ASSERT_TRUE(sheet);
+  EXPECT_EQ(sheet->width(), 5);  // two frames and one space
+}
+
+}  // namespace
+}  // namespace brindlekit::testing
