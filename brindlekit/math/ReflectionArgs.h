@@ -21,6 +21,11 @@ inline bool flag(rt::Args args, size_t i, bool fallback = false) {
 }
 
 template <class T>
+T value(rt::Args args, size_t i, T fallback) {
+  return given(args, i) ? rt::fromDynamic<T>(args[i]) : fallback;
+}
+
+template <class T>
 rt::Ref<T> object(rt::Args args, size_t i) {
   return given(args, i) ? rt::fromDynamic<rt::Ref<T>>(args[i]) : nullptr;
 }

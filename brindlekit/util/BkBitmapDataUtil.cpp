@@ -211,25 +211,16 @@ double BkBitmapDataUtil::getMemorySize(const display::BitmapData& bitmap) {
 
 #include "runtime/ClassBuilder.h"
 #include "runtime/ClassRegistry.h"
-#include "runtime/Convert.h"
+#include "brindlekit/math/ReflectionArgs.h"
 
 namespace brindlekit {
 
 namespace {
 
-rt::Dynamic argAt(rt::Args a, size_t i) { return i < a.size() ? a[i] : rt::Dynamic(); }
-template <class T>
-T argOr(rt::Args a, size_t i, T fallback) {
-  const rt::Dynamic value = argAt(a, i);
-  return value.isNull() ? fallback : rt::fromDynamic<T>(value);
-}
-rt::Ref<display::BitmapData> bitmapArg(rt::Args a, size_t i) {
-  return rt::fromDynamic<rt::Ref<display::BitmapData>>(argAt(a, i));
-}
-template <class T>
-rt::Ref<T> objectArg(rt::Args a, size_t i) {
-  return rt::fromDynamic<rt::Ref<T>>(argAt(a, i));
-}
+using reflection_args::object;
+using reflection_args::value;
+
+rt::Ref<display::BitmapData> bitmapArg(rt::Args a, size_t i) { return object<display::BitmapData>(a, i); }
 
 }  // namespace
 
@@ -240,39 +231,39 @@ void BkBitmapDataUtil::registerClass() {
                     [](rt::Args a) {
                       auto bitmap = bitmapArg(a, 0);
                       if (!bitmap) return rt::Dynamic();
-                      return rt::Dynamic(addSpacesAndBorders(*bitmap, objectArg<BkPoint>(a, 1),
-                                                             objectArg<BkPoint>(a, 2), objectArg<BkPoint>(a, 3),
-                                                             objectArg<BkRect>(a, 4)));
+                      return rt::Dynamic(addSpacesAndBorders(*bitmap, object<BkPoint>(a, 1),
+                                                             object<BkPoint>(a, 2), object<BkPoint>(a, 3),
+                                                             object<BkRect>(a, 4)));
                     })
       .staticMethod("copyBorderPixels",
                     [](rt::Args a) {
                       auto bitmap = bitmapArg(a, 0);
                       if (!bitmap) return rt::Dynamic();
-                      copyBorderPixels(*bitmap, argOr<int32_t>(a, 1, 0), argOr<int32_t>(a, 2, 0),
-                                       argOr<int32_t>(a, 3, 0), argOr<int32_t>(a, 4, 0), argOr<int32_t>(a, 5, 0),
-                                       argOr<int32_t>(a, 6, 0), argOr<int32_t>(a, 7, 0), argOr<int32_t>(a, 8, 0));
+                      copyBorderPixels(*bitmap, value<int32_t>(a, 1, 0), value<int32_t>(a, 2, 0),
+                                       value<int32_t>(a, 3, 0), value<int32_t>(a, 4, 0), value<int32_t>(a, 5, 0),
+                                       value<int32_t>(a, 6, 0), value<int32_t>(a, 7, 0), value<int32_t>(a, 8, 0));
                       return rt::Dynamic(bitmap);
                     })
       .staticMethod("generateRotations",
                     [](rt::Args a) {
                       auto brush = bitmapArg(a, 0);
                       if (!brush) return rt::Dynamic();
-                      return rt::Dynamic(generateRotations(*brush, argOr<int32_t>(a, 1, 16), argOr<bool>(a, 2, false),
-                                                           argOr<bool>(a, 3, false)));
+                      return rt::Dynamic(generateRotations(*brush, value<int32_t>(a, 1, 16), value<bool>(a, 2, false),
+                                                           value<bool>(a, 3, false)));
                     })
       .staticMethod("replaceColor",
                     [](rt::Args a) {
                       auto bitmap = bitmapArg(a, 0);
                       if (!bitmap) return rt::Dynamic();
-                      auto rect = objectArg<BkRect>(a, 4);
-                      auto positions = replaceColor(*bitmap, argOr<uint32_t>(a, 1, 0), argOr<uint32_t>(a, 2, 0),
-                                                    argOr<bool>(a, 3, false), rect.get());
+                      auto rect = object<BkRect>(a, 4);
+                      auto positions = replaceColor(*bitmap, value<uint32_t>(a, 1, 0), value<uint32_t>(a, 2, 0),
+                                                    value<bool>(a, 3, false), rect.get());
                       return positions ? rt::toDynamic(*positions) : rt::Dynamic();
                     })
       .staticMethod("mergeColorComponent",
                     [](rt::Args a) {
-                      return rt::Dynamic(mergeColorComponent(argOr<int32_t>(a, 0, 0), argOr<int32_t>(a, 1, 0),
-                                                             argOr<int32_t>(a, 2, 0)));
+                      return rt::Dynamic(mergeColorComponent(value<int32_t>(a, 0, 0), value<int32_t>(a, 1, 0),
+                                                             value<int32_t>(a, 2, 0)));
                     })
       .staticMethod("compare",
                     [](rt::Args a) {
@@ -281,7 +272,7 @@ void BkBitmapDataUtil::registerClass() {
                       return rt::Dynamic(std::get<rt::Ref<display::BitmapData>>(result));
                     })
       .staticMethod("getDiff",
-                    [](rt::Args a) { return rt::Dynamic(getDiff(argOr<int32_t>(a, 0, 0), argOr<int32_t>(a, 1, 0))); })
+                    [](rt::Args a) { return rt::Dynamic(getDiff(value<int32_t>(a, 0, 0), value<int32_t>(a, 1, 0))); })
       .staticMethod("getMemorySize", [](rt::Args a) {
         auto bitmap = bitmapArg(a, 0);
         return bitmap ? rt::Dynamic(getMemorySize(*bitmap)) : rt::Dynamic();

@@ -118,6 +118,7 @@ rt::Ref<BkSprite> BkGradient::overlayGradientOnBkSprite(const rt::Ref<BkSprite>&
 
 // ---------------------------------------------------------------- reflection
 
+#include "brindlekit/math/ReflectionArgs.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/ClassRegistry.h"
 
@@ -125,14 +126,10 @@ namespace brindlekit {
 
 namespace {
 
-rt::Dynamic gradientArg(rt::Args a, size_t i) { return i < a.size() ? a[i] : rt::Dynamic(); }
-template <class T>
-T gradientArgOr(rt::Args a, size_t i, T fallback) {
-  const rt::Dynamic value = gradientArg(a, i);
-  return value.isNull() ? fallback : rt::fromDynamic<T>(value);
-}
+using reflection_args::value;
+
 std::vector<uint32_t> colorsArg(rt::Args a, size_t i) {
-  return rt::fromDynamic<std::vector<uint32_t>>(gradientArg(a, i));
+  return value<std::vector<uint32_t>>(a, i, {});
 }
 
 }  // namespace
@@ -143,30 +140,30 @@ void BkGradient::registerClass() {
       .staticMethod("createGradientBitmapData",
                     [](rt::Args a) {
                       return rt::Dynamic(createGradientBitmapData(
-                          gradientArgOr<uint32_t>(a, 0, 0), gradientArgOr<uint32_t>(a, 1, 0), colorsArg(a, 2),
-                          gradientArgOr<uint32_t>(a, 3, 1), gradientArgOr<int32_t>(a, 4, 90),
-                          gradientArgOr<bool>(a, 5, true)));
+                          value<uint32_t>(a, 0, 0), value<uint32_t>(a, 1, 0), colorsArg(a, 2),
+                          value<uint32_t>(a, 3, 1), value<int32_t>(a, 4, 90),
+                          value<bool>(a, 5, true)));
                     })
       .staticMethod("createGradientArray",
                     [](rt::Args a) {
                       return rt::toDynamic(createGradientArray(
-                          gradientArgOr<uint32_t>(a, 0, 0), gradientArgOr<uint32_t>(a, 1, 0), colorsArg(a, 2),
-                          gradientArgOr<uint32_t>(a, 3, 1), gradientArgOr<int32_t>(a, 4, 90),
-                          gradientArgOr<bool>(a, 5, true)));
+                          value<uint32_t>(a, 0, 0), value<uint32_t>(a, 1, 0), colorsArg(a, 2),
+                          value<uint32_t>(a, 3, 1), value<int32_t>(a, 4, 90),
+                          value<bool>(a, 5, true)));
                     })
       .staticMethod("createGradientBkSprite",
                     [](rt::Args a) {
                       return rt::Dynamic(createGradientBkSprite(
-                          gradientArgOr<uint32_t>(a, 0, 0), gradientArgOr<uint32_t>(a, 1, 0), colorsArg(a, 2),
-                          gradientArgOr<uint32_t>(a, 3, 1), gradientArgOr<int32_t>(a, 4, 90),
-                          gradientArgOr<bool>(a, 5, true)));
+                          value<uint32_t>(a, 0, 0), value<uint32_t>(a, 1, 0), colorsArg(a, 2),
+                          value<uint32_t>(a, 3, 1), value<int32_t>(a, 4, 90),
+                          value<bool>(a, 5, true)));
                     })
       .staticMethod("overlayGradientOnBitmapData", [](rt::Args a) {
         return rt::Dynamic(overlayGradientOnBitmapData(
-            rt::fromDynamic<rt::Ref<display::BitmapData>>(gradientArg(a, 0)), gradientArgOr<int32_t>(a, 1, 0),
-            gradientArgOr<int32_t>(a, 2, 0), colorsArg(a, 3), gradientArgOr<int32_t>(a, 4, 0),
-            gradientArgOr<int32_t>(a, 5, 0), gradientArgOr<uint32_t>(a, 6, 1), gradientArgOr<int32_t>(a, 7, 90),
-            gradientArgOr<bool>(a, 8, true)));
+            reflection_args::object<display::BitmapData>(a, 0), value<int32_t>(a, 1, 0),
+            value<int32_t>(a, 2, 0), colorsArg(a, 3), value<int32_t>(a, 4, 0),
+            value<int32_t>(a, 5, 0), value<uint32_t>(a, 6, 1), value<int32_t>(a, 7, 90),
+            value<bool>(a, 8, true)));
       });
 }
 
