@@ -10,6 +10,7 @@
 #include "runtime/Trace.h"
 #include "source/Highscore.h"
 #include "source/LoadingState.h"
+#include "source/MenuRows.h"
 #include "source/MenuSound.h"
 #include "source/OptionsMenu.h"
 #include "source/Paths.h"
@@ -120,9 +121,6 @@ int LoadReplayState::getWeekNumbFromSong(const std::string& songName) const {
 }
 
 void LoadReplayState::create() {
-  auto background = rt::make<brindlekit::BkSprite>();
-  background->loadGraphic(Paths::image("menuDesat"));
-
   const std::string folder = Replay::folder();
   controlsStrings = listReplayNames(folder);
   RT_TRACE(std::to_string(controlsStrings.size()) + " replay files in " + folder);
@@ -141,21 +139,11 @@ void LoadReplayState::create() {
   }
   if (controlsStrings.empty()) controlsStrings.push_back(NO_REPLAYS);
 
-  background->set_color(0xFFEA71FD);
-  background->setGraphicSize(static_cast<int32_t>(background->get_width() * 1.1));
-  background->updateHitbox();
-  background->screenCenter();
-  background->set_antialiasing(true);
-  add(background);
+  add(OptionsMenu::makeBackground());
 
   grpControls = rt::make<brindlekit::BkTypedGroup<Alphabet>>();
   add(grpControls);
-  for (size_t i = 0; i < controlsStrings.size(); ++i) {
-    auto row = rt::make<Alphabet>(0, 70.0 * static_cast<double>(i) + 30, controlsStrings[i], true, false);
-    row->isMenuItem = true;
-    row->targetY = static_cast<double>(i);
-    grpControls->add(row);
-  }
+  MenuRows::fill(*grpControls, controlsStrings);
 
   auto styled = [](double y, const std::string& text) {
     auto field = rt::make<brindlekit::BkText>(5, y, 0, text, 12);
@@ -189,12 +177,7 @@ void LoadReplayState::changeSelection(int change) {
   }
   if (poggerDetails) poggerDetails->set_text(detailsFor(selected));
 
-  for (int i = 0; i < rows; ++i) {
-    Alphabet* row = grpControls->at(i);
-    if (!row) continue;
-    row->targetY = i - curSelected;
-    row->set_alpha(row->targetY == 0 ? 1 : 0.6);
-  }
+  MenuRows::select(*grpControls, curSelected);
 }
 
 void LoadReplayState::update(double elapsed) {

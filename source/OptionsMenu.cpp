@@ -24,6 +24,7 @@
 #include "source/Judgement.h"
 #include "source/Main.h"
 #include "source/MainMenuState.h"
+#include "source/MenuRows.h"
 #include "source/MenuSound.h"
 #include "source/NPSDisplayOption.h"
 #include "source/Paths.h"
@@ -105,14 +106,7 @@ OptionsMenu::OptionsMenu(rt::Ref<brindlekit::TransitionData> transIn, rt::Ref<br
 
 void OptionsMenu::create() {
   instance = this;
-  auto background = rt::make<brindlekit::BkSprite>();
-  background->loadGraphic(Paths::image("menuDesat"));
-  background->set_color(0xFFEA71FD);
-  background->setGraphicSize(static_cast<int32_t>(background->get_width() * 1.1));
-  background->updateHitbox();
-  background->screenCenter();
-  background->set_antialiasing(true);
-  add(background);
+  add(makeBackground());
 
   grpControls = rt::make<brindlekit::BkTypedGroup<Alphabet>>();
   add(grpControls);
@@ -135,15 +129,18 @@ void OptionsMenu::create() {
   MusicBeatState::create();
 }
 
-void OptionsMenu::showRows(const std::vector<std::string>& texts) {
-  grpControls->clear();
-  for (size_t i = 0; i < texts.size(); ++i) {
-    auto row = rt::make<Alphabet>(0, 30 + 70.0 * static_cast<double>(i), texts[i], true, false);
-    row->isMenuItem = true;
-    row->targetY = static_cast<double>(i);
-    grpControls->add(row);
-  }
+rt::Ref<brindlekit::BkSprite> OptionsMenu::makeBackground() {
+  auto background = rt::make<brindlekit::BkSprite>();
+  background->loadGraphic(Paths::image("menuDesat"));
+  background->set_color(0xFFEA71FD);
+  background->setGraphicSize(static_cast<int32_t>(background->get_width() * 1.1));
+  background->updateHitbox();
+  background->screenCenter();
+  background->set_antialiasing(true);
+  return background;
 }
+
+void OptionsMenu::showRows(const std::vector<std::string>& texts) { MenuRows::fill(*grpControls, texts); }
 
 void OptionsMenu::showCategories() {
   std::vector<std::string> names;
@@ -237,8 +234,9 @@ void OptionsMenu::acceptRow() {
       grpControls->remove(removed);
       removed->destroy();
     }
-    auto row = rt::make<Alphabet>(0, 30 + 70.0 * curSelected, entry->getDisplay(), true, false);
-    row->isMenuItem = true;
+    // The new row starts at the selected row's distance, 0.
+    auto row = MenuRows::row(curSelected, entry->getDisplay());
+    row->targetY = 0;
     grpControls->add(row);
     return;
   }
@@ -264,12 +262,7 @@ void OptionsMenu::changeSelection(int change) {
     versionShit->set_text(entry && entry->getAccept() ? entry->getValue() + " - Description - " + currentDescription
                                                       : offsetLine());
   }
-  for (int i = 0; i < rows; ++i) {
-    Alphabet* row = grpControls->at(i);
-    if (!row) continue;
-    row->targetY = i - curSelected;
-    row->set_alpha(row->targetY == 0 ? 1 : 0.6);
-  }
+  MenuRows::select(*grpControls, curSelected);
 }
 
 void OptionsMenu::saveIfChanged() {

@@ -35,6 +35,8 @@ class OptionsMenu : public MusicBeatState {
   void update(double elapsed) override;
   void destroy() override;
   void changeSelection(int change = 0);
+  // The tinted backdrop the options and the replay browser share.
+  static rt::Ref<brindlekit::BkSprite> makeBackground();
 
   std::vector<rt::Ref<OptionCategory>> options;
   int curSelected = 0;

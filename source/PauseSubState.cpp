@@ -15,6 +15,7 @@
 #include "runtime/Trace.h"
 #include "source/CoolUtil.h"
 #include "source/FieldTween.h"
+#include "source/MenuRows.h"
 #include "source/Paths.h"
 #include "source/PlayState.h"
 #include "source/PlayerSettings.h"
@@ -83,13 +84,7 @@ void PauseSubState::construct() {
 }
 
 void PauseSubState::buildEntries() {
-  grpMenuShit->clear();
-  for (size_t i = 0; i < menuItems.size(); ++i) {
-    auto entry = rt::make<Alphabet>(0, 70.0 * static_cast<double>(i) + 30, menuItems[i], true, false);
-    entry->isMenuItem = true;
-    entry->targetY = static_cast<double>(i);
-    grpMenuShit->add(entry);
-  }
+  MenuRows::fill(*grpMenuShit, menuItems);
 }
 
 // In play the last camera is the HUD's, which is not zoomed by the beat.
@@ -168,12 +163,7 @@ void PauseSubState::changeSelection(int change) {
   curSelected += change;
   if (curSelected < 0) curSelected = count - 1;
   if (curSelected >= count) curSelected = 0;
-  for (int k = 0; k < grpMenuShit->length; ++k) {
-    Alphabet* entry = grpMenuShit->at(k);
-    if (!entry) continue;
-    entry->targetY = k - curSelected;
-    entry->set_alpha(entry->targetY == 0 ? 1 : 0.6);
-  }
+  MenuRows::select(*grpMenuShit, curSelected);
 }
 
 void PauseSubState::choose(const std::string& label) {

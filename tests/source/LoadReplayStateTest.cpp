@@ -13,7 +13,7 @@
 #include "source/PlayState.h"
 #include "source/PlayerSettings.h"
 #include "source/VestoEngineData.h"
-#include "SourceTestSupport.h"
+#include "ScreenTestSupport.h"
 
 namespace beatwick::test {
 namespace {
@@ -27,24 +27,16 @@ std::string replayJson(const std::string& song, int difficulty, const std::strin
          R"(","timestamp":"2026-12-01 10:00:00"})";
 }
 
-class LoadReplayStateTest : public GameTest {
+class LoadReplayStateTest : public ScreenTest {
  protected:
   void SetUp() override {
-    GameTest::SetUp();
-    game = rt::make<brindlekit::BkGame>(1280, 720, nullptr, 1.0, 120, 120, true);
-    VestoEngineData::initSave();
-    PlayerSettings::reset();
-    PlayerSettings::init();
-    PlayState::initStatics();
+    ScreenTest::SetUp();
     folder = Replay::folder();
   }
   void TearDown() override {
     if (screen) screen->destroy();
     screen = nullptr;
-    PlayState::initStatics();
-    PlayerSettings::reset();
-    game = nullptr;
-    GameTest::TearDown();
+    ScreenTest::TearDown();
   }
   void write(const std::string& name, const std::string& content) {
     fs::create_directories(folder);
@@ -84,7 +76,6 @@ class LoadReplayStateTest : public GameTest {
   }
   brindlekit::BkState* requested() const { return game->_requestedState.get(); }
 
-  rt::Ref<brindlekit::BkGame> game;
   rt::Ref<LoadReplayState> screen;
   std::string folder;
 };

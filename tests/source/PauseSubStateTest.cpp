@@ -17,7 +17,7 @@
 #include "source/SaveValue.h"
 #include "source/SongOffsetFile.h"
 #include "source/VestoEngineData.h"
-#include "SourceTestSupport.h"
+#include "ScreenTestSupport.h"
 
 namespace beatwick::test {
 namespace {
@@ -25,15 +25,10 @@ namespace {
 using brindlekit::BkKey;
 namespace fs = std::filesystem;
 
-class PauseSubStateTest : public GameTest {
+class PauseSubStateTest : public ScreenTest {
  protected:
   void SetUp() override {
-    GameTest::SetUp();
-    game = rt::make<brindlekit::BkGame>(1280, 720, nullptr, 1.0, 120, 120, true);
-    VestoEngineData::initSave();
-    PlayerSettings::reset();
-    PlayerSettings::init();
-    PlayState::initStatics();
+    ScreenTest::SetUp();
     PlayState::SONG = rt::make<Song>("Wobbet", std::vector<Section>{});
     PlayState::storyDifficulty = 2;
     SongOffsetFile::root = store.path().string();
@@ -46,10 +41,7 @@ class PauseSubStateTest : public GameTest {
   void TearDown() override {
     play->destroy();
     SongOffsetFile::root.clear();
-    PlayState::initStatics();
-    PlayerSettings::reset();
-    game = nullptr;
-    GameTest::TearDown();
+    ScreenTest::TearDown();
   }
   void step(const std::vector<int>& keys, double elapsed = 1.0 / 120) {
     auto& keyboard = brindlekit::BkG::keys;
@@ -68,7 +60,6 @@ class PauseSubStateTest : public GameTest {
   }
   bool marker(const std::string& name) const { return fs::exists(store.path() / "assets/data/wobbet" / name); }
 
-  rt::Ref<brindlekit::BkGame> game;
   rt::Ref<brindlekit::BkState> play;
   rt::Ref<PauseSubState> menu;
 };
