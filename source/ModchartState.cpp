@@ -168,12 +168,20 @@ std::vector<std::pair<const char*, double>> ModchartState::initialGlobals(Modcha
   };
 }
 
-rt::Ref<ModchartState> ModchartState::createModchartState(ModchartPlay& play) {
+rt::Ref<ModchartState> ModchartState::createModchartState(ModchartPlay& play) { return openFor(play, nullptr); }
+
+rt::Ref<ModchartState> ModchartState::createModchartState(std::unique_ptr<ModchartPlay> play) {
+  ModchartPlay& view = *play;
+  return openFor(view, std::move(play));
+}
+
+rt::Ref<ModchartState> ModchartState::openFor(ModchartPlay& play, std::unique_ptr<ModchartPlay> owned) {
   if (openBridge) openBridge->die();
   // Script sprites belong to the play that made them; a new bridge starts
   // without the old play's sprites (and without keeping them alive).
   luaSprites.clear();
   rt::Ref<ModchartState> bridge(new ModchartState(play));
+  bridge->ownedPlay_ = std::move(owned);
   bridge->open();
   return bridge;
 }
@@ -281,6 +289,10 @@ void ModchartState::setVar(std::string_view name, double value) {
   lua_pushlstring(lua_, name.data(), name.size());
   lua_pushnumber(lua_, value);
   lua_settable(lua_, LUA_GLOBALSINDEX);
+}
+
+void ModchartState::setVar(std::string_view name, const rt::Dynamic& value) {
+  setVar(name, value.isBool() ? (value.asBool() ? 1.0 : 0.0) : value.isNumber() ? value.toFloat() : 0.0);
 }
 
 rt::Dynamic ModchartState::getVar(std::string_view name, std::string_view type) {

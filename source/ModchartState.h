@@ -16,6 +16,7 @@
 // operation does nothing.
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,12 +28,13 @@
 #include "runtime/Dynamic.h"
 #include "source/ModchartFunction.h"
 #include "source/ModchartPlay.h"
+#include "source/PlayModchart.h"
 
 struct lua_State;
 
 namespace beatwick {
 
-class ModchartState : public rt::Object {
+class ModchartState : public PlayModchart {
  public:
   static constexpr const char* ALERT_TITLE = "Vesto Engine Modcharts";
   static constexpr size_t MAX_ARGUMENTS = 5;
@@ -43,6 +45,8 @@ class ModchartState : public rt::Object {
   // Opens a bridge for the play (closing any bridge still open) and runs the
   // song's script; the result is closed when the script failed.
   static rt::Ref<ModchartState> createModchartState(ModchartPlay& play);
+  // The same for a play view the bridge keeps for its own lifetime.
+  static rt::Ref<ModchartState> createModchartState(std::unique_ptr<ModchartPlay> play);
   // The open bridge, or null.
   static ModchartState* current();
   // Every registered function, in registration order.
@@ -58,8 +62,8 @@ class ModchartState : public rt::Object {
 
   // Calls the hook; the error message when it failed, else "".
   std::string executeState(std::string_view name, rt::Args args);
-  std::string executeState(std::string_view name, std::initializer_list<rt::Dynamic> args) {
-    return executeState(name, rt::Args(args.begin(), args.size()));
+  void executeState(std::string_view name, std::initializer_list<rt::Dynamic> args) override {
+    executeState(name, rt::Args(args.begin(), args.size()));
   }
   // Calls the script's global function with the arguments; the status of the
   // call (0 when it succeeded), or null while closed.
@@ -70,12 +74,14 @@ class ModchartState : public rt::Object {
   // Sets a global to a number (a flag as 1 or 0).
   void setVar(std::string_view name, double value);
   void setVar(std::string_view name, bool value) { setVar(name, value ? 1.0 : 0.0); }
+  // A flag gives 1 or 0, a number itself, anything else 0.
+  void setVar(std::string_view name, const rt::Dynamic& value) override;
   // A global read back as the type asked for ("float", "int", "bool"); null when nil or closed.
-  rt::Dynamic getVar(std::string_view name, std::string_view type);
+  rt::Dynamic getVar(std::string_view name, std::string_view type) override;
   // The text on top of the stack (null unless a string or number), popped.
   static std::optional<std::string> getLuaErrorMessage(lua_State* state);
   // Closes the state and stops the tweens the script started.
-  void die();
+  void die() override;
 
   rt::Dynamic convert(const rt::Dynamic& value, std::string_view type) const;
   // The object a script names: "zovrel", "tolp", "duvessa", a script sprite,
@@ -96,6 +102,7 @@ class ModchartState : public rt::Object {
  private:
   explicit ModchartState(ModchartPlay& play);
 
+  static rt::Ref<ModchartState> openFor(ModchartPlay& play, std::unique_ptr<ModchartPlay> owned);
   bool open();
   void reportFailure(const std::string& message);
   void registerFunctions();
@@ -106,6 +113,7 @@ class ModchartState : public rt::Object {
   static bool dispatchInto(lua_State* state, int& results);
 
   ModchartPlay* play_;
+  std::unique_ptr<ModchartPlay> ownedPlay_;
   lua_State* lua_ = nullptr;
   uint64_t generation_ = 0;
   std::vector<rt::Ref<brindlekit::BkTween>> tweens_;

@@ -3,8 +3,8 @@
 // global, and shut the script down. The Lua bridge implements it and installs
 // `open`; until it does, no song runs a script and every call site is skipped.
 #include <functional>
-#include <string>
-#include <vector>
+#include <initializer_list>
+#include <string_view>
 
 #include "runtime/Dynamic.h"
 #include "runtime/Object.h"
@@ -16,10 +16,14 @@ class PlayModchart : public rt::Object {
   // Starts the running play's script; null when none could be started.
   static std::function<rt::Ref<PlayModchart>()> open;
 
-  virtual void executeState(const std::string& name, const std::vector<rt::Dynamic>& arguments) = 0;
-  virtual void setVar(const std::string& name, const rt::Dynamic& value) = 0;
+  virtual void executeState(std::string_view name, std::initializer_list<rt::Dynamic> arguments) = 0;
+  virtual void setVar(std::string_view name, const rt::Dynamic& value) = 0;
   // The global converted to `type` ("float", "bool", ...); null when absent.
-  virtual rt::Dynamic getVar(const std::string& name, const std::string& type) = 0;
+  virtual rt::Dynamic getVar(std::string_view name, std::string_view type) = 0;
+  // A flag read back from the script: true, or a number other than 0.
+  static bool isTrue(const rt::Dynamic& value) {
+    return value.isBool() ? value.asBool() : value.isNumber() && value.toFloat() != 0;
+  }
   virtual void die() = 0;
 };
 

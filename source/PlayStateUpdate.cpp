@@ -112,16 +112,14 @@ void PlayState::feedModchart(double elapsed) {
   BkG::camera->set_angle(scriptNumber(luaModchart->getVar("cameraAngle", "float")));
   camHUD->set_angle(scriptNumber(luaModchart->getVar("camHudAngle", "float")));
 
-  const bool onlyStrums = luaModchart->getVar("showOnlyStrums", "bool").isBool() && luaModchart->getVar("showOnlyStrums", "bool").asBool();
+  const bool onlyStrums = PlayModchart::isTrue(luaModchart->getVar("showOnlyStrums", "bool"));
   for (BkSprite* element : {static_cast<BkSprite*>(healthBarBG.get()), static_cast<BkSprite*>(vestoEngineWatermark.get()),
                             static_cast<BkSprite*>(healthBar.get()), static_cast<BkSprite*>(iconP1.get()),
                             static_cast<BkSprite*>(iconP2.get()), static_cast<BkSprite*>(scoreTxt.get())}) {
     element->set_visible(!onlyStrums);
   }
-  const rt::Dynamic opponentFlag = luaModchart->getVar("strumLine1Visible", "bool");
-  const bool opponentVisible = opponentFlag.isBool() && opponentFlag.asBool();
-  const rt::Dynamic playerFlag = luaModchart->getVar("strumLine2Visible", "bool");
-  const bool playerVisible = playerFlag.isBool() && playerFlag.asBool();
+  const bool opponentVisible = PlayModchart::isTrue(luaModchart->getVar("strumLine1Visible", "bool"));
+  const bool playerVisible = PlayModchart::isTrue(luaModchart->getVar("strumLine2Visible", "bool"));
   for (int32_t i = 0; i < 4; ++i) {
     if (auto* receptor = strumLineNotes->at(i)) receptor->set_visible(opponentVisible);
     if (auto* receptor = playerStrums->at(i)) receptor->set_visible(playerVisible);

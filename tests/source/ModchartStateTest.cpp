@@ -103,7 +103,8 @@ TEST_F(ModchartStateTest, HooksAreCalledByNameWithTheirArguments) {
   // A hook the script does not define is skipped without a word.
   traces.clear();
   EXPECT_EQ(bridge->callLua("playerOneMiss", {}), rt::Dynamic(LUA_ERRRUN));
-  EXPECT_EQ(bridge->executeState("stepHit", {rt::Dynamic(1)}), "");
+  const rt::Dynamic step[] = {rt::Dynamic(1)};
+  EXPECT_EQ(bridge->executeState("stepHit", rt::Args(step)), "");
   EXPECT_TRUE(traces.empty());
   EXPECT_EQ(lua_gettop(bridge->state()), 0);
 }

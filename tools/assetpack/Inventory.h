@@ -36,6 +36,7 @@ std::vector<PackJob> stageJobs();
 std::vector<PackJob> dialogueArtJobs();
 std::vector<PackJob> engineJobs();
 std::vector<PackJob> videoJobs();
+std::vector<PackJob> modchartJobs();
 // Places for content that comes with other features (chart-editor lists,
 // the cut-scene video, UI-toolkit layouts and images): empty until those exist.
 std::vector<PackJob> laterJobs();
