@@ -13,6 +13,7 @@
 #include "brindlekit/text/BkText.h"
 #include "brindlekit/ui/BkBar.h"
 #include "brindlekit/group/BkSpriteGroup.h"
+#include "brindlekit/graphics/atlas/BkAtlas.h"
 #include "brindlekit/util/BkBitmapDataUtil.h"
 #include "brindlekit/util/BkGradient.h"
 #include "brindlekit/ui/BkButton.h"
@@ -361,6 +362,7 @@ void BkG::registerClasses() {
   BkSpriteGroup::registerClass();
   BkGradient::registerClass();
   BkBitmapDataUtil::registerClass();
+  BkAtlas::registerClass();
   BkButton::registerClass();
   BkSpriteButton::registerClass();
   BkPoint::registerClass();

@@ -537,3 +537,74 @@ void BkAtlas::destroy() {
 }
 
 }  // namespace brindlekit
+
+// ---------------------------------------------------------------- reflection
+
+#include "brindlekit/math/ReflectionArgs.h"
+#include "runtime/ClassBuilder.h"
+#include "runtime/ClassRegistry.h"
+
+namespace brindlekit {
+
+namespace {
+
+using reflection_args::object;
+using reflection_args::value;
+
+// A graphic source by name: an asset id or a bitmap.
+BkGraphicAsset sourceArg(rt::Args a, size_t i) {
+  if (!reflection_args::given(a, i)) return BkGraphicAsset();
+  if (a[i].isString()) return BkGraphicAsset(rt::fromDynamic<std::string>(a[i]));
+  return BkGraphicAsset(object<display::BitmapData>(a, i));
+}
+
+std::optional<std::string> keyArg(rt::Args a, size_t i) {
+  return reflection_args::given(a, i) ? std::optional(rt::fromDynamic<std::string>(a[i])) : std::nullopt;
+}
+
+}  // namespace
+
+void BkAtlas::registerClass() {
+  if (rt::ClassRegistry::instance().classOf<BkAtlas>() != nullptr) return;
+  using A = BkAtlas;
+  rt::ClassBuilder<A>("brindlekit.graphics.atlas.BkAtlas")
+      .factory([](rt::Args a) -> rt::Ref<rt::Object> {
+        return rt::make<A>(value<std::string>(a, 0, ""), value<bool>(a, 1, false), value<int32_t>(a, 2, 1),
+                           value<bool>(a, 3, false), object<BkPoint>(a, 4), object<BkPoint>(a, 5));
+      })
+      .field<&A::root>("root")
+      .field<&A::name>("name")
+      .property<&A::bitmapData, &A::set_bitmapData>("bitmapData")
+      .property<&A::persist, &A::set_persist>("persist")
+      .field<&A::border>("border")
+      .accessor<&A::get_width, &A::set_width>("width")
+      .accessor<&A::get_height, &A::set_height>("height")
+      .property<&A::minWidth, &A::set_minWidth>("minWidth")
+      .property<&A::minHeight, &A::set_minHeight>("minHeight")
+      .property<&A::maxWidth, &A::set_maxWidth>("maxWidth")
+      .property<&A::maxHeight, &A::set_maxHeight>("maxHeight")
+      .field<&A::allowRotation>("allowRotation")
+      .property<&A::powerOfTwo, &A::set_powerOfTwo>("powerOfTwo")
+      .accessor<&A::get_graphic>("graphic")
+      .method("addNode",
+              [](A& atlas, rt::Args a) { return rt::Dynamic(atlas.addNode(sourceArg(a, 0), keyArg(a, 1))); })
+      .method("getNode",
+              [](A& atlas, rt::Args a) { return rt::Dynamic(atlas.getNode(value<std::string>(a, 0, ""))); })
+      .method("hasNodeWithName",
+              [](A& atlas, rt::Args a) { return rt::Dynamic(atlas.hasNodeWithName(value<std::string>(a, 0, ""))); })
+      .method("getAtlasFrames", [](A& atlas, rt::Args) { return rt::Dynamic(atlas.getAtlasFrames()); })
+      .method("getLibGdxData", [](A& atlas, rt::Args) { return rt::Dynamic(atlas.getLibGdxData()); })
+      .method("getNextPowerOfTwo",
+              [](A&, rt::Args a) { return rt::Dynamic(getNextPowerOfTwo(reflection_args::number(a, 0))); })
+      .method("clear",
+              [](A& atlas, rt::Args) {
+                atlas.clear();
+                return rt::Dynamic();
+              })
+      .method("destroy", [](A& atlas, rt::Args) {
+        atlas.destroy();
+        return rt::Dynamic();
+      });
+}
+
+}  // namespace brindlekit

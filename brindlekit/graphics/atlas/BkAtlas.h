@@ -121,6 +121,9 @@ class BkAtlas : public rt::Object, public IBkDestroyable {
   void deleteSubtree(const rt::Ref<BkNode>& node);
   void destroy() override;
 
+  // Registers "brindlekit.graphics.atlas.BkAtlas" for access by name.
+  static void registerClass();
+
   rt::Ref<BkNode> root;
   std::string name;
   std::map<std::string, rt::Ref<BkNode>> nodes;

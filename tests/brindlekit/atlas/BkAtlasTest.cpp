@@ -17,7 +17,11 @@
 #include "brindlekit/math/BkRect.h"
 #include "brindlekit/system/frontEnds/SignalFrontEnd.h"
 #include "brindlekit/text/BkText.h"
+#include "runtime/ClassInfo.h"
+#include "runtime/ClassRegistry.h"
+#include "runtime/Convert.h"
 #include "runtime/Dynamic.h"
+#include "runtime/Reflect.h"
 
 namespace brindlekit::testing {
 namespace {
@@ -258,6 +262,26 @@ TEST_F(BkAtlasTest, AStampedTextShowsItsPictureFromTheAtlas) {
   auto tooBig = atlas("small", false, 1, false, BkPoint::get(8, 8), BkPoint::get(8, 8));
   EXPECT_FALSE(text->stampOnAtlas(*tooBig));
   text->destroy();
+}
+
+TEST_F(BkAtlasTest, AnAtlasIsMadeAndFilledByName) {
+  BkG::registerClasses();
+  const rt::ClassInfo* info = rt::ClassRegistry::instance().findClass("brindlekit.graphics.atlas.BkAtlas");
+  ASSERT_NE(info, nullptr);
+  const std::vector<rt::Dynamic> arguments = {rt::Dynamic(std::string("named")), rt::Dynamic(true)};
+  auto a = rt::dynamicCast<BkAtlas>(info->create(rt::Args(arguments.data(), arguments.size())));
+  ASSERT_TRUE(a);
+  atlases.push_back(a);
+  EXPECT_TRUE(a->powerOfTwo);
+  const rt::Dynamic made(a);
+  assets["brindlekit/images/dot.png"] = solid(3, 3);
+  const std::vector<rt::Dynamic> id = {rt::Dynamic(std::string("brindlekit/images/dot.png"))};
+  const rt::Dynamic node = rt::Reflect::callMethod(made, "addNode", rt::Args(id.data(), id.size()));
+  EXPECT_EQ(box(rt::fromDynamic<rt::Ref<BkNode>>(node)), (Box{0, 0, 4, 4}));
+  EXPECT_TRUE(rt::Reflect::callMethod(made, "hasNodeWithName", rt::Args(id.data(), id.size())).asBool());
+  rt::Reflect::setProperty(made, "maxWidth", rt::Dynamic(64));  // below the minimum: the setter refuses it
+  EXPECT_EQ(a->maxWidth, 1024);
+  EXPECT_EQ(rt::Reflect::getProperty(made, "width").asInt(), 128);
 }
 
 }  // namespace
