@@ -255,3 +255,21 @@ TEST_F(ModchartStateTest, CallingRules) {
 
 }  // namespace
 }  // namespace beatwick::test
+
+namespace beatwick::test {
+namespace {
+
+// The play reads its flags back as the script left them: numbers count when
+// not 0, so the bridge's own 1 for "strumLine1Visible" keeps the receptors shown.
+TEST_F(ModchartStateTest, FlagsReadBackAsThePlayReadsThem) {
+  open("a = true b = 1 c = 0 d = false e = 'true' f = 0.5");
+  const std::pair<const char*, bool> cases[] = {{"a", true},  {"b", true},  {"c", false}, {"d", false},
+                                                {"e", true},  {"f", true},  {"none", false},
+                                                {"strumLine1Visible", true}, {"showOnlyStrums", false}};
+  for (const auto& [name, expected] : cases) {
+    EXPECT_EQ(PlayModchart::isTrue(bridge->getVar(name, "bool")), expected) << name;
+  }
+}
+
+}  // namespace
+}  // namespace beatwick::test
