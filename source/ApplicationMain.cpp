@@ -20,9 +20,7 @@
 #include "source/HealthIcon.h"
 #include "source/Main.h"
 #include "source/ManifestResources.h"
-#include "source/MainMenuState.h"
 #include "source/NGio.h"
-#include "source/OptionsMenu.h"
 #include "source/PauseSubState.h"
 #include "source/PlayScreens.h"
 #include "source/Version.h"
@@ -45,9 +43,8 @@ void registerGameClasses() {
   BackgroundDancer::registerClass();
 }
 
-// The screens the play and the main menu open that live in other parts of the game.
+// The screens the play opens that live in other parts of the game.
 void installScreens() {
-  MainMenuState::optionsScreen = []() -> rt::Ref<brindlekit::BkState> { return rt::make<OptionsMenu>(); };
   PlayScreens::pauseMenu = [](double x, double y) -> rt::Ref<brindlekit::BkSubState> {
     return rt::make<PauseSubState>(x, y);
   };

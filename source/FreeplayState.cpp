@@ -36,8 +36,6 @@ std::vector<std::string> splitFields(const std::string& line) {
 
 }  // namespace
 
-FreeplayState::IconFactory FreeplayState::makeIcon;
-
 FreeplayState::FreeplayState() : MusicBeatState() {}
 
 std::vector<SongMetadata> FreeplayState::parseSongList(const std::vector<std::string>& lines) {
@@ -119,11 +117,10 @@ void FreeplayState::create() {
     row->isMenuItem = true;
     row->targetY = static_cast<double>(i);
     grpSongs->add(row);
-    if (!makeIcon) continue;
-    if (auto icon = makeIcon(songs[i].songCharacter, row)) {
-      iconArray.push_back(icon);
-      add(icon);
-    }
+    auto icon = rt::make<HealthIcon>(songs[i].songCharacter);
+    icon->sprTracker = row.get();
+    iconArray.push_back(icon);
+    add(icon);
   }
 
   scoreText = rt::make<brindlekit::BkText>(BkG::width * 0.7, 5, 0, std::string(), 32);

@@ -14,6 +14,7 @@
 #include "brindlekit/BkTypedGroup.h"
 #include "brindlekit/text/BkText.h"
 #include "source/Alphabet.h"
+#include "source/HealthIcon.h"
 #include "source/MusicBeatState.h"
 #include "source/SongMetadata.h"
 
@@ -21,11 +22,6 @@ namespace beatwick {
 
 class FreeplayState : public MusicBeatState {
  public:
-  using IconFactory = std::function<rt::Ref<brindlekit::BkSprite>(const std::optional<std::string>& character,
-                                                                  const rt::Ref<brindlekit::BkSprite>& row)>;
-  // Makes the icon that follows a title row; no icons while none is set.
-  static IconFactory makeIcon;
-
   static constexpr const char* SONG_LIST = "freeplaySonglist";
 
   FreeplayState();
@@ -59,7 +55,7 @@ class FreeplayState : public MusicBeatState {
   int32_t lerpScore = 0;
   int32_t intendedScore = 0;
   rt::Ref<brindlekit::BkTypedGroup<Alphabet>> grpSongs;
-  std::vector<rt::Ref<brindlekit::BkSprite>> iconArray;
+  std::vector<rt::Ref<HealthIcon>> iconArray;
   rt::Ref<brindlekit::BkText> scoreText;
   rt::Ref<brindlekit::BkText> diffText;
 

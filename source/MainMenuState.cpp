@@ -16,6 +16,7 @@
 #include "source/DiscordClient.h"
 #include "source/FreeplayState.h"
 #include "source/Main.h"
+#include "source/OptionsMenu.h"
 #include "source/Paths.h"
 #include "source/PlayerSettings.h"
 #include "source/SaveValue.h"
@@ -48,7 +49,6 @@ bool MainMenuState::finishedFunnyMove = false;
 std::string MainMenuState::nightly = "";
 std::string MainMenuState::vestoEngineVer = "1.5.2" + MainMenuState::nightly;
 std::string MainMenuState::gameVer = "0.2.7.1";
-std::function<rt::Ref<brindlekit::BkState>()> MainMenuState::optionsScreen;
 
 void MainMenuState::resetStatics() {
   firstStart = true;
@@ -209,11 +209,7 @@ void MainMenuState::goToState() {
     BkG::switchState(rt::make<FreeplayState>());
     RT_TRACE("Freeplay Menu Selected");
   } else if (chosen == "options") {
-    if (optionsScreen) {
-      BkG::switchState(optionsScreen());
-    } else {
-      RT_TRACE("The options menu is not available");
-    }
+    BkG::switchState(rt::make<OptionsMenu>());
   }
 }
 

@@ -24,8 +24,6 @@ class MainMenuState : public MusicBeatState {
   static std::string nightly;
   static std::string vestoEngineVer;
   static std::string gameVer;
-  // The options screen; the options menu puts its own here.
-  static std::function<rt::Ref<brindlekit::BkState>()> optionsScreen;
   static void resetStatics();
 
   static constexpr const char* ATLAS = "BWK_main_menu_assets";

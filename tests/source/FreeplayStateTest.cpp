@@ -10,6 +10,10 @@
 #include "brindlekit/input/keyboard/BkKey.h"
 #include "runtime/TraceFunction.h"
 #include "source/FreeplayState.h"
+#include "brindlekit/animation/BkAnimation.h"
+#include "brindlekit/animation/BkAnimationController.h"
+#include "brindlekit/system/frontEnds/BitmapFrontEnd.h"
+#include "display/BitmapData.h"
 
 namespace beatwick::test {
 namespace {
@@ -99,10 +103,16 @@ class FreeplayStateTest : public MenuTest {
  protected:
   void SetUp() override {
     MenuTest::SetUp();
+    // A face grid with room for every character's cells.
+    iconGrid = rt::make<display::BitmapData>(150 * 30, 150, true, 0xFF808080u);
     PlayLaunch::playScreen = [] { return rt::make<brindlekit::BkState>(); };
   }
+  rt::Ref<display::BitmapData> iconGrid;
   rt::Ref<FreeplayState> enter(const std::string& list = kSongList) {
     auto menu = rt::make<FreeplayState>();
+    beforeCreate = [this] {
+      BkG::bitmap->add(iconGrid, false, std::string("assets/images/iconGrid.png"))->persist = true;
+    };
     start(menu, {{"assets/data/freeplaySonglist.txt", list},
                  {"assets/data/wobbet/wobbet-hard.json", kChart},
                  {"assets/data/dimbaloo/dimbaloo.json", "{\"song\": [1, 2"}});
@@ -111,17 +121,25 @@ class FreeplayStateTest : public MenuTest {
 };
 
 TEST_F(FreeplayStateTest, RowsIconsAndWrap) {
-  std::vector<std::string> iconsFor;
-  FreeplayState::makeIcon = [&](const std::optional<std::string>& character, const rt::Ref<brindlekit::BkSprite>&) {
-    iconsFor.push_back(character.value_or("(none)"));
-    return rt::make<brindlekit::BkSprite>();
-  };
   auto menu = enter(std::string(kSongList) + "\n\nLone");
-  FreeplayState::makeIcon = nullptr;
   ASSERT_EQ(menu->songs.size(), 6u);
   EXPECT_EQ(menu->songs[4].songName, "");  // an empty line inside the list is an entry
-  EXPECT_EQ(iconsFor, (std::vector<std::string>{"duv", "dremm", "tolp", "grumlet", "(none)", "(none)"}));
   EXPECT_EQ(menu->grpSongs->length, 6);
+  // Each row has the face of its character ("zov" without one), beside it.
+  std::vector<std::string> faces;
+  for (const auto& icon : menu->iconArray) {
+    const auto& anim = icon->animation->get_curAnim();
+    faces.push_back(anim && anim->name ? *anim->name : "");
+  }
+  EXPECT_EQ(faces, (std::vector<std::string>{"duv", "dremm", "tolp", "grumlet", "zov", "zov"}));
+  seconds(0.1);
+  for (int32_t k = 0; k < 6; ++k) {
+    Alphabet* row = menu->grpSongs->at(k);
+    EXPECT_EQ(menu->iconArray[k]->sprTracker.get(), row);
+  }
+  step();
+  Alphabet* first = menu->grpSongs->at(0);
+  EXPECT_NEAR(menu->iconArray[0]->x, first->x + first->get_width() + 10, 1e-6);
   EXPECT_EQ(menu->diffText->text, "NORMAL");
 
   struct Move {

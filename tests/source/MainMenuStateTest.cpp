@@ -16,6 +16,7 @@
 #include "brindlekit/addons/transition/TransitionData.h"
 #include "source/FreeplayState.h"
 #include "source/Main.h"
+#include "source/OptionsMenu.h"
 #include "source/StoryMenuState.h"
 
 namespace beatwick::test {
@@ -92,9 +93,9 @@ TEST_F(MainMenuStateTest, AcceptOpensTheChosenScreen) {
   struct Case {
     bool flashing;
     int32_t downs;
-    bool story;  // else free play
+    const char* opens;
   };
-  for (const Case& c : {Case{true, 0, true}, Case{false, 1, false}}) {
+  for (const Case& c : {Case{true, 0, "story"}, Case{false, 1, "freeplay"}, Case{true, 2, "options"}}) {
     SCOPED_TRACE(c.flashing);
     brindlekit::BkTransitionableState::defaultTransOut =
         rt::make<brindlekit::TransitionData>(std::string("fade"), 0xFF000000u, 0.7);
@@ -103,7 +104,7 @@ TEST_F(MainMenuStateTest, AcceptOpensTheChosenScreen) {
     tap(BkKey::ENTER);
     EXPECT_TRUE(menu->selectedSomethin);
     rt::Ref<brindlekit::BkSprite> chosen(menu->menuItems->at(c.downs));
-    rt::Ref<brindlekit::BkSprite> other(menu->menuItems->at(2));
+    rt::Ref<brindlekit::BkSprite> other(menu->menuItems->at(c.downs == 2 ? 0 : 2));
     EXPECT_EQ(brindlekit::BkFlicker::isFlickering(menu->magenta.get()), c.flashing);
     EXPECT_EQ(brindlekit::BkFlicker::isFlickering(chosen.get()), c.flashing);
     // Input is ignored from now on, BACK included.
@@ -119,8 +120,11 @@ TEST_F(MainMenuStateTest, AcceptOpensTheChosenScreen) {
     seconds(0.3);
     EXPECT_FALSE(other->alive);
     seconds(0.5);
-    EXPECT_EQ(dynamic_cast<StoryMenuState*>(current()) != nullptr, c.story);
-    EXPECT_EQ(dynamic_cast<FreeplayState*>(current()) != nullptr, !c.story);
+    const std::string opened = dynamic_cast<StoryMenuState*>(current())  ? "story"
+                               : dynamic_cast<FreeplayState*>(current()) ? "freeplay"
+                               : dynamic_cast<OptionsMenu*>(current())   ? "options"
+                                                                         : "";
+    EXPECT_EQ(opened, c.opens);
   }
 }
 

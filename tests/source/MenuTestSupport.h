@@ -4,6 +4,8 @@
 // and keys are tapped through the engine's keyboard. Every static the menus
 // share is put back afterwards.
 #include <algorithm>
+#include <functional>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -37,7 +39,15 @@ class MenuTest : public GameTest {
     Conductor::initStatics();
     Highscore::initStatics();
     TitleState::versionAddress = [] { return std::string(); };
-    rt::setTraceFunction([this](std::string_view, int, std::string_view message) { traces.emplace_back(message); });
+    // Only the main thread's lines are kept: the presence thread writes its own.
+    rt::setTraceFunction([this, main = std::this_thread::get_id()](std::string_view file, int line,
+                                                                   std::string_view message) {
+      if (std::this_thread::get_id() == main) {
+        traces.emplace_back(message);
+      } else {
+        rt::standardTraceFunction()(file, line, message);
+      }
+    });
   }
   void TearDown() override {
     rt::setTraceFunction(nullptr);
@@ -69,6 +79,7 @@ class MenuTest : public GameTest {
     }
     // The game's start resets the graphics cache, so the pictures go in after it.
     registerAlphabetAtlas(files.path().string(), texts);
+    if (beforeCreate) beforeCreate();
     // What the title screen does on the way in: the game's save with the
     // test's settings in it, the settings pass and the players.
     brindlekit::BkG::save->bind(TitleState::SAVE_NAME, std::string(TitleState::SAVE_PATH));
@@ -108,6 +119,8 @@ class MenuTest : public GameTest {
     }));
   }
 
+  // Runs once the assets are registered, before the screen is switched to.
+  std::function<void()> beforeCreate;
   // Every diagnostic line of the test, in order.
   std::vector<std::string> traces;
   // Settings written into the save before the screen is created.
