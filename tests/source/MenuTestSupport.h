@@ -35,6 +35,7 @@ class MenuTest : public GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
+    playScreen = PlayLaunch::playScreen;
     resetMenuStatics();
     Conductor::initStatics();
     Highscore::initStatics();
@@ -55,6 +56,7 @@ class MenuTest : public GameTest {
     DiscordClient::stop();
     PlayerSettings::reset();
     resetMenuStatics();
+    PlayLaunch::playScreen = playScreen;
     Conductor::initStatics();
     GameTest::TearDown();
   }
@@ -64,7 +66,6 @@ class MenuTest : public GameTest {
     StoryMenuState::resetStatics();
     brindlekit::BkTransitionableState::resetStatics();
     PlayLaunch::current = PlayChoice{};
-    PlayLaunch::playScreen = nullptr;
   }
 
   // Registers the assets, starts the game on an empty screen and switches
@@ -119,6 +120,8 @@ class MenuTest : public GameTest {
     }));
   }
 
+  // The play session's factory, given back after the test.
+  std::function<rt::Ref<brindlekit::BkState>()> playScreen;
   // Runs once the assets are registered, before the screen is switched to.
   std::function<void()> beforeCreate;
   // Every diagnostic line of the test, in order.
