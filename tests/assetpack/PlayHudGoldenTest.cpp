@@ -1,0 +1,89 @@
+// The play screen at the count-in's first beat, drawn by the real GL renderer
+// (Mesa's software renderer under Xvfb) with the pack's art, against a stored
+// golden screenshot. Set BEATWICK_UPDATE_GOLDEN=1 to rewrite the golden image
+// after a deliberate change (then look at it before committing).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "brindlekit/camera/GoldenWindow.h"
+#include "host/Image.h"
+#include "runtime/File.h"
+#include "source/PlayTestSupport.h"
+#include "tools/assetpack/PngWriter.h"
+
+namespace beatwick::test {
+namespace {
+
+using brindlekit::camera_test::GoldenWindow;
+using brindlekit::camera_test::outlierCount;
+
+constexpr int kWidth = 1280;
+constexpr int kHeight = 720;
+
+std::filesystem::path goldenPath() {
+  const char* source = std::getenv("BEATWICK_SOURCE_DIR");
+  return std::filesystem::path(source ? source : ".") / "tests/assetpack/golden/play_hud_first_beat.png";
+}
+
+class PlayHudGoldenTest : public PlayTest {
+ protected:
+  static void SetUpTestSuite() { GoldenWindow::open(kWidth, kHeight); }
+  static void TearDownTestSuite() { GoldenWindow::close(); }
+  void SetUp() override {
+    if (!GoldenWindow::available()) GTEST_SKIP() << "no display server (DISPLAY is not set)";
+    GoldenWindow::makeCurrent();
+    PlayTest::SetUp();
+    container = rt::make<display::Sprite>();
+    brindlekit::BkG::cameras->container = container;
+  }
+  void TearDown() override {
+    if (!GoldenWindow::available()) return;
+    PlayTest::TearDown();
+  }
+  rt::Ref<display::Sprite> container;
+};
+
+TEST_F(PlayHudGoldenTest, HudAtTheCountInsFirstBeatMatchesTheGoldenImage) {
+  setting("accuracyDisplay", rt::Dynamic(true));
+  start(makeChart("Wobbet", 100, {{{4000, 4}, {4300, 1}}}));
+  steps(72 - 1);  // 600 ms: the first tick of the count-in at 100 beats a minute
+  game->draw();
+  const std::vector<uint32_t> pixels = GoldenWindow::drawAlone(container, kWidth, kHeight, 0x000000);
+  brindlekit::BkG::cameras->container = nullptr;
+
+  auto shot = rt::make<display::BitmapData>(kWidth, kHeight, false, 0xFF000000u);
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) shot->setPixel32(x, y, 0xFF000000u | pixels[y * kWidth + x]);
+  }
+  // Independent of the golden image: at health 1 the bar is red on the
+  // opponent's half and green on the player's, below the icons.
+  const int barY = static_cast<int>(play->healthBar->y + play->healthBar->height / 2);
+  const uint32_t left = shot->getPixel32(static_cast<int>(play->healthBar->x + 60), barY) & 0xFFFFFF;
+  const uint32_t right = shot->getPixel32(static_cast<int>(play->healthBar->x + play->healthBar->width - 10), barY) & 0xFFFFFF;
+  EXPECT_EQ(left, 0xFF0000u);
+  EXPECT_EQ(right, 0x66FF33u);
+
+  if (std::getenv("BEATWICK_UPDATE_GOLDEN")) {
+    rt::File::saveContent(goldenPath().string(), [&] {
+      auto png = assetpack::encodePng(*shot);
+      return std::string(png.begin(), png.end());
+    }());
+    GTEST_SKIP() << "golden image written to " << goldenPath();
+  }
+  ASSERT_TRUE(std::filesystem::exists(goldenPath())) << goldenPath();
+  auto bytes = rt::File::getContent(goldenPath().string());
+  auto golden = host::Image::decodePng(std::vector<uint8_t>(bytes.begin(), bytes.end()), goldenPath().string());
+  ASSERT_EQ(golden->width(), kWidth);
+  ASSERT_EQ(golden->height(), kHeight);
+  auto expected = rt::make<display::BitmapData>(kWidth, kHeight, true, 0u);
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) expected->setPixel32(x, y, golden->argbAt(x, y));
+  }
+  const int outliers = outlierCount(pixels, *expected, kWidth, kHeight, 8);
+  EXPECT_LE(outliers, kWidth * kHeight / 200) << "more than 0.5% of the pixels differ from the golden image";
+}
+
+}  // namespace
+}  // namespace beatwick::test
