@@ -2,13 +2,24 @@
 
 #include "runtime/Trace.h"
 #include "source/LoadingState.h"
+#include "source/PlayState.h"
 
 namespace beatwick {
 
 PlayChoice PlayLaunch::current;
-std::function<rt::Ref<brindlekit::BkState>()> PlayLaunch::playScreen;
+std::function<rt::Ref<brindlekit::BkState>()> PlayLaunch::playScreen = [] { return rt::make<PlayState>(); };
 
-void PlayLaunch::choose(const PlayChoice& choice) { current = choice; }
+void PlayLaunch::choose(const PlayChoice& choice) {
+  current = choice;
+  // The play session reads what to play from its statics.
+  PlayState::SONG = choice.song;
+  PlayState::isStoryMode = choice.isStoryMode;
+  PlayState::storyPlaylist = choice.storyPlaylist;
+  PlayState::storyDifficulty = choice.storyDifficulty;
+  PlayState::storyWeek = choice.storyWeek;
+  if (choice.isStoryMode) PlayState::campaignScore = choice.campaignScore;
+  PlayState::loadRep = false;
+}
 
 void PlayLaunch::switchToPlay(bool stopMusic) {
   if (!playScreen) {

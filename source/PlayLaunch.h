@@ -1,8 +1,8 @@
 #pragma once
 // The road from a menu into play: the menus hand the chosen chart and story
 // settings over here, and ask for the switch to the play session through
-// the loading gate. Until the play session's own statics take them, the
-// choice is kept in `current`.
+// the loading gate. The choice goes into the play session's statics (and is
+// kept in `current`).
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -28,7 +28,7 @@ class PlayLaunch {
 
   // The last choice handed over.
   static PlayChoice current;
-  // Makes the play session; none while the game has no play session.
+  // Makes the play session (a new PlayState).
   static std::function<rt::Ref<brindlekit::BkState>()> playScreen;
 
   static void choose(const PlayChoice& choice);

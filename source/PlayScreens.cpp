@@ -5,7 +5,9 @@
 #include "brindlekit/BkG.h"
 #include "brindlekit/util/BkSave.h"
 #include "runtime/DynamicArray.h"
+#include "source/FreeplayState.h"
 #include "source/Main.h"
+#include "source/StoryMenuState.h"
 
 namespace beatwick {
 
@@ -13,8 +15,8 @@ std::function<rt::Ref<brindlekit::BkSubState>(double, double)> PlayScreens::paus
 std::function<rt::Ref<brindlekit::BkSubState>(double, double)> PlayScreens::gameOver;
 std::function<rt::Ref<brindlekit::BkState>()> PlayScreens::alternativePause;
 std::function<rt::Ref<brindlekit::BkState>()> PlayScreens::chartEditor;
-std::function<rt::Ref<brindlekit::BkState>()> PlayScreens::storyMenu;
-std::function<rt::Ref<brindlekit::BkState>()> PlayScreens::freeplayMenu;
+std::function<rt::Ref<brindlekit::BkState>()> PlayScreens::storyMenu = [] { return rt::make<StoryMenuState>(); };
+std::function<rt::Ref<brindlekit::BkState>()> PlayScreens::freeplayMenu = [] { return rt::make<FreeplayState>(); };
 std::function<rt::Ref<brindlekit::BkState>(const std::string&, rt::Ref<brindlekit::BkState>)> PlayScreens::video;
 std::function<rt::Ref<brindlekit::BkBasic>(const std::vector<std::string>&, std::function<void()>)>
     PlayScreens::dialogueBox;
@@ -22,14 +24,14 @@ std::function<rt::Ref<brindlekit::BkBasic>(const std::vector<std::string>&, std:
 std::function<void(int32_t)> PlayScreens::unlockWeek = &PlayScreens::unlockWeekInSave;
 
 void PlayScreens::unlockWeekInSave(int32_t week) {
+  auto& unlocked = StoryMenuState::weekUnlocked;
+  if (unlocked.empty()) return;
+  const size_t index = std::min<size_t>(static_cast<size_t>(std::max(week + 1, 0)), unlocked.size() - 1);
+  unlocked[index] = true;
   auto& save = brindlekit::BkG::save;
   if (!save || !save->data) return;
-  const rt::Dynamic stored = save->data->get("weekUnlocked");
   auto list = rt::make<rt::DynamicArray>();
-  if (stored.isArray()) list->items = stored.asArray()->items;
-  if (list->items.empty()) return;
-  const size_t index = std::min<size_t>(static_cast<size_t>(std::max(week + 1, 0)), list->items.size() - 1);
-  list->items[index] = rt::Dynamic(true);
+  for (bool open : unlocked) list->push(rt::Dynamic(open));
   save->data->set("weekUnlocked", rt::Dynamic(list));
   save->flush();
 }

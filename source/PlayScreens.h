@@ -34,8 +34,8 @@ class PlayScreens {
                                                     std::function<void()> onFinish)>
       dialogueBox;
 
-  // Marks a story week as unlocked and stores the list in the save. The story
-  // menu installs its own; the default works on the save key alone.
+  // Marks the week after `week` as unlocked (the last week its own entry)
+  // in the story menu's list and stores the list in the save, flushed.
   static std::function<void(int32_t week)> unlockWeek;
   static void unlockWeekInSave(int32_t week);
 

@@ -5,6 +5,7 @@
 #include "brindlekit/addons/transition/BkTransitionableState.h"
 #include "runtime/DynamicArray.h"
 #include "source/Highscore.h"
+#include "source/StoryMenuState.h"
 
 namespace beatwick::test {
 namespace {
@@ -14,6 +15,7 @@ class PlaySongEndTest : public PlayTest {
   void SetUp() override {
     PlayTest::SetUp();
     Highscore::initStatics();
+    StoryMenuState::resetStatics();
     PlayScreens::storyMenu = [this] { return menu = rt::make<brindlekit::BkState>(); };
     PlayScreens::freeplayMenu = [this] { return menu = rt::make<brindlekit::BkState>(); };
   }
@@ -23,13 +25,15 @@ class PlaySongEndTest : public PlayTest {
     step();
     if (PlayState::instance) play = rt::Ref<PlayState>(PlayState::instance);
   }
+  void TearDown() override {
+    StoryMenuState::resetStatics();
+    PlayTest::TearDown();
+  }
   rt::Ref<brindlekit::BkState> menu;
 };
 
 TEST_F(PlaySongEndTest, AThreeSongStoryWeekEndToEnd) {
-  auto unlocked = rt::make<rt::DynamicArray>();
-  for (int i = 0; i < 4; ++i) unlocked->push(rt::Dynamic(i == 0));
-  setting("weekUnlocked", rt::Dynamic(unlocked));
+  StoryMenuState::weekUnlocked = {true, true, false, false};
   PlayState::isStoryMode = true;
   PlayState::storyWeek = 1;
   PlayState::storyDifficulty = 2;
@@ -65,6 +69,8 @@ TEST_F(PlaySongEndTest, AThreeSongStoryWeekEndToEnd) {
   const rt::Dynamic stored = brindlekit::BkG::save->data->get("weekUnlocked");
   ASSERT_TRUE(stored.isArray());
   EXPECT_TRUE(stored.asArray()->get(2).asBool()) << "the next week is unlocked";
+  EXPECT_FALSE(stored.asArray()->get(3).asBool());
+  EXPECT_TRUE(StoryMenuState::weekUnlocked[2]);
   // The week score and the unlock are in the flushed save: read them back.
   Highscore::initStatics();
   Highscore::load();

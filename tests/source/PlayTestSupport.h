@@ -81,14 +81,18 @@ class PlayTest : public GameTest {
     SongOffsetFile::root = scratch.path().string();
     game = rt::make<brindlekit::BkGame>(1280, 720, nullptr, 1.0, 120, 120, true);
     game->_state = rt::make<brindlekit::BkState>();
+    savedPauseMenu = PlayScreens::pauseMenu;
+    savedGameOver = PlayScreens::gameOver;
+    savedFreeplayMenu = PlayScreens::freeplayMenu;
+    savedStoryMenu = PlayScreens::storyMenu;
   }
   void TearDown() override {
     if (game && game->_state) game->_state->destroy();
     if (brindlekit::BkG::cameras) brindlekit::BkG::cameras->reset();
-    PlayScreens::pauseMenu = nullptr;
-    PlayScreens::gameOver = nullptr;
-    PlayScreens::freeplayMenu = nullptr;
-    PlayScreens::storyMenu = nullptr;
+    PlayScreens::pauseMenu = savedPauseMenu;
+    PlayScreens::gameOver = savedGameOver;
+    PlayScreens::freeplayMenu = savedFreeplayMenu;
+    PlayScreens::storyMenu = savedStoryMenu;
     PlayState::initStatics();
     PlayerSettings::reset();
     SongOffsetFile::root.clear();
@@ -134,6 +138,8 @@ class PlayTest : public GameTest {
   rt::Ref<brindlekit::BkGame> game;
   rt::Ref<PlayState> play;
   bool switched = false;
+  decltype(PlayScreens::pauseMenu) savedPauseMenu, savedGameOver;
+  decltype(PlayScreens::storyMenu) savedFreeplayMenu, savedStoryMenu;
 };
 
 }  // namespace beatwick::test
