@@ -17,6 +17,7 @@
 #include "source/BackgroundDancer.h"
 #include "source/BackgroundGirls.h"
 #include "source/DiscordClient.h"
+#include "source/GameOverSubstate.h"
 #include "source/HealthIcon.h"
 #include "source/Main.h"
 #include "source/ManifestResources.h"
@@ -49,6 +50,9 @@ void installScreens() {
     return rt::make<PauseSubState>(x, y);
   };
   PlayScreens::alternativePause = []() -> rt::Ref<brindlekit::BkState> { return rt::make<ZabbitPause>(); };
+  PlayScreens::gameOver = [](double x, double y) -> rt::Ref<brindlekit::BkSubState> {
+    return rt::make<GameOverSubstate>(x, y);
+  };
 }
 
 }  // namespace
