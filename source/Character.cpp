@@ -16,16 +16,13 @@
 #include "source/CharacterRoster.h"
 #include "source/Conductor.h"
 #include "source/Paths.h"
+#include "source/PlayState.h"
 
 namespace beatwick {
 
 using brindlekit::BkAnimation;
 
 namespace {
-
-// The play session's zoom for pixel-art stages; the companion's pixel version
-// follows it rather than the roster's literal factor.
-double playPixelZoom() { return CharacterRoster::kPixelScale; }
 
 bool startsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
 
@@ -96,7 +93,7 @@ void Character::runClosingSteps(const CharacterRow& row) {
         pixelScale(CharacterRoster::kPixelScale);
         break;
       case CharacterStep::PlayZoomScale:
-        pixelScale(playPixelZoom());
+        pixelScale(PlayState::daPixelZoom);
         break;
       case CharacterStep::SharpPixels:
         antialiasing = false;

@@ -30,7 +30,7 @@ enum class CharacterStep {
   Play,          // playAnim(animation) with default options
   Mirror,        // flipX = true
   PixelScale,    // width x the literal pixel factor, then updateHitbox
-  PlayZoomScale, // the same with the play session's pixel zoom
+  PlayZoomScale, // the same with the play session's pixel zoom (PlayState::daPixelZoom)
   SharpPixels,   // antialiasing = false
   HitboxShrink,  // width and height each 100 less
 };
