@@ -28,9 +28,14 @@ void PlayState::generateSong(const std::string&) {
   curSong = song.song;
 
   vocals = rt::make<brindlekit::BkSound>();
-  if (song.needsVoices) vocals->loadEmbedded(Paths::voices(song.song));
+  // A silent voices track stays out of the sound list: the list recycles
+  // members that hold no sound, and the next sound played would then be this
+  // object, paused and resumed with the voices.
+  if (song.needsVoices) {
+    vocals->loadEmbedded(Paths::voices(song.song));
+    BkG::sound->list->add(vocals);
+  }
   RT_TRACE("loaded vocals");
-  BkG::sound->list->add(vocals);
 
   notes = rt::make<NoteGroup>();
   add(notes);

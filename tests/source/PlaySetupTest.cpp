@@ -184,5 +184,18 @@ TEST_F(PlaySetupTest, CountdownTicksEveryBeatAndStartsTheSongAtZero) {
   for (auto* picture : pictures) EXPECT_EQ(play->indexOf(picture), -1);
 }
 
+// A chart without voices still has a (silent) voices track, but the sound
+// list must not hand that object out again: the next sound played (the loss
+// sound of the game-over screen, say) would become the voices track and be
+// paused with it.
+TEST_F(PlaySetupTest, ASilentVoicesTrackIsNeverHandedOutAsTheNextSound) {
+  start(chart());
+  steps(2);
+  ASSERT_TRUE(play->vocals);
+  EXPECT_EQ(brindlekit::BkG::sound->list->indexOf(play->vocals.get()), -1);
+  auto next = brindlekit::BkG::sound->list->recycle<brindlekit::BkSound>();
+  EXPECT_NE(next.get(), play->vocals.get());
+}
+
 }  // namespace
 }  // namespace beatwick::test
