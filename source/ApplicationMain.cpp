@@ -25,6 +25,7 @@
 #include "source/PauseSubState.h"
 #include "source/PlayScreens.h"
 #include "source/Version.h"
+#include "source/WiggleEffect.h"
 #include "source/ZabbitPause.h"
 #include "source/Zovrel.h"
 
@@ -42,6 +43,7 @@ void registerGameClasses() {
   HealthIcon::registerClass();
   BackgroundGirls::registerClass();
   BackgroundDancer::registerClass();
+  WiggleEffect::registerClass();
 }
 
 // The screens the play opens that live in other parts of the game.

@@ -46,7 +46,7 @@ void main(void) {
 )";
 }
 
-const char* BkGraphicsShader::fragmentSource() {
+const char* BkGraphicsShader::fragmentHeader() {
   return R"(varying float openfl_Alphav;
 varying vec4 openfl_ColorMultiplierv;
 varying vec4 openfl_ColorOffsetv;
@@ -80,11 +80,16 @@ vec4 brindlekit_texture2D(sampler2D bitmap, vec2 coord) {
   }
   return vec4(0.0, 0.0, 0.0, 0.0);
 }
+)";
+}
 
+const char* BkGraphicsShader::fragmentSource() {
+  static const std::string source = std::string(fragmentHeader()) + R"(
 void main(void) {
   gl_FragColor = brindlekit_texture2D(bitmap, openfl_TextureCoordv);
 }
 )";
+  return source.c_str();
 }
 
 void BkGraphicsShader::construct() {

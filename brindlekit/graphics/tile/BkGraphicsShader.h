@@ -16,6 +16,9 @@ class BkGraphicsShader : public display::GraphicsShader {
 
   static const char* vertexSource();
   static const char* fragmentSource();
+  // The fragment declarations and brindlekit_texture2D without main(): a
+  // derived shader appends its own main part to it.
+  static const char* fragmentHeader();
 
   // Per-vertex attributes: 1, 4 and 4 numbers per vertex.
   display::ShaderParameter* alpha() const { return alpha_; }
