@@ -7,7 +7,10 @@
 #include "display/events/Event.h"
 #include "host/Assets.h"
 #include "runtime/Trace.h"
+#include "runtime/Error.h"
+#include "source/GlobalVideo.h"
 #include "source/TitleState.h"
+#include "source/WebmHandler.h"
 #include "source/SaveValue.h"
 
 namespace beatwick {
@@ -65,16 +68,27 @@ void Main::setupGame() {
   game = rt::make<brindlekit::BkGame>(gameWidth, gameHeight, initialState, zoom, framerate, framerate, skipSplash,
                                       startFullscreen);
   addChild(game);
-  checkWarmUpVideo();
+  setupVideo();
   fpsCounter = rt::make<display::FPS>(10, 3, 0xFFFFFF);
   addChild(fpsCounter);
   fpsCounter->setVisible(SaveValue::isTrue("fps"));
 }
 
-// Cut-scenes share one video player that is prepared from this file; a pack
-// without it loses only the cut-scenes, so start-up goes on.
-void Main::checkWarmUpVideo() {
-  if (!host::Assets::exists(WARM_UP_VIDEO)) RT_TRACE(std::string("Missing warm-up video: ") + WARM_UP_VIDEO);
+// Cut-scenes share one video player, opened here on a small file and kept
+// above the game. A pack without that file (or a file that does not decode)
+// loses only the cut-scenes: start-up says so once and goes on.
+void Main::setupVideo() {
+  auto handler = rt::make<WebmHandler>();
+  handler->source(WARM_UP_VIDEO);
+  try {
+    handler->makePlayer();
+  } catch (const rt::Error& error) {
+    RT_TRACE("Missing warm-up video: " + error.message());
+    return;
+  }
+  handler->webm->setName("WEBM SHIT");
+  addChild(handler->webm);
+  GlobalVideo::setWebm(handler);
 }
 
 void Main::toggleFPS(bool fpsEnabled) {

@@ -50,7 +50,7 @@ class Main : public display::Sprite {
   rt::Ref<display::FPS> fpsCounter;
 
  private:
-  void checkWarmUpVideo();
+  void setupVideo();
 
   display::ListenerId addedToStage_ = 0;
   bool initialised_ = false;

@@ -37,6 +37,8 @@ std::vector<PackJob> dialogueArtJobs();
 std::vector<PackJob> engineJobs();
 std::vector<PackJob> videoJobs();
 std::vector<PackJob> modchartJobs();
+std::vector<PackJob> cutsceneVideoJobs();
+std::vector<PackJob> cutsceneSoundJobs();
 // Places for content that comes with other features (chart-editor lists,
 // the cut-scene video, UI-toolkit layouts and images): empty until those exist.
 std::vector<PackJob> laterJobs();
