@@ -11,6 +11,13 @@ void setSingle(display::ShaderParameter* parameter, double value) {
   if (parameter) parameter->value = rt::make<display::FloatVector>(std::initializer_list<double>{value});
 }
 
+// Stores a setting and hands it to its uniform.
+double forward(double& field, display::ShaderParameter* parameter, double value) {
+  field = value;
+  setSingle(parameter, value);
+  return value;
+}
+
 }  // namespace
 
 WiggleEffect::WiggleEffect() : shader(rt::make<WiggleShader>()) { setSingle(shader->uTime(), 0); }
@@ -36,22 +43,12 @@ WiggleEffectType WiggleEffect::set_effectType(WiggleEffectType value) {
   return value;
 }
 
-double WiggleEffect::set_waveSpeed(double value) {
-  waveSpeed = value;
-  setSingle(shader->uSpeed(), value);
-  return value;
-}
+double WiggleEffect::set_waveSpeed(double value) { return forward(waveSpeed, shader->uSpeed(), value); }
 
-double WiggleEffect::set_waveFrequency(double value) {
-  waveFrequency = value;
-  setSingle(shader->uFrequency(), value);
-  return value;
-}
+double WiggleEffect::set_waveFrequency(double value) { return forward(waveFrequency, shader->uFrequency(), value); }
 
 double WiggleEffect::set_waveAmplitude(double value) {
-  waveAmplitude = value;
-  setSingle(shader->uWaveAmplitude(), value);
-  return value;
+  return forward(waveAmplitude, shader->uWaveAmplitude(), value);
 }
 
 void WiggleEffect::update(double elapsed) {
