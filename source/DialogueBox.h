@@ -23,7 +23,7 @@
 
 namespace beatwick {
 
-class DialogueBox : public brindlekit::BkSpriteGroup, public rt::WeakTarget {
+class DialogueBox : public brindlekit::BkSpriteGroup {
  public:
   // The scale of pixel-art pictures.
   static constexpr double daPixelZoom = 6;
