@@ -193,7 +193,9 @@ TEST_F(DialogueBoxTest, EachStyleBuildsItsBoxPortraitsAndTextsInDrawingOrder) {
     }
     ASSERT_EQ(box->group->length, static_cast<int32_t>(expected.size()));
     for (size_t i = 0; i < expected.size(); ++i) {
-      if (expected[i]) EXPECT_EQ((*box->group->members)[i].get(), expected[i]) << "member " << i;
+      if (expected[i]) {
+        EXPECT_EQ((*box->group->members)[i].get(), expected[i]) << "member " << i;
+      }
     }
     if (c.face) {
       auto* face = static_cast<BkSprite*>((*box->group->members)[1].get());

@@ -209,18 +209,24 @@ TEST_F(VideoStateTest, SoundIsMovedOnlyWhenItDriftsFiftyMillisecondsOrMore) {
   open("videos/clip.webm");
   frames(20);
   ASSERT_TRUE(cutscene->vidSound->get_playing());
-  // Hold the video still so the target stays put while the sound is nudged.
-  player().changePlaying(false);
-  player().changePlaying(true);
+  // Both held still, so the target and the sound's time stay put.
+  player().stop(true);
+  cutscene->vidSound->pause();
   frames(1);
   const double target = cutscene->soundMultiplier * cutscene->vidSound->get_length();
-  player().stop(true);
-  cutscene->vidSound->set_time(target + 45);
+  ASSERT_GT(target, 0);
+  cutscene->vidSound->set_time(target + 49);
   frames(1);
-  EXPECT_NEAR(cutscene->vidSound->get_time(), target + 45, 20);
-  cutscene->vidSound->set_time(target + 80);
+  EXPECT_DOUBLE_EQ(cutscene->vidSound->get_time(), target + 49);
+  cutscene->vidSound->set_time(target - 49);
   frames(1);
-  EXPECT_NEAR(cutscene->vidSound->get_time(), target, 20);
+  EXPECT_DOUBLE_EQ(cutscene->vidSound->get_time(), target - 49);
+  cutscene->vidSound->set_time(target + 50);
+  frames(1);
+  EXPECT_DOUBLE_EQ(cutscene->vidSound->get_time(), target);
+  cutscene->vidSound->set_time(target - 50);
+  frames(1);
+  EXPECT_DOUBLE_EQ(cutscene->vidSound->get_time(), target);
 }
 
 TEST_F(VideoStateTest, AFrameCountWithoutANumberPlaysTheSoundUnsynchronised) {
