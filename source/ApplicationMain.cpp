@@ -12,10 +12,12 @@
 #include "host/Preloader.h"
 #include "host/System.h"
 #include "host/Window.h"
+#include "runtime/StringTools.h"
 #include "runtime/Trace.h"
 #include "runtime/UncaughtError.h"
 #include "source/BackgroundDancer.h"
 #include "source/BackgroundGirls.h"
+#include "source/DialogueBox.h"
 #include "source/DiscordClient.h"
 #include "source/GameOverSubstate.h"
 #include "source/HealthIcon.h"
@@ -24,7 +26,9 @@
 #include "source/NGio.h"
 #include "source/PauseSubState.h"
 #include "source/PlayScreens.h"
+#include "source/PlayState.h"
 #include "source/Version.h"
+#include "source/VideoState.h"
 #include "source/WiggleEffect.h"
 #include "source/ZabbitPause.h"
 #include "source/Zovrel.h"
@@ -54,6 +58,20 @@ void installScreens() {
   PlayScreens::alternativePause = []() -> rt::Ref<brindlekit::BkState> { return rt::make<ZabbitPause>(); };
   PlayScreens::gameOver = [](double x, double y) -> rt::Ref<brindlekit::BkSubState> {
     return rt::make<GameOverSubstate>(x, y);
+  };
+  // The dialogue box names its song the way the song folders do.
+  DialogueBox::currentSong = [] {
+    return PlayState::SONG ? rt::StringTools::replace(PlayState::SONG->song, " ", "-") : std::string();
+  };
+  PlayScreens::dialogueBox = [](const std::vector<std::string>& lines,
+                                std::function<void()> onFinish) -> rt::Ref<brindlekit::BkBasic> {
+    // Only story intros show a dialogue.
+    if (!PlayState::isStoryMode) return nullptr;
+    return DialogueBox::forCurrentSong(lines, std::move(onFinish));
+  };
+  PlayScreens::video = [](const std::string& source,
+                          rt::Ref<brindlekit::BkState> next) -> rt::Ref<brindlekit::BkState> {
+    return rt::make<VideoState>(source, next);
   };
 }
 

@@ -30,6 +30,13 @@ std::string lowerCase(std::string text) {
 DialogueBox::DialogueBox(bool talkingRight, std::vector<std::string> dialogueList)
     : brindlekit::BkSpriteGroup(0, 0, 0), talkingRight_(talkingRight), lines_(std::move(dialogueList)) {}
 
+rt::Ref<DialogueBox> DialogueBox::forCurrentSong(std::vector<std::string> lines, std::function<void()> onFinish) {
+  if (!DialogueStyle::of(lowerCase(currentSong ? currentSong() : ""))) return nullptr;
+  auto box = rt::make<DialogueBox>(false, std::move(lines));
+  box->finishThing = std::move(onFinish);
+  return box;
+}
+
 void DialogueBox::construct() {
   brindlekit::BkSpriteGroup::construct();
   song_ = lowerCase(currentSong ? currentSong() : "");

@@ -33,6 +33,10 @@ class DialogueBox : public brindlekit::BkSpriteGroup {
 
   // `talkingRight` is not used. The lines are ":speaker:text" strings.
   DialogueBox(bool talkingRight = true, std::vector<std::string> dialogueList = {});
+  // The box for the current song's story intro, with `onFinish` as its
+  // finishing call; none for a song without a dialogue style, so a box is
+  // only built when it will be shown.
+  static rt::Ref<DialogueBox> forCurrentSong(std::vector<std::string> lines, std::function<void()> onFinish);
   void construct() override;
   void update(double elapsed) override;
 

@@ -214,6 +214,19 @@ TEST_F(DialogueBoxTest, ASongWithoutStyleHoldsOnlyTheBackground) {
   EXPECT_EQ(box->skipText, nullptr);
 }
 
+TEST_F(DialogueBoxTest, ThePlayGetsABoxOnlyForASongWithAStyle) {
+  DialogueBox::currentSong = [] { return std::string("wobbet"); };
+  EXPECT_EQ(DialogueBox::forCurrentSong({"duv:hello"}, [this] { ++finished; }), nullptr);
+
+  DialogueBox::currentSong = [] { return std::string("Pimsey"); };
+  auto box = DialogueBox::forCurrentSong({":tolp:hello"}, [this] { ++finished; });
+  ASSERT_NE(box, nullptr);
+  ASSERT_NE(box->style(), nullptr);
+  ASSERT_TRUE(box->finishThing);
+  box->finishThing();
+  EXPECT_EQ(finished, 1);
+}
+
 TEST_F(DialogueBoxTest, DialogueMusicFadesInOnlyForItsTwoSongsAndTheBackgroundStopsAtSevenTenths) {
   BkG::sound->playMusic("assets/music/other.ogg", 0.5);
   auto plain = build("murroway", {":zov1:a"});
