@@ -7,6 +7,8 @@
 #include "PlayTestSupport.h"
 #include "brindlekit/animation/BkAnimation.h"
 #include "brindlekit/animation/BkAnimationController.h"
+#include "brindlekit/system/BkSound.h"
+#include "brindlekit/system/frontEnds/SoundFrontEnd.h"
 #include "source/Character.h"
 #include "source/HealthIcon.h"
 #include "source/Zovrel.h"
