@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "GoldenImage.h"
 #include "PackFixture.h"
 #include "brindlekit/camera/GoldenWindow.h"
 #include "brindlekit/BkCamera.h"
@@ -31,23 +32,12 @@ namespace {
 
 using namespace brindlekit;
 using brindlekit::camera_test::GoldenWindow;
-using brindlekit::camera_test::outlierCount;
 
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
 
-rt::Ref<display::BitmapData> toBitmap(const host::Image& image) {
-  auto bitmap = rt::make<display::BitmapData>(image.width(), image.height(), true, 0u);
-  for (int y = 0; y < image.height(); ++y) {
-    for (int x = 0; x < image.width(); ++x) bitmap->setPixel32(x, y, image.argbAt(x, y));
-  }
-  return bitmap;
-}
 
-std::filesystem::path goldenPath() {
-  const char* source = std::getenv("BEATWICK_SOURCE_DIR");
-  return std::filesystem::path(source ? source : ".") / "tests/assetpack/golden/characters_and_notes.png";
-}
+std::filesystem::path goldenPath() { return goldenImagePath("characters_and_notes.png"); }
 
 class GoldenScreenshotTest : public PackTest {
  protected:
@@ -84,7 +74,7 @@ class GoldenScreenshotTest : public PackTest {
                            double y, double ox = 0, double oy = 0, double scale = 1, bool packer = false) {
     const std::string folder = library == "default" ? "assets/" : "assets/" + library + "/";
     const std::string base = folder + "images/" + key;
-    auto graphic = BkGraphic::fromBitmapData(toBitmap(*lib(library).getImage(base + ".png")), false, base, false);
+    auto graphic = BkGraphic::fromBitmapData(bitmapOf(*lib(library).getImage(base + ".png")), false, base, false);
     const std::string text = lib(library).getText(base + (packer ? ".txt" : ".xml"));
     auto frames = packer ? BkAtlasFrames::fromSpriteSheetPacker(graphic, text) : BkAtlasFrames::fromSparrow(graphic, text);
     auto s = rt::make<BkSprite>(x, y);
@@ -157,20 +147,7 @@ TEST_F(GoldenScreenshotTest, CharactersAndNoteSheetMatchTheGoldenImage) {
   }
   EXPECT_GT(covered, kWidth * kHeight / 4 / 8);
 
-  if (std::getenv("BEATWICK_UPDATE_GOLDEN")) {
-    rt::File::saveContent(goldenPath().string(), [&] {
-      auto png = assetpack::encodePng(*shot);
-      return std::string(png.begin(), png.end());
-    }());
-    GTEST_SKIP() << "golden image written to " << goldenPath();
-  }
-  ASSERT_TRUE(std::filesystem::exists(goldenPath())) << goldenPath();
-  auto bytes = rt::File::getContent(goldenPath().string());
-  auto golden = host::Image::decodePng(std::vector<uint8_t>(bytes.begin(), bytes.end()), goldenPath().string());
-  ASSERT_EQ(golden->width(), kWidth);
-  ASSERT_EQ(golden->height(), kHeight);
-  const int outliers = outlierCount(pixels, *toBitmap(*golden), kWidth, kHeight, 8);
-  EXPECT_LE(outliers, kWidth * kHeight / 200) << "more than 0.5% of the pixels differ from the golden image";
+  expectMatchesGoldenImage(pixels, *shot, goldenPath());
 }
 
 }  // namespace

@@ -7,25 +7,19 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "GoldenImage.h"
 #include "brindlekit/camera/GoldenWindow.h"
-#include "host/Image.h"
-#include "runtime/File.h"
 #include "source/PlayTestSupport.h"
-#include "tools/assetpack/PngWriter.h"
 
 namespace beatwick::test {
 namespace {
 
 using brindlekit::camera_test::GoldenWindow;
-using brindlekit::camera_test::outlierCount;
 
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
 
-std::filesystem::path goldenPath() {
-  const char* source = std::getenv("BEATWICK_SOURCE_DIR");
-  return std::filesystem::path(source ? source : ".") / "tests/assetpack/golden/play_hud_first_beat.png";
-}
+std::filesystem::path goldenPath() { return assetpack_test::goldenImagePath("play_hud_first_beat.png"); }
 
 class PlayHudGoldenTest : public PlayTest {
  protected:
@@ -65,24 +59,7 @@ TEST_F(PlayHudGoldenTest, HudAtTheCountInsFirstBeatMatchesTheGoldenImage) {
   EXPECT_EQ(left, 0xFF0000u);
   EXPECT_EQ(right, 0x66FF33u);
 
-  if (std::getenv("BEATWICK_UPDATE_GOLDEN")) {
-    rt::File::saveContent(goldenPath().string(), [&] {
-      auto png = assetpack::encodePng(*shot);
-      return std::string(png.begin(), png.end());
-    }());
-    GTEST_SKIP() << "golden image written to " << goldenPath();
-  }
-  ASSERT_TRUE(std::filesystem::exists(goldenPath())) << goldenPath();
-  auto bytes = rt::File::getContent(goldenPath().string());
-  auto golden = host::Image::decodePng(std::vector<uint8_t>(bytes.begin(), bytes.end()), goldenPath().string());
-  ASSERT_EQ(golden->width(), kWidth);
-  ASSERT_EQ(golden->height(), kHeight);
-  auto expected = rt::make<display::BitmapData>(kWidth, kHeight, true, 0u);
-  for (int y = 0; y < kHeight; ++y) {
-    for (int x = 0; x < kWidth; ++x) expected->setPixel32(x, y, golden->argbAt(x, y));
-  }
-  const int outliers = outlierCount(pixels, *expected, kWidth, kHeight, 8);
-  EXPECT_LE(outliers, kWidth * kHeight / 200) << "more than 0.5% of the pixels differ from the golden image";
+  assetpack_test::expectMatchesGoldenImage(pixels, *shot, goldenPath());
 }
 
 }  // namespace
