@@ -1,8 +1,5 @@
 #include "source/PauseSubState.h"
 
-#include <filesystem>
-#include <system_error>
-
 #include "brindlekit/BkCamera.h"
 #include "brindlekit/BkG.h"
 #include "brindlekit/math/BkRandom.h"
@@ -10,8 +7,6 @@
 #include "brindlekit/system/frontEnds/SoundFrontEnd.h"
 #include "brindlekit/tweens/BkEase.h"
 #include "runtime/Error.h"
-#include "runtime/File.h"
-#include "runtime/SafePath.h"
 #include "runtime/Trace.h"
 #include "source/CoolUtil.h"
 #include "source/FieldTween.h"
@@ -99,20 +94,8 @@ std::string PauseSubState::offsetLine(double offset) {
 }
 
 bool PauseSubState::moveMarker(const std::string& song, double from, double to) {
-  namespace fs = std::filesystem;
   try {
-    const std::string folder = SongOffsetFile::folderOf(song);
-    const std::string source = rt::SafePath::join(folder, SongOffsetFile::nameFor(from));
-    const std::string target = rt::SafePath::join(folder, SongOffsetFile::nameFor(to));
-    std::error_code error;
-    if (fs::symlink_status(source, error).type() == fs::file_type::regular) {
-      fs::rename(source, target, error);
-      if (error) throw rt::Error("Could not rename " + source + " to " + target + ": " + error.message());
-    } else {
-      // The song's marker went missing while paused: the new one is written.
-      if (!rt::File::isDirectory(folder)) throw rt::Error("No song data folder " + folder);
-      rt::File::saveContent(target, "");
-    }
+    SongOffsetFile::move(song, from, to);
     return true;
   } catch (const rt::Error& failure) {
     RT_TRACE("Offset not changed: " + failure.message());

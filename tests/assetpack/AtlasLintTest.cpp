@@ -279,6 +279,38 @@ TEST_F(AtlasLintTest, FirstFramesTheGameMeasures) {
   }
 }
 
+TEST_F(AtlasLintTest, WordArtStaysInsideItsFrames) {
+  // A word drawn wider than its frame is cut at the frame's edge ("STORY
+  // MOD", "FREEPLA"): its trimmed picture then touches that edge. Word
+  // frames keep a clear margin on every side.
+  struct WordRow {
+    std::string key;
+    std::vector<std::string> prefixes;
+  };
+  const WordRow rows[] = {
+      {"BWK_main_menu_assets",
+       {"story mode basic", "story mode white", "freeplay basic", "freeplay white", "options basic", "options white"}},
+      {"titleEnter", {"Press Enter to Begin", "ENTER PRESSED"}},
+      {"campaign_menu_UI_assets", {"EASY", "NORMAL", "HARD"}},
+  };
+  for (const WordRow& row : rows) {
+    auto records = readAtlas(lib("default"), {"default", row.key, {}});
+    for (const std::string& prefix : row.prefixes) {
+      int frames = 0;
+      for (const auto& r : records) {
+        if (!r.name || !startsWith(*r.name, prefix)) continue;
+        ++frames;
+        SCOPED_TRACE(row.key + " " + *r.name);
+        EXPECT_GE(r.offsetX, 1);
+        EXPECT_GE(r.offsetY, 1);
+        EXPECT_LE(r.offsetX + r.width, r.sourceWidth - 1);
+        EXPECT_LE(r.offsetY + r.height, r.sourceHeight - 1);
+      }
+      EXPECT_GT(frames, 0) << prefix;
+    }
+  }
+}
+
 TEST_F(AtlasLintTest, CharacterBodiesStayPutAcrossOffsets) {
   // The idle frame and frames with large draw offsets: after the game
   // subtracts each animation's offset, the feet (the lowest opaque rows)

@@ -1,6 +1,7 @@
 // Turning a chart into notes: times with both offsets, lanes and sides,
 // sustain pieces at the chart's starting step length, the stable sort, and
-// the per-song offset file read safely.
+// the per-song offset file read safely and written to the user's folder.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -16,6 +17,14 @@ class SongGenerationTest : public PlayTest {
   fs::path dataFolder(const std::string& key) { return scratch.path() / "assets" / "data" / key; }
   void makeDataFolder(const std::string& key) { fs::create_directories(dataFolder(key)); }
   void touch(const std::string& key, const std::string& name) { std::ofstream(dataFolder(key) / name).put(' '); }
+  // Where markers are written: the same relative folder in the user's data store.
+  fs::path userFolder(const std::string& key) { return store.path() / "assets" / "data" / key; }
+  static std::vector<std::string> listing(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) names.push_back(entry.path().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
   // Every note the chart became, in spawn order (earliest first).
   std::vector<Note*> generated() {
     std::vector<Note*> all;
@@ -84,20 +93,53 @@ TEST_F(SongGenerationTest, OffsetFileIsReadSafely) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.files.empty() ? "none" : row.files[0]);
     fs::remove_all(scratch.path() / "assets");
+    fs::remove_all(store.path() / "assets");
     makeDataFolder("wobbet");
     for (const auto& name : row.files) touch("wobbet", name);
     PlayState::songOffset = 40;  // a previous song's offset is not inherited
     EXPECT_EQ(SongOffsetFile::readOrCreate("Wobbet"), row.offset);
-    EXPECT_EQ(fs::exists(dataFolder("wobbet") / "0.offset"), row.zeroFileWritten);
+    EXPECT_EQ(fs::exists(userFolder("wobbet") / "0.offset"), row.zeroFileWritten);
+    EXPECT_FALSE(fs::exists(dataFolder("wobbet") / "0.offset")) << "the pack is never written";
   }
   fs::remove_all(scratch.path() / "assets");
+  fs::remove_all(store.path() / "assets");
   testing::internal::CaptureStdout();
   EXPECT_EQ(SongOffsetFile::readOrCreate("Wobbet"), 0) << "a missing folder reads 0";
   EXPECT_NE(testing::internal::GetCapturedStdout().find("No song data folder"), std::string::npos);
   EXPECT_FALSE(fs::exists(scratch.path() / "assets"));
+  EXPECT_FALSE(fs::exists(store.path() / "assets"));
   EXPECT_THROW(SongOffsetFile::folderOf("../outside"), rt::Error);
   EXPECT_EQ(SongOffsetFile::nameFor(-20), "-20.offset");
   EXPECT_EQ(SongOffsetFile::nameFor(12.5), "12.5.offset");
+}
+
+using SongOffsetFileUserFolderTest = SongGenerationTest;
+
+TEST_F(SongOffsetFileUserFolderTest, MarkersOfAReadOnlyPackAreShadowedInTheUserFolder) {
+  // The pack ships a marker for one song and only the folder for another;
+  // nothing below the pack may change while the game reads and moves them.
+  makeDataFolder("wobbet");
+  touch("wobbet", "5.offset");
+  makeDataFolder("bishel");
+  fs::permissions(scratch.path() / "assets", fs::perms::owner_read | fs::perms::owner_exec, fs::perm_options::replace);
+  const auto packBefore = listing(scratch.path());
+
+  EXPECT_EQ(SongOffsetFile::readOrCreate("Wobbet"), 5) << "the pack's marker is read";
+  EXPECT_EQ(SongOffsetFile::readOrCreate("Bishel"), 0);
+  EXPECT_TRUE(fs::exists(userFolder("bishel") / "0.offset"));
+
+  SongOffsetFile::move("Wobbet", 5, 6);
+  EXPECT_TRUE(fs::exists(userFolder("wobbet") / "6.offset"));
+  EXPECT_EQ(SongOffsetFile::readOrCreate("Wobbet"), 6) << "the user's marker comes first";
+  SongOffsetFile::move("Wobbet", 6, 4);
+  EXPECT_FALSE(fs::exists(userFolder("wobbet") / "6.offset")) << "the user's own marker is renamed";
+  EXPECT_EQ(SongOffsetFile::readOrCreate("Wobbet"), 4);
+  SongOffsetFile::move("Bishel", 0, -2);
+  EXPECT_EQ(SongOffsetFile::readOrCreate("Bishel"), -2);
+  EXPECT_THROW(SongOffsetFile::move("Zorrack", 0, 1), rt::Error) << "a song with no data folder anywhere";
+
+  EXPECT_EQ(listing(scratch.path()), packBefore);
+  fs::permissions(scratch.path() / "assets", fs::perms::owner_all, fs::perm_options::replace);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 // Title, main-menu, free-play, story and pause art.
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -12,10 +13,25 @@ namespace assetpack {
 
 namespace {
 
+// Clear pixels kept between a word's outline and its frame's edges.
+constexpr double kWordMargin = 12;
+
+// The font size a word is drawn at: `size`, or smaller when the word with
+// its outline and a small margin would be wider or taller than its frame
+// (it would be cut at the frame's edge).
+double fittedSize(const std::string& text, int width, int height, double size, double outlineWidth) {
+  TextStyle style;
+  style.size = size;
+  double w = 0, h = 0;
+  measureText(text, style, w, h);
+  const double room = 2 * outlineWidth + kWordMargin;
+  return size * std::min(1.0, std::min((width - room) / w, (height - room) / h));
+}
+
 rt::Ref<display::BitmapData> textArt(const std::string& text, int width, int height, double size, uint32_t color,
                                      uint32_t outline, double outlineWidth) {
   TextStyle style;
-  style.size = size;
+  style.size = fittedSize(text, width, height, size, outlineWidth);
   style.color = color;
   style.outlineColor = outline;
   style.outlineWidth = outlineWidth;
@@ -99,15 +115,24 @@ void fillTitleEnter(AtlasSheet& sheet) {
 void fillMainMenu(AtlasSheet& sheet) {
   const char* entries[3] = {"story mode", "freeplay", "options"};
   const uint32_t colors[3] = {0xFFFFB43Au, 0xFF6AD8FFu, 0xFF9AE06Au};
+  auto upper = [](std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+  };
+  // One size for every entry: the size at which the longest word fits (lit
+  // words have the wider outline).
+  double basic = 96, lit = 100;
+  for (const char* entry : entries) {
+    basic = std::min(basic, fittedSize(upper(entry), 500, 150, basic, 8));
+    lit = std::min(lit, fittedSize(upper(entry), 500, 150, lit, 10));
+  }
   for (int e = 0; e < 3; ++e) {
-    std::string label = entries[e];
-    std::string upper = label;
-    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::string label = entries[e];
     for (int f = 0; f < 3; ++f) {
-      sheet.add(frameName(label + " basic", f), textArt(upper, 500, 150, 96, colors[e], 0xFF1A1326u, 7 + f % 2));
+      sheet.add(frameName(label + " basic", f), textArt(upper(label), 500, 150, basic, colors[e], 0xFF1A1326u, 7 + f % 2));
     }
     for (int f = 0; f < 3; ++f) {
-      sheet.add(frameName(label + " white", f), textArt(upper, 500, 150, 100, 0xFFFFFFFFu, colors[e], 8 + f));
+      sheet.add(frameName(label + " white", f), textArt(upper(label), 500, 150, lit, 0xFFFFFFFFu, colors[e], 8 + f));
     }
   }
 }
