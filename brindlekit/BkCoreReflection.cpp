@@ -19,6 +19,10 @@
 #include "brindlekit/ui/BkButton.h"
 #include "brindlekit/ui/BkSpriteButton.h"
 #include "brindlekit/animation/BkAnimationReflection.h"
+#include "brindlekit/graphics/BkGraphicsReflection.h"
+#include "brindlekit/math/BkMathReflection.h"
+#include "brindlekit/tweens/BkMotionReflection.h"
+#include "brindlekit/util/BkColorReflection.h"
 #include "brindlekit/input/BkKeyManager.h"
 #include "brindlekit/input/keyboard/BkKeyboard.h"
 #include "brindlekit/input/BkSwipe.h"
@@ -371,7 +375,11 @@ void BkG::registerClasses() {
   BkRandom::registerClass();
   BkBaseSignal::registerClasses();
   BkTweenReflection::registerClasses();
+  BkMotionReflection::registerClasses();
   BkAnimationReflection::registerClasses();
+  BkGraphicsReflection::registerClasses();
+  BkMathReflection::registerClasses();
+  BkColorReflection::registerClasses();
   BkKeyManager::registerClasses();
   BkMouse::registerClasses();
   BkTouchManager::registerClasses();

@@ -12,7 +12,7 @@
 
 namespace brindlekit {
 
-class BkAngle {
+class BkAngle : public rt::Object {
  public:
   BkAngle() = delete;
 

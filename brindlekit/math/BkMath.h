@@ -14,7 +14,7 @@ namespace brindlekit {
 
 class BkRect;
 
-class BkMath {
+class BkMath : public rt::Object {
  public:
   BkMath() = delete;
 

@@ -5,10 +5,11 @@
 // Every rotation is applied after the current transform and returns the matrix,
 // so calls chain.
 #include "display/geom/Matrix.h"
+#include "runtime/Object.h"
 
 namespace brindlekit {
 
-class BkMatrix : public display::Matrix {
+class BkMatrix : public display::Matrix, public rt::Object {
  public:
   BkMatrix() = default;
   BkMatrix(double a, double b, double c, double d, double tx, double ty) : display::Matrix(a, b, c, d, tx, ty) {}

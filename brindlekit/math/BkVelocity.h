@@ -14,7 +14,7 @@
 
 namespace brindlekit {
 
-class BkVelocity {
+class BkVelocity : public rt::Object {
  public:
   BkVelocity() = delete;
 
