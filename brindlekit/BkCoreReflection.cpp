@@ -23,6 +23,7 @@
 #include "brindlekit/math/BkMathReflection.h"
 #include "brindlekit/tweens/BkMotionReflection.h"
 #include "brindlekit/util/BkColorReflection.h"
+#include "brindlekit/util/BkUtilReflection.h"
 #include "brindlekit/input/BkKeyManager.h"
 #include "brindlekit/input/keyboard/BkKeyboard.h"
 #include "brindlekit/input/BkSwipe.h"
@@ -380,6 +381,7 @@ void BkG::registerClasses() {
   BkGraphicsReflection::registerClasses();
   BkMathReflection::registerClasses();
   BkColorReflection::registerClasses();
+  BkUtilReflection::registerClasses();
   BkKeyManager::registerClasses();
   BkMouse::registerClasses();
   BkTouchManager::registerClasses();

@@ -2,6 +2,7 @@
 
 #include "brindlekit/math/BkPoint.h"
 #include "brindlekit/math/BkRect.h"
+#include "runtime/Error.h"
 #include "runtime/Reflect.h"
 
 namespace brindlekit::reflection_args {
@@ -13,7 +14,31 @@ double member(const rt::Dynamic& value, const char* name, double neutral) {
   return read.isNull() ? neutral : read.toFloat();
 }
 
+constexpr const char* kBlendNames[] = {"add",     "alpha",   "darken", "difference", "erase",
+                                       "hardlight", "invert", "layer",  "lighten",    "multiply",
+                                       "normal",  "overlay", "screen", "shader",     "subtract"};
+
 }  // namespace
+
+std::optional<display::BlendMode> blendModeValue(const rt::Dynamic& value) {
+  if (value.isNull()) return std::nullopt;
+  if (value.isNumber()) {
+    const int32_t index = value.toInt();
+    if (index < 0 || index >= static_cast<int32_t>(std::size(kBlendNames))) {
+      throw rt::Error("Unknown blend mode " + std::to_string(index));
+    }
+    return static_cast<display::BlendMode>(index);
+  }
+  const std::string name = value.toString();
+  for (size_t i = 0; i < std::size(kBlendNames); ++i) {
+    if (name == kBlendNames[i]) return static_cast<display::BlendMode>(i);
+  }
+  throw rt::Error("Unknown blend mode \"" + name + "\"");
+}
+
+rt::Dynamic blendModeName(std::optional<display::BlendMode> mode) {
+  return mode ? rt::Dynamic(kBlendNames[static_cast<size_t>(*mode)]) : rt::Dynamic();
+}
 
 display::Point pointValue(const rt::Dynamic& value) {
   if (value.isNull()) return {};
@@ -75,6 +100,20 @@ void writeMatrix(const rt::Dynamic& target, const display::Matrix& m) {
   rt::Reflect::setProperty(target, "d", m.d);
   rt::Reflect::setProperty(target, "tx", m.tx);
   rt::Reflect::setProperty(target, "ty", m.ty);
+}
+
+void writePoint(const rt::Dynamic& target, const display::Point& point) {
+  if (target.isNull()) return;
+  rt::Reflect::setProperty(target, "x", point.x);
+  rt::Reflect::setProperty(target, "y", point.y);
+}
+
+void writeRectangle(const rt::Dynamic& target, const display::Rectangle& rect) {
+  if (target.isNull()) return;
+  rt::Reflect::setProperty(target, "x", rect.x);
+  rt::Reflect::setProperty(target, "y", rect.y);
+  rt::Reflect::setProperty(target, "width", rect.width);
+  rt::Reflect::setProperty(target, "height", rect.height);
 }
 
 }  // namespace brindlekit::reflection_args

@@ -7,6 +7,7 @@
 // registered class's getters run; a missing member takes the neutral value.
 #include <optional>
 
+#include "display/BlendMode.h"
 #include "display/geom/ColorTransform.h"
 #include "display/geom/Matrix.h"
 #include "display/geom/Point.h"
@@ -25,6 +26,12 @@ display::ColorTransform colorTransformValue(const rt::Dynamic& value);
 std::optional<display::Point> optionalPoint(rt::Args args, size_t i);
 std::optional<display::Rectangle> optionalRectangle(rt::Args args, size_t i);
 
+// A blend mode by name: the lower-case name of the display layer's mode
+// ("add", "multiply", ...) or its index; null is none. Anything else is an
+// rt::Error.
+std::optional<display::BlendMode> blendModeValue(const rt::Dynamic& value);
+rt::Dynamic blendModeName(std::optional<display::BlendMode> mode);
+
 // Results handed back by name: a new BkPoint / BkRect.
 rt::Dynamic pointObject(const display::Point& point);
 rt::Dynamic rectangleObject(const display::Rectangle& rect);
@@ -33,5 +40,7 @@ rt::Dynamic rectangleObject(const display::Rectangle& rect);
 // operation that changes its transform argument changes the caller's object.
 void writeColorTransform(const rt::Dynamic& target, const display::ColorTransform& transform);
 void writeMatrix(const rt::Dynamic& target, const display::Matrix& matrix);
+void writePoint(const rt::Dynamic& target, const display::Point& point);
+void writeRectangle(const rt::Dynamic& target, const display::Rectangle& rect);
 
 }  // namespace brindlekit::reflection_args

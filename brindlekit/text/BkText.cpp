@@ -439,12 +439,12 @@ void BkText::applyFormats(display::TextFormat& formatToFill, bool useBorderColor
   textField->setTextFormat(formatToFill);
   const int32_t length = textField->length();
   for (const rt::Ref<BkTextFormatRange>& range : _formatRanges) {
-    if (range->range.start > length - 1) break;  // ranges are sorted by start
+    if (range->range->start > length - 1) break;  // ranges are sorted by start
     const BkTextFormat& format = *range->format;
     copyTextFormat(*format.format, formatToFill, false);
     formatToFill.color =
         useBorderColor ? std::optional<uint32_t>(format.borderColor & 0xFFFFFFu) : format.format->color;
-    applyRange(formatToFill, range->range.start, std::min(range->range.end, length), length);
+    applyRange(formatToFill, range->range->start, std::min(range->range->end, length), length);
   }
 }
 
@@ -471,7 +471,7 @@ BkText& BkText::addFormat(const rt::Ref<BkTextFormat>& format, int32_t start, in
   _formatRanges.push_back(rt::make<BkTextFormatRange>(format, start, end));
   std::stable_sort(_formatRanges.begin(), _formatRanges.end(),
                    [](const rt::Ref<BkTextFormatRange>& left, const rt::Ref<BkTextFormatRange>& right) {
-                     return left->range.start < right->range.start;
+                     return left->range->start < right->range->start;
                    });
   _regen = true;
   return *this;
@@ -483,7 +483,7 @@ BkText& BkText::removeFormat(const rt::Ref<BkTextFormat>& format, std::optional<
     if (i >= static_cast<int64_t>(_formatRanges.size())) continue;  // a split re-sorted the list
     rt::Ref<BkTextFormatRange> range = _formatRanges[static_cast<size_t>(i)];
     if (range->format != format) continue;
-    BkRange<int32_t>& r = range->range;
+    BkRange<int32_t>& r = *range->range;
     if (!start || !end) {
       _formatRanges.erase(_formatRanges.begin() + i);
     } else if (*start >= r.end || *end <= r.start) {

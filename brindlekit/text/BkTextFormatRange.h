@@ -11,9 +11,9 @@ namespace brindlekit {
 class BkTextFormatRange : public rt::Object {
  public:
   BkTextFormatRange(rt::Ref<BkTextFormat> format_, int32_t start, int32_t end)
-      : range(start, end), format(std::move(format_)) {}
+      : range(rt::make<BkRange<int32_t>>(start, end)), format(std::move(format_)) {}
 
-  BkRange<int32_t> range;
+  rt::Ref<BkRange<int32_t>> range;  // never null
   rt::Ref<BkTextFormat> format;  // shared, not copied
 };
 

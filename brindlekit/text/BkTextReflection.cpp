@@ -1,7 +1,9 @@
 // Registration of the text sprite and its records for access by name (scripts,
 // tweens and UI layouts address texts that way).
 #include "brindlekit/text/BkText.h"
+#include "brindlekit/util/BkUtilReflection.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/Error.h"
 #include "runtime/ClassRegistry.h"
 
 namespace brindlekit {
@@ -24,6 +26,7 @@ std::vector<rt::Ref<BkTextFormatMarkerPair>> rulesArg(rt::Args a, size_t i) {
 }
 
 void registerRecords() {
+  BkUtilReflection::registerRange();
   rt::ClassBuilder<BkTextFormat>("brindlekit.text.BkTextFormat")
       .factory([](rt::Args a) -> rt::Ref<rt::Object> {
         return rt::make<BkTextFormat>(optionalArg<uint32_t>(a, 0), optionalArg<bool>(a, 1), optionalArg<bool>(a, 2),
@@ -36,7 +39,15 @@ void registerRecords() {
         return rt::make<BkTextFormatRange>(rt::fromDynamic<rt::Ref<BkTextFormat>>(arg(a, 0)),
                                            rt::fromDynamic<int32_t>(arg(a, 1)), rt::fromDynamic<int32_t>(arg(a, 2)));
       })
-      .field<&BkTextFormatRange::format>("format");
+      .field<&BkTextFormatRange::format>("format")
+      .accessor(
+          "range", [](rt::Object& o) { return rt::Dynamic(static_cast<BkTextFormatRange&>(o).range); },
+          [](rt::Object& o, const rt::Dynamic& v) {
+            // The text reads the range at every rebuild: it is never left without one.
+            auto range = rt::fromDynamic<rt::Ref<BkRange<int32_t>>>(v);
+            if (!range) throw rt::Error("A format range needs a range");
+            static_cast<BkTextFormatRange&>(o).range = std::move(range);
+          });
   rt::ClassBuilder<BkTextFormatMarkerPair>("brindlekit.text.BkTextFormatMarkerPair")
       .factory([](rt::Args a) -> rt::Ref<rt::Object> {
         return rt::make<BkTextFormatMarkerPair>(rt::fromDynamic<rt::Ref<BkTextFormat>>(arg(a, 0)),

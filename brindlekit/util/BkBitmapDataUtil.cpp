@@ -92,7 +92,7 @@ rt::Ref<display::BitmapData> BkBitmapDataUtil::generateRotations(const display::
   int32_t halfWidth = brush.width() / 2;
   int32_t halfHeight = brush.height() / 2;
   int32_t centre = size / 2;
-  display::Matrix m;
+  display::Matrix& m = *matrix;
   for (int32_t row = 0; row < rows; ++row) {
     for (int32_t col = 0; col < columns; ++col) {
       m.identity();
@@ -196,6 +196,8 @@ std::variant<int32_t, rt::Ref<display::BitmapData>> BkBitmapDataUtil::compare(
   return diff;
 }
 
+const rt::Ref<BkMatrix> BkBitmapDataUtil::matrix = rt::make<BkMatrix>();
+
 int32_t BkBitmapDataUtil::getDiff(int32_t value1, int32_t value2) {
   const int32_t diff = value1 - value2;
   return diff < 0 ? diff + 256 : diff;
@@ -211,6 +213,7 @@ double BkBitmapDataUtil::getMemorySize(const display::BitmapData& bitmap) {
 
 #include "runtime/ClassBuilder.h"
 #include "runtime/ClassRegistry.h"
+#include "brindlekit/math/DisplayValueArgs.h"
 #include "brindlekit/math/ReflectionArgs.h"
 
 namespace brindlekit {
@@ -218,9 +221,15 @@ namespace brindlekit {
 namespace {
 
 using reflection_args::object;
+using reflection_args::pointValue;
+using reflection_args::rectangleValue;
 using reflection_args::value;
+using reflection_args::writePoint;
+using reflection_args::writeRectangle;
 
 rt::Ref<display::BitmapData> bitmapArg(rt::Args a, size_t i) { return object<display::BitmapData>(a, i); }
+rt::Dynamic argAt(rt::Args a, size_t i) { return i < a.size() ? a[i] : rt::Dynamic(); }
+rt::Dynamic matrixValue() { return rt::Dynamic(BkBitmapDataUtil::matrix); }
 
 }  // namespace
 
@@ -259,6 +268,21 @@ void BkBitmapDataUtil::registerClass() {
                       auto positions = replaceColor(*bitmap, value<uint32_t>(a, 1, 0), value<uint32_t>(a, 2, 0),
                                                     value<bool>(a, 3, false), rect.get());
                       return positions ? rt::toDynamic(*positions) : rt::Dynamic();
+                    })
+      .staticAccessor<&matrixValue>("matrix")
+      .staticMethod("merge",
+                    [](rt::Args a) {
+                      auto source = bitmapArg(a, 0);
+                      auto dest = bitmapArg(a, 2);
+                      if (!source || !dest) return rt::Dynamic();
+                      // The rectangle and point are clipped in place: the caller's objects see it.
+                      display::Rectangle sourceRect = rectangleValue(argAt(a, 1));
+                      display::Point destPoint = pointValue(argAt(a, 3));
+                      merge(*source, sourceRect, *dest, destPoint, value<int32_t>(a, 4, 0), value<int32_t>(a, 5, 0),
+                            value<int32_t>(a, 6, 0), value<int32_t>(a, 7, 0));
+                      writeRectangle(argAt(a, 1), sourceRect);
+                      writePoint(argAt(a, 3), destPoint);
+                      return rt::Dynamic();
                     })
       .staticMethod("mergeColorComponent",
                     [](rt::Args a) {

@@ -7,6 +7,7 @@
 #include <variant>
 #include <vector>
 
+#include "brindlekit/math/BkMatrix.h"
 #include "brindlekit/math/BkPoint.h"
 #include "brindlekit/math/BkRect.h"
 #include "display/geom/Point.h"
@@ -58,6 +59,9 @@ class BkBitmapDataUtil : public rt::Object {
   // Registers "brindlekit.util.BkBitmapDataUtil" for calls by name; a null bitmap
   // argument gives null.
   static void registerClass();
+
+  // Scratch matrix of `generateRotations`, made once as the identity.
+  static const rt::Ref<BkMatrix> matrix;
 };
 
 }  // namespace brindlekit

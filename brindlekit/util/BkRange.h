@@ -5,11 +5,12 @@
 #include <type_traits>
 
 #include "brindlekit/util/BkDebugText.h"
+#include "runtime/Object.h"
 
 namespace brindlekit {
 
 template <class T>
-class BkRange {
+class BkRange : public rt::Object {
  public:
   // Without an end the range ends where it starts.
   explicit BkRange(T start, std::optional<T> end = std::nullopt) { set(start, end); }

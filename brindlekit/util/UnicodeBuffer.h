@@ -5,10 +5,11 @@
 #include <string>
 
 #include "brindlekit/util/BkUnicodeUtil.h"
+#include "runtime/Object.h"
 
 namespace brindlekit {
 
-class UnicodeBuffer {
+class UnicodeBuffer : public rt::Object {
  public:
   explicit UnicodeBuffer(std::optional<std::string> s = std::nullopt) : text_(s.value_or("")) {}
 

@@ -540,26 +540,138 @@ void BkAtlas::destroy() {
 
 // ---------------------------------------------------------------- reflection
 
+#include "brindlekit/graphics/GraphicReflectionArgs.h"
 #include "brindlekit/math/ReflectionArgs.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/Reflect.h"
+#include "runtime/StringMap.h"
 #include "runtime/ClassRegistry.h"
 
 namespace brindlekit {
 
 namespace {
 
-using reflection_args::object;
-using reflection_args::value;
+using namespace reflection_args;
 
-// A graphic source by name: an asset id or a bitmap.
-BkGraphicAsset sourceArg(rt::Args a, size_t i) {
-  if (!reflection_args::given(a, i)) return BkGraphicAsset();
-  if (a[i].isString()) return BkGraphicAsset(rt::fromDynamic<std::string>(a[i]));
-  return BkGraphicAsset(object<display::BitmapData>(a, i));
+std::optional<std::string> keyArg(rt::Args a, size_t i) { return optionalText(a, i); }
+std::string keyText(rt::Args a, size_t i) { return optionalText(a, i).value_or(std::string()); }
+int32_t integer(rt::Args a, size_t i) { return value<int32_t>(a, i, 0); }
+
+// A queued image by name: a record with `bmd` (the bitmap) and `keyStr`.
+BkAtlas::QueuedEntry entryOf(const rt::Dynamic& record) {
+  BkAtlas::QueuedEntry entry;
+  if (record.isNull()) return entry;
+  entry.bmd = rt::fromDynamic<rt::Ref<display::BitmapData>>(rt::Reflect::getProperty(record, "bmd"));
+  rt::Dynamic key = rt::Reflect::getProperty(record, "keyStr");
+  if (!key.isNull()) entry.keyStr = key.toString();
+  return entry;
 }
 
-std::optional<std::string> keyArg(rt::Args a, size_t i) {
-  return reflection_args::given(a, i) ? std::optional(rt::fromDynamic<std::string>(a[i])) : std::nullopt;
+rt::Dynamic nodesOf(rt::Object& o) {
+  auto map = rt::make<rt::StringMap>();
+  for (const auto& [key, node] : static_cast<BkAtlas&>(o).nodes) map->set(key, rt::Dynamic(node));
+  return rt::Dynamic(map);
+}
+
+void setNodesOf(rt::Object& o, const rt::Dynamic& v) {
+  auto& nodes = static_cast<BkAtlas&>(o).nodes;
+  nodes.clear();
+  if (v.isNull()) return;
+  for (const auto& [key, node] : v.asMap()->entries) nodes[key] = rt::fromDynamic<rt::Ref<BkNode>>(node);
+}
+
+rt::Dynamic chained(BkAtlas* atlas) { return rt::Dynamic(rt::refOf(atlas)); }
+
+// The packing steps, reachable by name like the rest of the packer.
+void registerPackingSteps(rt::ClassBuilder<BkAtlas>& builder) {
+  using A = BkAtlas;
+  using Bitmap = display::BitmapData;
+  builder
+      .method("insertFirstNodeInRoot",
+              [](A& atlas, rt::Args a) { return rt::Dynamic(atlas.insertFirstNodeInRoot(object<Bitmap>(a, 0), keyText(a, 1))); })
+      .method("tryInsert",
+              [](A& atlas, rt::Args a) { return rt::Dynamic(atlas.tryInsert(object<Bitmap>(a, 0), keyText(a, 1))); })
+      .method("expand", [](A& atlas, rt::Args a) { return rt::Dynamic(atlas.expand(object<Bitmap>(a, 0), keyText(a, 1))); })
+      .method("divideNode",
+              [](A& atlas, rt::Args a) {
+                return rt::Dynamic(atlas.divideNode(object<BkNode>(a, 0), integer(a, 1), integer(a, 2), flag(a, 3),
+                                                    object<Bitmap>(a, 4), keyArg(a, 5), flag(a, 6)));
+              })
+      .method("findNodeToInsert",
+              [](A& atlas, rt::Args a) { return rt::Dynamic(atlas.findNodeToInsert(integer(a, 0), integer(a, 1))); })
+      .method("wrapRoot", [](A& atlas, rt::Args) { atlas.wrapRoot(); return rt::Dynamic(); })
+      .method("expandRoot",
+              [](A& atlas, rt::Args a) {
+                atlas.expandRoot(number(a, 0), number(a, 1), flag(a, 2), flag(a, 3));
+                return rt::Dynamic();
+              })
+      .method("expandBitmapData", [](A& atlas, rt::Args) { atlas.expandBitmapData(); return rt::Dynamic(); })
+      .method("initRoot", [](A& atlas, rt::Args) { atlas.initRoot(); return rt::Dynamic(); })
+      .method("addNodes",
+              [](A& atlas, rt::Args a) {
+                auto bitmaps = given(a, 0) ? rt::fromDynamic<std::vector<rt::Ref<Bitmap>>>(a[0])
+                                           : std::vector<rt::Ref<Bitmap>>();
+                std::vector<std::optional<std::string>> keys;
+                if (given(a, 1)) {
+                  for (const rt::Dynamic& key : a[1].asArray()->items) {
+                    keys.push_back(key.isNull() ? std::nullopt : std::optional<std::string>(key.toString()));
+                  }
+                }
+                return chained(atlas.addNodes(bitmaps, keys));
+              })
+      .method("createQueue", [](A& atlas, rt::Args) { return chained(atlas.createQueue()); })
+      .method("addToQueue",
+              [](A& atlas, rt::Args a) { return chained(atlas.addToQueue(object<Bitmap>(a, 0), keyArg(a, 1))); })
+      .method("generateFromQueue", [](A& atlas, rt::Args) { return chained(atlas.generateFromQueue()); })
+      .method("addFromAtlasObjects",
+              [](A& atlas, rt::Args a) {
+                std::vector<BkAtlas::QueuedEntry> entries;
+                if (given(a, 0)) {
+                  for (const rt::Dynamic& record : a[0].asArray()->items) entries.push_back(entryOf(record));
+                }
+                atlas.addFromAtlasObjects(entries);
+                return rt::Dynamic();
+              })
+      .method("bitmapSorter",
+              [](A& atlas, rt::Args a) {
+                const rt::Dynamic none;
+                return rt::Dynamic(atlas.bitmapSorter(entryOf(given(a, 0) ? a[0] : none), entryOf(given(a, 1) ? a[1] : none)));
+              })
+      .method("addNodeWithSpacesAndBorders",
+              [](A& atlas, rt::Args a) {
+                return rt::Dynamic(atlas.addNodeWithSpacesAndBorders(graphicSource(a, 0), keyArg(a, 1), object<BkPoint>(a, 2),
+                                                                     object<BkPoint>(a, 3), object<BkPoint>(a, 4),
+                                                                     object<BkRect>(a, 5)));
+              })
+      .method("addNodeToAtlasFrames",
+              [](A& atlas, rt::Args a) {
+                atlas.addNodeToAtlasFrames(object<BkNode>(a, 0));
+                return rt::Dynamic();
+              })
+      .method("deleteSubtree",
+              [](A& atlas, rt::Args a) {
+                atlas.deleteSubtree(object<BkNode>(a, 0));
+                return rt::Dynamic();
+              })
+      .method("onClear", [](A& atlas, rt::Args) { atlas.onClear(); return rt::Dynamic(); })
+      .method("get_graphic", [](A& atlas, rt::Args) { return rt::Dynamic(atlas.get_graphic()); })
+      .method("get_width", [](A& atlas, rt::Args) { return rt::Dynamic(atlas.get_width()); })
+      .method("get_height", [](A& atlas, rt::Args) { return rt::Dynamic(atlas.get_height()); })
+      .method("set_width", [](A& atlas, rt::Args a) { return rt::Dynamic(atlas.set_width(integer(a, 0))); })
+      .method("set_height", [](A& atlas, rt::Args a) { return rt::Dynamic(atlas.set_height(integer(a, 0))); })
+      .method("set_minWidth", [](A& atlas, rt::Args a) { return rt::Dynamic(atlas.set_minWidth(integer(a, 0))); })
+      .method("set_minHeight", [](A& atlas, rt::Args a) { return rt::Dynamic(atlas.set_minHeight(integer(a, 0))); })
+      .method("set_maxWidth", [](A& atlas, rt::Args a) { return rt::Dynamic(atlas.set_maxWidth(integer(a, 0))); })
+      .method("set_maxHeight", [](A& atlas, rt::Args a) { return rt::Dynamic(atlas.set_maxHeight(integer(a, 0))); })
+      .method("set_powerOfTwo", [](A& atlas, rt::Args a) { return rt::Dynamic(atlas.set_powerOfTwo(flag(a, 0))); })
+      .method("set_persist", [](A& atlas, rt::Args a) { return rt::Dynamic(atlas.set_persist(flag(a, 0))); })
+      .method("set_bitmapData",
+              [](A& atlas, rt::Args a) { return rt::Dynamic(atlas.set_bitmapData(object<Bitmap>(a, 0))); })
+      .staticMethod("needToDivideHorizontally", [](rt::Args a) {
+        auto node = object<BkNode>(a, 0);
+        if (!node) throw rt::Error("A node is required as argument 1");
+        return rt::Dynamic(BkAtlas::needToDivideHorizontally(*node, integer(a, 1), integer(a, 2)));
+      });
 }
 
 }  // namespace
@@ -567,13 +679,14 @@ std::optional<std::string> keyArg(rt::Args a, size_t i) {
 void BkAtlas::registerClass() {
   if (rt::ClassRegistry::instance().classOf<BkAtlas>() != nullptr) return;
   using A = BkAtlas;
-  rt::ClassBuilder<A>("brindlekit.graphics.atlas.BkAtlas")
-      .factory([](rt::Args a) -> rt::Ref<rt::Object> {
+  rt::ClassBuilder<A> builder("brindlekit.graphics.atlas.BkAtlas");
+  builder.factory([](rt::Args a) -> rt::Ref<rt::Object> {
         return rt::make<A>(value<std::string>(a, 0, ""), value<bool>(a, 1, false), value<int32_t>(a, 2, 1),
                            value<bool>(a, 3, false), object<BkPoint>(a, 4), object<BkPoint>(a, 5));
       })
       .field<&A::root>("root")
       .field<&A::name>("name")
+      .accessor("nodes", &nodesOf, &setNodesOf)
       .property<&A::bitmapData, &A::set_bitmapData>("bitmapData")
       .property<&A::persist, &A::set_persist>("persist")
       .field<&A::border>("border")
@@ -587,15 +700,14 @@ void BkAtlas::registerClass() {
       .property<&A::powerOfTwo, &A::set_powerOfTwo>("powerOfTwo")
       .accessor<&A::get_graphic>("graphic")
       .method("addNode",
-              [](A& atlas, rt::Args a) { return rt::Dynamic(atlas.addNode(sourceArg(a, 0), keyArg(a, 1))); })
+              [](A& atlas, rt::Args a) { return rt::Dynamic(atlas.addNode(graphicSource(a, 0), keyArg(a, 1))); })
       .method("getNode",
               [](A& atlas, rt::Args a) { return rt::Dynamic(atlas.getNode(value<std::string>(a, 0, ""))); })
       .method("hasNodeWithName",
               [](A& atlas, rt::Args a) { return rt::Dynamic(atlas.hasNodeWithName(value<std::string>(a, 0, ""))); })
       .method("getAtlasFrames", [](A& atlas, rt::Args) { return rt::Dynamic(atlas.getAtlasFrames()); })
       .method("getLibGdxData", [](A& atlas, rt::Args) { return rt::Dynamic(atlas.getLibGdxData()); })
-      .method("getNextPowerOfTwo",
-              [](A&, rt::Args a) { return rt::Dynamic(getNextPowerOfTwo(reflection_args::number(a, 0))); })
+      .method("getNextPowerOfTwo", [](A&, rt::Args a) { return rt::Dynamic(getNextPowerOfTwo(number(a, 0))); })
       .method("clear",
               [](A& atlas, rt::Args) {
                 atlas.clear();
@@ -605,6 +717,7 @@ void BkAtlas::registerClass() {
         atlas.destroy();
         return rt::Dynamic();
       });
+  registerPackingSteps(builder);
 }
 
 }  // namespace brindlekit

@@ -286,3 +286,50 @@ TEST_F(BkAtlasTest, AnAtlasIsMadeAndFilledByName) {
 
 }  // namespace
 }  // namespace brindlekit::testing
+
+#include "brindlekit/ByNameTable.h"
+#include "runtime/AnonObject.h"
+#include "runtime/StringMap.h"
+
+namespace brindlekit::testing {
+namespace {
+
+TEST_F(BkAtlasTest, ThePackingStepsAndTheQueueByName) {
+  BkG::registerClasses();
+  auto a = atlas("steps");
+  const rt::Dynamic made(a);
+  auto record = [](int w, int h, const char* key) {
+    auto entry = rt::make<rt::AnonObject>();
+    entry->set("bmd", rt::Dynamic(patternBitmap(w, h)));
+    entry->set("keyStr", rt::Dynamic(key));
+    return rt::Dynamic(entry);
+  };
+  runRows({
+      {"a queue packs when generated", [&] {
+         call(call(call(made, "createQueue"), "addToQueue", {rt::Dynamic(patternBitmap(10, 10)), rt::Dynamic("small")}),
+              "addToQueue", {rt::Dynamic(patternBitmap(30, 10)), rt::Dynamic("wide")});
+         return call(made, "generateFromQueue");
+       },
+       rt::Dynamic(2), [&] { return rt::Dynamic(static_cast<int32_t>(read(made, "nodes").asMap()->entries.size())); }},
+      {"the wider image went in first", [&] { return read(read(made, "nodes").asMap()->get("wide"), "x"); }, rt::Dynamic(0)},
+      {"bitmapSorter on records: wider first", [&] { return call(made, "bitmapSorter", {record(5, 5, "a"), record(9, 5, "b")}); },
+       rt::Dynamic(4)},
+      {"addFromAtlasObjects", [&] { return call(made, "addFromAtlasObjects", {rt::toDynamic(std::vector<rt::Dynamic>{record(4, 4, "tiny")})}); },
+       rt::Dynamic(true), [&] { return call(made, "hasNodeWithName", {rt::Dynamic("tiny")}); }},
+      {"findNodeToInsert finds free room", [&] { return read(call(made, "findNodeToInsert", {rt::Dynamic(8), rt::Dynamic(8)}), "isEmpty"); },
+       rt::Dynamic(true)},
+      {"needToDivideHorizontally", [&] {
+         auto node = rt::make<BkNode>(rt::make<BkRect>(0, 0, 100, 10), a.get());
+         return call(classNamed("brindlekit.graphics.atlas.BkAtlas"), "needToDivideHorizontally",
+                     {rt::Dynamic(node), rt::Dynamic(10), rt::Dynamic(10)});
+       },
+       rt::Dynamic(true)},
+      {"set_minWidth by name", [&] { return call(made, "set_minWidth", {rt::Dynamic(256)}); }, rt::Dynamic(256),
+       [&] { return rt::Dynamic(a->minWidth); }},
+      {"nodes written by name", [&] { return write(made, "nodes", rt::Dynamic(rt::make<rt::StringMap>())); },
+       rt::Dynamic(false), [&] { return call(made, "hasNodeWithName", {rt::Dynamic("tiny")}); }},
+  });
+}
+
+}  // namespace
+}  // namespace brindlekit::testing

@@ -262,7 +262,7 @@ TEST_F(BkTextTest, MarkupTurnsMarkedSpansIntoRangesCountingCodePoints) {
     t->applyMarkup(c.input, rules);
     EXPECT_EQ(t->text, c.text) << c.input;
     std::vector<std::pair<int, int>> got;
-    for (const auto& r : t->formatRanges()) got.emplace_back(r->range.start, r->range.end);
+    for (const auto& r : t->formatRanges()) got.emplace_back(r->range->start, r->range->end);
     EXPECT_EQ(got, c.ranges) << c.input;
     colours(*t);  // the ranges render without error
   }
@@ -296,7 +296,7 @@ TEST_F(BkTextTest, RemovingAFormatSpanTrimsSplitsOrRemovesItsRanges) {
     EXPECT_TRUE(t->isDirty());
     std::vector<std::pair<int, int>> got;
     for (const auto& r : t->formatRanges()) {
-      if (r->format == f) got.emplace_back(r->range.start, r->range.end);
+      if (r->format == f) got.emplace_back(r->range->start, r->range->end);
     }
     EXPECT_EQ(got, c.left) << c.start.value_or(-99) << "," << c.end.value_or(-99);
     EXPECT_EQ(t->formatRanges().size(), c.left.size() + 1);  // the other format's range stays
