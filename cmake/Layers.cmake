@@ -33,3 +33,17 @@ function(beatwick_test_suite layer)
     ENVIRONMENT "BEATWICK_SOURCE_DIR=${CMAKE_SOURCE_DIR};BEATWICK_BUILD_DIR=${CMAKE_BINARY_DIR};ALSOFT_DRIVERS=null;SDL_AUDIODRIVER=dummy"
     TIMEOUT 900)
 endfunction()
+
+# beatwick_test_without_audio(<layer> <filter>): runs the tests matching
+# <filter> again where no audio device can be opened (OpenAL is given no
+# driver), so the silent playback path is exercised as well.
+function(beatwick_test_without_audio layer filter)
+  if(NOT TARGET test_${layer})
+    return()
+  endif()
+  add_test(NAME ${layer}_without_audio COMMAND test_${layer} --gtest_brief=1 --gtest_filter=${filter}
+           WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+  set_tests_properties(${layer}_without_audio PROPERTIES
+    ENVIRONMENT "BEATWICK_SOURCE_DIR=${CMAKE_SOURCE_DIR};BEATWICK_BUILD_DIR=${CMAKE_BINARY_DIR};ALSOFT_DRIVERS=none;SDL_AUDIODRIVER=dummy"
+    TIMEOUT 300)
+endfunction()

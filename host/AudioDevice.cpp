@@ -27,12 +27,12 @@ void AudioDevice::updateIfOpen() {
 AudioDevice::AudioDevice() {
   device_ = alcOpenDevice(nullptr);
   if (!device_) {
-    RT_TRACE("No audio device: sounds are disabled");
+    RT_TRACE("No audio device: sounds play silently");
     return;
   }
   context_ = alcCreateContext(device_, nullptr);
   if (!context_ || !alcMakeContextCurrent(context_)) {
-    RT_TRACE("No audio context: sounds are disabled");
+    RT_TRACE("No audio context: sounds play silently");
     if (context_) alcDestroyContext(context_);
     context_ = nullptr;
     return;

@@ -5,7 +5,8 @@
 // and delivers completions.
 //
 // When no device can be opened the game still runs: `isAvailable` is false
-// and sounds refuse to start, as they would without a sound card.
+// and sounds play silently on the clock (they move, loop and complete), so
+// whatever waits for a sound to end is not left waiting.
 #include <vector>
 
 struct ALCdevice_struct;

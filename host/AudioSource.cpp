@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "host/Application.h"
 #include "host/AudioDevice.h"
 
 namespace host {
@@ -28,16 +29,38 @@ float peakOf(const int16_t* samples, int frames, int channels, int channel) {
   return peak / 32768.0f;
 }
 
+// The time a silent playback runs on: the application's clock (which tests
+// may drive by hand), or the steady clock when there is no application.
+double clockNowMs() {
+  if (Application* application = Application::current()) return application->timeMs();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
 }  // namespace
 
 AudioSource::AudioSource(rt::Ref<AudioBuffer> buffer) : buffer_(buffer), reader_(buffer) {}
 
 AudioSource::~AudioSource() { releaseAl(); }
 
-bool AudioSource::play(double startMs, int loops) {
+void AudioSource::play(double startMs, int loops) {
+  releaseAl();
+  playing_ = false;
+  silent_ = false;
+  if (!playOnDevice(startMs, loops)) playSilently(startMs, loops);
+}
+
+void AudioSource::playSilently(double startMs, int loops) {
+  releaseAl();
+  silent_ = true;
+  silentPlayback_.start(startMs, buffer_->lengthMs(), loops, clockNowMs());
+  endMs_ = silentPlayback_.endMs();
+  playing_ = true;
+  AudioDevice::instance().add(this);
+}
+
+bool AudioSource::playOnDevice(double startMs, int loops) {
   AudioDevice& device = AudioDevice::instance();
   if (!device.isAvailable()) return false;
-  releaseAl();
   int rate = buffer_->sampleRate();
   int64_t startFrame = static_cast<int64_t>(std::llround(std::max(0.0, startMs) * rate / 1000.0));
   reader_.start(startFrame, loops);
@@ -103,6 +126,10 @@ bool AudioSource::queuePiece(unsigned alBuffer) {
 void AudioSource::update() {
   if (!playing_) return;
   rt::Ref<AudioSource> keepAlive(this);  // onComplete may drop the last owner
+  if (silent_) {
+    if (silentPlayback_.finished(clockNowMs())) finish();
+    return;
+  }
   refill();
   if (queuedCount_ == 0) {
     finish();
@@ -191,6 +218,7 @@ double AudioSource::heardPositionMs() const {
 }
 
 double AudioSource::positionMs() const {
+  if (silent_ && playing_) return silentPlayback_.positionMs(clockNowMs());
   if (!playing_ || queuedCount_ == 0) return endMs_;
   double nowMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
   double position = clock_.update(heardPositionMs(), nowMs, AudioDevice::instance().mixPeriodMs());

@@ -11,6 +11,10 @@
 // output latency reported by the source-latency extension, smoothed by a
 // PlaybackClock so that it moves with the wall clock between the mixer's
 // steps.
+//
+// When no audio output can be used (no device, or the device refuses a
+// source) the playback runs silently on the application's clock: its
+// position moves, it loops and it completes exactly as a heard one would.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -20,6 +24,7 @@
 #include "host/AudioBuffer.h"
 #include "host/PcmReader.h"
 #include "host/PlaybackClock.h"
+#include "host/SilentPlayback.h"
 #include "runtime/Object.h"
 
 namespace host {
@@ -35,8 +40,9 @@ class AudioSource : public rt::Object {
   const rt::Ref<AudioBuffer>& buffer() const { return buffer_; }
 
   // Starts playing at `startMs`, replaying from there `loops` more times after
-  // the end. Returns false when there is no audio device.
-  bool play(double startMs, int loops);
+  // the end. Without an audio output the playback is silent (see above).
+  void play(double startMs, int loops);
+  bool isSilent() const { return silent_; }
   void stop();
   bool isPlaying() const { return playing_; }
 
@@ -64,6 +70,8 @@ class AudioSource : public rt::Object {
     float rightPeak = 0;
   };
 
+  bool playOnDevice(double startMs, int loops);
+  void playSilently(double startMs, int loops);
   bool queuePiece(unsigned alBuffer);
   void refill();
   void finish();
@@ -92,6 +100,8 @@ class AudioSource : public rt::Object {
   double endMs_ = 0;
 
   mutable PlaybackClock clock_;
+  bool silent_ = false;
+  SilentPlayback silentPlayback_;
 };
 
 }  // namespace host

@@ -38,7 +38,7 @@ rt::Ref<SoundChannel> Sound::play(double startTime, int loops, const rt::Ref<Sou
   if (!buffer_) return nullptr;
   auto channel = rt::make<SoundChannel>(rt::make<host::AudioSource>(buffer_));
   channel->setSoundTransform(transform);
-  if (!channel->start(startTime, loops)) return nullptr;
+  channel->start(startTime, loops);
   return channel;
 }
 

@@ -36,7 +36,8 @@ class Sound : public EventDispatcher {
   void close();
 
   // Starts a playback at `startTime` ms that replays from there `loops` more
-  // times. Returns null when there is nothing to play or no audio device.
+  // times. Returns null when there is no sound data. Without an audio output
+  // the channel still runs (silently) on the clock.
   rt::Ref<SoundChannel> play(double startTime = 0, int loops = 0,
                              const rt::Ref<SoundTransform>& transform = nullptr);
 

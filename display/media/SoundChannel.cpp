@@ -22,10 +22,9 @@ SoundChannel::~SoundChannel() {
   }
 }
 
-bool SoundChannel::start(double startMs, int loops) {
-  if (!source_->play(startMs, loops)) return false;
+void SoundChannel::start(double startMs, int loops) {
+  source_->play(startMs, loops);
   playingChannels().push_back(rt::refOf(this));
-  return true;
 }
 
 double SoundChannel::position() const { return source_->positionMs(); }

@@ -35,8 +35,9 @@ class SoundChannel : public EventDispatcher {
   double leftPeak() const;
   double rightPeak() const;
 
-  // Starts the source; false when nothing can play (no audio device).
-  bool start(double startMs, int loops);
+  // Starts the source (silently, on the clock, when there is no audio
+  // output) and keeps the channel on the list of playing channels.
+  void start(double startMs, int loops);
 
  private:
   void completed();

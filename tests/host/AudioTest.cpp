@@ -45,7 +45,7 @@ TEST_F(AudioTest, OggPlaysWithRisingPositionAndCompletesOnce) {
     int completions = 0;
     source->onComplete = [&] { ++completions; };
     auto start = Clock::now();
-    ASSERT_TRUE(source->play(0, 0));
+    source->play(0, 0);
     auto positions = pump(*source, [&] { return completions > 0; }, 3000);
     double tookMs = msSince(start);
 
@@ -70,7 +70,7 @@ TEST_F(AudioTest, LoopsReplayFromTheStartPositionBeforeCompleting) {
   source->onComplete = [&] { ++completions; };
   auto start = Clock::now();
   // 200 ms from 100 ms, then twice more: 600 ms in all.
-  ASSERT_TRUE(source->play(100, 2));
+  source->play(100, 2);
   auto positions = pump(*source, [&] { return completions > 0; }, 4000);
   double tookMs = msSince(start);
 
@@ -93,7 +93,7 @@ TEST_F(AudioTest, StopEndsPlaybackWithoutCompletionAndKeepsThePosition) {
   auto source = rt::make<host::AudioSource>(buffer);
   int completions = 0;
   source->onComplete = [&] { ++completions; };
-  ASSERT_TRUE(source->play(500, 0));
+  source->play(500, 0);
   auto start = Clock::now();
   pump(*source, [&] { return msSince(start) > 150; }, 1000);
   source->stop();
@@ -113,7 +113,7 @@ TEST_F(AudioTest, StartAtOrPastTheEndCompletesAtTheNextUpdate) {
   auto source = rt::make<host::AudioSource>(buffer);
   int completions = 0;
   source->onComplete = [&] { ++completions; };
-  ASSERT_TRUE(source->play(5000, 3));
+  source->play(5000, 3);
   host::AudioDevice::instance().update();
   EXPECT_EQ(completions, 1);
   EXPECT_NEAR(source->positionMs(), 100, 1);
@@ -127,7 +127,7 @@ TEST_F(AudioTest, DroppingTheLastReferenceInTheCompletionCallbackIsSafe) {
     completed = true;
     holder = nullptr;
   };
-  ASSERT_TRUE(holder->play(0, 0));
+  holder->play(0, 0);
   auto start = Clock::now();
   while (!completed && msSince(start) < 2000) {
     host::AudioDevice::instance().update();
@@ -141,7 +141,7 @@ TEST_F(AudioTest, PeaksFollowTheDataAndTheVolume) {
   auto buffer = host::AudioBuffer::fromOgg(hosttest::makeOggTone(1.0), "tone", false);
   auto source = rt::make<host::AudioSource>(buffer);
   source->setVolume(0.5);
-  ASSERT_TRUE(source->play(0, 0));
+  source->play(0, 0);
   // The tone's amplitude is 0.5 and the volume halves it.
   EXPECT_NEAR(source->leftPeak(), 0.25, 0.03);
   EXPECT_NEAR(source->rightPeak(), 0.25, 0.03);

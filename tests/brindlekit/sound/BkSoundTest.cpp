@@ -133,7 +133,6 @@ TEST_F(BkSoundTest, ProximityScalesVolumeAndPan) {
   const Row rows[] = {{0, 0, 100, 1, 0},      {100, 0, 100, 0, -1}, {50, 0, 100, 0.5, -0.5},
                       {0, 300, 100, 0, 0},    {-50, 0, 100, 0.5, 0.5},
                       {0, 0, 0, 1, 0},        {10, 0, 0, 0, 0}};  // no range: no NaN reaches the mixer
-  if (!hasAudio()) GTEST_SKIP() << "no OpenAL device (set ALSOFT_DRIVERS=null)";
   for (const Row& row : rows) {
     auto sound = rt::make<BkSound>();
     sound->loadEmbedded(tone(1.0));
@@ -150,7 +149,6 @@ TEST_F(BkSoundTest, ProximityScalesVolumeAndPan) {
 }
 
 TEST_F(BkSoundTest, PlayPauseResumeLoopAndCompleteWithTheNullOutput) {
-  if (!hasAudio()) GTEST_SKIP() << "no OpenAL device (set ALSOFT_DRIVERS=null)";
   auto sound = rt::make<BkSound>();
   int completions = 0;
   sound->loadEmbedded(tone(0.5), false, false, [&] { ++completions; });
@@ -191,7 +189,6 @@ TEST_F(BkSoundTest, PlayPauseResumeLoopAndCompleteWithTheNullOutput) {
 }
 
 TEST_F(BkSoundTest, EndTimeSettingTimeAndAutoDestroy) {
-  if (!hasAudio()) GTEST_SKIP() << "no OpenAL device (set ALSOFT_DRIVERS=null)";
   auto sound = rt::make<BkSound>();
   int completions = 0;
   sound->loadEmbedded(tone(2.0), false, true, [&] { ++completions; });
@@ -222,7 +219,6 @@ TEST_F(BkSoundTest, EndTimeSettingTimeAndAutoDestroy) {
 }
 
 TEST_F(BkSoundTest, FocusLossKeepsGamePausedSoundsPaused) {
-  if (!hasAudio()) GTEST_SKIP() << "no OpenAL device (set ALSOFT_DRIVERS=null)";
   auto playing = rt::make<BkSound>();
   auto pausedByGame = rt::make<BkSound>();
   for (auto& s : {playing, pausedByGame}) {
@@ -241,7 +237,6 @@ TEST_F(BkSoundTest, FocusLossKeepsGamePausedSoundsPaused) {
 }
 
 TEST_F(BkSoundTest, FadeInStartsAStoppedSound) {
-  if (!hasAudio()) GTEST_SKIP() << "no OpenAL device (set ALSOFT_DRIVERS=null)";
   auto sound = rt::make<BkSound>();
   sound->loadEmbedded(tone(2.0));
   sound->fadeIn(1, 0.2, 0.6);
@@ -256,7 +251,6 @@ TEST_F(BkSoundTest, FadeInStartsAStoppedSound) {
 }
 
 TEST_F(BkSoundTest, ASoundFreedWhilePlayingNeverHearsItsChannel) {
-  if (!hasAudio()) GTEST_SKIP() << "no OpenAL device (set ALSOFT_DRIVERS=null)";
   auto sound = rt::make<BkSound>();
   sound->loadEmbedded(tone(0.05));
   sound->play();
@@ -266,7 +260,6 @@ TEST_F(BkSoundTest, ASoundFreedWhilePlayingNeverHearsItsChannel) {
 }
 
 TEST_F(BkSoundTest, ASoundDestroyedByItsOwnCompletionFunctionIsLeftCleanly) {
-  if (!hasAudio()) GTEST_SKIP() << "no OpenAL device (set ALSOFT_DRIVERS=null)";
   auto sound = rt::make<BkSound>();
   // The function's captures outlive the call only if nothing frees the
   // function while it runs; the string is on the heap so a sanitizer sees it.

@@ -197,7 +197,6 @@ TEST_F(SoundFrontEndTest, UnknownIdPlaysNothingRatherThanARecycledSound) {
 }
 
 TEST_F(SoundFrontEndTest, FinishedEffectsAreRecycledAndStateSwitchesKeepPersistentSounds) {
-  if (!hasAudio()) GTEST_SKIP() << "no OpenAL device (set ALSOFT_DRIVERS=null)";
   auto first = BkG::sound->play(tone(0.05));
   ASSERT_TRUE(first->get_playing());
   EXPECT_EQ(first->get_group(), BkG::sound->defaultSoundGroup.get());
@@ -230,7 +229,6 @@ TEST_F(SoundFrontEndTest, FinishedEffectsAreRecycledAndStateSwitchesKeepPersiste
 }
 
 TEST_F(SoundFrontEndTest, StreamPlaysWhenItsDataHasArrivedThenCallsOnLoad) {
-  if (!hasAudio()) GTEST_SKIP() << "no OpenAL device (set ALSOFT_DRIVERS=null)";
   const fs::path file = sandbox / "song.ogg";
   {
     auto bytes = hosttest::makeOggTone(0.5, 22050, 2, 440, "Song");
@@ -259,7 +257,6 @@ TEST_F(SoundFrontEndTest, StreamPlaysWhenItsDataHasArrivedThenCallsOnLoad) {
 }
 
 TEST_F(SoundFrontEndTest, PauseResumeAndFocusOverEverySound) {
-  if (!hasAudio()) GTEST_SKIP() << "no OpenAL device (set ALSOFT_DRIVERS=null)";
   auto a = BkG::sound->play(tone(2.0));
   auto b = BkG::sound->play(tone(2.0));
   b->pause();

@@ -55,7 +55,6 @@ class SoundFixture : public ::testing::Test {
     brindlekit::BkPoint::get_pool().clear();
     brindlekit::BkRect::get_pool().clear();
   }
-  static bool hasAudio() { return host::AudioDevice::instance().isAvailable(); }
 
   rt::Ref<brindlekit::BkTweenManager> tweens;
 };
