@@ -16,6 +16,8 @@
 #include "brindlekit/graphics/atlas/BkAtlas.h"
 #include "brindlekit/util/BkBitmapDataUtil.h"
 #include "brindlekit/util/BkGradient.h"
+#include "brindlekit/util/BkPath.h"
+#include "brindlekit/util/BkStringUtil.h"
 #include "brindlekit/ui/BkButton.h"
 #include "brindlekit/ui/BkSpriteButton.h"
 #include "brindlekit/animation/BkAnimationReflection.h"
@@ -182,6 +184,7 @@ void BkObject::registerClass() {
       .property<&O::angle, &O::set_angle>("angle")
       .property<&O::moves, &O::set_moves>("moves")
       .property<&O::immovable, &O::set_immovable>("immovable")
+      .property<&O::path, &O::set_path>("path")
       .accessor<&O::get_solid, &O::set_solid>("solid")
       .method("get_pixelPerfectRender",
               [](O& o, rt::Args) { return o.pixelPerfectRender ? rt::Dynamic(*o.pixelPerfectRender) : none(); })
@@ -388,6 +391,8 @@ void BkG::registerClasses() {
   BkActionManager::registerClasses();
   DiagnosticFrontEnds::registerClasses();
   BkSound::registerClasses();
+  BkStringUtil::registerClass();
+  BkPath::registerClass();
   if (registered<BkG>()) return;
   rt::ClassBuilder<BkG>("brindlekit.BkG")
       .staticField<&BkG::autoPause>("autoPause")

@@ -5,6 +5,7 @@
 #include "brindlekit/BkCamera.h"
 #include "brindlekit/BkG.h"
 #include "brindlekit/math/BkVelocity.h"
+#include "brindlekit/util/BkPath.h"
 #include "brindlekit/util/BkDestroyUtil.h"
 #include "runtime/Dynamic.h"
 
@@ -15,7 +16,18 @@ double BkObject::SEPARATE_BIAS = 4.0;
 
 BkObject::BkObject(double x, double y, double width, double height) : x(x), y(y), width(width), height(height) {}
 
-BkObject::~BkObject() = default;
+BkObject::~BkObject() {
+  // The path may live on elsewhere; it must not move a freed object.
+  if (path && path->object == this) path->object = nullptr;
+}
+
+const rt::Ref<BkPath>& BkObject::set_path(const rt::Ref<BkPath>& value) {
+  if (value == path) return path;
+  if (path) path->object = nullptr;
+  if (value) value->object = this;
+  path = value;
+  return path;
+}
 
 void BkObject::construct() {
   BkBasic::construct();
@@ -55,6 +67,7 @@ void BkObject::update(double elapsed) {
   // A destroyed object has given its points back; it does not move again.
   if (!last) return;
   last->set(x, y);
+  if (path && path->active) path->update(elapsed);
   if (moves) updateMotion(elapsed);
   wasTouching = touching;
   touching = NONE;

@@ -18,6 +18,8 @@
 
 namespace brindlekit {
 
+class BkPath;
+
 class BkObject : public BkBasic {
  public:
   static constexpr int32_t LEFT = 0x0001;
@@ -63,6 +65,8 @@ class BkObject : public BkBasic {
   int32_t wasTouching = NONE;
   int32_t allowCollisions = ANY;
   bool collisonXDrag = true;
+  // Moves the object while it is active; written through set_path.
+  rt::Ref<BkPath> path;
   // Scratch values reused by the screen queries.
   rt::Ref<BkPoint> _point = BkPoint::get();
   rt::Ref<BkRect> _rect = BkRect::get();
@@ -115,6 +119,8 @@ class BkObject : public BkBasic {
   }
   bool get_solid() const { return (allowCollisions & ANY) != NONE; }
   int32_t set_allowCollisions(int32_t value) { return allowCollisions = value; }
+  // Binds the new path to this object and unbinds the old one.
+  const rt::Ref<BkPath>& set_path(const rt::Ref<BkPath>& value);
 
   std::string toString() const override;
 
