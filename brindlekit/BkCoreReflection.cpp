@@ -22,6 +22,8 @@
 #include "brindlekit/ui/BkSpriteButton.h"
 #include "brindlekit/animation/BkAnimationReflection.h"
 #include "brindlekit/graphics/BkGraphicsReflection.h"
+#include "brindlekit/graphics/frames/BkFrame.h"
+#include "brindlekit/graphics/frames/BkImageFrame.h"
 #include "brindlekit/math/BkMathReflection.h"
 #include "brindlekit/tweens/BkMotionReflection.h"
 #include "brindlekit/util/BkColorReflection.h"
@@ -382,6 +384,7 @@ void BkG::registerClasses() {
   BkMotionReflection::registerClasses();
   BkAnimationReflection::registerClasses();
   BkGraphicsReflection::registerClasses();
+  BkImageFrame::registerClass();
   BkMathReflection::registerClasses();
   BkColorReflection::registerClasses();
   BkUtilReflection::registerClasses();

@@ -54,6 +54,9 @@ class BkImageFrame : public BkFramesCollection {
   // to its pool.
   rt::Ref<BkFramesCollection> addBorder(const rt::Ref<BkPoint>& border) override;
   void destroy() override;
+
+  // "brindlekit.graphics.frames.BkImageFrame", after the base collection.
+  static void registerClass();
 };
 
 }  // namespace brindlekit

@@ -5,6 +5,12 @@
 #include "brindlekit/graphics/frames/BkFrame.h"
 #include "brindlekit/math/BkPoint.h"
 #include "brindlekit/math/BkRect.h"
+#include "runtime/ClassInfo.h"
+#include "runtime/ClassRegistry.h"
+#include "runtime/Function.h"
+#include "runtime/Member.h"
+#include "runtime/Reflect.h"
+#include "runtime/Type.h"
 
 namespace brindlekit::testing {
 namespace {
@@ -153,6 +159,32 @@ TEST_F(BkImageFrameTest, BorderedCopiesOfFramesArePaintedAnewEveryTime) {
   EXPECT_EQ(cache().size(), before + 4);  // each call: the painted frame and its bordered copy
   expectRect(first->get_frame(), 1, 1, 16, 8);
   EXPECT_EQ(first->parent->bitmap->getPixel32(1, 1), pattern(8, 4));
+}
+
+TEST_F(BkImageFrameTest, CollectionsAreMadeAndReadByName) {
+  BkG::registerClasses();
+  const rt::ClassInfo* info = rt::ClassRegistry::instance().findClass("brindlekit.graphics.frames.BkImageFrame");
+  ASSERT_NE(info, nullptr);
+  auto callStatic = [&](const char* name, std::vector<rt::Dynamic> args) {
+    const rt::Member* member = info->findStatic(name);
+    if (!member) throw std::runtime_error(name);
+    return member->staticFunction->call(args);
+  };
+  rt::Dynamic whole = callStatic("fromImage", {"tiles.png"});
+  ASSERT_TRUE(whole.isInstance());
+  EXPECT_EQ(whole.asInstance(), BkImageFrame::fromGraphic(graphic));
+  EXPECT_TRUE(rt::Type::isOfType(whole, rt::ClassRegistry::instance().classOf<BkFramesCollection>()));
+  EXPECT_EQ(rt::Reflect::getProperty(whole, "frame").asInstance(), BkImageFrame::fromGraphic(graphic)->get_frame());
+  EXPECT_EQ(rt::Reflect::getProperty(whole, "numFrames").asInt(), 1);  // the base collection's members
+
+  rt::Dynamic region = callStatic("fromGraphic", {rt::Dynamic(graphic), rt::Dynamic(BkRect::get(4, 4, 8, 8))});
+  EXPECT_EQ(callStatic("findFrame", {rt::Dynamic(graphic), rt::Dynamic(BkRect::get(4, 4, 8, 8))}).asInstance(),
+            region.asInstance());
+  std::vector<rt::Dynamic> borderArgs{rt::Dynamic(BkPoint::get(1, 1))};
+  rt::Dynamic bordered = rt::Reflect::callMethod(region, "addBorder", borderArgs);
+  std::vector<rt::Dynamic> equalsArgs{rt::Dynamic(BkRect::get(5, 5, 6, 6)), rt::Dynamic(BkPoint::get(1, 1))};
+  EXPECT_TRUE(rt::Reflect::callMethod(bordered, "equals", equalsArgs).asBool());
+  EXPECT_TRUE(callStatic("fromFrame", {rt::Dynamic()}).isNull());
 }
 
 }  // namespace
