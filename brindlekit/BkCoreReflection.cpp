@@ -443,6 +443,7 @@ void BkG::registerClasses() {
       })
       .staticMethod("resetState", [](rt::Args) { resetState(); return rt::Dynamic(); })
       .staticMethod("resetGame", [](rt::Args) { resetGame(); return rt::Dynamic(); });
+  BkObject::registerCollisionMembers();
 }
 
 }  // namespace brindlekit

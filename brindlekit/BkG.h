@@ -8,6 +8,7 @@
 // start-up (and by tests between cases), never by C++ static initialisation
 // order. shutdown() drops every service so nothing outlives main().
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,8 +23,11 @@ class Stage;
 
 namespace brindlekit {
 
+class BkBasic;
 class BkCamera;
 class BkGame;
+class BkObject;
+class BkSprite;
 class BkState;
 class BkRect;
 class BkSave;
@@ -157,6 +161,24 @@ class BkG : public rt::Object {
   static rt::Ref<display::DisplayObject> addChildBelowMouse(const rt::Ref<display::DisplayObject>& child,
                                                            int32_t indexModifier = 0);
   static rt::Ref<display::DisplayObject> removeChild(const rt::Ref<display::DisplayObject>& child);
+
+  // Overlap tests (BkGCollision.cpp). Every object of group A (the current
+  // state when null) is tested against every object of group B, or against
+  // the other objects of group A when B is null or A itself; each pair whose
+  // swept rectangles overlap and that the processing callback (when given)
+  // accepts counts and goes to the notify callback. True when any pair
+  // counted. One test runs at a time: a callback that starts another one
+  // gets an rt::Error.
+  using OverlapNotify = std::function<void(BkObject*, BkObject*)>;
+  using OverlapProcess = std::function<bool(BkObject*, BkObject*)>;
+  static bool overlap(BkBasic* groupA = nullptr, BkBasic* groupB = nullptr, OverlapNotify notifyCallback = nullptr,
+                      OverlapProcess processCallback = nullptr);
+  // overlap with separation as the processing callback.
+  static bool collide(BkBasic* groupA = nullptr, BkBasic* groupB = nullptr, OverlapNotify notifyCallback = nullptr);
+  // Whether the two sprites share a pixel on the camera where both are at
+  // least `tolerance` opaque.
+  static bool pixelPerfectOverlap(BkSprite* sprite1, BkSprite* sprite2, int32_t tolerance = 255,
+                                  BkCamera* camera = nullptr);
 
   // The loop's calls into the services. Each is a no-op while its service is
   // absent, so the game object never tests for them itself.

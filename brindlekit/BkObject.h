@@ -124,6 +124,40 @@ class BkObject : public BkBasic {
 
   std::string toString() const override;
 
+  // --- overlap tests and separation (BkObjectCollision.cpp) ---
+
+  // Scratch rectangles of the separation code, shared by every overlap
+  // computation (made on first use, never released).
+  static rt::Ref<BkRect> _firstSeparateBkRect;
+  static rt::Ref<BkRect> _secondSeparateBkRect;
+
+  // Whether this object's rectangle overlaps the object's, or any member's of
+  // a group (depth-first, stopping at the first hit). Edges that only touch
+  // do not overlap. In screen space both are placed on the camera (null:
+  // BkG.camera) by their scroll factors.
+  virtual bool overlaps(BkBasic* objectOrGroup, bool inScreenSpace = false, BkCamera* camera = nullptr);
+  // The same with this object's top-left corner at (x, y).
+  virtual bool overlapsAt(double x, double y, BkBasic* objectOrGroup, bool inScreenSpace = false,
+                          BkCamera* camera = nullptr);
+  // The forms a group walk calls for each member.
+  bool overlapsCallback(BkBasic* objectOrGroup, double x, double y, bool inScreenSpace, BkCamera* camera);
+  bool overlapsAtCallback(BkBasic* objectOrGroup, double x, double y, bool inScreenSpace, BkCamera* camera);
+
+  // Pushes two overlapping objects apart, x first, then y (both always run).
+  static bool separate(BkObject* object1, BkObject* object2);
+  static bool separateX(BkObject* object1, BkObject* object2);
+  static bool separateY(BkObject* object1, BkObject* object2);
+  // The signed overlap to resolve on the axis (0: none) from this frame's
+  // movement; records the touching sides when it is not 0.
+  static double computeOverlapX(BkObject* object1, BkObject* object2, bool checkMaxOverlap = true);
+  static double computeOverlapY(BkObject* object1, BkObject* object2, bool checkMaxOverlap = true);
+  // Only records the touching sides; any amount of overlap counts.
+  static bool updateTouchingFlags(BkObject* object1, BkObject* object2);
+  static bool updateTouchingFlagsX(BkObject* object1, BkObject* object2);
+  static bool updateTouchingFlagsY(BkObject* object1, BkObject* object2);
+  // Reopens the class's registration to add the members above; called by
+  // BkG::registerClasses after registerClass.
+  static void registerCollisionMembers();
 };
 
 }  // namespace brindlekit

@@ -74,6 +74,22 @@ class BkTypedGroupBase : public BkBasic {
   // group of a sprite group, else null.
   static BkTypedGroupBase* resolveGroup(BkBasic* objectOrGroup);
 
+  // How an object's overlap test walks a group: callback(member, x, y,
+  // inScreenSpace, camera) for each non-null slot below the length read once,
+  // answering true at the first true. Slots a callback removed are skipped.
+  template <class Callback>
+  static bool overlaps(Callback&& callback, BkTypedGroupBase* group, double x, double y, bool inScreenSpace,
+                       BkCamera* camera) {
+    if (!group) return false;
+    const int32_t count = group->length;
+    for (int32_t i = 0; i < count; ++i) {
+      if (!group->members || i >= static_cast<int32_t>(group->members->size())) return false;
+      rt::Ref<BkBasic> member = (*group->members)[i];
+      if (member && callback(member.get(), x, y, inScreenSpace, camera)) return true;
+    }
+    return false;
+  }
+
  protected:
   rt::Ref<BkBasic> addBasic(const rt::Ref<BkBasic>& object);
   rt::Ref<BkBasic> insertBasic(int32_t position, const rt::Ref<BkBasic>& object);
