@@ -5,6 +5,8 @@
 
 #include "brindlekit/BkCamera.h"
 #include "brindlekit/BkSprite.h"
+#include "brindlekit/BkTypedGroup.h"
+#include "brindlekit/group/BkSpriteGroup.h"
 #include "brindlekit/graphics/GraphicsFixture.h"
 #include "brindlekit/util/BkBitmapDataPool.h"
 #include "runtime/ClassRegistry.h"
@@ -152,6 +154,27 @@ TEST_F(BkCollisionTest, RotatedSpritesAndScratchBitmaps) {
   a->set_angle(30);
   check(a, box(3, 3, 2, 2));
   EXPECT_EQ(BkBitmapDataPool::get_length(), pooled);
+}
+
+// Sprite groups count as groups in the object tests and the broad phase:
+// their members are tested, not the group's own box.
+TEST_F(BkCollisionTest, SpriteGroupsInsideGroupsAreSearched) {
+  BkG::worldBounds->set(-10, -10, 1300, 740);
+  auto crowd = rt::make<BkSpriteGroup>();
+  auto member = box(200, 200, 10, 10);
+  crowd->add(member);
+  auto outer = rt::make<BkGroup>();
+  outer->add(crowd);
+  auto probe = box(205, 205, 10, 10);
+  EXPECT_TRUE(probe->overlaps(outer.get()));
+  EXPECT_FALSE(probe->overlapsAt(0, 0, outer.get()));
+  std::vector<std::pair<BkObject*, BkObject*>> pairs;
+  EXPECT_TRUE(BkG::overlap(probe.get(), outer.get(),
+                           [&](BkObject* a, BkObject* b) { pairs.emplace_back(a, b); }));
+  ASSERT_EQ(pairs.size(), 1u);
+  EXPECT_EQ(pairs[0].first, probe.get());
+  EXPECT_EQ(pairs[0].second, member.get());
+  crowd->destroy();
 }
 
 TEST_F(BkCollisionTest, ScalePlaysNoPart) {
