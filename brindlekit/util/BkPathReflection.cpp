@@ -1,6 +1,7 @@
 // Paths reached by name (scripts and data-driven screens move objects along
 // them). The node list converts to an array of the same points: reading
-// `nodes` gives a new array, writing it runs set_nodes with a new list.
+// `nodes` (or `_nodes`) gives a new array, writing it runs set_nodes with a
+// new list, so a null write leaves the nodes in place.
 #include "brindlekit/BkObject.h"
 #include "brindlekit/math/ReflectionArgs.h"
 #include "brindlekit/util/BkPath.h"
@@ -64,6 +65,7 @@ void registerPath() {
       .staticAccessor<&constant<P::HORIZONTAL_ONLY>>("HORIZONTAL_ONLY")
       .staticAccessor<&constant<P::VERTICAL_ONLY>>("VERTICAL_ONLY")
       .accessor("nodes", &nodesOf, &setNodesOf)
+      .accessor("_nodes", &nodesOf, &setNodesOf)
       .field<&P::speed>("speed")
       .field<&P::angle>("angle")
       .field<&P::autoCenter>("autoCenter")
