@@ -298,6 +298,7 @@ TEST_F(BkPathTest, PathsWorkByName) {
   EXPECT_EQ(typed->get_nodes()->size(), 1u);
   rt::Reflect::setProperty(path, "nodes", rt::Dynamic());  // null changes nothing
   EXPECT_EQ(typed->get_nodes()->size(), 1u);
+  EXPECT_EQ(rt::Reflect::getProperty(path, "_nodes").asArray()->items.size(), 1u);
   object->set_path(nullptr);
 }
 
