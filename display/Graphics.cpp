@@ -66,8 +66,23 @@ void Graphics::beginShaderFill(const rt::Ref<Shader>& shader, const std::optiona
   cmd.shaderFill = static_cast<int>(shaderFillCount_++);
 }
 
+namespace {
+
+// The sRGB transfer curve, on channel values 0 … 255.
+double toLinearLight(double channel) {
+  const double c = channel / 255;
+  return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+double fromLinearLight(double linear) {
+  const double c = linear <= 0.0031308 ? linear * 12.92 : 1.055 * std::pow(linear, 1 / 2.4) - 0.055;
+  return std::clamp(c, 0.0, 1.0) * 255;
+}
+
+}  // namespace
+
 rt::Ref<BitmapData> Graphics::gradientStrip(const std::vector<uint32_t>& colors, const std::vector<double>& alphas,
-                                            const std::vector<double>& ratios) {
+                                            const std::vector<double>& ratios, InterpolationMethod method) {
   constexpr int kSteps = 256;
   auto strip = rt::make<BitmapData>(kSteps, 1, true, 0);
   const std::size_t n = colors.size();
@@ -90,9 +105,14 @@ rt::Ref<BitmapData> Graphics::gradientStrip(const std::vector<uint32_t>& colors,
       const double span = ratioAt(k + 1) - ratioAt(k);
       const double f = span > 0 ? (t - ratioAt(k)) / span : 0;
       auto mix = [&](double a, double b) { return static_cast<uint32_t>(std::lround(a + (b - a) * f)); };
-      argb = (mix(alphaAt(k) * 255, alphaAt(k + 1) * 255) << 24) |
-             (mix(channel(colors[k], 16), channel(colors[k + 1], 16)) << 16) |
-             (mix(channel(colors[k], 8), channel(colors[k + 1], 8)) << 8) | mix(channel(colors[k], 0), channel(colors[k + 1], 0));
+      auto mixColour = [&](int shift) {
+        const double a = channel(colors[k], shift), b = channel(colors[k + 1], shift);
+        if (method == InterpolationMethod::RGB) return mix(a, b);
+        const double linear = toLinearLight(a) + (toLinearLight(b) - toLinearLight(a)) * f;
+        return static_cast<uint32_t>(std::lround(fromLinearLight(linear)));
+      };
+      argb = (mix(alphaAt(k) * 255, alphaAt(k + 1) * 255) << 24) | (mixColour(16) << 16) | (mixColour(8) << 8) |
+             mixColour(0);
     }
     strip->setPixel32(i, 0, argb);
   }
@@ -101,12 +121,12 @@ rt::Ref<BitmapData> Graphics::gradientStrip(const std::vector<uint32_t>& colors,
 
 void Graphics::beginGradientFill(GradientType type, const std::vector<uint32_t>& colors,
                                  const std::vector<double>& alphas, const std::vector<double>& ratios,
-                                 const std::optional<Matrix>& matrix) {
+                                 const std::optional<Matrix>& matrix, InterpolationMethod method) {
   (void)type;  // radial gradients are drawn as linear ones
   // The strip's 256 texels span the gradient square from −819.2 to 819.2.
   Matrix toShape(1638.4 / 256, 0, 0, 1638.4, -819.2, -819.2);
   toShape.concat(matrix.value_or(Matrix()));
-  beginBitmapFill(gradientStrip(colors, alphas, ratios), toShape, false, true);
+  beginBitmapFill(gradientStrip(colors, alphas, ratios, method), toShape, false, true);
 }
 
 void Graphics::endFill() { append(GraphicsCommand::Kind::EndFill); }

@@ -18,6 +18,10 @@ namespace display {
 class BitmapData;
 
 enum class GradientType : uint8_t { Linear, Radial };
+// How a gradient mixes neighbouring stops: on the stored (sRGB) channel values,
+// or on linear light, converted back for storage (brighter mid-tones between
+// distant colours).
+enum class InterpolationMethod : uint8_t { RGB, LinearRGB };
 class Shader;
 
 // Recorded vector drawing of a Sprite or Shape. Commands are kept, in order,
@@ -40,9 +44,10 @@ class Graphics : public rt::Object {
   // A linear gradient: colours (RGB) with their alphas at ratios 0 … 255 along
   // the gradient square that `matrix` places (see Matrix::createGradientBox);
   // beyond the ends the end colours continue. Radial gradients are drawn as
-  // linear ones, and colours are interpolated in RGB.
+  // linear ones. Alphas are always mixed as they are; colours as `method` says.
   void beginGradientFill(GradientType type, const std::vector<uint32_t>& colors, const std::vector<double>& alphas,
-                         const std::vector<double>& ratios, const std::optional<Matrix>& matrix = std::nullopt);
+                         const std::vector<double>& ratios, const std::optional<Matrix>& matrix = std::nullopt,
+                         InterpolationMethod method = InterpolationMethod::RGB);
   void endFill();
 
   void drawRect(double x, double y, double width, double height);
@@ -87,7 +92,7 @@ class Graphics : public rt::Object {
   GraphicsCommand& append(GraphicsCommand::Kind kind);
   void includePoint(double x, double y);
   static rt::Ref<BitmapData> gradientStrip(const std::vector<uint32_t>& colors, const std::vector<double>& alphas,
-                                           const std::vector<double>& ratios);
+                                           const std::vector<double>& ratios, InterpolationMethod method);
 
   std::vector<GraphicsCommand> commands_;
   std::vector<ShaderFillState> shaderFills_;

@@ -38,7 +38,8 @@ GradientDescription BkGradient::createGradientMatrix(uint32_t width, uint32_t he
 
 rt::Ref<display::BitmapData> BkGradient::createGradientBitmapData(uint32_t width, uint32_t height,
                                                                   const std::vector<uint32_t>& colors,
-                                                                  uint32_t chunkSize, int32_t rotation, bool) {
+                                                                  uint32_t chunkSize, int32_t rotation,
+                                                                  bool interpolate) {
   if (width == 0) width = 1;
   if (height == 0) height = 1;
   if (chunkSize == 0) chunkSize = 1;  // a band of no rows would divide by zero
@@ -48,7 +49,9 @@ rt::Ref<display::BitmapData> BkGradient::createGradientBitmapData(uint32_t width
   for (uint32_t c : colors) rgb.push_back(c & 0xFFFFFF);
   std::vector<double> ratios(d.ratio.begin(), d.ratio.end());
   const std::vector<double>& alphas = d.alpha;
-  shape->graphics()->beginGradientFill(display::GradientType::Linear, rgb, alphas, ratios, d.matrix);
+  shape->graphics()->beginGradientFill(
+      display::GradientType::Linear, rgb, alphas, ratios, d.matrix,
+      interpolate ? display::InterpolationMethod::RGB : display::InterpolationMethod::LinearRGB);
   shape->graphics()->drawRect(0, 0, width, height / static_cast<double>(chunkSize));
   auto result = rt::make<display::BitmapData>(static_cast<int>(width), static_cast<int>(height), true, 0u);
   if (chunkSize == 1) {

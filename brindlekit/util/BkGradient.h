@@ -32,8 +32,8 @@ class BkGradient : public rt::Object {
 
   static GradientDescription createGradientMatrix(uint32_t width, uint32_t height, const std::vector<uint32_t>& colors,
                                                   uint32_t chunkSize = 1, int32_t rotation = 90);
-  // Sizes of 0 become 1. Colours are interpolated in RGB either way: the
-  // display layer has no linear-RGB interpolation.
+  // Sizes of 0 become 1. Colours are mixed in RGB, or in linear RGB when
+  // `interpolate` is false.
   static rt::Ref<display::BitmapData> createGradientBitmapData(uint32_t width, uint32_t height,
                                                                const std::vector<uint32_t>& colors,
                                                                uint32_t chunkSize = 1, int32_t rotation = 90,

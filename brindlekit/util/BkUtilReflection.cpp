@@ -6,9 +6,13 @@
 #include "brindlekit/math/BkPoint.h"
 #include "brindlekit/math/DisplayValueArgs.h"
 #include "brindlekit/util/BkRange.h"
+#include "brindlekit/util/BkSort.h"
+#include "brindlekit/util/LabelValuePair.h"
 #include "brindlekit/util/BkSpriteUtil.h"
 #include "brindlekit/util/BkUnicodeUtil.h"
 #include "brindlekit/util/UnicodeBuffer.h"
+#include "display/BitmapData.h"
+#include "display/DisplayObjectContainer.h"
 #include "display/Sprite.h"
 #include "runtime/AnonObject.h"
 #include "runtime/ClassBuilder.h"
@@ -25,6 +29,8 @@ using namespace reflection_args;
 
 class BkSpriteUtilClass : public rt::Object {};
 class BkUnicodeUtilClass : public rt::Object {};
+class BkDestroyUtilClass : public rt::Object {};
+class BkSortClass : public rt::Object {};
 
 int32_t integer(rt::Args a, size_t i, int32_t fallback = 0) { return value<int32_t>(a, i, fallback); }
 uint32_t colorArg(rt::Args a, size_t i, uint32_t fallback) {
@@ -318,6 +324,93 @@ void registerUnicode() {
       .method("toString", [](B& b, rt::Args) { return rt::Dynamic(b.toString()); });
 }
 
+// By name the released object is whatever the caller passes: its own
+// `destroy` or `put` is called by name, so any registered class that has one
+// works; null is left alone. Every operation returns null for the caller to
+// store, as the release-by-assignment convention has it.
+rt::Dynamic callEach(rt::Args a, const char* operation) {
+  if (!given(a, 0)) return rt::Dynamic();
+  rt::Ref<rt::DynamicArray> array = a[0].asArray();
+  for (const rt::Dynamic& element : array->items) {
+    if (!element.isNull()) rt::Reflect::callMethod(element, operation, {});
+  }
+  array->items.clear();
+  return rt::Dynamic();
+}
+
+rt::Dynamic callOn(rt::Args a, const char* operation) {
+  if (given(a, 0)) rt::Reflect::callMethod(a[0], operation, {});
+  return rt::Dynamic();
+}
+
+void registerDestroyUtil() {
+  rt::ClassBuilder<BkDestroyUtilClass>("brindlekit.util.BkDestroyUtil")
+      .staticMethod("destroy", [](rt::Args a) { return callOn(a, "destroy"); })
+      .staticMethod("destroyArray", [](rt::Args a) { return callEach(a, "destroy"); })
+      .staticMethod("put", [](rt::Args a) { return callOn(a, "put"); })
+      .staticMethod("putArray", [](rt::Args a) { return callEach(a, "put"); })
+      .staticMethod("dispose",
+                    [](rt::Args a) {
+                      if (auto bitmap = object<display::BitmapData>(a, 0)) bitmap->dispose();
+                      return rt::Dynamic();
+                    })
+      .staticMethod("disposeIfNotEqual",
+                    [](rt::Args a) {
+                      auto bitmap = object<display::BitmapData>(a, 0);
+                      if (!bitmap) return rt::Dynamic();
+                      if (bitmap->width() == number(a, 1) && bitmap->height() == number(a, 2)) return a[0];
+                      bitmap->dispose();
+                      return rt::Dynamic();
+                    })
+      .staticMethod("removeChild", [](rt::Args a) {
+        auto container = object<display::DisplayObjectContainer>(a, 0);
+        auto child = object<display::DisplayObject>(a, 1);
+        if (container && child && container->contains(child.get())) container->removeChild(child);
+        return rt::Dynamic();
+      });
+}
+
+int32_t ascending() { return BkSort::ASCENDING; }
+int32_t descending() { return BkSort::DESCENDING; }
+
+void registerSortingAndPairs() {
+  rt::ClassBuilder<BkSortClass>("brindlekit.util.BkSort")
+      .staticAccessor<&ascending>("ASCENDING")
+      .staticAccessor<&descending>("DESCENDING")
+      .staticMethod("byValues",
+                    [](rt::Args a) { return rt::Dynamic(BkSort::byValues(integer(a, 0), number(a, 1), number(a, 2))); })
+      .staticMethod("byY", [](rt::Args a) {
+        // Any two objects with a `y`, read by name.
+        const rt::Dynamic none;
+        const double y1 = rt::Reflect::getProperty(given(a, 1) ? a[1] : none, "y").toFloat();
+        const double y2 = rt::Reflect::getProperty(given(a, 2) ? a[2] : none, "y").toFloat();
+        return rt::Dynamic(BkSort::byValues(integer(a, 0), y1, y2));
+      });
+  auto& registry = rt::ClassRegistry::instance();
+  registry.addEnum("brindlekit.util.BkVerticalAlign")
+      .value("TOP", rt::Dynamic(0))
+      .value("CENTER", rt::Dynamic(1))
+      .value("BOTTOM", rt::Dynamic(2));
+  registry.addEnum("brindlekit.util.BkHorizontalAlign")
+      .value("LEFT", rt::Dynamic(0))
+      .value("CENTER", rt::Dynamic(1))
+      .value("RIGHT", rt::Dynamic(2));
+  using L = LabelValuePair;
+  rt::ClassBuilder<L>("brindlekit.util.LabelValuePair")
+      .constructor<>()
+      .field<&L::label>("label")
+      .field<&L::value>("value")
+      .method("create",
+              [](L& pair, rt::Args a) {
+                return rt::Dynamic(rt::refOf(&pair.create(textOr(a, 0), given(a, 1) ? a[1] : rt::Dynamic())));
+              })
+      .method("put", [](L& pair, rt::Args) { pair.put(); return rt::Dynamic(); })
+      .method("destroy", [](L& pair, rt::Args) { pair.destroy(); return rt::Dynamic(); })
+      .staticMethod("weak", [](rt::Args a) {
+        return rt::Dynamic(L::weak(textOr(a, 0), given(a, 1) ? a[1] : rt::Dynamic()));
+      });
+}
+
 }  // namespace
 
 void BkUtilReflection::registerRange() {
@@ -348,6 +441,8 @@ void BkUtilReflection::registerClasses() {
   if (rt::ClassRegistry::instance().classOf<UnicodeBuffer>() != nullptr) return;
   registerSpriteUtil();
   registerUnicode();
+  registerDestroyUtil();
+  registerSortingAndPairs();
 }
 
 }  // namespace brindlekit

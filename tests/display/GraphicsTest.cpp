@@ -333,6 +333,34 @@ TEST(GraphicsTest, LinearGradientRunsAcrossItsBox) {
   EXPECT_EQ(column->getPixel32(0, 10), column->getPixel32(7, 10));
 }
 
+TEST(GraphicsTest, LinearRgbGradientsMixInLinearLight) {
+  // Black to white across 256 pixels: in RGB the middle is mid-grey; in linear
+  // RGB half the light is the sRGB value 188. The ends match.
+  auto gradient = [](display::InterpolationMethod method) {
+    auto sprite = rt::make<Sprite>();
+    display::Matrix box;
+    box.createGradientBox(256, 2);
+    sprite->graphics()->beginGradientFill(display::GradientType::Linear, {0x000000, 0xFFFFFF}, {1.0, 1.0}, {0, 255},
+                                          box, method);
+    sprite->graphics()->drawRect(0, 0, 256, 2);
+    return render(*sprite, 256, 2);
+  };
+  auto rgb = gradient(display::InterpolationMethod::RGB);
+  auto linear = gradient(display::InterpolationMethod::LinearRGB);
+  auto grey = [](const rt::Ref<BitmapData>& out, int x) { return int(out->getPixel32(x, 1) & 0xFF); };
+  struct Probe {
+    int x;
+    int rgb;
+    int linear;
+  };
+  for (const Probe& p : {Probe{128, 128, 188}, Probe{64, 64, 137}, Probe{192, 191, 225}}) {
+    EXPECT_NEAR(grey(rgb, p.x), p.rgb, 3) << p.x;
+    EXPECT_NEAR(grey(linear, p.x), p.linear, 3) << p.x;
+  }
+  EXPECT_EQ(grey(rgb, 0), grey(linear, 0));
+  EXPECT_EQ(grey(rgb, 255), grey(linear, 255));
+}
+
 TEST(GraphicsTest, RoundRectLeavesItsCornersOpen) {
   auto sprite = rt::make<Sprite>();
   sprite->graphics()->beginFill(0xFF0000);

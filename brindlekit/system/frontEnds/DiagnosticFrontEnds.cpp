@@ -4,6 +4,10 @@
 #include "brindlekit/system/frontEnds/ConsoleFrontEnd.h"
 #include "brindlekit/system/frontEnds/DebuggerFrontEnd.h"
 #include "brindlekit/system/frontEnds/LogFrontEnd.h"
+#include "brindlekit/system/frontEnds/SignalFrontEnd.h"
+#include "brindlekit/system/frontEnds/VCRFrontEnd.h"
+#include "brindlekit/system/replay/CodeValuePair.h"
+#include "brindlekit/system/replay/MouseRecord.h"
 #include "brindlekit/system/frontEnds/WatchFrontEnd.h"
 #include "runtime/ClassBuilder.h"
 
@@ -14,6 +18,9 @@ namespace {
 rt::Dynamic none() { return rt::Dynamic(); }
 rt::Dynamic arg(rt::Args a, size_t i) { return i < a.size() ? a[i] : rt::Dynamic(); }
 bool flag(rt::Args a, size_t i) { return i < a.size() && a[i].isBool() && a[i].asBool(); }
+
+// The macro utility has no members: it is only found by name.
+class MacroUtil : public rt::Object {};
 
 // An operation of the inert overlay: it takes any arguments and does nothing.
 template <class T>
@@ -95,6 +102,76 @@ void registerDebugger() {
       .method("set_visible", [](D& d, rt::Args a) { return rt::Dynamic(d.set_visible(flag(a, 0))); });
 }
 
+int32_t integer(rt::Args a, size_t i) { return i < a.size() && !a[i].isNull() ? rt::fromDynamic<int32_t>(a[i]) : 0; }
+
+// The signals are made once and never replaced: read-only by name.
+template <auto F>
+rt::Dynamic signalOf(rt::Object& o) {
+  return rt::Dynamic(static_cast<SignalFrontEnd&>(o).*F);
+}
+
+// The signals front end and the loop's pause control.
+void registerLoopFrontEnds() {
+  using S = SignalFrontEnd;
+  rt::ClassBuilder<S>("brindlekit.system.frontEnds.SignalFrontEnd")
+      .constructor<>()
+      .accessor("preStateSwitch", &signalOf<&S::preStateSwitch>)
+      .accessor("postStateSwitch", &signalOf<&S::postStateSwitch>)
+      .accessor<&S::get_stateSwitched>("stateSwitched")
+      .accessor("preStateCreate", &signalOf<&S::preStateCreate>)
+      .accessor("gameResized", &signalOf<&S::gameResized>)
+      .accessor("preGameReset", &signalOf<&S::preGameReset>)
+      .accessor("postGameReset", &signalOf<&S::postGameReset>)
+      .accessor("preGameStart", &signalOf<&S::preGameStart>)
+      .accessor("postGameStart", &signalOf<&S::postGameStart>)
+      .accessor<&S::get_gameStarted>("gameStarted")
+      .accessor("preUpdate", &signalOf<&S::preUpdate>)
+      .accessor("postUpdate", &signalOf<&S::postUpdate>)
+      .accessor("preDraw", &signalOf<&S::preDraw>)
+      .accessor("postDraw", &signalOf<&S::postDraw>)
+      .accessor("focusGained", &signalOf<&S::focusGained>)
+      .accessor("focusLost", &signalOf<&S::focusLost>)
+      .method("get_stateSwitched", [](S& s, rt::Args) { return rt::Dynamic(s.get_stateSwitched()); })
+      .method("get_gameStarted", [](S& s, rt::Args) { return rt::Dynamic(s.get_gameStarted()); })
+      .method("destroy", [](S& s, rt::Args) {
+        s.destroy();
+        return none();
+      });
+  using V = VCRFrontEnd;
+  rt::ClassBuilder<V>("brindlekit.system.frontEnds.VCRFrontEnd")
+      .constructor<>()
+      .field<&V::paused>("paused")
+      .field<&V::stepRequested>("stepRequested")
+      .method("pause", [](V& v, rt::Args) {
+        v.pause();
+        return none();
+      })
+      .method("resume", [](V& v, rt::Args) {
+        v.resume();
+        return none();
+      });
+}
+
+// The units of input recordings, made by name with their constructor's
+// arguments (missing or null ones count as 0).
+void registerRecords() {
+  using C = CodeValuePair;
+  rt::ClassBuilder<C>("brindlekit.system.replay.CodeValuePair")
+      .factory([](rt::Args a) -> rt::Ref<rt::Object> { return rt::make<C>(integer(a, 0), integer(a, 1)); })
+      .field<&C::code>("code")
+      .field<&C::value>("value");
+  using M = MouseRecord;
+  rt::ClassBuilder<M>("brindlekit.system.replay.MouseRecord")
+      .factory([](rt::Args a) -> rt::Ref<rt::Object> {
+        return rt::make<M>(integer(a, 0), integer(a, 1), integer(a, 2), integer(a, 3));
+      })
+      .field<&M::x>("x")
+      .field<&M::y>("y")
+      .field<&M::button>("button")
+      .field<&M::wheel>("wheel");
+  rt::ClassBuilder<MacroUtil>("brindlekit.system.macros.BkMacroUtil");
+}
+
 }  // namespace
 
 void registerClasses() {
@@ -104,6 +181,8 @@ void registerClasses() {
   registerWatch();
   registerBitmapLog();
   registerDebugger();
+  registerLoopFrontEnds();
+  registerRecords();
 }
 
 }  // namespace brindlekit::DiagnosticFrontEnds

@@ -7,6 +7,12 @@ namespace brindlekit {
 
 class VCRFrontEnd : public rt::Object {
  public:
+  // Pausing shows the system's mouse cursor and resuming hides it again,
+  // unless the mouse uses the system cursor anyway; each does nothing when the
+  // loop is already in that state.
+  void pause();
+  void resume();
+
   bool paused = false;
   bool stepRequested = false;
 };

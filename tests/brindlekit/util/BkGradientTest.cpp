@@ -44,6 +44,21 @@ TEST(BkGradientTest, RunsTopToBottomByDefaultAndInBandsWithAChunkSize) {
   EXPECT_EQ(BkGradient::createGradientArray(3, 10, {0xFF000000, 0xFFFFFFFF}).size(), 10u);
 }
 
+TEST(BkGradientTest, WithoutInterpolationTheColoursMixInLinearRgb) {
+  // Red to blue down 256 rows: the middle row holds half of each in RGB, the
+  // brighter sRGB value of half the light of each in linear RGB.
+  const std::vector<uint32_t> colors = {0xFFFF0000, 0xFF0000FF};
+  auto rgb = BkGradient::createGradientArray(1, 256, colors, 1, 90, true);
+  auto linear = BkGradient::createGradientArray(1, 256, colors, 1, 90, false);
+  auto channel = [](uint32_t c, int shift) { return int((c >> shift) & 0xFF); };
+  EXPECT_NEAR(channel(rgb[128], 16), 127, 3);
+  EXPECT_NEAR(channel(rgb[128], 0), 128, 3);
+  EXPECT_NEAR(channel(linear[128], 16), 187, 3);
+  EXPECT_NEAR(channel(linear[128], 0), 188, 3);
+  EXPECT_EQ(rgb[0], linear[0]);  // the stops themselves are the same colours
+  EXPECT_EQ(rgb[255], linear[255]);
+}
+
 TEST(BkGradientTest, AnOverlayIsCutToItsDestination) {
   auto dest = rt::make<display::BitmapData>(100, 50, true, 0xFF0000FFu);
   BkGradient::overlayGradientOnBitmapData(dest, 500, 500, {0xFFFF0000, 0xFFFF0000}, 0, 0);

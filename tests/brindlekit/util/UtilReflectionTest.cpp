@@ -141,5 +141,42 @@ TEST_F(UtilReflectionTest, FormatRangesAndBitmapMergeByName) {
   });
 }
 
+TEST_F(UtilReflectionTest, ReleasingSortingAndLabelledValuesByName) {
+  D destroyUtil = classNamed("brindlekit.util.BkDestroyUtil");
+  D sort = classNamed("brindlekit.util.BkSort");
+  D pairClass = classNamed("brindlekit.util.LabelValuePair");
+  auto first = canvas(2, 2);
+  auto second = canvas(2, 2);
+  D list = rt::toDynamic(std::vector<rt::Ref<BkSprite>>{first, second});
+  auto bitmap = rt::make<display::BitmapData>(4, 4, true, 0u);
+  runRows({
+      {"destroy calls the object's own destroy and answers null", [&] { return call(destroyUtil, "destroy", {D(first)}); },
+       D(false), [&] { return D(first->exists); }},
+      {"destroyArray empties the caller's array", [&] { return call(destroyUtil, "destroyArray", {list}); }, D(0),
+       [&] { return D(static_cast<int32_t>(list.asArray()->size())); }},
+      {"after destroying each element", [&] { return D(); }, D(false), [&] { return D(second->exists); }},
+      {"null is left alone", [&] { return call(destroyUtil, "destroy", {D()}); }, D()},
+      {"disposeIfNotEqual keeps a bitmap of that size", [&] {
+         return D(call(destroyUtil, "disposeIfNotEqual", {D(bitmap), D(4), D(4)}).asInstance().get() == bitmap.get());
+       },
+       D(true)},
+      {"and releases one of another size", [&] { return call(destroyUtil, "disposeIfNotEqual", {D(bitmap), D(2), D(4)}); },
+       D()},
+      {"ASCENDING", [&] { return read(sort, "ASCENDING"); }, D(-1)},
+      {"byY reads y by name", [&] {
+         return call(sort, "byY", {read(sort, "ASCENDING"), D(rt::make<BkPoint>(0, 5)), D(rt::make<BkPoint>(0, 2))});
+       },
+       D(1)},
+      {"a labelled value made by name", [&] {
+         D pair = rt::Type::createInstance(pairClass.asClass(), {});
+         return read(call(pair, "create", {D("speed"), D(2.5)}), "value");
+       },
+       D(2.5)},
+      {"weak", [&] { return read(call(pairClass, "weak", {D("x"), D(1)}), "label"); }, D("x")},
+      {"the alignments", [&] { return rt::Type::createEnum(rt::Type::resolveEnum("brindlekit.util.BkVerticalAlign"), "BOTTOM", {}); },
+       D(2)},
+  });
+}
+
 }  // namespace
 }  // namespace brindlekit::testing
