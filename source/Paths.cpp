@@ -2,6 +2,7 @@
 
 #include "brindlekit/BkG.h"
 #include "brindlekit/math/BkRandom.h"
+#include "brindlekit/system/BkAssets.h"
 #include "host/Assets.h"
 #include "runtime/Error.h"
 #include "runtime/SafePath.h"
@@ -117,14 +118,38 @@ std::string Paths::voices(const std::string& song) {
   return "songs:assets/songs/" + songFolder(song) + "/Voices." + SOUND_EXT;
 }
 
+namespace {
+
+using AtlasReader = rt::Ref<brindlekit::BkAtlasFrames> (*)(const brindlekit::BkGraphicAsset&,
+                                                            const brindlekit::BkAtlasFrames::Description&);
+
+// An atlas whose picture or description is missing or damaged is reported
+// once and gives no frames: the screen goes on and the sprite shows the
+// default logo.
+rt::Ref<brindlekit::BkAtlasFrames> readAtlas(const std::string& imageId, const std::string& descriptionId,
+                                             AtlasReader reader) {
+  if (!host::Assets::exists(descriptionId, host::AssetType::TEXT)) {
+    brindlekit::BkAssets::reportProblem(descriptionId, "no text asset has this id: the atlas has no frames");
+    return nullptr;
+  }
+  try {
+    return reader(imageId, descriptionId);
+  } catch (const std::exception& error) {
+    brindlekit::BkAssets::reportProblem(descriptionId, error.what());
+    return nullptr;
+  }
+}
+
+}  // namespace
+
 rt::Ref<brindlekit::BkAtlasFrames> Paths::getSparrowAtlas(const std::string& key, const Library& library) {
-  return brindlekit::BkAtlasFrames::fromSparrow(image(key, library),
-                                                file("images/" + key + ".xml", host::AssetType::TEXT, library));
+  return readAtlas(image(key, library), file("images/" + key + ".xml", host::AssetType::TEXT, library),
+                   &brindlekit::BkAtlasFrames::fromSparrow);
 }
 
 rt::Ref<brindlekit::BkAtlasFrames> Paths::getPackerAtlas(const std::string& key, const Library& library) {
-  return brindlekit::BkAtlasFrames::fromSpriteSheetPacker(image(key, library),
-                                                          file("images/" + key + ".txt", host::AssetType::TEXT, library));
+  return readAtlas(image(key, library), file("images/" + key + ".txt", host::AssetType::TEXT, library),
+                   &brindlekit::BkAtlasFrames::fromSpriteSheetPacker);
 }
 
 }  // namespace beatwick

@@ -50,6 +50,8 @@ class Paths {
   static std::string inst(const std::string& song);
   static std::string voices(const std::string& song);
 
+  // An atlas whose picture or description is missing or cannot be read is
+  // reported once (BkAssets::reportProblem) and gives null: no frames.
   static rt::Ref<brindlekit::BkAtlasFrames> getSparrowAtlas(const std::string& key, const Library& library = std::nullopt);
   static rt::Ref<brindlekit::BkAtlasFrames> getPackerAtlas(const std::string& key, const Library& library = std::nullopt);
 

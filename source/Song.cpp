@@ -1,5 +1,6 @@
 #include "source/Song.h"
 
+#include "brindlekit/system/BkAssets.h"
 #include "host/AssetType.h"
 #include "host/Assets.h"
 #include "runtime/Error.h"
@@ -51,15 +52,19 @@ rt::Ref<Song> Song::loadFromJson(const std::string& chartName, const std::string
   // folder), which refuse names that could leave the data folder.
   std::string id = "data/" + key + "/" + chartFile + ".json";
   std::string text;
+  // A missing or damaged chart is reported once with its id; the caller
+  // decides how to go on (the menus stay where they are).
   try {
     id = Paths::getPath(id, host::AssetType::TEXT);
     text = host::Assets::getText(id);
   } catch (const rt::Error& error) {
+    brindlekit::BkAssets::reportProblem(id, "the chart cannot be loaded: " + error.message());
     throw rt::Error("Could not load chart " + id + ": " + error.message());
   }
   try {
     return parseJSONshit(trimChartText(text));
   } catch (const rt::Error& error) {
+    brindlekit::BkAssets::reportProblem(id, "the chart cannot be read: " + error.message());
     throw rt::Error("Chart " + id + " cannot be read: " + error.message());
   }
 }

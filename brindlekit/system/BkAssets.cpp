@@ -1,7 +1,10 @@
 #include "brindlekit/system/BkAssets.h"
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
+#include <mutex>
+#include <unordered_set>
 #include <vector>
 
 #include "brindlekit/graphics/BkGraphic.h"
@@ -11,6 +14,7 @@
 #include "display/Graphics.h"
 #include "display/text/Font.h"
 #include "host/Assets.h"
+#include "host/EmbeddedResources.h"
 #include "host/Image.h"
 #include "runtime/Error.h"
 #include "runtime/Trace.h"
@@ -58,16 +62,34 @@ bool insidePolygon(const std::vector<LogoPoint>& points, double px, double py) {
 }
 
 // The image asset of that id from the asset libraries, read past their own
-// cache; null when no library has it or it cannot be decoded.
-rt::Ref<display::BitmapData> loadFromAssetLibraries(const std::string& id) {
+// cache; null when no library has it or it cannot be decoded, with the reason
+// in `problem`.
+rt::Ref<display::BitmapData> loadFromAssetLibraries(const std::string& id, std::string& problem) {
   try {
-    if (!host::Assets::exists(id, host::AssetType::IMAGE)) return nullptr;
+    if (!host::Assets::exists(id, host::AssetType::IMAGE)) {
+      problem = "no image asset has this id";
+      return nullptr;
+    }
     rt::Ref<host::Image> image = host::Assets::getImage(id, false);
-    if (!image) return nullptr;
+    if (!image) {
+      problem = "the picture cannot be read";
+      return nullptr;
+    }
     return BkAssets::bitmapFromImage(*image);
-  } catch (const rt::Error&) {
-    return nullptr;  // an unknown library or an unreadable file: no such image
+  } catch (const std::exception& error) {
+    problem = std::string("the picture cannot be read: ") + error.what();
+    return nullptr;
   }
+}
+
+std::mutex& reportMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+std::unordered_set<std::string>& reportedIds() {
+  static std::unordered_set<std::string> ids;
+  return ids;
 }
 
 }  // namespace
@@ -113,12 +135,28 @@ rt::Ref<display::BitmapData> BkAssets::bitmapFromImage(const host::Image& image)
 }
 
 rt::Ref<display::BitmapData> BkAssets::getBitmapData(const std::string& id) {
-  rt::Ref<display::BitmapData> bitmap = bitmapLoader ? bitmapLoader(id) : loadFromAssetLibraries(id);
+  std::string problem = "no image asset has this id";
+  rt::Ref<display::BitmapData> bitmap = bitmapLoader ? bitmapLoader(id) : loadFromAssetLibraries(id, problem);
   // The default graphics of a sprite and a button are part of the engine
   // itself, so they exist even when no asset library carries a file for them.
-  if (!bitmap && id == DEFAULT_LOGO) bitmap = paintLogo();
-  if (!bitmap && id == BkButtonGraphic::ASSET) bitmap = BkButtonGraphic::paint();
+  if (!bitmap && id == DEFAULT_LOGO) return paintLogo();
+  if (!bitmap && id == BkButtonGraphic::ASSET) return BkButtonGraphic::paint();
+  if (!bitmap) reportProblem(id, problem);
   return bitmap;
+}
+
+bool BkAssets::reportProblem(const std::string& id, const std::string& what) {
+  {
+    std::lock_guard<std::mutex> lock(reportMutex());
+    if (!reportedIds().insert(id).second) return false;
+  }
+  RT_TRACE("Asset problem \"" + id + "\": " + what);
+  return true;
+}
+
+void BkAssets::clearProblemReports() {
+  std::lock_guard<std::mutex> lock(reportMutex());
+  reportedIds().clear();
 }
 
 rt::Ref<display::BitmapData> BkAssets::getBitmapFromClass(const BkBitmapClassRef& source) {
@@ -139,6 +177,48 @@ std::optional<std::string> BkAssets::resolveKey(const BkGraphicAsset& graphic, s
   if (graphic.bitmapClass) return graphic.bitmapClass->name;
   if (graphic.assetKey) return graphic.assetKey;
   return std::nullopt;
+}
+
+std::string BkAssets::resourceNameOf(const std::string& kind, const std::string& classPath) {
+  std::string name = "__ASSET__:" + kind + "_" + classPath;
+  std::replace(name.begin() + static_cast<std::ptrdiff_t>(kind.size()) + 10, name.end(), '.', '_');
+  return name;
+}
+
+rt::Ref<display::BitmapData> BkAssets::embeddedBitmap(const std::string& resourceName, bool transparent,
+                                                      const std::function<rt::Ref<display::BitmapData>()>& paint) {
+  auto bytes = host::EmbeddedResources::find(resourceName);
+  if (!bytes) return paint();
+  try {
+    rt::Ref<host::Image> image =
+        host::Image::decodePng(std::vector<uint8_t>(bytes->begin(), bytes->end()), resourceName);
+    auto bitmap = rt::make<display::BitmapData>(image->width(), image->height(), transparent, 0u);
+    uint32_t* pixels = bitmap->mutablePixels();
+    const uint32_t opaque = transparent ? 0u : 0xFF000000u;
+    for (int y = 0; pixels && y < image->height(); ++y) {
+      for (int x = 0; x < image->width(); ++x) pixels[y * image->width() + x] = image->argbAt(x, y) | opaque;
+    }
+    bitmap->markDirty();
+    return bitmap;
+  } catch (const std::exception& error) {
+    reportProblem(resourceName, std::string("the built-in picture cannot be decoded: ") + error.what());
+    return paint();
+  }
+}
+
+BkBitmapClassRef BkAssets::embeddedBitmapClass(const std::string& classPath, bool transparent,
+                                               std::function<rt::Ref<display::BitmapData>()> paint) {
+  std::string resource = resourceNameOf("bitmap", classPath);
+  return std::make_shared<BkBitmapClass>(
+      BkBitmapClass{classPath, [resource, transparent, paint = std::move(paint)](int32_t, int32_t) {
+                      return embeddedBitmap(resource, transparent, paint);
+                    }});
+}
+
+std::string BkAssets::embeddedText(const std::string& resourceName, const std::function<std::string()>& make) {
+  auto bytes = host::EmbeddedResources::find(resourceName);
+  if (!bytes) return make();
+  return std::string(bytes->begin(), bytes->end());
 }
 
 void BkAssets::drawLogo(display::Graphics& graphics) {
@@ -172,8 +252,7 @@ rt::Ref<display::BitmapData> BkAssets::paintLogo() {
 }
 
 const BkBitmapClassRef& BkAssets::GraphicLogo() {
-  static const BkBitmapClassRef logo = std::make_shared<BkBitmapClass>(
-      BkBitmapClass{"brindlekit.system.GraphicLogo", [](int32_t, int32_t) { return paintLogo(); }});
+  static const BkBitmapClassRef logo = embeddedBitmapClass("brindlekit.system.GraphicLogo", true, paintLogo);
   return logo;
 }
 
@@ -233,20 +312,20 @@ rt::Ref<display::BitmapData> paintVirtualInput() {
 }  // namespace
 
 const BkBitmapClassRef& BkAssets::GraphicVirtualInput() {
-  static const BkBitmapClassRef pad = std::make_shared<BkBitmapClass>(
-      BkBitmapClass{"brindlekit.system.GraphicVirtualInput", [](int32_t, int32_t) { return paintVirtualInput(); }});
+  static const BkBitmapClassRef pad =
+      embeddedBitmapClass("brindlekit.system.GraphicVirtualInput", true, paintVirtualInput);
   return pad;
 }
 
 const std::string& BkAssets::VirtualInputData() {
-  static const std::string text = [] {
+  static const std::string text = embeddedText(resourceNameOf("file", "brindlekit.system.VirtualInputData"), [] {
     std::string lines;
     for (const PadFrame& f : padFrames()) {
       lines += std::string(f.name) + " = " + std::to_string(f.x) + " " + std::to_string(f.y) + " " +
                std::to_string(f.width) + " " + std::to_string(f.height) + "\n";
     }
     return lines;
-  }();
+  });
   return text;
 }
 

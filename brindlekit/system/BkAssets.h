@@ -49,13 +49,38 @@ class BkAssets {
   // Where the files of an engine font family are looked for, in order.
   static std::vector<std::string> fontFileCandidates(const std::string& family, const std::string& root = "");
 
+  // The picture of an image asset, or null (reported once, see reportProblem)
+  // when no library has it or it cannot be decoded; a sprite left without
+  // frames then shows the default logo.
   static rt::Ref<display::BitmapData> getBitmapData(const std::string& id);
+
+  // A missing or damaged asset does not stop the game: it is reported once
+  // per id for the whole run ("Asset problem \"<id>\": <what>"), then the
+  // caller goes on without it. Returns true when this was the first report.
+  static bool reportProblem(const std::string& id, const std::string& what);
+  // Forgets the ids reported so far (a new run, tests).
+  static void clearProblemReports();
   // The decoded picture as a transparent bitmap of its size.
   static rt::Ref<display::BitmapData> bitmapFromImage(const host::Image& image);
   static rt::Ref<display::BitmapData> getBitmapFromClass(const BkBitmapClassRef& source);
   static rt::Ref<display::BitmapData> resolveBitmapData(const BkGraphicAsset& graphic);
   static std::optional<std::string> resolveKey(const BkGraphicAsset& graphic,
                                                std::optional<std::string> key = std::nullopt);
+
+  // Built-in resources are stored in the executable (host::EmbeddedResources)
+  // under "__ASSET__:" + kind + "_" + the class path with "." turned into "_".
+  static std::string resourceNameOf(const std::string& kind, const std::string& classPath);
+  // The picture stored under that name, decoded anew on every call (opaque
+  // unless `transparent`). A program that carries no resources (the asset
+  // generator, which makes them from these painters) gets `paint()`; so does
+  // one whose stored picture cannot be decoded, which is reported once.
+  static rt::Ref<display::BitmapData> embeddedBitmap(const std::string& resourceName, bool transparent,
+                                                     const std::function<rt::Ref<display::BitmapData>()>& paint);
+  // A bitmap class of that registered path whose instances are its stored picture.
+  static BkBitmapClassRef embeddedBitmapClass(const std::string& classPath, bool transparent,
+                                              std::function<rt::Ref<display::BitmapData>()> paint);
+  // The bytes stored under that name as text, else `make()`.
+  static std::string embeddedText(const std::string& resourceName, const std::function<std::string()>& make);
 
   // Fills the five stripes of the engine logo in a 100 x 100 box, darkest at
   // the top left; the surface is not cleared first.

@@ -54,8 +54,7 @@ BkSound* BkSound::loadEmbedded(const BkSoundAsset& asset, bool newLooped, bool n
   } else if (asset.factory) {
     _sound = asset.factory();
   } else if (asset.id) {
-    _sound = SoundFrontEnd::cache(*asset.id);
-    if (!_sound) RT_TRACE(("No sound asset with the id \"" + *asset.id + "\": nothing will play").c_str());
+    _sound = SoundFrontEnd::cache(*asset.id);  // a missing sound is reported there and stays silent
   }
   return init(newLooped, newAutoDestroy, std::move(complete));
 }

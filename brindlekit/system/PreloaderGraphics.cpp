@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "brindlekit/system/BkAssets.h"
 #include "display/BitmapData.h"
 
 namespace brindlekit::PreloaderGraphics {
@@ -40,21 +41,17 @@ double cornerOpacity(double distance) {
   return (distance - clearTo) / (corner - clearTo);
 }
 
-BkBitmapClassRef bitmapClass(const char* name, rt::Ref<display::BitmapData> (*make)()) {
-  return std::make_shared<BkBitmapClass>(BkBitmapClass{name, [make](int32_t, int32_t) { return make(); }});
-}
-
 }  // namespace
 
 const BkBitmapClassRef& GraphicLogoLight() {
-  static const BkBitmapClassRef c = bitmapClass("brindlekit.system._BkPreloader.GraphicLogoLight",
-                                                [] { return paint(0xFFFFFF, lightOpacity); });
+  static const BkBitmapClassRef c = BkAssets::embeddedBitmapClass(
+      "brindlekit.system._BkPreloader.GraphicLogoLight", true, [] { return paint(0xFFFFFF, lightOpacity); });
   return c;
 }
 
 const BkBitmapClassRef& GraphicLogoCorners() {
-  static const BkBitmapClassRef c = bitmapClass("brindlekit.system._BkPreloader.GraphicLogoCorners",
-                                                [] { return paint(0x000000, cornerOpacity); });
+  static const BkBitmapClassRef c = BkAssets::embeddedBitmapClass(
+      "brindlekit.system._BkPreloader.GraphicLogoCorners", true, [] { return paint(0x000000, cornerOpacity); });
   return c;
 }
 

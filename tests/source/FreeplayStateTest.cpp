@@ -214,6 +214,8 @@ TEST_F(FreeplayStateTest, AcceptWithPresentMissingAndBrokenCharts) {
     SCOPED_TRACE(c.name);
     PlayLaunch::current = PlayChoice{};
     Paths::currentLevel.reset();
+    // The missing cancel sound is reported once per run; each case counts its own.
+    brindlekit::BkAssets::clearProblemReports();
     auto menu = enter();
     for (int i = 0; i < c.downs; ++i) tap(BkKey::DOWN);
     for (int i = 0; i < c.rights; ++i) tap(BkKey::RIGHT);

@@ -13,6 +13,7 @@
 #include "brindlekit/BkG.h"
 #include "brindlekit/math/BkPoint.h"
 #include "brindlekit/math/BkRect.h"
+#include "brindlekit/system/BkAssets.h"
 #include "host/AssetLibrary.h"
 #include "host/AssetManifest.h"
 #include "host/Assets.h"
@@ -48,6 +49,7 @@ class GameTest : public ::testing::Test {
   void SetUp() override {
     host::LocalStore::setRoot(store.path().string());
     brindlekit::BkG::initStatics();
+    brindlekit::BkAssets::clearProblemReports();
     host::Assets::reset();
     Paths::currentLevel.reset();
   }

@@ -4,7 +4,8 @@
 //   assetpack --out <folder> [--kind images,audio,charts,data,manifests]
 //             [--threads N] [--stamp <file>] [--only <text>] [--list]
 //
-// Without --kind every kind is built. --stamp names a file touched after a
+// Without --kind every kind of the pack is built; "embedded" (the engine's
+// built-in resources, compiled into the game) is only built when named. --stamp names a file touched after a
 // successful run (the build's record that this kind is up to date). --only
 // keeps the jobs whose name contains the text (checks and measurements).
 #include <algorithm>

@@ -55,7 +55,7 @@ std::vector<PackJob> allJobs() {
   std::vector<PackJob> jobs;
   for (auto group : {dataJobs, fontJobs, chartJobs, songAudioJobs, soundJobs, hudJobs, menuJobs, characterJobs,
                      stageJobs, dialogueArtJobs, engineJobs, videoJobs, modchartJobs, cutsceneVideoJobs,
-                     cutsceneSoundJobs, laterJobs}) {
+                     cutsceneSoundJobs, embeddedJobs, laterJobs}) {
     for (PackJob& job : group()) jobs.push_back(std::move(job));
   }
   jobs.push_back(manifestJob(jobs));

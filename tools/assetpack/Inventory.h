@@ -30,6 +30,7 @@ std::vector<PackJob> chartJobs();
 std::vector<PackJob> songAudioJobs();
 std::vector<PackJob> soundJobs();
 std::vector<PackJob> hudJobs();
+std::vector<PackJob> embeddedJobs();
 std::vector<PackJob> menuJobs();
 std::vector<PackJob> characterJobs();
 std::vector<PackJob> stageJobs();

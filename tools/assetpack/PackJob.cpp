@@ -11,7 +11,8 @@ constexpr KindName kKinds[] = {{PackKind::Images, "images"},
                                {PackKind::Audio, "audio"},
                                {PackKind::Charts, "charts"},
                                {PackKind::Data, "data"},
-                               {PackKind::Manifests, "manifests"}};
+                               {PackKind::Manifests, "manifests"},
+                               {PackKind::Embedded, "embedded"}};
 }  // namespace
 
 const char* kindName(PackKind kind) {

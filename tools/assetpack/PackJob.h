@@ -13,8 +13,10 @@ namespace assetpack {
 class PackOutput;
 
 // Kinds are built by separate build steps, so a change to one kind's drawing
-// does not regenerate the others.
-enum class PackKind { Images, Audio, Charts, Data, Manifests };
+// does not regenerate the others. Embedded resources are not part of the
+// pack: they go to a folder of their own that the build compiles into the
+// game's executable.
+enum class PackKind { Images, Audio, Charts, Data, Manifests, Embedded };
 
 struct PackJob {
   PackKind kind = PackKind::Images;

@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "brindlekit/system/BkAssets.h"
 #include "display/BitmapData.h"
 
 namespace brindlekit::TransitionGraphics {
@@ -95,9 +96,6 @@ rt::Ref<display::BitmapData> paintGradient() {
   return bitmap;
 }
 
-BkBitmapClassRef bitmapClass(const char* name, rt::Ref<display::BitmapData> (*paint)()) {
-  return std::make_shared<BkBitmapClass>(BkBitmapClass{name, [paint](int32_t, int32_t) { return paint(); }});
-}
 
 }  // namespace
 
@@ -117,23 +115,27 @@ int diagonalGradientLevel(int s) {
 
 const BkBitmapClassRef& GraphicTransTileSquare() {
   static const BkBitmapClassRef c =
-      bitmapClass("brindlekit.addons.transition.GraphicTransTileSquare", [] { return paintStrip(squareRule); });
+      BkAssets::embeddedBitmapClass("brindlekit.addons.transition.GraphicTransTileSquare", true,
+                                    [] { return paintStrip(squareRule); });
   return c;
 }
 
 const BkBitmapClassRef& GraphicTransTileDiamond() {
   static const BkBitmapClassRef c =
-      bitmapClass("brindlekit.addons.transition.GraphicTransTileDiamond", [] { return paintStrip(diamondRule); });
+      BkAssets::embeddedBitmapClass("brindlekit.addons.transition.GraphicTransTileDiamond", true,
+                                    [] { return paintStrip(diamondRule); });
   return c;
 }
 
 const BkBitmapClassRef& GraphicTransTileCircle() {
-  static const BkBitmapClassRef c = bitmapClass("brindlekit.addons.transition.GraphicTransTileCircle", paintCircleStrip);
+  static const BkBitmapClassRef c =
+      BkAssets::embeddedBitmapClass("brindlekit.addons.transition.GraphicTransTileCircle", true, paintCircleStrip);
   return c;
 }
 
 const BkBitmapClassRef& GraphicDiagonalGradient() {
-  static const BkBitmapClassRef c = bitmapClass("brindlekit.addons.transition.GraphicDiagonalGradient", paintGradient);
+  static const BkBitmapClassRef c =
+      BkAssets::embeddedBitmapClass("brindlekit.addons.transition.GraphicDiagonalGradient", false, paintGradient);
   return c;
 }
 

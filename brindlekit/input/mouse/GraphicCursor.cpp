@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "brindlekit/system/BkAssets.h"
+
 namespace brindlekit {
 
 namespace {
@@ -57,8 +59,8 @@ rt::Ref<display::BitmapData> GraphicCursor::paint() {
 }
 
 const BkBitmapClassRef& GraphicCursor::imageClass() {
-  static const BkBitmapClassRef cursor = std::make_shared<BkBitmapClass>(
-      BkBitmapClass{"brindlekit.input.mouse._BkMouse.GraphicCursor", [](int32_t, int32_t) { return paint(); }});
+  static const BkBitmapClassRef cursor =
+      BkAssets::embeddedBitmapClass("brindlekit.input.mouse._BkMouse.GraphicCursor", true, paint);
   return cursor;
 }
 

@@ -11,6 +11,7 @@
 #include "brindlekit/system/ui/BkSoundTray.h"
 #include "brindlekit/util/BkSave.h"
 #include "display/media/Sound.h"
+#include "brindlekit/system/BkAssets.h"
 #include "host/Assets.h"
 #include "runtime/AnonObject.h"
 #include "runtime/Trace.h"
@@ -172,9 +173,12 @@ rt::Ref<display::Sound> SoundFrontEnd::cache(const std::string& id) {
   try {
     if (host::Assets::exists(id, host::AssetType::SOUND) || host::Assets::exists(id, host::AssetType::MUSIC)) {
       if (auto buffer = host::Assets::getAudioBuffer(id, true)) return display::Sound::fromAudioBuffer(buffer);
+      BkAssets::reportProblem(id, "the sound cannot be read: nothing will play");
+    } else {
+      BkAssets::reportProblem(id, "no sound asset has this id: nothing will play");
     }
   } catch (const std::exception& error) {
-    RT_TRACE(error.what());
+    BkAssets::reportProblem(id, std::string("the sound cannot be read: ") + error.what() + ": nothing will play");
   }
   return nullptr;
 }
