@@ -101,6 +101,17 @@ class MissingAssetTest : public MenuTest {
     return lines;
   }
 
+  // A fresh copy of the pack with `file` removed (no bytes) or replaced by
+  // `bytes`, and no game, report or diagnostic line yet.
+  void breakFile(const std::string& copyName, const std::string& file, const char* bytes) {
+    pack = std::make_unique<PackCopy>(files.path() / copyName);
+    bytes ? pack->damage(file, bytes) : pack->remove(file);
+    brindlekit::BkAssets::clearProblemReports();
+    stopGame();
+    traces.clear();
+    resetMenuStatics();
+  }
+
   std::unique_ptr<PackCopy> pack;
 };
 
@@ -122,12 +133,7 @@ TEST_F(MissingAssetTest, MainMenuStartsWithoutItsAtlasAndShowsTheLogo) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    pack = std::make_unique<PackCopy>(files.path() / c.name);
-    c.bytes ? pack->damage(c.file, c.bytes) : pack->remove(c.file);
-    brindlekit::BkAssets::clearProblemReports();
-    stopGame();
-    traces.clear();
-    MainMenuState::resetStatics();
+    breakFile(c.name, c.file, c.bytes);
     auto menu = rt::make<MainMenuState>();
     startOnPack(menu);
     // The menu runs, answers its keys and reloads nothing that would report again.
@@ -147,14 +153,9 @@ TEST_F(MissingAssetTest, MainMenuStartsWithoutItsAtlasAndShowsTheLogo) {
 }
 
 TEST_F(MissingAssetTest, AMissingOrDamagedSoundIsSilentAndReportedOnce) {
-  for (const bool damaged : {false, true}) {
-    SCOPED_TRACE(damaged ? "damaged" : "removed");
-    pack = std::make_unique<PackCopy>(files.path() / (damaged ? "damaged" : "removed"));
-    damaged ? pack->damage(kScrollSound, "OggS but not a stream") : pack->remove(kScrollSound);
-    brindlekit::BkAssets::clearProblemReports();
-    stopGame();
-    traces.clear();
-    MainMenuState::resetStatics();
+  for (const char* bytes : {static_cast<const char*>(nullptr), "OggS but not a stream"}) {
+    SCOPED_TRACE(bytes ? "damaged" : "removed");
+    breakFile(bytes ? "damaged" : "removed", kScrollSound, bytes);
     auto menu = rt::make<MainMenuState>();
     startOnPack(menu);
     seconds(1.5);
@@ -171,14 +172,9 @@ TEST_F(MissingAssetTest, FreePlayStaysWhenAChartIsMissingOrDamaged) {
   // The pack's free-play list starts with Wobbet; its normal chart is the
   // one the menu opens first.
   const std::string chart = "assets/data/wobbet/wobbet.json";
-  for (const bool damaged : {false, true}) {
-    SCOPED_TRACE(damaged ? "damaged" : "removed");
-    pack = std::make_unique<PackCopy>(files.path() / (damaged ? "damaged" : "removed"));
-    damaged ? pack->damage(chart, "{\"song\": {\"notes\": [") : pack->remove(chart);
-    brindlekit::BkAssets::clearProblemReports();
-    stopGame();
-    traces.clear();
-    PlayLaunch::current = PlayChoice{};
+  for (const char* bytes : {static_cast<const char*>(nullptr), "{\"song\": {\"notes\": ["}) {
+    SCOPED_TRACE(bytes ? "damaged" : "removed");
+    breakFile(bytes ? "damaged" : "removed", chart, bytes);
     auto menu = rt::make<FreeplayState>();
     startOnPack(menu);
     ASSERT_EQ(menu->curSelected, 0);
