@@ -1,0 +1,308 @@
+// Song play on its costly paths, with the generated pack's art: setting up
+// the play of the pack's longest chart (time to the first frame of play), one
+// frame with 2,000 notes on screen, and the pack's chart with the most notes
+// played by the bot frame by frame (update + draw CPU time, median and p99,
+// allocations per frame after the first second). The game runs off the
+// stage, stepped by hand at 120 steps a second, without the song audio for
+// the frame benchmarks (the clock moves by the steps alone), so no display
+// or sound device is needed. The pack must sit beside the benchmark binary.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "bench/AllocationCounter.h"
+#include "brindlekit/BkG.h"
+#include "brindlekit/BkGame.h"
+#include "brindlekit/BkState.h"
+#include "brindlekit/math/BkPoint.h"
+#include "brindlekit/math/BkRect.h"
+#include "brindlekit/system/frontEnds/CameraFrontEnd.h"
+#include "brindlekit/util/BkSave.h"
+#include "host/AssetLibrary.h"
+#include "host/AssetManifest.h"
+#include "host/Assets.h"
+#include "host/LocalStore.h"
+#include "runtime/File.h"
+#include "runtime/TraceFunction.h"
+#include "source/Conductor.h"
+#include "source/Note.h"
+#include "source/Paths.h"
+#include "source/PlayScreens.h"
+#include "source/PlayState.h"
+#include "source/PlayerSettings.h"
+#include "source/SongOffsetFile.h"
+#include "source/VestoEngineData.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using beatwick::Conductor;
+using beatwick::PlayState;
+using beatwick::Song;
+
+constexpr double kStepMs = 1000.0 / 120;
+
+std::string packFolder() {
+  if (const char* build = std::getenv("BEATWICK_BUILD_DIR")) return std::string(build) + "/bin";
+  // The benchmark binary sits beside the pack.
+  return fs::canonical("/proc/self/exe").parent_path().string();
+}
+
+bool packPresent(benchmark::State& state) {
+  if (fs::exists(packFolder() + "/manifest/default.json")) return true;
+  state.SkipWithError("the pack is not built beside the benchmark");
+  return false;
+}
+
+// One chart file of the pack: its folder and chart name as the game loads it.
+struct PackChart {
+  std::string folder, chart;
+  size_t notes = 0;
+  double lastNoteMs = 0;
+};
+
+std::vector<PackChart> packCharts() {
+  std::vector<PackChart> charts;
+  const fs::path data = fs::path(packFolder()) / "assets" / "data";
+  for (const auto& folder : fs::directory_iterator(data)) {
+    if (!folder.is_directory()) continue;
+    for (const auto& file : fs::directory_iterator(folder.path())) {
+      if (file.path().extension() != ".json") continue;
+      rt::Ref<Song> song;
+      try {
+        song = Song::parseJSONshit(Song::trimChartText(rt::File::getContent(file.path().string())));
+      } catch (const std::exception&) {
+        continue;  // not a chart
+      }
+      PackChart chart{folder.path().filename().string(), file.path().stem().string()};
+      for (const auto& section : song->notes) {
+        chart.notes += section.sectionNotes.size();
+        for (const auto& note : section.sectionNotes) chart.lastNoteMs = std::max(chart.lastNoteMs, note.strumTime);
+      }
+      charts.push_back(std::move(chart));
+    }
+  }
+  return charts;
+}
+
+// The longest chart: last note latest, the one with more notes on a tie.
+PackChart longestChart() {
+  const auto charts = packCharts();
+  return *std::max_element(charts.begin(), charts.end(), [](const PackChart& a, const PackChart& b) {
+    return a.lastNoteMs != b.lastNoteMs ? a.lastNoteMs < b.lastNoteMs : a.notes < b.notes;
+  });
+}
+
+// The hardest chart: the most notes, the shorter one on a tie.
+PackChart hardestChart() {
+  const auto charts = packCharts();
+  return *std::max_element(charts.begin(), charts.end(), [](const PackChart& a, const PackChart& b) {
+    return a.notes != b.notes ? a.notes < b.notes : a.lastNoteMs > b.lastNoteMs;
+  });
+}
+
+double threadCpuMicroseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
+}
+
+// The engine, the pack and the settings as play finds them after the menus,
+// with a game stepped by hand. The song audio is registered only when asked.
+class PlayWorld {
+ public:
+  explicit PlayWorld(bool withSongAudio) {
+    rt::setTraceFunction([](std::string_view, int, std::string_view) {});
+    scratch_ = fs::temp_directory_path() / "beatwick-play-bench";
+    fs::create_directories(scratch_);
+    host::LocalStore::setRoot(scratch_.string());
+    brindlekit::BkG::initStatics();
+    host::Assets::reset();
+    for (const char* name :
+         {"default", "shared", "wobbet", "week1", "week2", "week3", "week4", "week5", "week6", "pello", "songs"}) {
+      if (std::string_view(name) == "songs" && !withSongAudio) continue;
+      auto manifest = host::AssetManifest::loadFromFile(packFolder() + "/manifest/" + name + ".json");
+      host::Assets::registerLibrary(name, host::AssetLibrary::fromManifest(manifest));
+    }
+    beatwick::Paths::currentLevel = "week0";
+    Conductor::initStatics();
+    PlayState::initStatics();
+    brindlekit::BkG::save->bind("play-bench");
+    beatwick::VestoEngineData::initSave();
+    Conductor::recalculateTimings();
+    beatwick::PlayerSettings::reset();
+    beatwick::PlayerSettings::init();
+    beatwick::SongOffsetFile::root = scratch_.string();
+    // A song that ends stays on an empty screen rather than opening the menu.
+    savedFreeplayMenu_ = beatwick::PlayScreens::freeplayMenu;
+    beatwick::PlayScreens::freeplayMenu = [] { return rt::make<brindlekit::BkState>(); };
+    game_ = rt::make<brindlekit::BkGame>(1280, 720, nullptr, 1.0, 120, 120, true);
+    game_->_state = rt::make<brindlekit::BkState>();
+  }
+  ~PlayWorld() {
+    if (game_->_state) game_->_state->destroy();
+    if (brindlekit::BkG::cameras) brindlekit::BkG::cameras->reset();
+    game_ = nullptr;
+    beatwick::PlayScreens::freeplayMenu = savedFreeplayMenu_;
+    PlayState::initStatics();
+    beatwick::PlayerSettings::reset();
+    beatwick::SongOffsetFile::root.clear();
+    beatwick::Paths::currentLevel.reset();
+    host::Assets::reset();
+    brindlekit::BkG::shutdown();
+    brindlekit::BkPoint::get_pool().clear();
+    brindlekit::BkRect::get_pool().clear();
+    host::LocalStore::setRoot("");
+    fs::remove_all(scratch_);
+    rt::setTraceFunction(nullptr);
+  }
+  PlayWorld(const PlayWorld&) = delete;
+  PlayWorld& operator=(const PlayWorld&) = delete;
+
+  void setting(const char* key, rt::Dynamic value) { brindlekit::BkG::save->data->set(key, std::move(value)); }
+  // Switches to a new play of `song` and runs its first frame.
+  void start(const rt::Ref<Song>& song) {
+    PlayState::SONG = song;
+    game_->_requestedState = rt::make<PlayState>();
+    frame();
+  }
+  // One engine step of 1/120 s and one draw.
+  void frame() {
+    game_->_elapsedMS = kStepMs;
+    game_->ticks += 8;
+    game_->step();
+    game_->draw();
+  }
+  bool playing() const { return PlayState::instance && game_->_state.get() == PlayState::instance; }
+  PlayState& play() { return *PlayState::instance; }
+
+ private:
+  fs::path scratch_;
+  rt::Ref<brindlekit::BkGame> game_;
+  decltype(beatwick::PlayScreens::freeplayMenu) savedFreeplayMenu_;
+};
+
+void BM_PlaySetUpOfLongestChart(benchmark::State& state) {
+  if (!packPresent(state)) return;
+  const PackChart longest = longestChart();
+  PlayWorld world(true);
+  auto song = Song::loadFromJson(longest.chart, longest.folder);
+  for (auto _ : state) world.start(song);
+  state.SetLabel(longest.folder + "/" + longest.chart);
+  state.counters["chartNotes"] = static_cast<double>(longest.notes);
+}
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kSetUpRuns = 1;  // the CI's smoke pass runs a sanitized build
+#else
+constexpr int kSetUpRuns = 5;
+#endif
+BENCHMARK(BM_PlaySetUpOfLongestChart)->Unit(benchmark::kMillisecond)->Iterations(kSetUpRuns);
+
+// 1,600 tap notes and 100 sustained ones of three pieces each, all within the
+// first 1.4 s of the song on both sides, so with the clock held at the song's
+// start every one of them is spawned and on screen.
+rt::Ref<Song> chartOf2000NotesOnScreen() {
+  beatwick::Section section;
+  section.mustHitSection = true;
+  for (int i = 0; i < 1700; ++i) {
+    const double sustain = i % 17 == 0 ? 300.0 : 0.0;
+    section.sectionNotes.push_back(beatwick::SectionNote{100.0 + i * 0.75, i % 8, sustain, {}});
+  }
+  auto song = rt::make<Song>("Wobbet", std::vector<beatwick::Section>{section}, 150);
+  song->needsVoices = false;
+  song->speed = 1;
+  return song;
+}
+
+void BM_PlayFrameWith2000NotesOnScreen(benchmark::State& state) {
+  if (!packPresent(state)) return;
+  PlayWorld world(false);
+  world.start(chartOf2000NotesOnScreen());
+  while (world.playing() && world.play().startingSong) world.frame();
+  // Warm: pools, draw lists and clip rectangles at their size.
+  for (int i = 0; i < 240; ++i) {
+    Conductor::songPosition = 0;
+    world.frame();
+  }
+  if (!world.playing()) {
+    state.SkipWithError("the play ended during warm-up");
+    return;
+  }
+  const double onScreen = world.play().notes->length;
+  uint64_t allocations = 0;
+  for (auto _ : state) {
+    Conductor::songPosition = 0;  // the clock held: every note stays on screen
+    bench::AllocationScope scope;
+    world.frame();
+    allocations += scope.allocations();
+  }
+  state.counters["notesOnScreen"] = onScreen;
+  state.counters["allocsPerFrame"] =
+      benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_PlayFrameWith2000NotesOnScreen)->Unit(benchmark::kMicrosecond);
+
+double percentile(std::vector<double> values, double fraction) {
+  if (values.empty()) return 0;
+  const size_t index = std::min(values.size() - 1, static_cast<size_t>(fraction * static_cast<double>(values.size())));
+  std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(index), values.end());
+  return values[index];
+}
+
+// Whole song in bot play, one frame at a time until a second past its last
+// note. A sanitized build (the CI's smoke pass) plays its first 20 s only.
+void BM_PlayHardestChartInBotPlay(benchmark::State& state) {
+  if (!packPresent(state)) return;
+  const PackChart hardest = hardestChart();
+#if defined(__SANITIZE_ADDRESS__)
+  const double endMs = std::min(hardest.lastNoteMs + 1000, 20000.0);
+#else
+  const double endMs = hardest.lastNoteMs + 1000;
+#endif
+  PlayWorld world(false);
+  world.setting("botplay", rt::Dynamic(true));
+  auto song = Song::loadFromJson(hardest.chart, hardest.folder);
+  std::vector<double> frameCpuUs;
+  uint64_t allocationsAfterFirstSecond = 0;
+  size_t framesAfterFirstSecond = 0;
+  size_t framesAllocating = 0;
+  int32_t misses = 0;
+  for (auto _ : state) {
+    world.start(song);
+    frameCpuUs.clear();
+    allocationsAfterFirstSecond = 0;
+    framesAfterFirstSecond = framesAllocating = 0;
+    frameCpuUs.reserve(static_cast<size_t>(endMs / kStepMs) + 1024);
+    while (world.playing() && Conductor::songPosition < endMs) {
+      const bool counted = Conductor::songPosition > 1000;
+      bench::AllocationScope scope;
+      const double begin = threadCpuMicroseconds();
+      world.frame();
+      frameCpuUs.push_back(threadCpuMicroseconds() - begin);
+      if (counted) {
+        allocationsAfterFirstSecond += scope.allocations();
+        ++framesAfterFirstSecond;
+        if (scope.allocations() > 0) ++framesAllocating;
+      }
+    }
+    misses = PlayState::misses;
+  }
+  state.SetLabel(hardest.folder + "/" + hardest.chart);
+  state.counters["chartNotes"] = static_cast<double>(hardest.notes);
+  state.counters["frames"] = static_cast<double>(frameCpuUs.size());
+  state.counters["medianFrameUs"] = percentile(frameCpuUs, 0.5);
+  state.counters["p99FrameUs"] = percentile(frameCpuUs, 0.99);
+  state.counters["allocsPerFrameAfter1s"] =
+      framesAfterFirstSecond ? static_cast<double>(allocationsAfterFirstSecond) / framesAfterFirstSecond : 0;
+  state.counters["framesAllocatingAfter1s"] = static_cast<double>(framesAllocating);
+  state.counters["misses"] = misses;
+}
+BENCHMARK(BM_PlayHardestChartInBotPlay)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
