@@ -10,6 +10,8 @@ struct JudgementCounts {
   int32_t shits = 0;
   int32_t bads = 0;
   int32_t goods = 0;
+
+  bool operator==(const JudgementCounts&) const = default;
 };
 
 }  // namespace beatwick

@@ -15,6 +15,7 @@ PlaySettings PlaySettings::read() {
   s.cpuStrums = SaveValue::isTrue("cpuStrums");
   s.ghost = SaveValue::isTrue("ghost");
   s.accuracyDisplay = SaveValue::isTrue("accuracyDisplay");
+  s.npsDisplay = SaveValue::isTrue("npsDisplay");
   s.resetButton = SaveValue::isTrue("resetButton");
   s.songPosition = SaveValue::isTrue("songPosition");
   s.scrollSpeed = SaveValue::number("scrollSpeed");

@@ -13,6 +13,7 @@ struct PlaySettings {
   bool cpuStrums = false;
   bool ghost = false;
   bool accuracyDisplay = false;
+  bool npsDisplay = false;
   bool resetButton = false;
   bool songPosition = false;
   double scrollSpeed = 0;  // the stored value; 0 when absent

@@ -217,6 +217,7 @@ void PlayState::create() {
 
   PlayHud::build(*this);
   giveHudCameras();
+  warmPopUps();
 
   startingSong = true;
   RT_TRACE("starting");
@@ -427,6 +428,11 @@ void PlayState::destroy() {
   for (auto& note : unspawnNotes) note->destroy();
   unspawnNotes.clear();
   MusicBeatState::destroy();
+  // Pop-ups resting in the pool are no members: destroy them here.
+  for (PopUp& popUp : popUps_) popUp.sprite->destroy();
+  popUps_.clear();
+  if (timingText_) timingText_->destroy();
+  timingText_ = nullptr;
 }
 
 }  // namespace beatwick

@@ -11,7 +11,6 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
-#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
@@ -121,8 +120,9 @@ class PlayState : public MusicBeatState {
   rt::Ref<HealthIcon> iconP2;
   rt::Ref<brindlekit::BkCamera> camHUD;
   rt::Ref<brindlekit::BkCamera> camGame;
-  // Times of recent player hits, newest first.
-  std::deque<Clock::time_point> notesHitArray;
+  // Times of recent player hits, oldest first (a vector, so counting the
+  // hits of the last second allocates nothing once it has grown).
+  std::vector<Clock::time_point> notesHitArray;
   std::vector<std::string> dialogue = {"tolp:blah blah blah", "zov:coolswag"};
   rt::Ref<brindlekit::BkText> songName;
   rt::Ref<brindlekit::BkSprite> varno;
@@ -217,6 +217,7 @@ class PlayState : public MusicBeatState {
   void feedModchart(double elapsed);
   void countNotesPerSecond();
   void handleDebugKeys();
+  void updateScoreLine();
   void updateHealthIcons();
   void advanceClock();
   void runSectionEvents();
@@ -246,16 +247,53 @@ class PlayState : public MusicBeatState {
   void setReceptorLooks(const std::array<bool, 4>& hold, const std::array<bool, 4>& press);
   void removeNote(Note& note, bool destroyNote);
 
-  // Hit feedback pieces.
+  // Hit feedback pieces. The rating and combo-digit sprites come from a pool
+  // and fade out by the play's clock, and the timing text is one text
+  // reused, so a hit allocates nothing once the pool has grown to the
+  // song's busiest moment.
+  struct PopUp {
+    rt::Ref<brindlekit::BkSprite> sprite;
+    int32_t kind = 0;  // the rating's row, or kDigitKind + digit
+    bool inUse = false;
+    bool rating = false;  // a rating's fade also fades the timing text
+    double delay = 0;     // seconds shown before the fade starts
+    double age = 0;       // seconds since it was shown
+  };
   void applyRating(const std::string& rating);
-  void showComboDigits(const rt::Ref<brindlekit::BkSprite>& rating);
-  void retire(const rt::Ref<brindlekit::BkBasic>& popUp);
+  void showComboDigits(const brindlekit::BkSprite& rating);
+  rt::Ref<brindlekit::BkSprite> takePopUp(int32_t kind, const std::string& image, double sizeShare, double delay,
+                                          bool rating);
+  PopUp& makePopUp(int32_t kind, const std::string& image, double sizeShare);
+  // Fills the pool for the chart's busiest moment, so hits allocate nothing.
+  void warmPopUps();
+  rt::Ref<brindlekit::BkText> takeTimingText();
+  void fadePopUps(double elapsed);
+  void endPopUp(PopUp& popUp);
 
   // Song end pieces.
   void nextStorySong();
   void endWeek();
 
+  // Everything the score line is made from; the line is rebuilt only when
+  // one of these changed since it was last made.
+  struct ScoreLineInputs {
+    bool accuracyDisplay = false;
+    bool botplay = false;
+    bool npsDisplay = false;
+    int32_t safeFrames = 0;
+    int32_t score = 0;
+    int32_t scoreDef = 0;
+    int32_t nps = 0;
+    int32_t maxNps = 0;
+    double accuracy = 0;
+    JudgementCounts counts;
+    bool operator==(const ScoreLineInputs&) const = default;
+  };
+
   PlaySettings settings_;
+  std::optional<ScoreLineInputs> scoreLineInputs_;
+  std::vector<PopUp> popUps_;
+  rt::Ref<brindlekit::BkText> timingText_;
   int32_t countdownTick_ = 0;
   int32_t walkIndex_ = -1;
   double frameSpeed_ = 1;

@@ -62,11 +62,35 @@ void PlayState::stepHit() {
   if (music) songLength = music->get_length();
 }
 
+namespace {
+
+// The list is in order from the last beat but for the notes spawned since,
+// which go from the end towards the front: an insertion sort (stable, in
+// place) moves only those and, unlike the group's merge sort, needs no
+// buffer, so a beat allocates nothing.
+void sortNotesByY(PlayState::NoteGroup& notes, int32_t order) {
+  if (!notes.members) return;
+  auto& slots = *notes.members;
+  const auto before = [order](const rt::Ref<brindlekit::BkBasic>& a, const rt::Ref<brindlekit::BkBasic>& b) {
+    if (!a || !b) return false;  // empty slots keep their places
+    return brindlekit::BkSort::byValues(order, static_cast<Note*>(a.get())->y, static_cast<Note*>(b.get())->y) < 0;
+  };
+  for (size_t i = 1; i < slots.size(); ++i) {
+    if (!before(slots[i], slots[i - 1])) continue;
+    rt::Ref<brindlekit::BkBasic> moving = std::move(slots[i]);
+    size_t j = i;
+    for (; j > 0 && before(moving, slots[j - 1]); --j) slots[j] = std::move(slots[j - 1]);
+    slots[j] = std::move(moving);
+  }
+}
+
+}  // namespace
+
 void PlayState::beatHit() {
   MusicBeatState::beatHit();
   if (generatedMusic) {
     const int32_t order = settings_.downscroll ? brindlekit::BkSort::ASCENDING : brindlekit::BkSort::DESCENDING;
-    notes->sort([](int32_t o, Note* a, Note* b) { return brindlekit::BkSort::byValues(o, a->y, b->y); }, order);
+    sortNotesByY(*notes, order);
   }
   if (executeModchart && luaModchart) {
     luaModchart->setVar("curBeat", rt::Dynamic(curBeat));

@@ -72,6 +72,10 @@ void PlayState::generateSong(const std::string&) {
                    [](const rt::Ref<Note>& a, const rt::Ref<Note>& b) { return sortByShit(*a, *b) < 0; });
   // Spawning takes notes from the front; keep them back to front so it pops.
   std::reverse(unspawnNotes.begin(), unspawnNotes.end());
+  // Room for every hit the play records and for the notes on screen at once,
+  // so hitting and spawning never grow them mid-song.
+  saveNotes.reserve(unspawnNotes.size());
+  if (notes->members) notes->members->reserve(unspawnNotes.size());
   generatedMusic = true;
 }
 

@@ -187,7 +187,7 @@ void PlayState::setReceptorLooks(const std::array<bool, 4>& hold, const std::arr
 void PlayState::goodNoteHit(Note& note, bool resetMashViolation) {
   rt::Ref<Note> keep(&note);
   note.rating = Ratings::CalculateRating(std::abs(note.strumTime - Conductor::songPosition));
-  if (!note.isSustainNote) notesHitArray.push_front(Clock::now());
+  if (!note.isSustainNote) notesHitArray.push_back(Clock::now());
   if (!resetMashViolation && mashViolations >= 1) --mashViolations;
   if (note.wasGoodHit) return;
 

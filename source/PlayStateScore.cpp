@@ -1,17 +1,19 @@
 // What a hit is worth (score, health, counters, accuracy) and the pop-up that
 // shows it: the rating picture, the combo digits and the timing text. Every
 // pop-up leaves the play's member list when its fade ends, so the member
-// count stays bounded over a whole song.
+// count stays bounded over a whole song; its sprite goes back to a pool the
+// next hit takes from.
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string_view>
+#include <vector>
 
 #include "brindlekit/BkAxes.h"
 #include "brindlekit/BkG.h"
-#include "brindlekit/tweens/misc/VarTween.h"
 #include "brindlekit/math/BkPoint.h"
 #include "brindlekit/math/BkRandom.h"
 #include "brindlekit/text/BkTextBorderStyle.h"
-#include "brindlekit/tweens/BkTween.h"
-#include "runtime/AnonObject.h"
 #include "runtime/Std.h"
 #include "source/Conductor.h"
 #include "source/ConvertScore.h"
@@ -54,15 +56,18 @@ const RatingRow* rowOf(const std::string& rating) {
 
 int32_t roundHalfUp(double value) { return static_cast<int32_t>(std::floor(value + 0.5)); }
 
-void fadeOut(const rt::Ref<BkSprite>& sprite, double delay, brindlekit::TweenCallback onUpdate,
-             brindlekit::TweenCallback onComplete) {
-  auto values = rt::make<rt::AnonObject>();
-  values->set("alpha", rt::Dynamic(0.0));
-  brindlekit::TweenOptions options;
-  options.startDelay = delay;
-  options.onUpdate = std::move(onUpdate);
-  options.onComplete = std::move(onComplete);
-  brindlekit::BkTween::tween(rt::Dynamic(sprite), rt::Dynamic(values), 0.2, options);
+// Pop-up kinds: the rating rows, any other rating, the ten digits.
+constexpr int32_t kOtherRatingKind = 4;
+constexpr int32_t kDigitKind = 10;
+constexpr double kFadeSeconds = 0.2;
+// A pool is filled at set-up with at most this many sprites of one kind.
+constexpr int32_t kMostWarmPerKind = 16;
+
+int32_t ratingKind(const std::string& rating) {
+  for (int32_t i = 0; i < 4; ++i) {
+    if (rating == kRows[i].name) return i;
+  }
+  return kOtherRatingKind;
 }
 
 }  // namespace
@@ -83,11 +88,6 @@ void PlayState::applyRating(const std::string& rating) {
   if (settings_.accuracyMod == 0) totalNotesHit += row->weight;
 }
 
-void PlayState::retire(const rt::Ref<brindlekit::BkBasic>& popUp) {
-  remove(popUp);
-  popUp->destroy();
-}
-
 void PlayState::popUpScore(Note& note) {
   const double error = std::abs(Conductor::songPosition - note.strumTime);
   const double weight = EtternaFunctions::wife3(error, Conductor::timeScale);
@@ -98,96 +98,159 @@ void PlayState::popUpScore(Note& note) {
   songScore += row ? row->score : 350;
   songScoreDef += roundHalfUp(ConvertScore::convertScore(error));
 
-  auto rating = rt::make<BkSprite>();
-  rating->loadGraphic(Paths::image(note.rating));
-  rating->screenCenter();
-  rating->set_y(rating->y - 50);
+  const double beat = Conductor::crochet * 0.001;
+  auto rating = takePopUp(ratingKind(note.rating), note.rating, 0.7, beat, true);
+  // Centred on the picture's own height, then moved up and to the right.
+  rating->set_y((BkG::height - rating->frameHeight) * 0.5 - 50);
   rating->set_x(BkG::width * 0.55 - 125);
   if (SaveValue::isTrue("changedHit")) {
     rating->set_x(SaveValue::number("changedHitX"));
     rating->set_y(SaveValue::number("changedHitY"));
   }
   rating->acceleration->set_y(550);
-  rating->velocity->set_y(rating->velocity->y() - BkG::random->int_(140, 175));
-  rating->velocity->set_x(rating->velocity->x() - BkG::random->int_(0, 10));
+  rating->velocity->set_y(-BkG::random->int_(140, 175));
+  rating->velocity->set_x(-BkG::random->int_(0, 10));
+  // The combo picture below the rating is never shown; its drift still
+  // carries the timing text.
+  const double comboDriftX = BkG::random->int_(1, 10);
 
   const double shown = settings_.botplay ? 0 : HelperFunctions::truncateFloat(error, 3);
   if (currentTimingShown) remove(currentTimingShown);
-  auto timing = rt::make<brindlekit::BkText>(0, 0, 0, std::string());
+  auto timing = takeTimingText();
   currentTimingShown = timing;
   timeShown = 0;
-  if (row) timing->set_color(row->timingColor);
-  timing->setBorderStyle(brindlekit::BkTextBorderStyle::OUTLINE, 0xFF000000u, 1);
+  timing->set_color(row ? row->timingColor : 0xFFFFFFFFu);
   timing->set_text(rt::Std::string(rt::Dynamic(shown)) + "ms");
-  timing->set_size(20);
   if (timing->alpha != 1) timing->set_alpha(1);
-  if (!settings_.botplay) add(timing);
-
-  auto comboSprite = rt::make<BkSprite>();
-  comboSprite->loadGraphic(Paths::image("combo"));
-  comboSprite->set_x(rating->x);
-  comboSprite->set_y(rating->y + 100);
-  comboSprite->acceleration->set_y(600);
-  comboSprite->velocity->set_y(comboSprite->velocity->y() - 150);
-  comboSprite->velocity->set_x(comboSprite->velocity->x() + BkG::random->int_(1, 10));
-
-  timing->set_x(comboSprite->x + 100);
+  timing->set_x(rating->x + 100);
   timing->set_y(rating->y + 100);
   timing->acceleration->set_y(600);
-  timing->velocity->set_y(timing->velocity->y() - 150);
-  timing->velocity->set_x(timing->velocity->x() + comboSprite->velocity->x());
-
-  if (!settings_.botplay) add(rating);
-  for (BkSprite* sprite : {rating.get(), comboSprite.get()}) {
-    sprite->setGraphicSize(static_cast<int32_t>(sprite->width * 0.7));
-    sprite->set_antialiasing(true);
-  }
-  auto hud = std::make_shared<brindlekit::BkCameraList>(brindlekit::BkCameraList{camHUD});
-  for (BkSprite* sprite : {static_cast<BkSprite*>(timing.get()), comboSprite.get(), rating.get()}) {
-    sprite->updateHitbox();
-    sprite->set_cameras(hud);
+  timing->velocity->set(comboDriftX, -150);
+  timing->updateHitbox();
+  if (!settings_.botplay) {
+    add(timing);
+    add(rating);
   }
 
-  showComboDigits(rating);
-
-  const double beat = Conductor::crochet * 0.001;
-  fadeOut(rating, beat,
-          [this](brindlekit::BkTween*) {
-            if (currentTimingShown) currentTimingShown->set_alpha(currentTimingShown->alpha - 0.02);
-            ++timeShown;
-          },
-          nullptr);
-  fadeOut(comboSprite, beat, nullptr, [this, comboSprite, rating](brindlekit::BkTween*) {
-    comboSprite->destroy();
-    if (currentTimingShown && timeShown >= 20) {
-      remove(currentTimingShown);
-      currentTimingShown->destroy();
-      currentTimingShown = nullptr;
-    }
-    retire(rating);
-  });
+  showComboDigits(*rating);
   ++curSection;
 }
 
-void PlayState::showComboDigits(const rt::Ref<BkSprite>& rating) {
-  std::string digits = std::to_string(combo);
-  while (digits.size() < 3) digits.insert(digits.begin(), '0');
-  auto hud = std::make_shared<brindlekit::BkCameraList>(brindlekit::BkCameraList{camHUD});
-  for (size_t i = 0; i < digits.size(); ++i) {
-    auto digit = rt::make<BkSprite>();
-    digit->loadGraphic(Paths::image(std::string("num") + digits[i]));
-    digit->set_x(rating->x + 43.0 * static_cast<double>(i) - 50);
-    digit->set_y(rating->y + 100);
-    digit->set_cameras(hud);
-    digit->set_antialiasing(true);
-    digit->setGraphicSize(static_cast<int32_t>(digit->width * 0.5));
-    digit->updateHitbox();
-    digit->acceleration->set_y(BkG::random->int_(200, 300));
-    digit->velocity->set_y(digit->velocity->y() - BkG::random->int_(140, 160));
-    digit->velocity->set_x(BkG::random->float_(-5, 5));
-    add(digit);
-    fadeOut(digit, Conductor::crochet * 0.002, nullptr, [this, digit](brindlekit::BkTween*) { retire(digit); });
+void PlayState::showComboDigits(const BkSprite& rating) {
+  char digits[16];
+  const int written = std::snprintf(digits, sizeof digits, "%03d", combo < 0 ? 0 : combo);
+  const double delay = Conductor::crochet * 0.002;
+  for (int i = 0; i < written; ++i) {
+    const int32_t digit = digits[i] - '0';
+    auto sprite = takePopUp(kDigitKind + digit, std::string("num") + digits[i], 0.5, delay, false);
+    sprite->set_x(rating.x + 43.0 * static_cast<double>(i) - 50);
+    sprite->set_y(rating.y + 100);
+    sprite->acceleration->set_y(BkG::random->int_(200, 300));
+    sprite->velocity->set_y(-BkG::random->int_(140, 160));
+    sprite->velocity->set_x(BkG::random->float_(-5, 5));
+    add(sprite);
   }
+}
+
+rt::Ref<BkSprite> PlayState::takePopUp(int32_t kind, const std::string& image, double sizeShare, double delay,
+                                       bool rating) {
+  PopUp* popUp = nullptr;
+  for (PopUp& candidate : popUps_) {
+    if (!candidate.inUse && candidate.kind == kind) {
+      popUp = &candidate;
+      break;
+    }
+  }
+  if (!popUp) popUp = &makePopUp(kind, image, sizeShare);
+  popUp->inUse = true;
+  popUp->rating = rating;
+  popUp->delay = delay;
+  popUp->age = 0;
+  BkSprite& sprite = *popUp->sprite;
+  sprite.revive();
+  sprite.set_alpha(1);
+  sprite.velocity->set(0, 0);
+  sprite.acceleration->set(0, 0);
+  return popUp->sprite;
+}
+
+PlayState::PopUp& PlayState::makePopUp(int32_t kind, const std::string& image, double sizeShare) {
+  auto sprite = rt::make<BkSprite>();
+  sprite->loadGraphic(Paths::image(image));
+  sprite->setGraphicSize(static_cast<int32_t>(sprite->width * sizeShare));
+  sprite->set_antialiasing(true);
+  sprite->updateHitbox();
+  sprite->set_cameras(std::make_shared<brindlekit::BkCameraList>(brindlekit::BkCameraList{camHUD}));
+  sprite->kill();
+  popUps_.push_back(PopUp{sprite, kind});
+  return popUps_.back();
+}
+
+void PlayState::warmPopUps() {
+  // The most player hits within the life of one digit pop-up (the longest).
+  std::vector<double> hits;
+  for (const auto& note : unspawnNotes) {
+    if (note->mustPress && !note->isSustainNote) hits.push_back(note->strumTime);
+  }
+  std::sort(hits.begin(), hits.end());
+  const double lifeMs = Conductor::crochet * 2 + kFadeSeconds * 1000 + 50;
+  int32_t busiest = 0;
+  for (size_t first = 0, last = 0; last < hits.size(); ++last) {
+    while (hits[last] - hits[first] > lifeMs) ++first;
+    busiest = std::max(busiest, static_cast<int32_t>(last - first + 1));
+  }
+  const int32_t perKind = std::min(busiest, kMostWarmPerKind);
+  popUps_.reserve(popUps_.size() + static_cast<size_t>(perKind) * (4 + 2 * 10) + 8);
+  for (int32_t kind = 0; kind < 4; ++kind) {
+    // Bot play rates every hit "good".
+    if (settings_.botplay && std::string_view(kRows[kind].name) != "good") continue;
+    for (int32_t i = 0; i < perKind; ++i) makePopUp(kind, kRows[kind].name, 0.7);
+  }
+  // A digit may show twice in one combo ("100") and stays up while the next
+  // hits show it again.
+  for (int32_t digit = 0; digit < 10; ++digit) {
+    for (int32_t i = 0; i < 2 * perKind; ++i) makePopUp(kDigitKind + digit, "num" + std::to_string(digit), 0.5);
+  }
+  takeTimingText();
+}
+
+rt::Ref<brindlekit::BkText> PlayState::takeTimingText() {
+  if (!timingText_) {
+    timingText_ = rt::make<brindlekit::BkText>(0, 0, 0, std::string());
+    timingText_->setBorderStyle(brindlekit::BkTextBorderStyle::OUTLINE, 0xFF000000u, 1);
+    timingText_->set_size(20);
+    timingText_->set_cameras(std::make_shared<brindlekit::BkCameraList>(brindlekit::BkCameraList{camHUD}));
+  }
+  return timingText_;
+}
+
+void PlayState::fadePopUps(double elapsed) {
+  for (PopUp& popUp : popUps_) {
+    if (!popUp.inUse) continue;
+    popUp.age += elapsed;
+    if (popUp.age < popUp.delay) continue;
+    const double share = (popUp.age - popUp.delay) / kFadeSeconds;
+    if (share >= 1) {
+      endPopUp(popUp);
+      continue;
+    }
+    popUp.sprite->set_alpha(1 - share);
+    if (popUp.rating) {
+      if (currentTimingShown) currentTimingShown->set_alpha(currentTimingShown->alpha - 0.02);
+      ++timeShown;
+    }
+  }
+}
+
+void PlayState::endPopUp(PopUp& popUp) {
+  popUp.sprite->set_alpha(0);
+  if (popUp.rating && currentTimingShown && timeShown >= 20) {
+    remove(currentTimingShown);
+    currentTimingShown = nullptr;
+  }
+  remove(popUp.sprite);
+  popUp.sprite->kill();
+  popUp.inUse = false;
 }
 
 void PlayState::updateAccuracy() {

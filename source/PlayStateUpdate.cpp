@@ -66,12 +66,9 @@ void PlayState::update(double elapsed) {
   handleDebugKeys();
 
   MusicBeatState::update(elapsed);
+  fadePopUps(elapsed);
 
-  if (!settings_.accuracyDisplay) {
-    scoreTxt->set_text("Score: " + std::to_string(songScore));
-  } else {
-    scoreTxt->set_text(Ratings::CalculateRanking(songScore, songScoreDef, nps, maxNPS, accuracy, judgementCounts()));
-  }
+  updateScoreLine();
 
   if (justPressed(kKeyEnter) && startedCountdown && canPause) {
     pause();
@@ -128,11 +125,25 @@ void PlayState::feedModchart(double elapsed) {
 
 void PlayState::countNotesPerSecond() {
   const auto now = Clock::now();
-  while (!notesHitArray.empty() && notesHitArray.back() + std::chrono::milliseconds(1000) < now) {
-    notesHitArray.pop_back();
-  }
+  auto recent = notesHitArray.begin();
+  while (recent != notesHitArray.end() && *recent + std::chrono::milliseconds(1000) < now) ++recent;
+  notesHitArray.erase(notesHitArray.begin(), recent);
   nps = static_cast<int32_t>(notesHitArray.size());
   if (nps > maxNPS) maxNPS = nps;
+}
+
+void PlayState::updateScoreLine() {
+  const ScoreLineInputs inputs{settings_.accuracyDisplay, settings_.botplay, settings_.npsDisplay,
+                               Conductor::safeFrames,      songScore,          songScoreDef,
+                               nps,                        maxNPS,             accuracy,
+                               judgementCounts()};
+  if (scoreLineInputs_ == inputs) return;
+  scoreLineInputs_ = inputs;
+  if (!settings_.accuracyDisplay) {
+    scoreTxt->set_text("Score: " + std::to_string(songScore));
+  } else {
+    scoreTxt->set_text(Ratings::CalculateRanking(songScore, songScoreDef, nps, maxNPS, accuracy, judgementCounts()));
+  }
 }
 
 void PlayState::handleDebugKeys() {

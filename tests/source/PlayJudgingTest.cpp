@@ -3,6 +3,8 @@
 // bot play and replay play-back, spawning and the note walk, pop-ups that
 // leave the member list, death and pausing.
 #include <algorithm>
+#include <functional>
+#include <set>
 
 #include "PlayTestSupport.h"
 #include "brindlekit/animation/BkAnimation.h"
@@ -232,17 +234,82 @@ TEST_F(PlayJudgingTest, AThousandHitsLeaveTheMemberCountBounded) {
   const int32_t before = play->length;
   int32_t mostEarly = 0;
   int32_t mostLate = 0;
+  // Held references keep every member seen alive, so a pop-up made anew can
+  // never pass for a reused one by taking a freed one's address.
+  std::set<brindlekit::BkBasic*> seen;
+  std::vector<rt::Ref<brindlekit::BkBasic>> held;
   while (play->totalPlayed < 1000) {
     step();
     int32_t& most = play->totalPlayed < 500 ? mostEarly : mostLate;
     most = std::max(most, play->length);
+    play->walk([&](brindlekit::BkBasic* member) {
+      if (seen.insert(member).second) held.emplace_back(member);
+    });
   }
   EXPECT_EQ(PlayState::goods, 1000);
   EXPECT_LE(mostLate, mostEarly) << "emptied slots are reused: the member list does not grow with the hits";
+  EXPECT_LT(seen.size(), 1000u) << "4,000 pop-ups (a rating and three digits a hit) come from a bounded pool";
   steps(240);
   int32_t members = 0;
   play->walk([&](brindlekit::BkBasic*) { ++members; });
   EXPECT_LE(members, before + 1) << "pop-ups leave the members when their fades end";
+}
+
+TEST_F(PlayJudgingTest, EachBeatOrdersTheNotesFarthestFirst) {
+  for (bool downscroll : {false, true}) {
+    SCOPED_TRACE(downscroll ? "downscroll" : "upscroll");
+    setting("downscroll", rt::Dynamic(downscroll));
+    std::vector<ChartNote> chart;
+    for (int i = 0; i < 12; ++i) chart.push_back({1000.0 + 150 * i, i % 8, i % 5 == 0 ? 300.0 : 0});
+    start(makeChart("Wobbet", 100, {chart}));
+    runTo(700);  // spawned in time order; the beat at 600 ms sorted them
+    const auto notes = onScreen();
+    ASSERT_GT(notes.size(), 12u);
+    for (size_t i = 1; i < notes.size(); ++i) {
+      // Farthest from the receptors first: lowest on screen for upscroll, highest for downscroll.
+      if (downscroll) {
+        EXPECT_LE(notes[i - 1]->y, notes[i]->y) << i;
+      } else {
+        EXPECT_GE(notes[i - 1]->y, notes[i]->y) << i;
+      }
+    }
+  }
+}
+
+TEST_F(PlayJudgingTest, TheScoreLineIsRebuiltOnlyWhenWhatItShowsChanges) {
+  setting("accuracyDisplay", rt::Dynamic(true));
+  setting("npsDisplay", rt::Dynamic(false));
+  start(makeChart("Wobbet", 100, {{{3000, 0}}}));
+  runTo(500);
+  const auto line = [&] { return play->scoreTxt->text; };
+  EXPECT_EQ(line().rfind("Score:0 | Combo Breaks:0 | Accuracy:0 %", 0), 0u) << line();
+
+  // Nothing it shows changed: the line is left as it is.
+  play->scoreTxt->set_text("left alone");
+  steps(3);
+  EXPECT_EQ(line(), "left alone");
+
+  struct Change {
+    const char* what;
+    std::function<void()> apply;
+    const char* shown;
+  };
+  const std::vector<Change> changes = {
+      {"accuracy", [&] { play->accuracy = 50; }, "Accuracy:50 % | (MFC)"},
+      {"goods", [] { PlayState::goods = 1; }, "(GFC)"},
+      {"misses", [] { PlayState::misses = 2; }, "Combo Breaks:2 | Accuracy:50 % | (SDCB)"},
+      {"nps display", [&] { setting("npsDisplay", rt::Dynamic(true)); }, "NPS: 0 (Max 0) | Score:0"},
+      {"bot play", [&] { setting("botplay", rt::Dynamic(true)); }, "NPS: 0 (Max 0)"},
+      {"accuracy display", [&] { setting("accuracyDisplay", rt::Dynamic(false)); }, "Score: 0"},
+      {"score", [&] { play->songScore = 1234; }, "Score: 1234"},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.what);
+    play->scoreTxt->set_text("left alone");
+    change.apply();
+    step();
+    EXPECT_NE(line().find(change.shown), std::string::npos) << line();
+  }
 }
 
 TEST_F(PlayJudgingTest, DeathOpensGameOverAndFurtherMissesChangeNothing) {
