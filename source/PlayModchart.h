@@ -25,6 +25,12 @@ class PlayModchart : public rt::Object {
     return value.isBool() ? value.asBool() : value.isNumber() && value.toFloat() != 0;
   }
   virtual void die() = 0;
+  // Shuts the script down and lets go of it; nothing when there is none.
+  static void close(rt::Ref<PlayModchart>& modchart) {
+    if (!modchart) return;
+    modchart->die();
+    modchart = nullptr;
+  }
 };
 
 }  // namespace beatwick

@@ -421,10 +421,7 @@ void PlayState::tweenCamIn() {
 void PlayState::destroy() {
   if (instance == this) instance = nullptr;
   // Every way out of play closes the script, so nothing reaches this play afterwards.
-  if (luaModchart) {
-    luaModchart->die();
-    luaModchart = nullptr;
-  }
+  PlayModchart::close(luaModchart);
   for (auto& note : unspawnNotes) note->destroy();
   unspawnNotes.clear();
   MusicBeatState::destroy();

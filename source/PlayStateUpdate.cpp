@@ -311,6 +311,8 @@ void PlayState::die() {
   persistentUpdate = false;
   persistentDraw = false;
   paused = true;
+  // A lost song is over for the script too: no hook or tween of it runs under the game-over screen.
+  PlayModchart::close(luaModchart);
   vocals->stop();
   if (BkG::sound->music) BkG::sound->music->stop();
   DiscordClient::changePresence("GAME OVER -- " + SONG->song + " (" + storyDifficultyText + ") " +

@@ -164,6 +164,30 @@ class FakePlay : public rt::Object, public ModchartPlay {
   }
 };
 
+// What a chunk run in a bridge's state gave: its first result converted, or
+// the error text when it failed.
+struct LuaOutcome {
+  bool ok = false;
+  rt::Dynamic value;
+  std::string error;
+};
+
+inline LuaOutcome runChunk(lua_State* L, const std::string& code) {
+  LuaOutcome outcome;
+  if (!L) {
+    outcome.error = "the bridge is closed";
+    return outcome;
+  }
+  if (luaL_loadstring(L, code.c_str()) != 0 || lua_pcall(L, 0, 1, 0) != 0) {
+    outcome.error = lua_tostring(L, -1) ? lua_tostring(L, -1) : "?";
+  } else {
+    outcome.ok = true;
+    outcome.value = LuaValues::toHost(L, -1);
+  }
+  lua_settop(L, 0);
+  return outcome;
+}
+
 class ModchartTest : public GameTest {
  protected:
   void SetUp() override {
@@ -200,23 +224,8 @@ class ModchartTest : public GameTest {
 
   // Runs a chunk in the bridge's state (as a script would from a hook): the
   // first result converted, or the error text when it failed.
-  struct Outcome {
-    bool ok = false;
-    rt::Dynamic value;
-    std::string error;
-  };
-  Outcome lua(const std::string& code) {
-    lua_State* L = bridge->state();
-    Outcome outcome;
-    if (luaL_loadstring(L, code.c_str()) != 0 || lua_pcall(L, 0, 1, 0) != 0) {
-      outcome.error = lua_tostring(L, -1) ? lua_tostring(L, -1) : "?";
-    } else {
-      outcome.ok = true;
-      outcome.value = LuaValues::toHost(L, -1);
-    }
-    lua_settop(L, 0);
-    return outcome;
-  }
+  using Outcome = LuaOutcome;
+  Outcome lua(const std::string& code) { return runChunk(bridge->state(), code); }
   rt::Dynamic value(const std::string& expression) {
     Outcome outcome = lua("return " + expression);
     EXPECT_TRUE(outcome.ok) << expression << ": " << outcome.error;
