@@ -351,5 +351,48 @@ TEST_F(ModchartInPlayTest, OpeningAScriptClosesTheOneStillOpen) {
   second->die();
 }
 
+
+// Where the camera and the player stand at each beat of the song's opening.
+struct Framing {
+  double scrollX, scrollY, zoom, playerX, playerY;
+};
+
+TEST_F(ModchartInPlayTest, TheShippedScriptKeepsThePlaysFramingOfTheSingers) {
+  // The pack's own script for the song, with its picture read from beside the game.
+  previousDirectory = std::filesystem::current_path();
+  std::filesystem::current_path(packFolder());
+  setting("botplay", rt::Dynamic(true));
+  constexpr int kBeats = 12;
+  auto run = [&](bool withScript) {
+    auto opener = PlayModchart::open;
+    if (!withScript) PlayModchart::open = nullptr;
+    start(Song::loadFromJson("dimbaloo", "Dimbaloo"));
+    std::vector<Framing> beats;
+    for (int beat = 1; beat <= kBeats; ++beat) {
+      runTo(beat * 500.0 + 100);
+      beats.push_back({BkG::camera->scroll->x(), BkG::camera->scroll->y(), BkG::camera->zoom, PlayState::zovrel->x,
+                       PlayState::zovrel->y});
+    }
+    PlayModchart::open = opener;
+    return beats;
+  };
+  const std::vector<Framing> plain = run(false);
+  const std::vector<Framing> scripted = run(true);
+  ASSERT_NE(ModchartState::luaSprites.find("glow"), ModchartState::luaSprites.end());
+  EXPECT_EQ(tracedCount("Lua error"), 0);
+  for (int beat = 1; beat <= kBeats; ++beat) {
+    SCOPED_TRACE(beat);
+    const Framing& a = plain[static_cast<size_t>(beat - 1)];
+    const Framing& b = scripted[static_cast<size_t>(beat - 1)];
+    EXPECT_NEAR(a.scrollX, b.scrollX, 1e-6);
+    EXPECT_NEAR(a.scrollY, b.scrollY, 1e-6);
+    EXPECT_EQ(a.playerX, b.playerX);
+    EXPECT_EQ(a.playerY, b.playerY);
+    // The script's pulse on beat 8 zooms in and settles back within two beats.
+    if (beat < 8 || beat >= 10) EXPECT_NEAR(a.zoom, b.zoom, 1e-3);
+  }
+  EXPECT_GT(scripted[7].zoom, plain[7].zoom) << "the pulse on beat 8";
+}
+
 }  // namespace
 }  // namespace beatwick::test
