@@ -389,7 +389,9 @@ TEST_F(ModchartInPlayTest, TheShippedScriptKeepsThePlaysFramingOfTheSingers) {
     EXPECT_EQ(a.playerX, b.playerX);
     EXPECT_EQ(a.playerY, b.playerY);
     // The script's pulse on beat 8 zooms in and settles back within two beats.
-    if (beat < 8 || beat >= 10) EXPECT_NEAR(a.zoom, b.zoom, 1e-3);
+    if (beat < 8 || beat >= 10) {
+      EXPECT_NEAR(a.zoom, b.zoom, 1e-3);
+    }
   }
   EXPECT_GT(scripted[7].zoom, plain[7].zoom) << "the pulse on beat 8";
 }
