@@ -7,7 +7,11 @@
 // operator new. The plain driver rasterises on the calling thread, so those
 // runs draw into a 1 × 1 viewport to keep the measured work the building and
 // submitting.
+#include <chrono>
 #include <cstdlib>
+#include <thread>
+
+#include "runtime/Error.h"
 
 #include "host/Application.h"
 #include "host/Window.h"
@@ -37,7 +41,7 @@ inline int benchViewport(int side) { return kSanitizedGL ? 1 : side; }
 
 // An application with one hidden width × height window and a software GL
 // context without vsync; call with the leak checker looking away.
-inline rt::Ref<host::Application> openHiddenGLWindow(int width, int height) {
+inline rt::Ref<host::Application> openHiddenGLWindowOnce(int width, int height) {
   if (kSanitizedGL) setenv("GALLIUM_DRIVER", "softpipe", 0);
   auto app = rt::make<host::Application>(host::ApplicationOptions{false, true, 1});
   host::WindowAttributes attributes;
@@ -51,6 +55,20 @@ inline rt::Ref<host::Application> openHiddenGLWindow(int width, int height) {
   attributes.context.stencil = false;
   app->createWindow(attributes);
   return app;
+}
+
+// A display server under load now and then refuses a new connection; a few
+// tries a moment apart get a window, the last failure is passed on.
+inline rt::Ref<host::Application> openHiddenGLWindow(int width, int height) {
+  constexpr int kTries = 4;
+  for (int attempt = 1;; ++attempt) {
+    try {
+      return openHiddenGLWindowOnce(width, height);
+    } catch (const rt::Error&) {
+      if (attempt == kTries) throw;
+      std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    }
+  }
 }
 
 }  // namespace bench

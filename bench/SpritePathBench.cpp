@@ -6,12 +6,14 @@
 // thread's CPU time, so other programs on a busy machine do not count, and
 // neither does the GPU's (here the software rasterizer threads') work after
 // submission: the benchmark waits for it outside the measured time.
+#include <optional>
 #include <benchmark/benchmark.h>
 
 #include <time.h>
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 #include "bench/AllocationCounter.h"
 #include "bench/GLBenchWindow.h"
@@ -104,7 +106,14 @@ void runSpritePath(benchmark::State& state, Part part) {
   }
   const int sprites = static_cast<int>(state.range(0));
   const double scale = static_cast<double>(state.range(1)) / 64.0;  // sprite size in pixels
-  SpriteScene scene(sprites, scale);
+  std::optional<SpriteScene> opened;
+  try {
+    opened.emplace(sprites, scale);
+  } catch (const rt::Error& error) {
+    state.SkipWithError(error.what());
+    return;
+  }
+  SpriteScene& scene = *opened;
   if (!scene.ok()) {
     state.SkipWithError("no window");
     return;
