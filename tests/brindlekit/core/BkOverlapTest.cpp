@@ -107,11 +107,11 @@ TEST_F(BkOverlapTest, MatchesBruteForceOnSeededRandomSets) {
       return a.x + a.width > b.x && a.x < b.x + b.width && a.y + a.height > b.y && a.y < b.y + b.height;
     };
     auto hullsOverlap = [](const BkObject& a, const BkObject& b) {
-      auto hull = [](const BkObject& o, double& hx, double& hy, double& hw, double& hh) {
-        hx = std::min(o.x, o.last->x());
-        hy = std::min(o.y, o.last->y());
-        hw = o.width + std::abs(o.x - o.last->x());
-        hh = o.height + std::abs(o.y - o.last->y());
+      auto hull = [](const BkObject& o, double& left, double& top, double& wide, double& high) {
+        left = std::min(o.x, o.last->x());
+        top = std::min(o.y, o.last->y());
+        wide = o.width + std::abs(o.x - o.last->x());
+        high = o.height + std::abs(o.y - o.last->y());
       };
       double ax, ay, aw, ah, bx, by, bw, bh;
       hull(a, ax, ay, aw, ah);
