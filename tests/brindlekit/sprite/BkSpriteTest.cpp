@@ -4,32 +4,17 @@
 
 #include "brindlekit/animation/BkAnimation.h"
 #include "brindlekit/animation/BkAnimationController.h"
-#include "brindlekit/graphics/GraphicsFixture.h"
 #include "brindlekit/graphics/frames/BkFrame.h"
 #include "brindlekit/graphics/frames/BkFramesCollection.h"
 #include "brindlekit/graphics/frames/BkImageFrame.h"
 #include "brindlekit/graphics/frames/BkTileFrames.h"
+#include "brindlekit/sprite/SpriteFixture.h"
 #include "runtime/Error.h"
 
 namespace brindlekit::testing {
 namespace {
 
-class BkSpriteTest : public GraphicsFixture {
- protected:
-  rt::Ref<BkSprite> sprite(double x = 0, double y = 0) {
-    auto s = rt::make<BkSprite>(x, y);
-    sprites.push_back(s);
-    return s;
-  }
-
-  void TearDown() override {
-    for (auto& s : sprites) s->destroy();
-    sprites.clear();
-    GraphicsFixture::TearDown();
-  }
-
-  std::vector<rt::Ref<BkSprite>> sprites;
-};
+class BkSpriteTest : public SpriteFixture {};
 
 TEST_F(BkSpriteTest, AssigningFramesResetsTheBookkeeping) {
   assets["sheet.png"] = patternBitmap(100, 40);

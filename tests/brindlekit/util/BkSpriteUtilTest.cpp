@@ -1,27 +1,12 @@
 #include "brindlekit/util/BkSpriteUtil.h"
 
-#include "brindlekit/BkSprite.h"
-#include "brindlekit/graphics/GraphicsFixture.h"
 #include "brindlekit/math/BkPoint.h"
+#include "brindlekit/sprite/SpriteFixture.h"
 
 namespace brindlekit::testing {
 namespace {
 
-class BkSpriteUtilTest : public GraphicsFixture {
- protected:
-  rt::Ref<BkSprite> canvas(int w, int h) {
-    auto s = rt::make<BkSprite>();
-    s->makeGraphic(w, h, 0x00000000, true);
-    sprites.push_back(s);
-    return s;
-  }
-  void TearDown() override {
-    for (auto& s : sprites) s->destroy();
-    sprites.clear();
-    GraphicsFixture::TearDown();
-  }
-  std::vector<rt::Ref<BkSprite>> sprites;
-};
+class BkSpriteUtilTest : public SpriteFixture {};
 
 TEST_F(BkSpriteUtilTest, ACircleWithDefaultsFillsTheFrameCentre) {
   auto s = canvas(40, 30);

@@ -2,10 +2,10 @@
 // text formats and the bitmap merge reached by name.
 #include "brindlekit/BkSprite.h"
 #include "brindlekit/ByNameTable.h"
-#include "brindlekit/graphics/GraphicsFixture.h"
 #include "brindlekit/math/BkMathReflection.h"
 #include "brindlekit/math/BkPoint.h"
 #include "brindlekit/math/BkRect.h"
+#include "brindlekit/sprite/SpriteFixture.h"
 #include "brindlekit/text/BkText.h"
 #include "brindlekit/text/BkTextFormatRange.h"
 #include "brindlekit/util/BkBitmapDataUtil.h"
@@ -22,10 +22,10 @@ using D = rt::Dynamic;
 
 D argb(uint32_t value) { return D(static_cast<int32_t>(value)); }
 
-class UtilReflectionTest : public GraphicsFixture {
+class UtilReflectionTest : public SpriteFixture {
  protected:
   void SetUp() override {
-    GraphicsFixture::SetUp();
+    SpriteFixture::SetUp();
     BkPoint::registerClass();
     BkRect::registerClass();
     BkSprite::registerClass();
@@ -33,18 +33,6 @@ class UtilReflectionTest : public GraphicsFixture {
     BkUtilReflection::registerClasses();
     BkBitmapDataUtil::registerClass();
   }
-  rt::Ref<BkSprite> canvas(int w, int h) {
-    auto s = rt::make<BkSprite>();
-    s->makeGraphic(w, h, 0x00000000, true);
-    sprites.push_back(s);
-    return s;
-  }
-  void TearDown() override {
-    for (auto& s : sprites) s->destroy();
-    sprites.clear();
-    GraphicsFixture::TearDown();
-  }
-  std::vector<rt::Ref<BkSprite>> sprites;
 };
 
 TEST_F(UtilReflectionTest, SpriteUtilitiesByName) {
