@@ -2,9 +2,9 @@
 
 #include <array>
 
+#include "AtlasRecordChecks.h"
 #include "brindlekit/graphics/atlas/BkLibGdxReader.h"
 #include "brindlekit/graphics/atlas/BkSpriteSheetPackerReader.h"
-#include "runtime/Error.h"
 
 using brindlekit::BkAtlasRecord;
 using brindlekit::BkAtlasRecords;
@@ -13,20 +13,9 @@ using brindlekit::BkSpriteSheetPackerReader;
 
 namespace {
 
-std::array<double, 4> region(const BkAtlasRecord& r) { return {r.x, r.y, r.width, r.height}; }
-std::array<double, 4> picture(const BkAtlasRecord& r) {
-  return {r.offsetX, r.offsetY, r.sourceWidth, r.sourceHeight};
-}
-
-template <class Read>
-std::string errorOf(Read read, const std::string& text) {
-  try {
-    read(text);
-  } catch (const rt::Error& e) {
-    return e.message();
-  }
-  return "no error";
-}
+using brindlekit::atlas_test::errorOf;
+using brindlekit::atlas_test::picture;
+using brindlekit::atlas_test::region;
 
 std::string entry(const std::string& name, const std::string& rotate, const std::string& index) {
   return name + "\n  rotate: " + rotate + "\n  xy: 2, 4\n  size: 30, 40\n  orig: 32, 48\n  offset: 1, 3\n  index: " +

@@ -2,9 +2,9 @@
 
 #include <array>
 
+#include "AtlasRecordChecks.h"
 #include "brindlekit/graphics/atlas/BkTexturePackerJsonReader.h"
 #include "brindlekit/graphics/atlas/BkTexturePackerXmlReader.h"
-#include "runtime/Error.h"
 
 using brindlekit::BkAtlasRecord;
 using brindlekit::BkAtlasRecords;
@@ -13,20 +13,9 @@ using brindlekit::BkTexturePackerXmlReader;
 
 namespace {
 
-std::array<double, 4> region(const BkAtlasRecord& r) { return {r.x, r.y, r.width, r.height}; }
-std::array<double, 4> picture(const BkAtlasRecord& r) {
-  return {r.offsetX, r.offsetY, r.sourceWidth, r.sourceHeight};
-}
-
-template <class Read>
-std::string errorOf(Read read, const std::string& text) {
-  try {
-    read(text);
-  } catch (const rt::Error& e) {
-    return e.message();
-  }
-  return "no error";
-}
+using brindlekit::atlas_test::errorOf;
+using brindlekit::atlas_test::picture;
+using brindlekit::atlas_test::region;
 
 const char* kArrayForm = R"({"frames": [
   {"filename": "note1", "frame": {"x": 10, "y": 20, "w": 30, "h": 40}, "rotated": true,
