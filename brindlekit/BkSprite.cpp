@@ -14,6 +14,7 @@
 #include "brindlekit/graphics/frames/BkFramesCollection.h"
 #include "brindlekit/graphics/frames/BkImageFrame.h"
 #include "brindlekit/graphics/frames/BkTileFrames.h"
+#include "brindlekit/math/DisplayValueArgs.h"
 #include "brindlekit/system/BkAssets.h"
 #include "brindlekit/system/frontEnds/BitmapFrontEnd.h"
 #include "brindlekit/util/BkBitmapDataUtil.h"
@@ -686,39 +687,11 @@ BkGraphicAsset assetArg(rt::Args a, size_t i) {
 
 namespace {
 
-// The blend mode by name: the lower-case names of the display layer's modes
-// ("add", "multiply", ...), null for none.
-constexpr const char* kBlendNames[] = {"add",     "alpha",   "darken", "difference", "erase",
-                                       "hardlight", "invert", "layer",  "lighten",    "multiply",
-                                       "normal",  "overlay", "screen", "shader",     "subtract"};
-
-rt::Dynamic blendOf(rt::Object& o) {
-  const auto& blend = static_cast<BkSprite&>(o).blend;
-  return blend ? rt::Dynamic(kBlendNames[static_cast<size_t>(*blend)]) : rt::Dynamic();
-}
+// The blend mode by name, as the reflection layer names the display modes.
+rt::Dynamic blendOf(rt::Object& o) { return reflection_args::blendModeName(static_cast<BkSprite&>(o).blend); }
 
 void setBlendOf(rt::Object& o, const rt::Dynamic& value) {
-  auto& sprite = static_cast<BkSprite&>(o);
-  if (value.isNull()) {
-    sprite.set_blend(std::nullopt);
-    return;
-  }
-  if (value.isNumber()) {
-    const int32_t index = value.toInt();
-    if (index < 0 || index >= static_cast<int32_t>(std::size(kBlendNames))) {
-      throw rt::Error("Unknown blend mode " + std::to_string(index));
-    }
-    sprite.set_blend(static_cast<display::BlendMode>(index));
-    return;
-  }
-  const std::string name = value.toString();
-  for (size_t i = 0; i < std::size(kBlendNames); ++i) {
-    if (name == kBlendNames[i]) {
-      sprite.set_blend(static_cast<display::BlendMode>(i));
-      return;
-    }
-  }
-  throw rt::Error("Unknown blend mode \"" + name + "\"");
+  static_cast<BkSprite&>(o).set_blend(reflection_args::blendModeValue(value));
 }
 
 rt::Dynamic pixelsOf(rt::Object& o) { return rt::Dynamic(static_cast<BkSprite&>(o).get_pixels()); }

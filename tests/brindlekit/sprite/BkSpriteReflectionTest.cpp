@@ -2,6 +2,7 @@
 
 #include "brindlekit/graphics/GraphicsFixture.h"
 #include "runtime/ClassRegistry.h"
+#include "runtime/Error.h"
 #include "runtime/Reflect.h"
 #include "runtime/Type.h"
 
@@ -45,6 +46,26 @@ TEST_F(BkSpriteReflectionTest, MethodsAndFieldsByName) {
   EXPECT_EQ(sprite->width, 200);
   EXPECT_EQ(sprite->height, 100);
   EXPECT_EQ(sprite->graphic->key, BkGraphicKey("100x50:-1"));
+  sprite->destroy();
+}
+
+TEST_F(BkSpriteReflectionTest, BlendByNameOrIndexNullForNone) {
+  auto sprite = rt::make<BkSprite>();
+  const rt::Dynamic target(sprite);
+  rt::Reflect::setProperty(target, "blend", rt::Dynamic("multiply"));
+  EXPECT_EQ(sprite->blend, display::BlendMode::Multiply);
+  EXPECT_EQ(rt::Reflect::getProperty(target, "blend"), rt::Dynamic("multiply"));
+  rt::Reflect::setProperty(target, "blend", rt::Dynamic(14));
+  EXPECT_EQ(sprite->blend, display::BlendMode::Subtract);
+  EXPECT_EQ(rt::Reflect::getProperty(target, "blend"), rt::Dynamic("subtract"));
+  // Anything else is refused and leaves the mode as it was.
+  for (const rt::Dynamic& bad : {rt::Dynamic("Multiply"), rt::Dynamic("brighten"), rt::Dynamic(15), rt::Dynamic(-1)}) {
+    EXPECT_THROW(rt::Reflect::setProperty(target, "blend", bad), rt::Error) << bad.toString();
+    EXPECT_EQ(sprite->blend, display::BlendMode::Subtract);
+  }
+  rt::Reflect::setProperty(target, "blend", rt::Dynamic());
+  EXPECT_EQ(sprite->blend, std::nullopt);
+  EXPECT_TRUE(rt::Reflect::getProperty(target, "blend").isNull());
   sprite->destroy();
 }
 
