@@ -53,6 +53,14 @@ void hullOf(const BkObject& object, double& x, double& y, double& width, double&
   height = object.get_height() + std::abs(object.y - object.last->y());
 }
 
+// Destroys a list node or a tree node, which puts it back on its cache, and
+// lets go of it.
+template <class Node>
+void releaseNode(rt::Ref<Node>& node) {
+  if (node) node->destroy();
+  node = nullptr;
+}
+
 bool takesPart(const BkObject* object) { return object && object->exists && object->allowCollisions > 0 && object->last; }
 
 }  // namespace
@@ -239,25 +247,15 @@ bool BkQuadTree::overlapNode() {
   return result;
 }
 
-void BkQuadTree::releaseList(rt::Ref<BkLinkedList>& node) {
-  if (node) node->destroy();
-  node = nullptr;
-}
-
-void BkQuadTree::releaseTree(rt::Ref<BkQuadTree>& node) {
-  if (node) node->destroy();
-  node = nullptr;
-}
-
 void BkQuadTree::destroy() {
-  releaseList(_headA);
-  releaseList(_headB);
-  releaseList(_tailA);
-  releaseList(_tailB);
-  releaseTree(_northWestTree);
-  releaseTree(_northEastTree);
-  releaseTree(_southWestTree);
-  releaseTree(_southEastTree);
+  releaseNode(_headA);
+  releaseNode(_headB);
+  releaseNode(_tailA);
+  releaseNode(_tailB);
+  releaseNode(_northWestTree);
+  releaseNode(_northEastTree);
+  releaseNode(_southWestTree);
+  releaseNode(_southEastTree);
   _object = nullptr;
   _processingCallback = nullptr;
   _notifyCallback = nullptr;

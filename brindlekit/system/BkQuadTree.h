@@ -105,8 +105,6 @@ class BkQuadTree : public BkRect {
   void addToChild(rt::Ref<BkQuadTree>& child, double x, double y);
   static void appendTo(rt::Ref<BkLinkedList>& tail, const rt::Ref<BkObject>& object);
   static void copyList(const rt::Ref<BkLinkedList>& from, rt::Ref<BkLinkedList>& tail);
-  static void releaseList(rt::Ref<BkLinkedList>& node);
-  static void releaseTree(rt::Ref<BkQuadTree>& node);
 };
 
 }  // namespace brindlekit
