@@ -4,8 +4,8 @@
 #include <array>
 #include <string>
 
+#include "brindlekit/ThrownMessage.h"
 #include "brindlekit/graphics/atlas/BkAtlasRecord.h"
-#include "runtime/Error.h"
 
 namespace brindlekit::atlas_test {
 
@@ -17,15 +17,10 @@ inline std::array<double, 4> picture(const BkAtlasRecord& r) {
   return {r.offsetX, r.offsetY, r.sourceWidth, r.sourceHeight};
 }
 
-// The message `read(text)` throws, or "no error".
+// The message `read(text)` throws, or "(nothing thrown)".
 template <class Read>
 std::string errorOf(Read read, const std::string& text) {
-  try {
-    read(text);
-  } catch (const rt::Error& e) {
-    return e.message();
-  }
-  return "no error";
+  return testing::thrownBy([&] { read(text); });
 }
 
 }  // namespace brindlekit::atlas_test

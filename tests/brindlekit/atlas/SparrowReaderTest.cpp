@@ -2,8 +2,8 @@
 
 #include <array>
 
+#include "brindlekit/ThrownMessage.h"
 #include "brindlekit/graphics/atlas/BkSparrowReader.h"
-#include "runtime/Error.h"
 
 using brindlekit::BkAtlasRecord;
 using brindlekit::BkSparrowReader;
@@ -27,12 +27,7 @@ std::string withEntry(const std::string& attributes) {
 }
 
 std::string errorOf(const std::string& xml) {
-  try {
-    BkSparrowReader::read(xml);
-  } catch (const rt::Error& e) {
-    return e.message();
-  }
-  return "no error";
+  return brindlekit::testing::thrownBy([&] { BkSparrowReader::read(xml); });
 }
 
 }  // namespace

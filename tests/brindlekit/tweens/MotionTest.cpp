@@ -9,11 +9,14 @@
 #include <vector>
 
 #include "brindlekit/BkObject.h"
+#include "brindlekit/ThrownMessage.h"
 #include "brindlekit/tweens/BkTweenManager.h"
 #include "runtime/Error.h"
 
 namespace brindlekit {
 namespace {
+
+using testing::thrownBy;
 
 class MotionTest : public ::testing::Test {
  protected:
@@ -27,14 +30,6 @@ class MotionTest : public ::testing::Test {
     std::vector<rt::Ref<BkPoint>> result;
     for (auto [px, py] : xy) result.push_back(rt::make<BkPoint>(px, py));
     return result;
-  }
-  std::string thrownBy(const std::function<void()>& action) {
-    try {
-      action();
-    } catch (const rt::Error& e) {
-      return e.message();
-    }
-    return "(nothing thrown)";
   }
 
   rt::Ref<BkTweenManager> manager;

@@ -7,6 +7,7 @@
 #include <limits>
 #include <string>
 
+#include "brindlekit/ThrownMessage.h"
 #include "brindlekit/tweens/BkTweenManager.h"
 #include "brindlekit/tweens/misc/VarTween.h"
 #include "runtime/ClassBuilder.h"
@@ -14,6 +15,8 @@
 
 namespace brindlekit {
 namespace {
+
+using testing::thrownBy;
 
 struct TweenPoint : rt::Object {
   double x = 0;
@@ -59,15 +62,6 @@ class VarTweenTest : public ::testing::Test {
     sprite = rt::make<TweenSprite>();
   }
   void TearDown() override { manager->clear(); }
-
-  std::string thrownBy(const std::function<void()>& action) {
-    try {
-      action();
-    } catch (const rt::Error& e) {
-      return e.message();
-    }
-    return "(nothing thrown)";
-  }
 
   rt::Ref<BkTweenManager> manager;
   rt::Ref<TweenSprite> sprite;
