@@ -48,7 +48,11 @@ rt::Ref<BkCamera> BkBasic::set_camera(const rt::Ref<BkCamera>& camera) {
   return camera;
 }
 
-BkCameraListRef BkBasic::get_cameras() const { return _cameras ? _cameras : BkCamera::defaultCameras; }
+BkCameraListRef BkBasic::get_cameras() const { return cameraList(); }
+
+const BkCameraListRef& BkBasic::cameraList() const { return _cameras ? _cameras : BkCamera::defaultCameras; }
+
+void BkBasic::prefetch(Pass, int32_t) const {}
 
 BkCameraListRef BkBasic::set_cameras(BkCameraListRef list) {
   _cameras = std::move(list);

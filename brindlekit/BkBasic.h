@@ -57,6 +57,18 @@ class BkBasic : public rt::Object {
 
   rt::Ref<BkCamera> get_camera() const;
   BkCameraListRef get_cameras() const;
+  // The same list as get_cameras, without a copy of the shared pointer: for
+  // the per-frame draw, which must not pay for reference counting.
+  const BkCameraListRef& cameraList() const;
+
+  // What a group walk is about to do with its members.
+  enum class Pass { Update, Draw };
+  // A hint from the group walks, which call it some members ahead of the
+  // one they work on: step 0 asks for the object's own fields, step 1 (a
+  // few members later, once those have arrived) for the objects they point
+  // at that the coming pass reads. Changes nothing; the default asks for
+  // nothing.
+  virtual void prefetch(Pass pass, int32_t step) const;
 
   virtual std::string toString() const;
 

@@ -25,7 +25,7 @@ double reach(double half, double origin, double size) {
 }  // namespace
 
 void BkCamera::drawSprite(BkSprite& sprite) {
-  const BkCameraListRef& cameras = sprite.get_cameras();
+  const BkCameraListRef& cameras = sprite.cameraList();
   if (!cameras) return;
   // Index walk over a list that drawing cannot change.
   for (std::size_t i = 0; i < cameras->size(); ++i) {

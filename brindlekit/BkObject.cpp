@@ -7,6 +7,7 @@
 #include "brindlekit/math/BkVelocity.h"
 #include "brindlekit/util/BkPath.h"
 #include "brindlekit/util/BkDestroyUtil.h"
+#include "brindlekit/util/BkPrefetch.h"
 #include "runtime/Dynamic.h"
 
 namespace brindlekit {
@@ -61,6 +62,16 @@ void BkObject::destroy() {
   last = BkDestroyUtil::put(last);
   _point = BkDestroyUtil::put(_point);
   _rect = BkDestroyUtil::put(_rect);
+}
+
+void BkObject::prefetch(Pass pass, int32_t step) const {
+  if (step == 0) {
+    prefetchBytes(this, sizeof(BkObject));
+  } else if (pass == Pass::Update) {
+    prefetchObjects(last.get(), velocity.get(), acceleration.get(), drag.get(), maxVelocity.get());
+  } else {
+    prefetchObjects(scrollFactor.get(), _point.get());
+  }
 }
 
 void BkObject::update(double elapsed) {
@@ -167,12 +178,18 @@ double floorToInt(double value) {
 rt::Ref<BkPoint> BkObject::getScreenPosition(rt::Ref<BkPoint> point, BkCamera* camera) {
   if (!point) point = BkPoint::get();
   if (!camera) camera = BkG::camera.get();
-  point->set(x, y);
-  if (pixelPerfectPosition) point->set(floorToInt(point->x()), floorToInt(point->y()));
-  if (camera && camera->scroll && scrollFactor) {
-    point->set(point->x() - camera->scroll->x() * scrollFactor->x(),
-               point->y() - camera->scroll->y() * scrollFactor->y());
+  // Worked out first and written once: this runs per sprite, camera and frame.
+  double screenX = x;
+  double screenY = y;
+  if (pixelPerfectPosition) {
+    screenX = floorToInt(screenX);
+    screenY = floorToInt(screenY);
   }
+  if (camera && camera->scroll && scrollFactor) {
+    screenX -= camera->scroll->x() * scrollFactor->x();
+    screenY -= camera->scroll->y() * scrollFactor->y();
+  }
+  point->set(screenX, screenY);
   return point;
 }
 

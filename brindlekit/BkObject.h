@@ -79,6 +79,7 @@ class BkObject : public BkBasic {
   static void registerClass();
 
   virtual void initVars();
+  void prefetch(Pass pass, int32_t step) const override;
   void update(double elapsed) override;
   void updateMotion(double elapsed);
   void destroy() override;

@@ -18,6 +18,7 @@
 #include "brindlekit/system/BkAssets.h"
 #include "brindlekit/system/frontEnds/BitmapFrontEnd.h"
 #include "brindlekit/util/BkBitmapDataUtil.h"
+#include "brindlekit/util/BkPrefetch.h"
 #include "display/BitmapData.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/ClassRegistry.h"
@@ -95,6 +96,34 @@ void BkSprite::destroy() {
   if (_frameGraphic) _frameGraphic->destroy();
   _frameGraphic = nullptr;
   shader = nullptr;
+}
+
+namespace {
+// The bytes from `from` up to the end of `last`.
+template <class First, class Last>
+std::size_t spanOf(const First* from, const Last* last) {
+  return static_cast<std::size_t>(reinterpret_cast<const char*>(last + 1) - reinterpret_cast<const char*>(from));
+}
+}  // namespace
+
+void BkSprite::prefetch(Pass pass, int32_t step) const {
+  if (step == 0) {
+    // The fields the pass reads: the object's (motion and flags) for an
+    // update, up to the drawing matrix and flags for a draw; the scratch
+    // values and tables declared last stay out.
+    prefetchBytes(this, pass == Pass::Update ? spanOf(this, &dirty) : spanOf(this, &_angleChanged));
+    prefetchBytes(&_angleChanged, 1);
+    prefetchBytes(&destroyed_, 1);
+    return;
+  }
+  BkObject::prefetch(pass, step);
+  prefetchBytes(animation.get(), sizeof(BkAnimationController));
+  if (pass == Pass::Draw) {
+    prefetchObjects(offset.get(), origin.get(), scale.get(), _halfSize.get());
+    // Of the frame, what placing and batching read: its rectangle and
+    // graphic, flips, type and placement matrix.
+    if (const BkFrame* shown = _frame.get()) prefetchBytes(&shown->frame, spanOf(&shown->frame, &shown->tileMatrix));
+  }
 }
 
 void BkSprite::update(double elapsed) {

@@ -52,6 +52,7 @@ class BkSprite : public BkObject, public IBkAnimationTarget, public rt::WeakTarg
   void construct() override;
   void initVars() override;
   void destroy() override;
+  void prefetch(Pass pass, int32_t step) const override;
   void update(double elapsed) override;
   void draw() override;
 
@@ -171,15 +172,23 @@ class BkSprite : public BkObject, public IBkAnimationTarget, public rt::WeakTarg
 
   rt::Ref<BkFrame> _frame;
   rt::Ref<BkGraphic> _frameGraphic;
-  display::Point _flashPoint;
-  display::Rectangle _flashRect;
-  display::Rectangle _flashRect2;
-  display::Point _flashPointZero;
   display::Matrix _matrix;
   rt::Ref<BkPoint> _halfSize;
   double _sinAngle = 0;
   double _cosAngle = 1;
   bool _angleChanged = true;
+
+ private:
+  // Read by every update and draw: kept with the fields above, so that a
+  // frame's pass over many sprites touches as few cache lines as it can.
+  bool destroyed_ = false;
+
+ public:
+  // Scratch values of the rarer paths (plain copies, pixel tests, stamps).
+  display::Point _flashPoint;
+  display::Rectangle _flashRect;
+  display::Rectangle _flashRect2;
+  display::Point _flashPointZero;
 
  private:
   struct FacingFlip {
@@ -188,7 +197,6 @@ class BkSprite : public BkObject, public IBkAnimationTarget, public rt::WeakTarg
   };
   std::map<int32_t, FacingFlip> _facingFlip;
   BkGraphicAsset simpleGraphic_;
-  bool destroyed_ = false;
 };
 
 }  // namespace brindlekit

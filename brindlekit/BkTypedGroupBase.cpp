@@ -157,8 +157,26 @@ int32_t BkTypedGroupBase::countDead() const {
   return count;
 }
 
+void BkTypedGroupBase::prefetchAhead(BkBasic::Pass pass, int32_t index) const {
+  // Far ahead the object's first line (its type, for the call below), then
+  // its own fields, then what those point at: each step finds the memory the
+  // previous one asked for already there.
+  constexpr int32_t kFirstLine = 12;
+  constexpr int32_t kFields = 8;
+  constexpr int32_t kParts = 4;
+  const Slots& slots = *members;
+  const int32_t end = std::min(length, static_cast<int32_t>(slots.size()));
+  if (index + kFirstLine < end) __builtin_prefetch(slots[index + kFirstLine].get());
+  if (index + kFields < end) {
+    if (BkBasic* member = slots[index + kFields].get()) member->prefetch(pass, 0);
+  }
+  if (index + kParts < end) {
+    if (BkBasic* member = slots[index + kParts].get()) member->prefetch(pass, 1);
+  }
+}
+
 void BkTypedGroupBase::update(double elapsed) {
-  walk([&](BkBasic* m) {
+  walkAhead(BkBasic::Pass::Update, [&](BkBasic* m) {
     if (m->exists && m->active) m->update(elapsed);
   });
 }
@@ -167,7 +185,7 @@ void BkTypedGroupBase::draw() {
   BkCameraListRef previousDefaults = BkCamera::defaultCameras;
   BkCameraListRef groupCameras = get_cameras();
   if (groupCameras) BkCamera::defaultCameras = groupCameras;
-  walk([](BkBasic* m) {
+  walkAhead(BkBasic::Pass::Draw, [](BkBasic* m) {
     if (m->exists && m->visible) m->draw();
   });
   BkCamera::defaultCameras = previousDefaults;

@@ -1,6 +1,7 @@
 #include "brindlekit/math/BkPoint.h"
 
 #include <cmath>
+#include <typeinfo>
 
 #include "brindlekit/math/BkMath.h"
 #include "brindlekit/math/BkRect.h"
@@ -50,6 +51,14 @@ void BkPoint::putWeak() {
 }
 
 BkPoint& BkPoint::set(double x, double y) {
+  // A plain point's setters only store; the hot paths set thousands of
+  // scratch points a frame, so they skip the two calls. Subclasses, whose
+  // setters may do more, take the setters.
+  if (typeid(*this) == typeid(BkPoint)) {
+    x_ = x;
+    y_ = y;
+    return *this;
+  }
   set_x(x);
   set_y(y);
   return *this;

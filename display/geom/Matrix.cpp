@@ -13,20 +13,6 @@ void Matrix::setTo(double na, double nb, double nc, double nd, double ntx, doubl
   ty = nty;
 }
 
-void Matrix::translate(double dx, double dy) {
-  tx += dx;
-  ty += dy;
-}
-
-void Matrix::scale(double sx, double sy) {
-  a *= sx;
-  c *= sx;
-  tx *= sx;
-  b *= sy;
-  d *= sy;
-  ty *= sy;
-}
-
 void Matrix::rotate(double radians) {
   const double cs = std::cos(radians);
   const double sn = std::sin(radians);

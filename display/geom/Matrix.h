@@ -20,9 +20,19 @@ struct Matrix {
   void identity() { *this = Matrix(); }
   void setTo(double na, double nb, double nc, double nd, double ntx, double nty);
   void copyFrom(const Matrix& other) { *this = other; }
-  void translate(double dx, double dy);
+  void translate(double dx, double dy) {
+    tx += dx;
+    ty += dy;
+  }
   // Scales a, c, tx by sx and b, d, ty by sy (a scale applied after this transform).
-  void scale(double sx, double sy);
+  void scale(double sx, double sy) {
+    a *= sx;
+    c *= sx;
+    tx *= sx;
+    b *= sy;
+    d *= sy;
+    ty *= sy;
+  }
   // Rotation by `radians` applied after this transform.
   void rotate(double radians);
   // This transform, then `other`.

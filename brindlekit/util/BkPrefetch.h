@@ -1,0 +1,30 @@
+#pragma once
+// Memory hints for the frame's member walks. A group holds its members as
+// separate heap objects, each pointing at more (points, frames, the
+// animation controller); walking thousands of them is bound by the wait for
+// memory, not by the work. Asking for the next members' memory a few
+// members ahead lets those waits overlap with the work on earlier members.
+// Hints never change a value and never fault, whatever the address.
+#include <cstddef>
+#include <cstdint>
+
+namespace brindlekit {
+
+// Asks for every cache line [object, object + bytes) touches.
+inline void prefetchBytes(const void* object, std::size_t bytes) {
+  if (!object || bytes == 0) return;
+  constexpr std::uintptr_t kLine = 64;
+  const std::uintptr_t start = reinterpret_cast<std::uintptr_t>(object);
+  const std::uintptr_t end = start + bytes;
+  for (std::uintptr_t line = start & ~(kLine - 1); line < end; line += kLine) {
+    __builtin_prefetch(reinterpret_cast<const void*>(line));
+  }
+}
+
+// Asks for the whole of each non-null object (of its static type).
+template <class... Objects>
+inline void prefetchObjects(const Objects*... objects) {
+  (prefetchBytes(objects, sizeof(Objects)), ...);
+}
+
+}  // namespace brindlekit
