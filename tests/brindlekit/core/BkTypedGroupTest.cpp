@@ -1,8 +1,10 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "CoreTestSupport.h"
 #include "brindlekit/BkCamera.h"
+#include "brindlekit/BkObject.h"
 #include "brindlekit/BkTypedGroup.h"
 
 namespace brindlekit::test {
@@ -263,6 +265,55 @@ TEST_F(BkTypedGroupTest, WalkSeesAppendedMembersAndSkipsAfterASplice) {
   EXPECT_EQ(skipped->updates, 0);  // moved down into the visited slot
   EXPECT_EQ(last->updates, 1);
   EXPECT_EQ(spliced->length, 2);
+}
+
+// The update and draw walks look some slots ahead of the member they visit.
+// A member that empties or destroys the group ends the walk there, and
+// destroyed members ahead (their parts already let go) are passed over;
+// the address sanitizer watches for any read past the slots.
+TEST_F(BkTypedGroupTest, LongWalksEndCleanlyWhenAMemberEmptiesOrDestroysTheGroup) {
+  struct Breaker : Probe {
+    BkGroup* group = nullptr;
+    bool destroyGroup = false;
+    void update(double elapsed) override {
+      Probe::update(elapsed);
+      breakGroup();
+    }
+    void draw() override {
+      Probe::draw();
+      breakGroup();
+    }
+    void breakGroup() { destroyGroup ? group->destroy() : group->clear(); }
+  };
+  for (bool destroyGroup : {false, true}) {
+    for (bool drawing : {false, true}) {
+      SCOPED_TRACE(std::string(destroyGroup ? "destroy" : "clear") + (drawing ? " in draw" : " in update"));
+      auto group = rt::make<BkGroup>();
+      std::vector<rt::Ref<Probe>> probes;
+      auto addMembers = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+          probes.push_back(rt::make<Probe>());
+          group->add(probes.back());
+          auto object = rt::make<BkObject>();
+          object->destroy();
+          group->add(object);
+        }
+      };
+      addMembers(5);
+      auto breaker = rt::make<Breaker>();
+      breaker->group = group.get();
+      breaker->destroyGroup = destroyGroup;
+      group->add(breaker);
+      addMembers(20);
+      drawing ? group->draw() : group->update(0.1);
+      std::vector<int> visits;
+      for (const auto& probe : probes) visits.push_back(drawing ? probe->draws : probe->updates);
+      std::vector<int> expected(25, 0);
+      std::fill_n(expected.begin(), 5, 1);
+      EXPECT_EQ(visits, expected);
+      EXPECT_EQ(drawing ? breaker->draws : breaker->updates, 1);
+    }
+  }
 }
 
 TEST_F(BkTypedGroupTest, DrawUsesGroupCamerasAndRestoresDefaults) {

@@ -222,6 +222,34 @@ TEST_F(BkPointTest, ToStringRoundsToThreeDecimals) {
   EXPECT_EQ(rt::make<BkPoint>(1.23456, -2)->toString(), "(x: 1.235 | y: -2)");
 }
 
+// set() stores directly only on a plain point; a subclass that overrides
+// just the coordinate setters still sees every write, x before y, and what
+// its setters store is what the point holds.
+TEST_F(BkPointTest, SetGoesThroughTheSettersOfASubclass) {
+  struct Snapping : BkPoint {
+    std::vector<double> writes;
+    double set_x(double value) override {
+      writes.push_back(value);
+      return BkPoint::set_x(std::round(value));
+    }
+    double set_y(double value) override {
+      writes.push_back(value);
+      return BkPoint::set_y(std::round(value));
+    }
+  };
+  auto point = rt::make<Snapping>();
+  point->set(1.4, 2.6);
+  EXPECT_EQ(point->writes, (std::vector<double>{1.4, 2.6}));
+  EXPECT_EQ(point->x(), 1);
+  EXPECT_EQ(point->y(), 3);
+
+  auto plain = BkPoint::get();
+  plain->set(1.4, 2.6);
+  EXPECT_EQ(plain->x(), 1.4);
+  EXPECT_EQ(plain->y(), 2.6);
+  plain->put();
+}
+
 TEST_F(BkPointTest, CallbackPointFromOneFunction) {
   std::vector<char> calls;
   auto point = rt::make<BkCallbackPoint>([&](BkPoint&) { calls.push_back('f'); });
