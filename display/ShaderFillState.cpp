@@ -17,16 +17,14 @@ void ShaderFillState::capture(const rt::Ref<Shader>& source) {
     if (!copy.hasValue) continue;
     const FloatVector& v = *params[i]->value;
     const std::size_t n = v.length();
-    copy.values.resize(n);
     if (n == 0) continue;
-    const double* from = v.data();
-    float* to = copy.values.data();
-    float low = static_cast<float>(from[0]), high = low;
+    // Converted straight into the kept storage (no zero-filling first).
+    copy.values.assign(v.data(), v.data() + n);
+    const float* to = copy.values.data();
+    float low = to[0], high = low;
     for (std::size_t k = 0; k < n; ++k) {
-      const float f = static_cast<float>(from[k]);
-      to[k] = f;
-      low = f < low ? f : low;
-      high = f > high ? f : high;
+      low = to[k] < low ? to[k] : low;
+      high = to[k] > high ? to[k] : high;
     }
     copy.minValue = low;
     copy.maxValue = high;
