@@ -307,10 +307,14 @@ void BkAnimationController::remove(std::string_view name) {
 }
 
 void BkAnimationController::clearAnimations() {
+  // The table is emptied in place: destroying a sprite (a note hit in play)
+  // must not allocate a fresh one.
   if (_animations) {
     for (auto& entry : *_animations) entry.second->destroy();
+    _animations->clear();
+  } else {
+    _animations = std::make_unique<Table>();
   }
-  _animations = std::make_unique<Table>();
   _curAnim = nullptr;
 }
 
