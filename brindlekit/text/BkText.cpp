@@ -10,6 +10,7 @@
 #include "brindlekit/graphics/frames/BkImageFrame.h"
 #include "brindlekit/graphics/frames/BkFrame.h"
 #include "brindlekit/math/BkPoint.h"
+#include "brindlekit/math/BkRect.h"
 #include "brindlekit/system/BkAssets.h"
 #include "brindlekit/system/frontEnds/BitmapFrontEnd.h"
 #include "brindlekit/text/BkTextAlign.h"
@@ -79,6 +80,8 @@ void BkText::destroy() {
   _formatAdjusted = nullptr;
   _formatRanges.clear();
   _borderPixels = nullptr;
+  if (_cornerFrame) _cornerFrame->destroy();
+  _cornerFrame = nullptr;
   shadowOffset = BkDestroyUtil::put(shadowOffset);
   BkSprite::destroy();
 }
@@ -331,29 +334,39 @@ bool BkText::ownsGraphic() const { return graphic && graphic.get() == _textGraph
 void BkText::regenGraphic() {
   if (!textField || !_regen) return;
   const bool own = ownsGraphic();
-  const int32_t oldWidth = own ? graphic->bitmap->width() : 0;
-  const int32_t oldHeight = own ? graphic->bitmap->height() : VERTICAL_GUTTER;
+  const int32_t oldWidth = own ? frameWidth : 0;
+  const int32_t oldHeight = own ? frameHeight : VERTICAL_GUTTER;
   const double newWidth = textField->width();
   const double textHeight = textField->textHeight();
   const double newHeight = textHeight == 0 ? oldHeight : textHeight + VERTICAL_GUTTER;
   // Sizes compare in whole pixels: a fractional measurement that truncates to
   // the current size keeps the graphic (and its texture).
-  if (!own || truncated(newWidth) != oldWidth || truncated(newHeight) != oldHeight) {
+  const int32_t wholeWidth = truncated(newWidth);
+  const int32_t wholeHeight = truncated(newHeight);
+  if (!own || !graphicHolds(wholeWidth, wholeHeight)) {
     height = newHeight;
     const std::string key = BkG::bitmap->getUniqueKey(std::string("text"));
-    makeGraphic(truncated(newWidth), truncated(newHeight), 0, false, key);
+    makeGraphic(wholeWidth, wholeHeight, 0, false, key);
     _textGraphic = graphic.get();
     _borderPixels = _hasBorderAlpha && graphic ? graphic->bitmap->clone() : nullptr;
     frameHeight = truncated(height);
     textField->setHeight(height * 1.2);
     _flashRect.setTo(0, 0, newWidth, newHeight);
   } else {
-    graphic->bitmap->fillRect(_flashRect, 0);
+    if (wholeWidth != oldWidth || wholeHeight != oldHeight) {
+      height = newHeight;
+      showCorner(wholeWidth, wholeHeight);
+      frameHeight = truncated(height);
+      textField->setHeight(height * 1.2);
+      _flashRect.setTo(0, 0, newWidth, newHeight);
+    }
+    const display::BitmapData& pixels = *graphic->bitmap;
+    graphic->bitmap->fillRect(pixels.rect(), 0);
     if (_hasBorderAlpha && borderStyle != BkTextBorderStyle::NONE) {
       if (!_borderPixels) {
-        _borderPixels = rt::make<display::BitmapData>(frameWidth, frameHeight, true, 0u);
+        _borderPixels = rt::make<display::BitmapData>(pixels.width(), pixels.height(), true, 0u);
       } else {
-        _borderPixels->fillRect(_flashRect, 0);
+        _borderPixels->fillRect(pixels.rect(), 0);
       }
     }
   }
@@ -367,6 +380,29 @@ void BkText::regenGraphic() {
   }
   _regen = false;
   set_frame(frame);
+}
+
+bool BkText::graphicHolds(int32_t width_, int32_t height_) const {
+  const display::BitmapData& pixels = *graphic->bitmap;
+  return width_ > 0 && height_ > 0 && width_ <= pixels.width() && height_ <= pixels.height();
+}
+
+void BkText::showCorner(int32_t width_, int32_t height_) {
+  if (!_cornerFrame || _cornerFrame->parent != graphic) {
+    if (_cornerFrame) _cornerFrame->destroy();
+    _cornerFrame = rt::make<BkFrame>(graphic);
+  }
+  BkFrame& corner = *_cornerFrame;
+  corner.sourceSize->set(width_, height_);
+  if (corner.frame) {
+    corner.frame->set(0, 0, width_, height_);
+    corner.set_frame(corner.frame);  // the texture coordinates follow the rectangle
+  } else {
+    corner.set_frame(BkRect::get(0, 0, width_, height_));
+  }
+  corner.cacheFrameMatrix();
+  set_frame(_cornerFrame);
+  resetHelpers();
 }
 
 void BkText::copyTextFormat(const display::TextFormat& from, display::TextFormat& to, bool withAlignment) {
@@ -513,6 +549,13 @@ BkText& BkText::clearFormats() {
 bool BkText::stampOnAtlas(BkAtlas& atlas) {
   regenGraphic();
   if (!graphic || !graphic->bitmap) return false;
+  // The atlas takes the whole picture: a text showing a corner of a larger
+  // graphic is first given one of its own size.
+  if (ownsGraphic() && (frameWidth != graphic->bitmap->width() || frameHeight != graphic->bitmap->height())) {
+    _textGraphic = nullptr;
+    _regen = true;
+    regenGraphic();
+  }
   rt::Ref<BkNode> node = atlas.addNode(graphic->bitmap, graphic->key);
   if (!node) return false;
   set_frames(node->getImageFrame());

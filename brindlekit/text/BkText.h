@@ -4,9 +4,12 @@
 //
 // Rendering is lazy: every change only marks the text dirty (`_regen`), and
 // the graphic is rebuilt once, the next time the text is drawn or its size is
-// asked for. A rebuild that lands on the same whole-pixel size clears and
-// redraws the existing graphic (so its texture is reused); only a new size
-// makes a new graphic, under a key made unique from "text".
+// asked for. A rebuild whose whole-pixel size fits in the existing graphic
+// clears and redraws it (so its pixels and texture are reused) and shows its
+// top-left corner of the text's size; only a text that outgrows the graphic
+// makes a new one, of exactly its size, under a key made unique from "text".
+// A text that changes often (a score line) so stops allocating once it has
+// shown its longest line.
 //
 // Colour lives in the text format, so the sprite's colour transform carries
 // only alpha. Borders (shadow, outline) are extra copies of the text drawn in
@@ -18,6 +21,7 @@
 #include <vector>
 
 #include "brindlekit/BkSprite.h"
+#include "brindlekit/graphics/frames/BkFrame.h"
 #include "brindlekit/text/BkTextBorderStyle.h"
 #include "brindlekit/text/BkTextFormat.h"
 #include "brindlekit/text/BkTextFormatMarkerPair.h"
@@ -126,6 +130,10 @@ class BkText : public BkSprite {
   void applyFormats(display::TextFormat& formatToFill, bool useBorderColor = false);
   void applyRange(display::TextFormat& format, int32_t start, int32_t end, int32_t length);
   bool ownsGraphic() const;
+  // Whether the text's own graphic is at least that large (and the size not empty).
+  bool graphicHolds(int32_t width, int32_t height) const;
+  // Shows the graphic's top-left width × height through `_cornerFrame`.
+  void showCorner(int32_t width, int32_t height);
 
   std::optional<std::string> initialText_;
   double initialFieldWidth_;
@@ -141,6 +149,8 @@ class BkText : public BkSprite {
   std::optional<display::ColorTransform> _borderColorTransform;
   bool _hasBorderAlpha = false;
   const BkGraphic* _textGraphic = nullptr;  // the graphic this text made (not owned)
+  // The part of a larger graphic a shorter text shows; kept to be moved, not remade.
+  rt::Ref<BkFrame> _cornerFrame;
 };
 
 }  // namespace brindlekit

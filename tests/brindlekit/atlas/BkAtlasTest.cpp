@@ -264,6 +264,24 @@ TEST_F(BkAtlasTest, AStampedTextShowsItsPictureFromTheAtlas) {
   text->destroy();
 }
 
+TEST_F(BkAtlasTest, AShortenedTextIsStampedAtItsOwnSize) {
+  auto a = atlas("texts");
+  auto text = rt::make<BkText>(0, 0, 0, std::string("Score: 123456789"), 16);
+  text->regenGraphic();
+  text->set_text("Score");
+  text->regenGraphic();  // drawn in the corner of the longer text's graphic
+  const int32_t width = text->frameWidth;
+  const int32_t height = text->frameHeight;
+  ASSERT_LT(width, text->graphic->bitmap->width());
+  ASSERT_TRUE(text->stampOnAtlas(*a));
+  EXPECT_EQ(text->graphic, a->get_graphic());
+  ASSERT_TRUE(text->frame && text->frame->frame);
+  EXPECT_EQ(text->frame->frame->width, width);
+  EXPECT_EQ(text->frame->frame->height, height);
+  EXPECT_EQ(text->frameWidth, width);
+  text->destroy();
+}
+
 TEST_F(BkAtlasTest, AnAtlasIsMadeAndFilledByName) {
   BkG::registerClasses();
   const rt::ClassInfo* info = rt::ClassRegistry::instance().findClass("brindlekit.graphics.atlas.BkAtlas");

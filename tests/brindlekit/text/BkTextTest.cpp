@@ -113,6 +113,41 @@ TEST_F(BkTextTest, SameColourChangesNothingNotEvenTheStoredColour) {
   EXPECT_EQ(t->color, 0x12345678u);
 }
 
+TEST_F(BkTextTest, AShorterTextIsDrawnInPlaceAtItsOwnSizeAndALongerOneGetsAGraphicOfItsSize) {
+  auto t = text(0, 0, 0, std::string("Score: 123456789"), 16);  // sized by its text
+  t->regenGraphic();
+  const BkGraphic* first = t->graphic.get();
+  const int32_t wide = first->bitmap->width();
+  const auto shownWidth = [&] { return static_cast<int32_t>(t->textField->width()); };
+  ASSERT_EQ(t->frameWidth, wide);
+
+  for (const char* shorter : {"Score: 1", "Score: 12345", "S"}) {
+    SCOPED_TRACE(shorter);
+    const auto version = first->bitmap->version();
+    t->set_text(shorter);
+    t->regenGraphic();
+    EXPECT_EQ(t->graphic.get(), first) << "the graphic is kept";
+    EXPECT_GT(first->bitmap->version(), version) << "and drawn anew";
+    // The sprite is exactly as large as a graphic made for this text would be.
+    EXPECT_EQ(t->frameWidth, shownWidth());
+    EXPECT_LT(t->frameWidth, wide);
+    EXPECT_EQ(t->get_width(), shownWidth());
+    ASSERT_TRUE(t->frame && t->frame->frame);
+    EXPECT_EQ(t->frame->frame->width, shownWidth());
+    EXPECT_DOUBLE_EQ(t->frame->uv->width, static_cast<double>(shownWidth()) / wide);  // uv right edge
+    // Nothing of a longer text is left beside it.
+    for (int y = 0; y < first->bitmap->height(); ++y) {
+      for (int x = t->frameWidth; x < wide; ++x) ASSERT_EQ(first->bitmap->getPixel32(x, y) >> 24, 0u) << x << "," << y;
+    }
+  }
+
+  t->set_text("Score: 123456789 and more");
+  t->regenGraphic();
+  EXPECT_NE(t->graphic.get(), first);
+  EXPECT_EQ(t->graphic->bitmap->width(), shownWidth());
+  EXPECT_EQ(t->frameWidth, shownWidth());
+}
+
 TEST_F(BkTextTest, ARebuildAtTheSameSizeReusesTheGraphicAndItsKey) {
   auto t = text(0, 0, 150, std::string("Score: 100"), 12);
   t->regenGraphic();
