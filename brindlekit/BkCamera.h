@@ -236,6 +236,15 @@ class BkCamera : public BkBasic {
                                                std::optional<display::BlendMode> blend = std::nullopt);
   void clearDrawStack();
   void render();
+  // Room for this camera's frames of up to `batches` quad batches of up to
+  // `quadsPerBatch` quads each, made now so that such a frame allocates
+  // nothing: the shared pool holds enough batch items for every camera's
+  // reservation together, every item has room for the largest reserved
+  // batch, and this camera's canvas has its commands and shader-fill copies
+  // sized by drawing a stand-in stack of copies of `sample` once (cleared
+  // at once; the canvas is drawn anew at the next lock anyway). Room is
+  // never given back. A state calls it at set-up for its busiest frame.
+  void reserveDrawStack(std::size_t batches, std::size_t quadsPerBatch, const BkFrame& sample);
   void drawPixels(const BkFrame* frame, const display::BitmapData* pixels, const display::Matrix& matrix,
                   const display::ColorTransform* transform = nullptr,
                   std::optional<display::BlendMode> blend = std::nullopt, bool smoothing = false,
@@ -276,9 +285,15 @@ class BkCamera : public BkBasic {
   void applyFilters();
   void fillEffect(uint32_t color, double strength);
   BkDrawQuadsItem& takeQuadItem();
+  // Draws `batches` batches of `quadsPerBatch` copies of `sample` into the
+  // canvas and clears them again, leaving the storage they needed.
+  void rehearseBatches(std::size_t batches, std::size_t quadsPerBatch, const BkFrame& sample);
   BkDrawTrianglesItem& takeTrianglesItem();
   void linkItem(BkDrawBaseItem& item);
 
+  // Quads every batch item has room for, and this camera's share of the pool.
+  static std::size_t _reservedQuadsPerItem;
+  std::size_t _reservedBatches = 0;
   int32_t requestedWidth_ = 0;
   int32_t requestedHeight_ = 0;
   double requestedZoom_ = 0;

@@ -1,6 +1,8 @@
 // The camera's draw stack: the frame's drawing requests batched into draw
 // items (a run of requests with the same texture and settings is one item),
 // the class-wide pools the items return to, and the fill of the view.
+#include <algorithm>
+
 #include "brindlekit/BkG.h"
 #include "brindlekit/BkCamera.h"
 #include "brindlekit/graphics/BkGraphic.h"
@@ -9,12 +11,14 @@
 #include "brindlekit/graphics/tile/BkDrawQuadsItem.h"
 #include "brindlekit/graphics/tile/BkDrawTrianglesItem.h"
 #include "brindlekit/graphics/tile/BkGraphicsShader.h"
+#include "brindlekit/system/frontEnds/CameraFrontEnd.h"
 #include "display/Graphics.h"
 
 namespace brindlekit {
 
 rt::Ref<BkDrawQuadsItem> BkCamera::_storageTilesHead;
 rt::Ref<BkDrawTrianglesItem> BkCamera::_storageTrianglesHead;
+std::size_t BkCamera::_reservedQuadsPerItem = 0;
 
 namespace {
 
@@ -43,6 +47,7 @@ BkDrawQuadsItem& BkCamera::takeQuadItem() {
     item->reset();
   } else {
     item = rt::make<BkDrawQuadsItem>();
+    item->reserve(_reservedQuadsPerItem);
   }
   item->nextTyped = _headTiles;
   _headTiles = item;
@@ -137,6 +142,56 @@ void BkCamera::clearDrawStack() {
   // The canvas's commands still point at the vectors just emptied: they go
   // with them, whoever asked for the clear.
   if (canvas) canvas->graphics()->clear();
+}
+
+void BkCamera::reserveDrawStack(std::size_t batches, std::size_t quadsPerBatch, const BkFrame& sample) {
+  _reservedBatches = std::max(_reservedBatches, batches);
+  _reservedQuadsPerItem = std::max(_reservedQuadsPerItem, quadsPerBatch);
+  // Items move between cameras through the pool: it holds enough for every
+  // camera's reservation at once, besides the items in use until the next lock.
+  std::size_t wanted = 0;
+  if (BkG::cameras) {
+    for (const auto& camera : BkG::cameras->list) {
+      if (camera) wanted += camera->_reservedBatches;
+    }
+  }
+  wanted = std::max(wanted, _reservedBatches);
+  std::size_t pooled = 0;
+  for (BkDrawQuadsItem* item = _storageTilesHead.get(); item; item = item->nextTyped.get()) {
+    item->reserve(_reservedQuadsPerItem);
+    ++pooled;
+  }
+  for (; pooled < wanted; ++pooled) {
+    auto item = rt::make<BkDrawQuadsItem>();
+    item->reserve(_reservedQuadsPerItem);
+    item->nextTyped = std::move(_storageTilesHead);
+    _storageTilesHead = std::move(item);
+  }
+  if (BkG::cameras) {
+    for (const auto& camera : BkG::cameras->list) {
+      if (!camera) continue;
+      for (BkDrawQuadsItem* item = camera->_headTiles.get(); item; item = item->nextTyped.get()) {
+        item->reserve(_reservedQuadsPerItem);
+      }
+    }
+  }
+  rehearseBatches(batches, quadsPerBatch, sample);
+}
+
+void BkCamera::rehearseBatches(std::size_t batches, std::size_t quadsPerBatch, const BkFrame& sample) {
+  if (!canvas || !sample.parent || !sample.frame) return;
+  // The stand-in stack replaces whatever this camera last drew; the next
+  // lock would have cleared that too.
+  clearDrawStack();
+  const display::Matrix matrix;
+  for (std::size_t i = 0; i < batches; ++i) {
+    BkDrawQuadsItem& item = takeQuadItem();
+    item.graphics = sample.parent;
+    linkItem(item);
+    for (std::size_t q = 0; q < quadsPerBatch; ++q) item.addQuad(sample, matrix);
+  }
+  render();
+  clearDrawStack();
 }
 
 void BkCamera::render() {

@@ -24,9 +24,14 @@ BkDrawQuadsItem::BkDrawQuadsItem()
   type = BkDrawItemType::TILES;
   // Pooled items are handed to whatever run comes next; a little room up
   // front keeps short runs from growing a recycled item's storage.
-  rects->reserve(4 * kReservedQuads);
-  transforms->reserve(6 * kReservedQuads);
-  alphas->reserve(VERTICES_PER_QUAD * kReservedQuads);
+  reserve(kReservedQuads);
+}
+
+void BkDrawQuadsItem::reserve(std::size_t quads) {
+  if (!rects || !transforms || !alphas) return;
+  rects->reserve(4 * quads);
+  transforms->reserve(6 * quads);
+  alphas->reserve(VERTICES_PER_QUAD * quads);
 }
 
 void BkDrawQuadsItem::reset() {

@@ -31,6 +31,8 @@ class BkDrawQuadsItem : public BkDrawBaseItem {
   rt::Ref<display::FloatVector> colorMultipliers;
   rt::Ref<display::FloatVector> colorOffsets;
 
+  // Room for this many quads (without colours) before the lists grow.
+  void reserve(std::size_t quads);
   void reset() override;
   void dispose() override;
   void render(BkCamera& camera) override;

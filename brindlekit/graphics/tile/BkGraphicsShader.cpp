@@ -110,6 +110,11 @@ void BkGraphicsShader::construct() {
   colorOffset_ = require("colorOffset");
   hasColorTransform_ = require("hasColorTransform");
   hasTransform_ = require("hasTransform");
+  // Every quad batch sets both switches; their value lists are made here
+  // (off), so a graphic's first draw allocates nothing.
+  for (display::ShaderParameter* flag : {hasColorTransform_, hasTransform_}) {
+    if (!flag->value) flag->value = rt::make<display::FloatVector>(std::size_t{1});
+  }
 }
 
 bool BkGraphicsShader::vertexTint(const display::ShaderFillState& fill, display::VertexTint& tint) const {

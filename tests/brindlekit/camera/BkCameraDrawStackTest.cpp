@@ -1,3 +1,6 @@
+#include <array>
+#include <map>
+
 #include "CameraFixture.h"
 #include "brindlekit/graphics/tile/BkDrawQuadsItem.h"
 #include "brindlekit/graphics/tile/BkDrawTrianglesItem.h"
@@ -104,6 +107,55 @@ TEST_F(BkCameraDrawStackTest, PoolsHandItemsBackInTheOrderOfTheLastFrame) {
   EXPECT_EQ(BkCamera::_storageTilesHead.get(), first[2]);
   other->destroy();  // returns its items
   EXPECT_EQ(BkCamera::_storageTilesHead.get(), first[0]);
+}
+
+TEST_F(BkCameraDrawStackTest, AFrameOfTheReservedShapeGrowsNoStorage) {
+  auto a = graphic(8, 8);
+  auto b = graphic(8, 8);
+  auto cam = camera();
+  constexpr std::size_t kBatches = 6;
+  constexpr std::size_t kQuads = 20;
+  cam->reserveDrawStack(kBatches, kQuads, *wholeFrame(a));
+  EXPECT_TRUE(stack(*cam).empty()) << "the stand-in stack is cleared";
+  const display::Graphics& canvas = *cam->canvas->graphics();
+  EXPECT_TRUE(canvas.commands().empty()) << "and nothing of it is left to show";
+
+  // Where the frame's data may go: the pooled items' lists, the canvas's
+  // commands and its copies of the shader values.
+  std::map<const BkDrawQuadsItem*, std::array<const double*, 3>> pooled;
+  for (BkDrawQuadsItem* item = BkCamera::_storageTilesHead.get(); item; item = item->nextTyped.get()) {
+    pooled[item] = {item->rects->data(), item->transforms->data(), item->alphas->data()};
+  }
+  ASSERT_GE(pooled.size(), kBatches);
+  const std::size_t commandRoom = canvas.commands().capacity();
+  std::vector<std::vector<const float*>> copies(kBatches);
+  for (std::size_t fill = 0; fill < kBatches; ++fill) {
+    for (const auto& copy : canvas.shaderFill(static_cast<int>(fill)).parameters) copies[fill].push_back(copy.values.data());
+  }
+
+  // The busiest frame: alternating graphics make every run a batch of its own.
+  for (std::size_t batch = 0; batch < kBatches; ++batch) {
+    for (std::size_t quad = 0; quad < kQuads; ++quad) {
+      cam->drawPixels(wholeFrame(batch % 2 ? b : a).get(), nullptr, display::Matrix());
+    }
+  }
+  cam->render();
+  const auto items = stack(*cam);
+  ASSERT_EQ(items.size(), kBatches);
+  for (BkDrawBaseItem* base : items) {
+    const auto* item = static_cast<BkDrawQuadsItem*>(base);
+    ASSERT_TRUE(pooled.count(item)) << "every item comes from the pool";
+    EXPECT_EQ(item->numQuads(), static_cast<int32_t>(kQuads));
+    EXPECT_EQ((std::array<const double*, 3>{item->rects->data(), item->transforms->data(), item->alphas->data()}),
+              pooled[item])
+        << "and none grew";
+  }
+  EXPECT_EQ(canvas.commands().capacity(), commandRoom);
+  for (std::size_t fill = 0; fill < kBatches; ++fill) {
+    std::vector<const float*> now;
+    for (const auto& copy : canvas.shaderFill(static_cast<int>(fill)).parameters) now.push_back(copy.values.data());
+    EXPECT_EQ(now, copies[fill]) << "shader fill " << fill;
+  }
 }
 
 TEST_F(BkCameraDrawStackTest, RenderTurnsEachItemIntoOneShaderFill) {
