@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "brindlekit/BkCamera.h"
 #include "brindlekit/BkG.h"
+#include "brindlekit/BkTypedGroupBase.h"
 #include "brindlekit/tweens/misc/VarTween.h"
 #include "brindlekit/util/BkSave.h"
 #include "runtime/Std.h"
@@ -218,6 +220,7 @@ void PlayState::create() {
   PlayHud::build(*this);
   giveHudCameras();
   warmPopUps();
+  reserveFrameDrawing();
 
   startingSong = true;
   RT_TRACE("starting");
@@ -339,6 +342,35 @@ void PlayState::createCamera(const rt::Ref<brindlekit::BkPoint>& camPos) {
   auto target = camFollow->getPosition();
   BkG::camera->focusOn(target);
   target->put();
+}
+
+namespace {
+
+// The sprites a group draws, counting those of the groups within it.
+size_t countDrawn(const brindlekit::BkTypedGroupBase& group) {
+  size_t count = 0;
+  group.walk([&](brindlekit::BkBasic* member) {
+    const auto* inner = brindlekit::BkTypedGroupBase::resolveGroup(member);
+    count += inner ? countDrawn(*inner) : 1;
+  });
+  return count;
+}
+
+}  // namespace
+
+void PlayState::reserveFrameDrawing() {
+  if (!healthBarBG || !healthBarBG->frame) return;
+  // The busiest frame at worst: every member, every note within reach of
+  // the screen (spawned ahead, or passing by for a second) and the pop-ups
+  // of the busiest hits (a rating and up to four digits each) each a batch
+  // of its own, or all the notes and receptors in one batch.
+  const size_t notes = static_cast<size_t>(mostNotesWithin(kSpawnAheadMs + 1000, false));
+  const size_t popUps = 5 * static_cast<size_t>(mostPopUpHits());
+  const size_t batches = countDrawn(*this) + notes + popUps + 1;  // and the timing text
+  const size_t quads = notes + 8;
+  for (const auto& camera : {camGame, camHUD}) {
+    if (camera) camera->reserveDrawStack(batches, quads, *healthBarBG->frame);
+  }
 }
 
 void PlayState::giveHudCameras() {

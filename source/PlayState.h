@@ -218,6 +218,9 @@ class PlayState : public MusicBeatState {
   void countNotesPerSecond();
   void handleDebugKeys();
   void updateScoreLine();
+  // Draws the score line once at the widest the chart can make it, so its
+  // picture is sized at set-up and a longer score mid-song is drawn in place.
+  void warmScoreLine();
   void updateHealthIcons();
   void advanceClock();
   void runSectionEvents();
@@ -266,6 +269,14 @@ class PlayState : public MusicBeatState {
   PopUp& makePopUp(int32_t kind, const std::string& image, double sizeShare);
   // Fills the pool for the chart's busiest moment, so hits allocate nothing.
   void warmPopUps();
+  // The most notes of the chart (or only player hits) within any span of
+  // that many milliseconds.
+  int32_t mostNotesWithin(double windowMs, bool playerHitsOnly) const;
+  int32_t mostPopUpHits() const;
+  // Gives the cameras room to draw the chart's busiest frame.
+  void reserveFrameDrawing();
+  // Notes join the play this long before their time.
+  static constexpr double kSpawnAheadMs = 3500;
   rt::Ref<brindlekit::BkText> takeTimingText();
   void fadePopUps(double elapsed);
   void endPopUp(PopUp& popUp);
@@ -289,6 +300,8 @@ class PlayState : public MusicBeatState {
     JudgementCounts counts;
     bool operator==(const ScoreLineInputs&) const = default;
   };
+
+  static std::string scoreLineText(const ScoreLineInputs& inputs);
 
   PlaySettings settings_;
   std::optional<ScoreLineInputs> scoreLineInputs_;

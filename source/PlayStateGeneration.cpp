@@ -75,6 +75,7 @@ void PlayState::generateSong(const std::string&) {
   // Room for every hit the play records and for the notes on screen at once,
   // so hitting and spawning never grow them mid-song.
   saveNotes.reserve(unspawnNotes.size());
+  notesHitArray.reserve(unspawnNotes.size());
   if (notes->members) notes->members->reserve(unspawnNotes.size());
   generatedMusic = true;
 }

@@ -186,20 +186,28 @@ PlayState::PopUp& PlayState::makePopUp(int32_t kind, const std::string& image, d
   return popUps_.back();
 }
 
-void PlayState::warmPopUps() {
-  // The most player hits within the life of one digit pop-up (the longest).
-  std::vector<double> hits;
+int32_t PlayState::mostNotesWithin(double windowMs, bool playerHitsOnly) const {
+  std::vector<double> times;
+  times.reserve(unspawnNotes.size());
   for (const auto& note : unspawnNotes) {
-    if (note->mustPress && !note->isSustainNote) hits.push_back(note->strumTime);
+    if (!playerHitsOnly || (note->mustPress && !note->isSustainNote)) times.push_back(note->strumTime);
   }
-  std::sort(hits.begin(), hits.end());
-  const double lifeMs = Conductor::crochet * 2 + kFadeSeconds * 1000 + 50;
-  int32_t busiest = 0;
-  for (size_t first = 0, last = 0; last < hits.size(); ++last) {
-    while (hits[last] - hits[first] > lifeMs) ++first;
-    busiest = std::max(busiest, static_cast<int32_t>(last - first + 1));
+  std::sort(times.begin(), times.end());
+  int32_t most = 0;
+  for (size_t first = 0, last = 0; last < times.size(); ++last) {
+    while (times[last] - times[first] > windowMs) ++first;
+    most = std::max(most, static_cast<int32_t>(last - first + 1));
   }
-  const int32_t perKind = std::min(busiest, kMostWarmPerKind);
+  return most;
+}
+
+int32_t PlayState::mostPopUpHits() const {
+  // The most player hits within the life of one digit pop-up (the longest).
+  return mostNotesWithin(Conductor::crochet * 2 + kFadeSeconds * 1000 + 50, true);
+}
+
+void PlayState::warmPopUps() {
+  const int32_t perKind = std::min(mostPopUpHits(), kMostWarmPerKind);
   popUps_.reserve(popUps_.size() + static_cast<size_t>(perKind) * (4 + 2 * 10) + 8);
   for (int32_t kind = 0; kind < 4; ++kind) {
     // Bot play rates every hit "good".
@@ -211,7 +219,14 @@ void PlayState::warmPopUps() {
   for (int32_t digit = 0; digit < 10; ++digit) {
     for (int32_t i = 0; i < 2 * perKind; ++i) makePopUp(kDigitKind + digit, "num" + std::to_string(digit), 0.5);
   }
-  takeTimingText();
+  // The timing text is drawn once at its widest, so later timings redraw
+  // its picture in place.
+  auto timing = takeTimingText();
+  timing->set_text("999.999ms");
+  timing->regenGraphic();
+  timing->set_text(std::string());
+  timing->regenGraphic();
+  warmScoreLine();
 }
 
 rt::Ref<brindlekit::BkText> PlayState::takeTimingText() {

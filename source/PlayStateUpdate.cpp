@@ -1,6 +1,7 @@
 // The play's per-frame step: modchart feed, notes per second, debug keys,
 // beats, HUD, music clock, camera, death, spawning and scrolling the notes,
 // and last the player's input.
+#include <algorithm>
 #include <cmath>
 
 #include "brindlekit/BkG.h"
@@ -139,11 +140,30 @@ void PlayState::updateScoreLine() {
                                judgementCounts()};
   if (scoreLineInputs_ == inputs) return;
   scoreLineInputs_ = inputs;
-  if (!settings_.accuracyDisplay) {
-    scoreTxt->set_text("Score: " + std::to_string(songScore));
-  } else {
-    scoreTxt->set_text(Ratings::CalculateRanking(songScore, songScoreDef, nps, maxNPS, accuracy, judgementCounts()));
-  }
+  scoreTxt->set_text(scoreLineText(inputs));
+}
+
+std::string PlayState::scoreLineText(const ScoreLineInputs& inputs) {
+  if (!inputs.accuracyDisplay) return "Score: " + std::to_string(inputs.score);
+  return Ratings::CalculateRanking(inputs.score, inputs.scoreDef, inputs.nps, inputs.maxNps, inputs.accuracy,
+                                   inputs.counts);
+}
+
+void PlayState::warmScoreLine() {
+  // Every count of the widest line has the digits of a count of all the
+  // chart's notes (a negative score, the mash misses counted ten times over),
+  // with the longest rank label.
+  const int32_t notes = static_cast<int32_t>(std::clamp<size_t>(unspawnNotes.size(), 1, 1'000'000));
+  ScoreLineInputs widest{settings_.accuracyDisplay, settings_.botplay, settings_.npsDisplay, Conductor::safeFrames};
+  widest.score = widest.scoreDef = -notes * 350;
+  widest.nps = widest.maxNps = notes;
+  widest.accuracy = 99.999;
+  widest.counts = JudgementCounts{notes * 10, notes, notes, notes};
+  const std::string shown = scoreTxt->text;
+  scoreTxt->set_text(scoreLineText(widest));
+  scoreTxt->regenGraphic();
+  scoreTxt->set_text(shown);
+  scoreTxt->regenGraphic();
 }
 
 void PlayState::handleDebugKeys() {
@@ -332,7 +352,7 @@ void PlayState::die() {
 void PlayState::spawnNotes() {
   // Every note due in this update is spawned now: a burst of notes (a chord,
   // or a jump of the clock) must not trickle in one per frame.
-  while (!unspawnNotes.empty() && unspawnNotes.back()->strumTime - Conductor::songPosition < 3500) {
+  while (!unspawnNotes.empty() && unspawnNotes.back()->strumTime - Conductor::songPosition < kSpawnAheadMs) {
     notes->add(unspawnNotes.back());
     unspawnNotes.pop_back();
   }

@@ -312,6 +312,28 @@ TEST_F(PlayJudgingTest, TheScoreLineIsRebuiltOnlyWhenWhatItShowsChanges) {
   }
 }
 
+TEST_F(PlayJudgingTest, TheScoreLineIsDrawnInThePictureSizedAtSetUp) {
+  setting("accuracyDisplay", rt::Dynamic(true));
+  setting("npsDisplay", rt::Dynamic(true));
+  std::vector<ChartNote> chart;
+  for (int i = 0; i < 40; ++i) chart.push_back({1000.0 + 120 * i, i % 4});
+  start(makeChart("Wobbet", 100, {chart}));
+  brindlekit::BkText& line = *play->scoreTxt;
+  EXPECT_EQ(line.text, "") << "sizing at set-up leaves the line as it was";
+  const brindlekit::BkGraphic* picture = line.graphic.get();
+  std::set<int32_t> widths;
+  for (int i = 0; i < 40; ++i) {
+    if (i % 3 != 0) pressAt(chart[static_cast<size_t>(i)].time, {i % 4});  // every third note is missed
+    line.regenGraphic();
+    ASSERT_EQ(line.graphic.get(), picture) << "hit " << i << ": " << line.text;
+    // Shown at the size of its text, whatever the picture's size.
+    ASSERT_EQ(line.frameWidth, static_cast<int32_t>(line.textField->width())) << line.text;
+    widths.insert(line.frameWidth);
+  }
+  EXPECT_GT(widths.size(), 3u) << "the line grew and shrank while it was drawn in place";
+  EXPECT_GT(PlayState::misses, 0);
+}
+
 TEST_F(PlayJudgingTest, DeathOpensGameOverAndFurtherMissesChangeNothing) {
   int opened = 0;
   PlayScreens::gameOver = [&](double, double) {
