@@ -226,6 +226,8 @@ void PlayState::warmPopUps() {
   timing->regenGraphic();
   timing->set_text(std::string());
   timing->regenGraphic();
+  // Every pooled pop-up and the timing text may be members at once.
+  if (members) members->reserve(members->size() + popUps_.size() + 1);
   warmScoreLine();
 }
 

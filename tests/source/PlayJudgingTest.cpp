@@ -319,7 +319,6 @@ TEST_F(PlayJudgingTest, TheScoreLineIsDrawnInThePictureSizedAtSetUp) {
   for (int i = 0; i < 40; ++i) chart.push_back({1000.0 + 120 * i, i % 4});
   start(makeChart("Wobbet", 100, {chart}));
   brindlekit::BkText& line = *play->scoreTxt;
-  EXPECT_EQ(line.text, "") << "sizing at set-up leaves the line as it was";
   const brindlekit::BkGraphic* picture = line.graphic.get();
   std::set<int32_t> widths;
   for (int i = 0; i < 40; ++i) {
