@@ -6,16 +6,27 @@
 // thread's CPU time, so other programs on a busy machine do not count, and
 // neither does the GPU's (here the software rasterizer threads') work after
 // submission: the benchmark waits for it outside the measured time.
-#include <optional>
+//
+// A software GL driver also works on the calling thread inside its entry
+// points (vertex processing and binning in the draw call, copies in buffer
+// uploads), and that is not the renderer's own cost. So the renderer is
+// measured twice on the same scene and frames (GLCallScope):
+// - `BM_SpritePathRenderer`: everything, with the time inside upload calls
+//   (`upload_ns_per_sprite`) and inside draw and clear calls
+//   (`draw_ns_per_sprite`) taken apart; `renderer_ns_per_sprite` is the
+//   whole less the draws and clears;
+// - `BM_SpritePathRendererWithoutDraws`: the draw and clear calls are left
+//   out, everything else (stage walk, vertex and index writing, uploads,
+//   state calls) runs as in a frame: the renderer's own cost.
 #include <benchmark/benchmark.h>
-
-#include <time.h>
 
 #include <cstdlib>
 #include <memory>
 #include <optional>
 
 #include "bench/AllocationCounter.h"
+#include "bench/GLCallScope.h"
+#include "bench/ThreadClock.h"
 #include "bench/GLBenchWindow.h"
 #include "bench/sprite_scene/SceneState.h"
 #include "brindlekit/BkG.h"
@@ -91,13 +102,7 @@ class SpriteScene {
   int32_t clock_ = 0;
 };
 
-enum class Part { Engine, Renderer };
-
-double threadSeconds() {
-  timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
+enum class Part { Engine, Renderer, RendererWithoutDraws };
 
 void runSpritePath(benchmark::State& state, Part part) {
   if (!std::getenv("DISPLAY")) {
@@ -119,16 +124,27 @@ void runSpritePath(benchmark::State& state, Part part) {
     return;
   }
   uint64_t allocations = 0;
+  double partSeconds = 0, uploadSeconds = 0, drawSeconds = 0;
+  uint64_t timedCalls = 0;
+  const auto draws =
+      part == Part::RendererWithoutDraws ? bench::GLCallScope::Draws::Skipped : bench::GLCallScope::Draws::Timed;
   for (auto _ : state) {
     double measured = 0;
     {
       bench::AllocationScope scope;
-      const double start = threadSeconds();
+      const double start = bench::threadCpuSeconds();
       scene.step();
-      const double stepped = threadSeconds();
-      scene.render();
-      const double rendered = threadSeconds();
+      const double stepped = bench::threadCpuSeconds();
+      {
+        bench::GLCallScope calls(draws);
+        scene.render();
+        uploadSeconds += calls.uploadSeconds();
+        drawSeconds += calls.drawSeconds();
+        timedCalls += calls.timedCalls();
+      }
+      const double rendered = bench::threadCpuSeconds();
       measured = part == Part::Engine ? stepped - start : rendered - stepped;
+      partSeconds += measured;
       allocations += scope.allocations();
     }
     glFinish();  // the rasterizer's work belongs to neither part
@@ -138,12 +154,26 @@ void runSpritePath(benchmark::State& state, Part part) {
       static_cast<double>(sprites) * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   state.counters["allocations_per_frame"] =
       benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+  if (part != Part::Renderer || state.iterations() == 0) return;
+  // Each timed call adds about one read of the thread clock to the time
+  // inside the calls and one to the time outside; `timed_calls_per_frame`
+  // tells how many there were.
+  const double nsPerSprite = 1e9 / (static_cast<double>(state.iterations()) * sprites);
+  state.counters["upload_ns_per_sprite"] = uploadSeconds * nsPerSprite;
+  state.counters["draw_ns_per_sprite"] = drawSeconds * nsPerSprite;
+  state.counters["renderer_ns_per_sprite"] = (partSeconds - drawSeconds) * nsPerSprite;
+  state.counters["timed_calls_per_frame"] =
+      benchmark::Counter(static_cast<double>(timedCalls), benchmark::Counter::kAvgIterations);
 }
 
 // Engine: a fixed step and the draw into draw items and canvas commands.
 void BM_SpritePathEngine(benchmark::State& state) { runSpritePath(state, Part::Engine); }
 // Renderer: the stage walk, vertex writing and upload, and the draw calls.
 void BM_SpritePathRenderer(benchmark::State& state) { runSpritePath(state, Part::Renderer); }
+// The renderer's own cost: the same without the driver's drawing.
+void BM_SpritePathRendererWithoutDraws(benchmark::State& state) {
+  runSpritePath(state, Part::RendererWithoutDraws);
+}
 
 void spriteArguments(benchmark::internal::Benchmark* b) {
   b->ArgNames({"sprites", "px"});
@@ -154,5 +184,6 @@ void spriteArguments(benchmark::internal::Benchmark* b) {
 }
 BENCHMARK(BM_SpritePathEngine)->Apply(spriteArguments);
 BENCHMARK(BM_SpritePathRenderer)->Apply(spriteArguments);
+BENCHMARK(BM_SpritePathRendererWithoutDraws)->Apply(spriteArguments);
 
 }  // namespace

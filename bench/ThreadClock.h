@@ -1,0 +1,14 @@
+#pragma once
+// The calling thread's CPU time: what a benchmark measures on a shared machine,
+// where other programs' load must not count.
+#include <time.h>
+
+namespace bench {
+
+inline double threadCpuSeconds() noexcept {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+}  // namespace bench
