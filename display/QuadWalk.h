@@ -11,17 +11,22 @@
 
 namespace display {
 
+// How many quads the command names (drawable or not): at most this many are drawn.
+inline std::size_t quadCount(const GraphicsCommand& cmd) {
+  return cmd.ints ? cmd.ints->length() : cmd.floats1->length() / 4;
+}
+
 // Calls fn(q, x, y, width, height, matrix) for every drawable quad: the
 // rectangle in texture pixels and the quad's matrix followed by `m`.
 template <class Fn>
 void forEachQuad(const GraphicsCommand& cmd, const Matrix& m, Fn&& fn) {
   const FloatVector& rects = *cmd.floats1;
   const std::size_t rectCount = rects.length() / 4;
-  const std::size_t quadCount = cmd.ints ? cmd.ints->length() : rectCount;
+  const std::size_t quads = quadCount(cmd);
   const FloatVector* tr = cmd.floats2.get();
-  const bool full = tr && tr->length() >= quadCount * 6;
-  const bool translateOnly = !full && tr && tr->length() >= quadCount * 2;
-  for (std::size_t q = 0; q < quadCount; ++q) {
+  const bool full = tr && tr->length() >= quads * 6;
+  const bool translateOnly = !full && tr && tr->length() >= quads * 2;
+  for (std::size_t q = 0; q < quads; ++q) {
     const int64_t r = cmd.ints ? (*cmd.ints)[q] : static_cast<int64_t>(q);
     if (r < 0 || static_cast<std::size_t>(r) >= rectCount) continue;
     const std::size_t at = static_cast<std::size_t>(r) * 4;

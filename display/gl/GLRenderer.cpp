@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <numbers>
 
@@ -23,6 +24,9 @@ namespace {
 
 // Attribute parameters a program may have beyond the renderer's own.
 constexpr std::size_t kMaxAttributeSlots = 16;
+
+// Bytes of vertex storage mapped at least, so small batches share a buffer.
+constexpr std::size_t kSmallestVertexStore = 256 * 1024;
 
 bool sameClip(const int* a, const int* b) { return a[0] == b[0] && a[1] == b[1] && a[2] == b[2] && a[3] == b[3]; }
 
@@ -104,9 +108,11 @@ inline float attributeValue(const ShaderFillState::ParameterCopy* copy, std::siz
   return v.size() == static_cast<std::size_t>(components) ? v[static_cast<std::size_t>(c)] : 0.0f;
 }
 
+// Within 0 … 1 (not a number reads as 0), rounded to the nearest 1/255;
+// written so that it compiles without branches.
 inline uint32_t packUnit(float value) {
-  const float clamped = value < 0 ? 0 : (value > 1 ? 1 : value);
-  return static_cast<uint32_t>(clamped * 255.0f + 0.5f);
+  const float clamped = std::min(1.0f, std::max(0.0f, value));
+  return static_cast<uint32_t>(static_cast<int32_t>(clamped * 255.0f + 0.5f));
 }
 
 // Alpha and packed colour (red, green, blue, alpha bytes in memory order) of
@@ -180,10 +186,14 @@ GLRenderer::GLRenderer() : contextGeneration_(GLTexture::liveContextGeneration) 
   tintShader_->glFragmentSource = kTintFragmentSource;
   tintShader_->buildParameters();
   white_ = rt::make<BitmapData>(1, 1, true, 0xFFFFFFFF);
-  glGenBuffers(1, &vertexBuffer_);
+  for (StreamBuffer& buffer : stream_) glGenBuffers(1, &buffer.id);
   glGenBuffers(1, &indexBuffer_);
   glGenBuffers(1, &quadIndexBuffer_);
-  vertices_.resize(4 * 1024 * 16);
+  glGenBuffers(1, &stencilBuffer_);
+  // Sync objects and unsynchronised mapping of a range came with GL 3.0–3.2.
+  int major = 0, minor = 0;
+  const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  if (version && std::sscanf(version, "%d.%d", &major, &minor) == 2) syncedStream_ = major > 3 || (major == 3 && minor >= 2);
   GLint stencilBits = 0;
   glGetIntegerv(GL_STENCIL_BITS, &stencilBits);
   hasStencil_ = stencilBits > 0;
@@ -191,9 +201,13 @@ GLRenderer::GLRenderer() : contextGeneration_(GLTexture::liveContextGeneration) 
 }
 
 GLRenderer::~GLRenderer() {
-  if (vertexBuffer_) glDeleteBuffers(1, &vertexBuffer_);
+  for (StreamBuffer& buffer : stream_) {
+    if (buffer.fence) glDeleteSync(static_cast<GLsync>(buffer.fence));
+    if (buffer.id) glDeleteBuffers(1, &buffer.id);
+  }
   if (indexBuffer_) glDeleteBuffers(1, &indexBuffer_);
   if (quadIndexBuffer_) glDeleteBuffers(1, &quadIndexBuffer_);
+  if (stencilBuffer_) glDeleteBuffers(1, &stencilBuffer_);
   // Drop our own GL objects now, then forget the rest: the context goes with us.
   white_->setTexture(nullptr);
   defaultShader_->setProgramHandle(nullptr);
@@ -548,7 +562,7 @@ void GLRenderer::fillPath(const Paint& paint, const Matrix& m) {
   const std::size_t points = path_.size() / 2;
   if (points >= 3 && paint.usable) {
     const std::vector<uint32_t>& tris = triangulator_.triangulate(path_.data(), points);
-    begin(paint.batch);
+    begin(paint.batch, points);
     uint32_t base = 0;
     for (std::size_t k = 0; k < points; ++k) {
       double u = 0.5, v = 0.5;
@@ -567,7 +581,7 @@ void GLRenderer::fillPath(const Paint& paint, const Matrix& m) {
 
 void GLRenderer::drawPolygon(const Paint& paint, const double* xy, int count, const Matrix& m) {
   if (!paint.usable || count < 3) return;
-  begin(paint.batch);
+  begin(paint.batch, static_cast<std::size_t>(count));
   auto texel = [&](int i, double& u, double& v) {
     if (paint.solid) { u = 0.5; v = 0.5; return; }
     const Point t = paint.inverseFillMatrix.transformPoint(xy[2 * i], xy[2 * i + 1]);
@@ -603,7 +617,7 @@ void GLRenderer::drawQuads(const Paint& paint, const GraphicsCommand& cmd, const
     drawTintedQuads(paint, cmd, m);
     return;
   }
-  begin(paint.batch);
+  begin(paint.batch, 4 * quadCount(cmd));
   forEachQuad(cmd, m, [&](std::size_t q, double rx, double ry, double rw, double rh, const Matrix& quad) {
     const bool implicit = indexCount_ == 0 && vertexCount_ == 4 * implicitQuads_;
     const std::size_t base = q * 4;  // per-vertex attribute values: 4 per quad
@@ -618,7 +632,7 @@ void GLRenderer::drawQuads(const Paint& paint, const GraphicsCommand& cmd, const
 // The quads of a tinted shader fill, written straight into the vertex data:
 // position, texture coordinate, alpha and packed colour, 24 bytes a vertex.
 void GLRenderer::drawTintedQuads(const Paint& paint, const GraphicsCommand& cmd, const Matrix& m) {
-  begin(paint.batch);
+  begin(paint.batch, 4 * quadCount(cmd));
   const GLProgram& program = *batch_.program;
   const int stride = layoutStride_;
   const int at[4] = {layout_[static_cast<std::size_t>(program.positionSlot)],
@@ -665,7 +679,7 @@ void GLRenderer::drawTriangles(const Paint& paint, const GraphicsCommand& cmd, c
   const FloatVector* uvt = cmd.floats2.get();
   const bool hasUv = !paint.solid && uvt && uvt->length() >= vertexCount * 2;
   const std::size_t indexCount = cmd.ints ? cmd.ints->length() : vertexCount;
-  begin(paint.batch);
+  begin(paint.batch, indexCount - indexCount % 3);  // three vertices a triangle
   for (std::size_t t = 0; t + 3 <= indexCount; t += 3) {
     std::size_t idx[3];
     bool valid = true;
@@ -697,12 +711,93 @@ void GLRenderer::drawTriangles(const Paint& paint, const GraphicsCommand& cmd, c
   }
 }
 
-void GLRenderer::begin(const Batch& batch) {
-  if (batchOpen_ && batch_ == batch) return;
-  flush();
-  batch_ = batch;
-  batchOpen_ = true;
-  layOutBatch();
+void GLRenderer::begin(const Batch& batch, std::size_t vertices) {
+  if (!batchOpen_ || !(batch_ == batch)) {
+    flush();
+    batch_ = batch;
+    batchOpen_ = true;
+    layOutBatch();
+  }
+  const std::size_t floats = vertices * static_cast<std::size_t>(layoutStride_);
+  if (vertexFloats_ + floats <= vertexRoom_) return;
+  // Out of room: what the batch holds so far is drawn first (the same state,
+  // so the same pixels), then the storage grows for the rest and for later frames.
+  if (vertexFloats_ > 0) flush();
+  openVertexStore(floats);
+}
+
+void GLRenderer::openVertexStore(std::size_t floats) {
+  closeVertexStore();
+  const std::size_t bytes = std::max(floats, std::size_t(1)) * sizeof(float);
+  StreamBuffer* buffer = &stream_[streamIndex_];
+  void* mapped = nullptr;
+  if (syncedStream_) {
+    if (streamOffset_ + bytes > buffer->bytes) buffer = &nextStreamBuffer(bytes);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer->id);
+    // Nothing has read this range since the ring came back to the buffer.
+    mapped = glMapBufferRange(GL_ARRAY_BUFFER, static_cast<GLintptr>(streamOffset_),
+                              static_cast<GLsizeiptr>(buffer->bytes - streamOffset_),
+                              GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT | GL_MAP_FLUSH_EXPLICIT_BIT);
+  } else {
+    buffer->bytes = std::max({buffer->bytes, bytes, kSmallestVertexStore});
+    streamOffset_ = 0;
+    glBindBuffer(GL_ARRAY_BUFFER, buffer->id);
+    // Orphaned: a draw still reading the old storage keeps it, this batch gets new storage.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(buffer->bytes), nullptr, GL_STREAM_DRAW);
+    mapped = glMapBuffer(GL_ARRAY_BUFFER, GL_WRITE_ONLY);
+  }
+  batchBuffer_ = buffer->id;
+  batchOffset_ = streamOffset_;
+  vertexRoom_ = (buffer->bytes - streamOffset_) / sizeof(float);
+  vertexMapped_ = mapped != nullptr;
+  if (!vertexMapped_ && vertices_.size() < vertexRoom_) vertices_.resize(vertexRoom_);
+  vertexOut_ = vertexMapped_ ? static_cast<float*>(mapped) : vertices_.data();
+}
+
+GLRenderer::StreamBuffer& GLRenderer::nextStreamBuffer(std::size_t bytes) {
+  StreamBuffer& left = stream_[streamIndex_];
+  // After the last draw that reads it: every batch in it has been drawn.
+  if (left.bytes > 0) left.fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  streamIndex_ = (streamIndex_ + 1) % kStreamBuffers;
+  streamOffset_ = 0;
+  StreamBuffer& next = stream_[streamIndex_];
+  if (next.fence) {
+    // Normally long passed: the ring has been round the other buffers since.
+    const auto fence = static_cast<GLsync>(next.fence);
+    constexpr GLuint64 kSecond = 1000000000;  // ns
+    while (glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, kSecond) == GL_TIMEOUT_EXPIRED) {
+    }
+    glDeleteSync(fence);
+    next.fence = nullptr;
+  }
+  // Every buffer of the ring grows to the largest batch seen, with room to spare.
+  const std::size_t wanted = std::max({kSmallestVertexStore, left.bytes, 2 * bytes});
+  if (next.bytes < wanted) {
+    next.bytes = wanted;
+    glBindBuffer(GL_ARRAY_BUFFER, next.id);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(next.bytes), nullptr, GL_STREAM_DRAW);
+  }
+  return next;
+}
+
+bool GLRenderer::closeVertexStore() {
+  if (!vertexOut_) return true;
+  const std::size_t bytes = vertexFloats_ * sizeof(float);
+  vertexOut_ = nullptr;
+  vertexRoom_ = 0;
+  glBindBuffer(GL_ARRAY_BUFFER, batchBuffer_);
+  bool intact = true;
+  if (vertexMapped_) {
+    vertexMapped_ = false;
+    if (syncedStream_ && bytes > 0) glFlushMappedBufferRange(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes));
+    intact = glUnmapBuffer(GL_ARRAY_BUFFER) == GL_TRUE;
+  } else if (bytes > 0) {
+    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(batchOffset_), static_cast<GLsizeiptr>(bytes),
+                    vertices_.data());
+  }
+  constexpr std::size_t kAlignment = 64;
+  if (syncedStream_) streamOffset_ += (bytes + kAlignment - 1) / kAlignment * kAlignment;
+  return intact;
 }
 
 void GLRenderer::layOutBatch() {
@@ -727,8 +822,7 @@ void GLRenderer::layOutBatch() {
 }
 
 float* GLRenderer::appendVertexFloats(std::size_t floats) {
-  if (vertexFloats_ + floats > vertices_.size()) vertices_.resize((vertexFloats_ + floats) * 2);
-  float* out = vertices_.data() + vertexFloats_;
+  float* out = vertexOut_ + vertexFloats_;
   vertexFloats_ += floats;
   return out;
 }
@@ -801,7 +895,8 @@ void GLRenderer::bindQuadIndices(std::size_t quads) {
 }
 
 void GLRenderer::flush() {
-  const bool drawable = batchOpen_ && (indexCount_ > 0 || implicitQuads_ > 0);
+  const bool intact = closeVertexStore();
+  const bool drawable = batchOpen_ && intact && (indexCount_ > 0 || implicitQuads_ > 0);
   if (!drawable) {
     vertexFloats_ = 0;
     vertexCount_ = 0;
@@ -811,19 +906,14 @@ void GLRenderer::flush() {
   }
   applyBatchState();
   const GLProgram& program = *batch_.program;
-  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-  const std::size_t bytes = vertexFloats_ * sizeof(float);
-  if (bytes > vertexBufferBytes_) vertexBufferBytes_ = std::max(bytes, vertexBufferBytes_ * 2);
-  // Orphaned: a draw still reading the old storage keeps it, this one gets new storage.
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexBufferBytes_), nullptr, GL_STREAM_DRAW);
-  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
+  glBindBuffer(GL_ARRAY_BUFFER, batchBuffer_);
   const GLsizei stride = layoutStride_ * static_cast<GLsizei>(sizeof(float));
   for (std::size_t s = 0; s < program.attributes.size(); ++s) {
     const GLProgram::AttributeSlot& slot = program.attributes[s];
     const int at = layout_[s];
     if (at >= 0) {
       glEnableVertexAttribArray(slot.location);
-      const void* offset = reinterpret_cast<const void*>(static_cast<uintptr_t>(at) * sizeof(float));
+      const void* offset = reinterpret_cast<const void*>(batchOffset_ + static_cast<uintptr_t>(at) * sizeof(float));
       if (slot.packed) {
         glVertexAttribPointer(slot.location, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, offset);
       } else {
@@ -931,7 +1021,7 @@ void GLRenderer::drawStencilClip(int clipSet) {
   if (program->matrixLocation >= 0) glUniformMatrix4fv(program->matrixLocation, 1, GL_FALSE, projection_);
   const std::size_t stride = static_cast<std::size_t>(program->stride);
   stencilVertices_.assign(stride * 6, 0.0f);
-  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+  glBindBuffer(GL_ARRAY_BUFFER, stencilBuffer_);
   for (const GLProgram::AttributeSlot& slot : program->attributes) {
     glEnableVertexAttribArray(slot.location);
     glVertexAttribPointer(slot.location, slot.components, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride * sizeof(float)),

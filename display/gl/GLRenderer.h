@@ -38,8 +38,13 @@ struct ShaderFillState;
 // attributes; a shader fill whose shader says its output is the texel times a
 // colour (Shader::vertexTint) is drawn by the renderer's own texel × colour
 // program with the colour packed into four bytes; batches made only of quads
-// use a shared index buffer that is built once; vertex and index buffers are
-// orphaned before each upload, so a draw still reading them never stalls it.
+// use a shared index buffer that is built once. A batch's vertices are written
+// straight into mapped GL buffer storage (no copy kept on our side). With sync
+// objects (GL 3.2) batches are appended to a ring of buffers mapped without
+// synchronisation: the ring comes back to a buffer only once the fence set
+// when it moved on from it has passed, so no storage is allocated per batch
+// or frame and no draw is waited for. Without them each batch orphans the
+// buffer and maps new storage; index uploads orphan their buffer too.
 // An opaque solid rectangle that covers the whole clip is a clear.
 class GLRenderer {
  public:
@@ -94,14 +99,26 @@ class GLRenderer {
   void fillPath(const Paint& paint, const Matrix& m);
   GLProgram* programFor(Shader& shader);
   GLTexture* textureFor(const BitmapData& bitmap);
-  void begin(const Batch& batch);
+  // Opens `batch` (or keeps it open) with room for `vertices` more vertices:
+  // every vertex a command writes is reserved before its first one.
+  void begin(const Batch& batch, std::size_t vertices);
   // Appends one vertex: window position, texture coordinate and the paint's
   // colour; `vertexIndex` picks the shader fill's per-vertex attribute values.
   // Returns the vertex's number within the batch, for index().
   uint32_t vertex(const Paint& paint, const Matrix& m, double x, double y, double u, double v, std::size_t vertexIndex);
   void index(uint32_t a, uint32_t b, uint32_t c);
-  // Room for `floats` more floats of vertex data; the caller fills them.
+  // The next `floats` floats of vertex data, within the room begin() reserved;
+  // the caller fills them.
   float* appendVertexFloats(std::size_t floats);
+  // Maps buffer storage with room for at least `floats` floats (or, if it
+  // cannot be mapped, uses vertices_ instead).
+  void openVertexStore(std::size_t floats);
+  // Ends the writing: unmaps the storage, or uploads vertices_. False when
+  // the driver lost the mapped data (the batch is then not drawn).
+  bool closeVertexStore();
+  struct StreamBuffer;
+  // Moves the ring on to its next buffer, with room for `bytes`.
+  StreamBuffer& nextStreamBuffer(std::size_t bytes);
   // Writes the indices of the quads drawn so far without them, so that other
   // geometry can join the batch.
   void materializeQuadIndices();
@@ -122,6 +139,11 @@ class GLRenderer {
   rt::Ref<GraphicsShader> defaultShader_;
   rt::Ref<GraphicsShader> tintShader_;  // texel × per-vertex colour
   rt::Ref<BitmapData> white_;
+  // Where the open batch's vertices go: the mapped vertex buffer, or
+  // vertices_ where the driver cannot map it; vertexRoom_ floats in all.
+  float* vertexOut_ = nullptr;
+  std::size_t vertexRoom_ = 0;
+  bool vertexMapped_ = false;
   std::vector<float> vertices_;
   std::size_t vertexFloats_ = 0;
   uint32_t vertexCount_ = 0;
@@ -143,8 +165,19 @@ class GLRenderer {
   PolygonTriangulator triangulator_;
   Batch batch_;
   bool batchOpen_ = false;
-  unsigned int vertexBuffer_ = 0;
-  std::size_t vertexBufferBytes_ = 0;
+  struct StreamBuffer {
+    unsigned int id = 0;
+    std::size_t bytes = 0;
+    void* fence = nullptr;  // set when the ring moved on from it
+  };
+  static constexpr std::size_t kStreamBuffers = 3;
+  StreamBuffer stream_[kStreamBuffers];
+  bool syncedStream_ = false;   // the ring; else one buffer orphaned per batch
+  std::size_t streamIndex_ = 0;
+  std::size_t streamOffset_ = 0;  // bytes of the current buffer already used
+  // The open batch's storage: its buffer and the byte offset of its first vertex.
+  unsigned int batchBuffer_ = 0;
+  std::size_t batchOffset_ = 0;
   int viewportWidth_ = 0;
   int viewportHeight_ = 0;
   int drawCalls_ = 0;
@@ -160,6 +193,7 @@ class GLRenderer {
   int currentClipSet_ = 0;
   int stencilClipSet_ = -1;  // the clip set the stencil buffer holds
   std::vector<float> stencilVertices_;
+  unsigned int stencilBuffer_ = 0;  // its own: the vertex buffer may hold a batch waiting for the stencil
 };
 
 }  // namespace display

@@ -444,6 +444,51 @@ TEST_F(GLRendererTest, OpaqueRectangleOverItsWholeClipDrawsWhatAFillDraws) {
   EXPECT_EQ(at(gl, 10, 60), kBackground);  // below it
 }
 
+// Far more vertex data per frame than one stream buffer holds, in batches that
+// alternate two textures, each band in two commands (so a command can find the
+// batch's storage full): every band shows its own colour in every frame, and
+// a frame that swaps the colours never shows the last frame's vertices.
+TEST_F(GLRendererTest, ManyLargeBatchesOverSeveralFramesDrawTheirOwnVertices) {
+  constexpr int kBands = 6, kBandHeight = 10, kQuadsPerCommand = 2500;
+  const uint32_t colours[2] = {0xFF0000, 0x0000FF};
+  const rt::Ref<BitmapData> bitmaps[2] = {rt::make<BitmapData>(8, 8, true, 0xFF000000 | colours[0]),
+                                          rt::make<BitmapData>(8, 8, true, 0xFF000000 | colours[1])};
+  auto stage = rt::make<Stage>(kSize, kSize);
+  std::vector<rt::Ref<display::Shape>> bands;
+  std::vector<rt::Ref<display::FloatVector>> placements;
+  auto rects = rt::make<display::FloatVector>();
+  for (int i = 0; i < kQuadsPerCommand; ++i) {
+    for (double v : {0.0, 0.0, 8.0, 8.0}) rects->push(v);
+  }
+  for (int band = 0; band < kBands; ++band) {
+    bands.push_back(rt::make<display::Shape>());
+    stage->addChild(bands.back());
+    auto transforms = rt::make<display::FloatVector>();
+    for (int i = 0; i < kQuadsPerCommand; ++i) {
+      transforms->push(double(i % 57));
+      transforms->push(double(band * kBandHeight + i / 57 % 3));
+    }
+    placements.push_back(transforms);
+  }
+  for (int frame = 0; frame < 3; ++frame) {
+    for (int band = 0; band < kBands; ++band) {
+      auto shader = rt::make<display::GraphicsShader>();
+      shader->bitmap()->input = bitmaps[(band + frame) % 2];
+      display::Graphics& graphics = *bands[band]->graphics();
+      graphics.clear();
+      graphics.beginShaderFill(shader);
+      graphics.drawQuads(rects, nullptr, placements[band]);
+      graphics.drawQuads(rects, nullptr, placements[band]);
+    }
+    const auto gl = renderGL(*stage);
+    EXPECT_GE(renderer->drawCalls(), kBands);
+    for (int band = 0; band < kBands; ++band) {
+      EXPECT_EQ(at(gl, 30, band * kBandHeight + 5), colours[(band + frame) % 2]) << "frame " << frame << " band " << band;
+    }
+    expectClose(gl, *renderCPU(*stage), 0, 0);
+  }
+}
+
 TEST_F(GLRendererTest, ChangingABitmapReuploadsItForTheNextFrame) {
   auto stage = rt::make<Stage>(kSize, kSize);
   auto pixels = rt::make<BitmapData>(4, 4, true, 0xFFFF0000);
