@@ -65,6 +65,8 @@ void BkSprite::construct() {
 void BkSprite::initVars() {
   BkObject::initVars();
   animation = rt::make<BkAnimationController>(this);
+  watchedAnimation_ = animation;
+  animationActive_ = false;
   _flashPoint = display::Point();
   _flashRect = display::Rectangle();
   _flashRect2 = display::Rectangle();
@@ -82,6 +84,7 @@ void BkSprite::destroy() {
   destroyed_ = true;
   if (animation) animation->destroy();
   animation = nullptr;
+  watchedAnimation_ = nullptr;
   for (rt::Ref<BkPoint>* point : {&offset, &origin, &scale, &_halfSize}) {
     if (*point) (*point)->put();
     *point = nullptr;
@@ -117,7 +120,7 @@ void BkSprite::prefetch(Pass pass, int32_t step) const {
     return;
   }
   BkObject::prefetch(pass, step);
-  prefetchBytes(animation.get(), sizeof(BkAnimationController));
+  if (animationMayRun()) prefetchBytes(animation.get(), sizeof(BkAnimationController));
   if (pass == Pass::Draw) {
     prefetchObjects(offset.get(), origin.get(), scale.get(), _halfSize.get());
     // Of the frame, what placing and batching read: its rectangle and
@@ -129,11 +132,15 @@ void BkSprite::prefetch(Pass pass, int32_t step) const {
 void BkSprite::update(double elapsed) {
   if (destroyed_) return;
   BkObject::update(elapsed);
-  if (animation) animation->update(elapsed);
+  if (animationMayRun()) animation->update(elapsed);
 }
 
 void BkSprite::updateAnimation(double elapsed) {
-  if (animation) animation->update(elapsed);
+  if (animationMayRun()) animation->update(elapsed);
+}
+
+void BkSprite::animationActivityChanged(const BkAnimationController* controller, bool active) {
+  if (controller == watchedAnimation_.get()) animationActive_ = active;
 }
 
 void BkSprite::draw() {
@@ -436,13 +443,13 @@ bool BkSprite::set_flipY(bool value) {
 
 bool BkSprite::checkFlipX() const {
   bool result = (_frame && _frame->flipX) != flipX;
-  if (animation && animation->get_curAnim()) result = result != animation->get_curAnim()->flipX;
+  if (animationMayRun() && animation->get_curAnim()) result = result != animation->get_curAnim()->flipX;
   return result;
 }
 
 bool BkSprite::checkFlipY() const {
   bool result = (_frame && _frame->flipY) != flipY;
-  if (animation && animation->get_curAnim()) result = result != animation->get_curAnim()->flipY;
+  if (animationMayRun() && animation->get_curAnim()) result = result != animation->get_curAnim()->flipY;
   return result;
 }
 
@@ -467,7 +474,7 @@ double BkSprite::set_angle(double value) {
   BkObject::set_angle(value);
   if (changed) {
     _angleChanged = true;
-    if (animation) animation->update(0);
+    if (animationMayRun()) animation->update(0);
   }
   return angle;
 }

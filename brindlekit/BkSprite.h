@@ -143,6 +143,7 @@ class BkSprite : public BkObject, public IBkAnimationTarget, public rt::WeakTarg
   void markAnimationDirty() override { dirty = true; }
   double animationAngle() const override { return angle; }
   double animationBakedRotationAngle() const override { return bakedRotationAngle; }
+  void animationActivityChanged(const BkAnimationController* controller, bool active) override;
 
   rt::Ref<BkAnimationController> animation;
   rt::Ref<display::BitmapData> framePixels;
@@ -182,6 +183,15 @@ class BkSprite : public BkObject, public IBkAnimationTarget, public rt::WeakTarg
   // Read by every update and draw: kept with the fields above, so that a
   // frame's pass over many sprites touches as few cache lines as it can.
   bool destroyed_ = false;
+  // Whether the sprite's own controller has a current or pre-rotated
+  // animation, as it last said. Trusted only while `animation` still is that
+  // controller (held here, so no other controller can take its address);
+  // otherwise the controller is asked as before.
+  bool animationActive_ = false;
+  rt::Ref<BkAnimationController> watchedAnimation_;
+  // Whether `animation.update` may do anything: false only for the sprite's
+  // own controller while it is idle.
+  bool animationMayRun() const { return animation && (animation != watchedAnimation_ || animationActive_); }
 
  public:
   // Scratch values of the rarer paths (plain copies, pixel tests, stamps).

@@ -2,11 +2,40 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 #include "runtime/Object.h"
 
 namespace display {
+
+// Storage whose growth without a value leaves new numbers as they are: the
+// callers of Vector::extend write every one of them right away, and zeroing
+// them first would double the stores of the per-frame draw lists. Every other
+// growth gives its value explicitly (zeros).
+template <class T>
+struct UnfilledAllocator {
+  using value_type = T;
+  UnfilledAllocator() = default;
+  template <class U>
+  UnfilledAllocator(const UnfilledAllocator<U>&) noexcept {}
+  T* allocate(std::size_t n) { return std::allocator<T>().allocate(n); }
+  void deallocate(T* at, std::size_t n) noexcept { std::allocator<T>().deallocate(at, n); }
+  template <class U>
+  void construct(U* at) noexcept {
+    ::new (static_cast<void*>(at)) U;
+  }
+  template <class U, class... Args>
+  void construct(U* at, Args&&... args) {
+    ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+  }
+  template <class U>
+  bool operator==(const UnfilledAllocator<U>&) const noexcept {
+    return true;
+  }
+};
 
 // A growable vector of numbers shared by reference (drawing commands keep the
 // caller's vectors, not copies). Shrinking keeps the storage, so vectors that are
@@ -38,8 +67,9 @@ class Vector : public rt::Object {
     items_.erase(items_.begin() + start, items_.begin() + end);
   }
   void reserve(std::size_t n) { items_.reserve(n); }
-  // Appends n zeros and returns where they start, for the caller to fill in:
-  // one growth check for a group of values instead of one per value.
+  // Appends n numbers left unset and returns where they start, for the caller
+  // to fill in every one: one growth check for a group of values instead of
+  // one per value, and no zeroing of what is written next.
   T* extend(std::size_t n) {
     const std::size_t old = items_.size();
     items_.resize(old + n);
@@ -50,10 +80,12 @@ class Vector : public rt::Object {
   T* data() { return items_.data(); }
   T operator[](std::size_t i) const { return items_[i]; }
   T& operator[](std::size_t i) { return items_[i]; }
-  const std::vector<T>& items() const { return items_; }
+  // A copy of the numbers, for comparisons in tests and tools (not for
+  // per-frame code: it allocates).
+  std::vector<T> items() const { return std::vector<T>(items_.begin(), items_.end()); }
 
  private:
-  std::vector<T> items_;
+  std::vector<T, UnfilledAllocator<T>> items_;
 };
 
 using FloatVector = Vector<double>;

@@ -229,6 +229,7 @@ void BkAnimationController::play(std::optional<std::string_view> animName, bool 
   if (!animName) {
     if (_curAnim) _curAnim->stop();
     _curAnim = nullptr;
+    noteActivity();
     return;
   }
   if (!_animations) return;
@@ -245,6 +246,7 @@ void BkAnimationController::play(std::optional<std::string_view> animName, bool 
   // Held here as well: a callback fired by the play may replace or remove it.
   rt::Ref<BkAnimation> animation = found->second;
   _curAnim = animation;
+  noteActivity();
   animation->play(force, reversed, frame);
   if ((animation->flipX != oldFlipX || animation->flipY != oldFlipY) && _sprite != nullptr) {
     _sprite->markAnimationDirty();
@@ -261,6 +263,7 @@ void BkAnimationController::reverse() { if (_curAnim) _curAnim->reverse(); }
 void BkAnimationController::randomFrame() {
   if (_curAnim) _curAnim->stop();
   _curAnim = nullptr;
+  noteActivity();
   set_frameIndex(BkAnimationRandom::between(0, numFrames() - 1));
 }
 
@@ -272,6 +275,10 @@ void BkAnimationController::update(double elapsed) {
   } else if (_prerotated && _sprite != nullptr) {
     _prerotated->set_angle(_sprite->animationAngle());
   }
+}
+
+void BkAnimationController::noteActivity() {
+  if (_sprite != nullptr) _sprite->animationActivityChanged(this, _curAnim || _prerotated);
 }
 
 void BkAnimationController::fireCallback() {
@@ -302,7 +309,10 @@ void BkAnimationController::remove(std::string_view name) {
   rt::Ref<BkAnimation> animation = found->second;
   _animations->erase(found);
   // A destroyed animation must not stay current: the next update would run it.
-  if (_curAnim == animation) _curAnim = nullptr;
+  if (_curAnim == animation) {
+    _curAnim = nullptr;
+    noteActivity();
+  }
   animation->destroy();
 }
 
@@ -316,11 +326,13 @@ void BkAnimationController::clearAnimations() {
     _animations = std::make_unique<Table>();
   }
   _curAnim = nullptr;
+  noteActivity();
 }
 
 void BkAnimationController::clearPrerotated() {
   if (_prerotated) _prerotated->destroy();
   _prerotated = nullptr;
+  noteActivity();
 }
 
 void BkAnimationController::destroyAnimations() {
@@ -333,6 +345,7 @@ void BkAnimationController::createPrerotated(BkAnimationController* parent) {
   BkAnimationController* owner = parent != nullptr ? parent : this;
   const double baked = owner->_sprite != nullptr ? owner->_sprite->animationBakedRotationAngle() : 0;
   _prerotated = rt::make<BkPrerotatedAnimation>(owner, baked);
+  noteActivity();
   _prerotated->set_angle(_sprite != nullptr ? _sprite->animationAngle() : 0);
 }
 
@@ -376,6 +389,7 @@ const rt::Ref<BkAnimation>& BkAnimationController::set_curAnim(const rt::Ref<BkA
     if (value) value->play(false, false, 0);
   }
   _curAnim = value;
+  noteActivity();
   return _curAnim;
 }
 
@@ -419,6 +433,7 @@ std::string_view BkAnimationController::set_frameName(std::string_view value) {
   if (position < 0) return value;
   if (_curAnim) _curAnim->stop();
   _curAnim = nullptr;
+  noteActivity();
   set_frameIndex(position);
   return value;
 }

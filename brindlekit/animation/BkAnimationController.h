@@ -125,6 +125,9 @@ class BkAnimationController : public rt::Object {
   bool hasFrames() const { return _sprite != nullptr && _sprite->hasAnimationFrames(); }
   int32_t numFrames() const { return _sprite != nullptr ? _sprite->animationFrameCount() : 0; }
   Table::iterator find(std::string_view name);
+  // Tells the sprite whether `update` can do anything now (a current or a
+  // pre-rotated animation); called after every change of either.
+  void noteActivity();
   void store(std::string_view name, FrameList frames, double frameRate, bool looped, bool flipX,
              bool flipY);
   void appendTo(std::string_view name, const std::vector<int32_t>& positions);

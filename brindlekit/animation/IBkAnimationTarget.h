@@ -9,6 +9,8 @@
 
 namespace brindlekit {
 
+class BkAnimationController;
+
 class IBkAnimationTarget {
  public:
   virtual ~IBkAnimationTarget() = default;
@@ -33,6 +35,10 @@ class IBkAnimationTarget {
   // two baked rotations (0 otherwise).
   virtual double animationAngle() const = 0;
   virtual double animationBakedRotationAngle() const = 0;
+  // A controller of this target now has (active) or no longer has a current or
+  // pre-rotated animation, so its `update` can or cannot do anything. Lets the
+  // sprite leave an idle controller alone on its hot paths.
+  virtual void animationActivityChanged(const BkAnimationController* /*controller*/, bool /*active*/) {}
 
  protected:
   IBkAnimationTarget() = default;

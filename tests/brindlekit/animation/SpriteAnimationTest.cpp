@@ -2,6 +2,11 @@
 // shown frame, and the sprite's frame changes keep or drop the animations.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "brindlekit/BkG.h"
 #include "brindlekit/BkSprite.h"
 #include "brindlekit/animation/BkAnimationController.h"
@@ -109,4 +114,65 @@ TEST_F(SpriteAnimation, LoadingFromAnotherSpriteCopiesItsAnimations) {
   EXPECT_EQ(copy->animation->get_frameIndex(), sprite->animation->get_frameIndex());
   EXPECT_EQ(copy->frame, sprite->frame);
   copy->destroy();
+}
+
+TEST_F(SpriteAnimation, UpdatesRunTheAnimationHoweverItBecameCurrentOrStopped) {
+  // 8 frames per second and 1/8 s steps: every running update shows the next frame.
+  sprite->animation->addByPrefix("dance", "dance", 8);
+  sprite->animation->addByPrefix("mirrored", "dance", 8, true, true);
+  const rt::Ref<brindlekit::BkAnimationController> controller = sprite->animation;
+  auto advances = [&] {
+    const std::string before = shown();
+    sprite->update(1.0 / 8);
+    return shown() != before;
+  };
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    bool runs;
+  };
+  const std::vector<Step> steps = {
+      {"play", [&] { controller->play("dance"); }, true},
+      {"play nothing", [&] { controller->play(std::nullopt); }, false},
+      {"current set", [&] { controller->set_curAnim(controller->getByName("dance")); }, true},
+      {"current removed", [&] { controller->remove("dance"); }, false},
+      {"played by name", [&] { controller->set_name(std::string_view("mirrored")); }, true},
+      {"frame set by name", [&] { controller->set_frameName("hey0"); }, false},
+      {"played again", [&] { controller->play("mirrored"); }, true},
+      {"random frame", [&] { controller->randomFrame(); }, false},
+      {"current set again", [&] { controller->set_curAnim(controller->getByName("mirrored")); }, true},
+      {"table cleared", [&] { controller->clearAnimations(); }, false},
+  };
+  for (const Step& step : steps) {
+    step.change();
+    EXPECT_EQ(advances(), step.runs) << step.what;
+    // The mirrored animation flips the sprite exactly while it is current.
+    const bool mirrored = controller->get_name() && *controller->get_name() == "mirrored";
+    EXPECT_EQ(sprite->checkFlipX(), mirrored) << step.what;
+    EXPECT_EQ(sprite->checkFlipY(), mirrored) << step.what;
+  }
+}
+
+TEST_F(SpriteAnimation, ASpriteRunsAControllerItWasGivenAndTheOneGivenBack) {
+  auto other = rt::make<BkSprite>();
+  other->set_frames(sprite->frames);
+  other->animation->addByPrefix("dance", "dance", 8);
+  other->animation->play("dance");
+  const rt::Ref<brindlekit::BkAnimationController> own = sprite->animation;
+
+  // The borrowed controller plays (for the sprite it was made for) whenever
+  // this sprite updates, though this sprite's own controller stays idle.
+  sprite->animation = other->animation;
+  const int32_t before = other->animation->get_frameIndex();
+  sprite->update(1.0 / 8);
+  EXPECT_NE(other->animation->get_frameIndex(), before);
+
+  // Its own controller, started while lent out and given back, plays too.
+  own->addByPrefix("dance", "dance", 8);
+  own->play("dance");
+  sprite->animation = own;
+  const std::string shownBefore = shown();
+  sprite->update(1.0 / 8);
+  EXPECT_NE(shown(), shownBefore);
+  other->destroy();
 }
