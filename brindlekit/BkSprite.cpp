@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 #include <string>
 
@@ -39,6 +40,45 @@ int32_t truncated(double value) {
 }
 
 double roundHalfUp(double value) { return std::floor(value + 0.5); }
+
+// Sine and cosine of recently turned-to angles (in degrees), by the angle's
+// exact bits: sprites turning together share angles, and a hit gives the very
+// numbers std::sin and std::cos gave for that angle (-0 and 0 stay apart).
+class TrigTable {
+ public:
+  void lookUp(double degrees, double& sine, double& cosine) {
+    uint64_t key = 0;
+    std::memcpy(&key, &degrees, sizeof key);
+    Entry& entry = entries_[slotOf(key)];
+    if (entry.key != key) {
+      const double radians = PI / 180 * degrees;
+      entry.sine = std::sin(radians);
+      entry.cosine = std::cos(radians);
+      entry.key = key;
+    }
+    sine = entry.sine;
+    cosine = entry.cosine;
+  }
+
+ private:
+  static constexpr int kSlotBits = 10;
+  // Every slot starts as the angle +0 (key 0), whose sine is 0 and cosine 1.
+  struct Entry {
+    uint64_t key = 0;
+    double sine = 0;
+    double cosine = 1;
+  };
+  // Multiplicative hashing: the top bits depend on every bit of the value.
+  static std::size_t slotOf(uint64_t key) {
+    return static_cast<std::size_t>((key * 11400714819323198485ull) >> (64 - kSlotBits));
+  }
+  Entry entries_[std::size_t{1} << kSlotBits];
+};
+
+TrigTable& trigTable() {
+  static TrigTable table;
+  return table;
+}
 
 uint32_t channelOf(double multiplier) {
   double v = std::floor(multiplier * 255 + 0.5);
@@ -481,9 +521,7 @@ double BkSprite::set_angle(double value) {
 
 void BkSprite::updateTrig() {
   if (!_angleChanged) return;
-  double radians = PI / 180 * angle;
-  _sinAngle = std::sin(radians);
-  _cosAngle = std::cos(radians);
+  trigTable().lookUp(angle, _sinAngle, _cosAngle);
   _angleChanged = false;
 }
 

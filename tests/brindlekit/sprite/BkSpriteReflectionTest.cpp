@@ -1,6 +1,13 @@
 #include "brindlekit/BkSprite.h"
 
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "brindlekit/graphics/GraphicsFixture.h"
+#include "brindlekit/tweens/BkTweenManager.h"
+#include "runtime/AnonObject.h"
 #include "runtime/ClassRegistry.h"
 #include "runtime/Error.h"
 #include "runtime/Reflect.h"
@@ -66,6 +73,65 @@ TEST_F(BkSpriteReflectionTest, BlendByNameOrIndexNullForNone) {
   rt::Reflect::setProperty(target, "blend", rt::Dynamic());
   EXPECT_EQ(sprite->blend, std::nullopt);
   EXPECT_TRUE(rt::Reflect::getProperty(target, "blend").isNull());
+  sprite->destroy();
+}
+
+// The drawn rotation uses the cached sine and cosine: whichever way the angle
+// changed, they must be exactly those of the angle now, also after many other
+// angles were turned to in between.
+TEST_F(BkSpriteReflectionTest, CachedSineAndCosineFollowEveryWayTheAngleChanges) {
+  auto sprite = rt::make<BkSprite>();
+  auto other = rt::make<BkSprite>();
+  const rt::Dynamic target(sprite);
+  auto tweens = rt::make<BkTweenManager>();
+  auto expectCurrent = [&](const std::string& how) {
+    sprite->updateTrig();
+    const double radians = 3.141592653589793 / 180 * sprite->angle;
+    const double sine = std::sin(radians);
+    const double cosine = std::cos(radians);
+    ASSERT_EQ(sprite->_sinAngle, sine) << how << " to " << sprite->angle;
+    ASSERT_EQ(sprite->_cosAngle, cosine) << how << " to " << sprite->angle;
+  };
+  struct Way {
+    const char* name;
+    std::function<void(double)> turnTo;
+  };
+  const std::vector<Way> ways = {
+      {"setter", [&](double degrees) { sprite->set_angle(degrees); }},
+      {"by name", [&](double degrees) { rt::Reflect::setProperty(target, "angle", degrees); }},
+      {"tween",
+       [&](double degrees) {
+         auto values = rt::make<rt::AnonObject>();
+         values->set("angle", rt::Dynamic(degrees));
+         tweens->tween(target, rt::Dynamic(values), 1);
+         tweens->update(1);
+       }},
+      {"angular velocity",
+       [&](double degrees) {
+         sprite->angularVelocity = (degrees - sprite->angle) * 2;
+         sprite->update(0.5);
+         sprite->angularVelocity = 0;
+       }},
+  };
+  for (const Way& way : ways) {
+    for (double degrees : {30.0, -0.0, 0.0, -0.0, 1e9 + 0.25, -725.5, 30.0}) {
+      way.turnTo(degrees);
+      expectCurrent(way.name);
+    }
+  }
+  // Far more angles than are kept, forwards and back, another sprite turning
+  // to the neighbouring angles in between.
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int k = 0; k < 3000; ++k) {
+      const int step = pass == 0 ? k : 2999 - k;
+      sprite->set_angle(step * 0.25);
+      expectCurrent("setter");
+      other->set_angle(step * 0.25 + 0.125);
+      other->updateTrig();
+    }
+  }
+  tweens->clear();
+  other->destroy();
   sprite->destroy();
 }
 
