@@ -117,14 +117,17 @@ TEST_F(SpriteAnimation, LoadingFromAnotherSpriteCopiesItsAnimations) {
 }
 
 TEST_F(SpriteAnimation, UpdatesRunTheAnimationHoweverItBecameCurrentOrStopped) {
-  // 8 frames per second and 1/8 s steps: every running update shows the next frame.
+  // 8 frames per second and 0.2 s steps: every running update moves on a frame,
+  // which the frame callback reports.
   sprite->animation->addByPrefix("dance", "dance", 8);
-  sprite->animation->addByPrefix("mirrored", "dance", 8, true, true);
+  sprite->animation->addByPrefix("mirrored", "dance", 8, true, true, true);
   const rt::Ref<brindlekit::BkAnimationController> controller = sprite->animation;
+  int32_t frameChanges = 0;
+  controller->callback = [&](const std::string*, int32_t, int32_t) { ++frameChanges; };
   auto advances = [&] {
-    const std::string before = shown();
-    sprite->update(1.0 / 8);
-    return shown() != before;
+    const int32_t before = frameChanges;
+    sprite->update(0.2);
+    return frameChanges != before;
   };
   struct Step {
     const char* what;
@@ -164,7 +167,7 @@ TEST_F(SpriteAnimation, ASpriteRunsAControllerItWasGivenAndTheOneGivenBack) {
   // this sprite updates, though this sprite's own controller stays idle.
   sprite->animation = other->animation;
   const int32_t before = other->animation->get_frameIndex();
-  sprite->update(1.0 / 8);
+  sprite->update(0.2);
   EXPECT_NE(other->animation->get_frameIndex(), before);
 
   // Its own controller, started while lent out and given back, plays too.
@@ -172,7 +175,7 @@ TEST_F(SpriteAnimation, ASpriteRunsAControllerItWasGivenAndTheOneGivenBack) {
   own->play("dance");
   sprite->animation = own;
   const std::string shownBefore = shown();
-  sprite->update(1.0 / 8);
+  sprite->update(0.2);
   EXPECT_NE(shown(), shownBefore);
   other->destroy();
 }
