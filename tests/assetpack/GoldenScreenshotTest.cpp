@@ -32,6 +32,7 @@ namespace {
 
 using namespace brindlekit;
 using brindlekit::camera_test::GoldenWindow;
+using brindlekit::camera_test::GoldenWindowSuite;
 
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
@@ -39,14 +40,11 @@ constexpr int kHeight = 720;
 
 std::filesystem::path goldenPath() { return goldenImagePath("characters_and_notes.png"); }
 
-class GoldenScreenshotTest : public PackTest {
+class GoldenScreenshotTest : public GoldenWindowSuite<PackTest, kWidth, kHeight> {
  protected:
-  static void SetUpTestSuite() { GoldenWindow::open(kWidth, kHeight); }
-  static void TearDownTestSuite() { GoldenWindow::close(); }
   void SetUp() override {
-    PackTest::SetUp();
-    if (!GoldenWindow::available()) GTEST_SKIP() << "no display server (DISPLAY is not set)";
-    GoldenWindow::makeCurrent();
+    GoldenWindowSuite::SetUp();
+    if (IsSkipped()) return;
     BkG::initStatics();
     if (!BkG::bitmap) BkG::bitmap = rt::make<BitmapFrontEnd>();
     BkG::width = kWidth;

@@ -15,20 +15,18 @@ namespace beatwick::test {
 namespace {
 
 using brindlekit::camera_test::GoldenWindow;
+using brindlekit::camera_test::GoldenWindowSuite;
 
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
 
 std::filesystem::path goldenPath() { return assetpack_test::goldenImagePath("play_hud_first_beat.png"); }
 
-class PlayHudGoldenTest : public PlayTest {
+class PlayHudGoldenTest : public GoldenWindowSuite<PlayTest, kWidth, kHeight> {
  protected:
-  static void SetUpTestSuite() { GoldenWindow::open(kWidth, kHeight); }
-  static void TearDownTestSuite() { GoldenWindow::close(); }
   void SetUp() override {
-    if (!GoldenWindow::available()) GTEST_SKIP() << "no display server (DISPLAY is not set)";
-    GoldenWindow::makeCurrent();
-    PlayTest::SetUp();
+    GoldenWindowSuite::SetUp();
+    if (IsSkipped()) return;
     container = rt::make<display::Sprite>();
     brindlekit::BkG::cameras->container = container;
   }

@@ -19,6 +19,7 @@ namespace beatwick {
 namespace {
 
 using brindlekit::camera_test::GoldenWindow;
+using brindlekit::camera_test::GoldenWindowSuite;
 
 std::vector<double> values(display::ShaderParameter* parameter) {
   if (!parameter || !parameter->value) return {};
@@ -109,15 +110,8 @@ constexpr int kSize = 64;
 // Every texel a different colour: red counts columns, green rows.
 uint32_t texel(int x, int y) { return 0xFF000000u | uint32_t(x * 4) << 16 | uint32_t(y * 4) << 8 | 0x80u; }
 
-class WiggleShaderGLTest : public ::testing::Test {
+class WiggleShaderGLTest : public GoldenWindowSuite<::testing::Test, kSize, kSize> {
  protected:
-  static void SetUpTestSuite() { GoldenWindow::open(kSize, kSize); }
-  static void TearDownTestSuite() { GoldenWindow::close(); }
-  void SetUp() override {
-    if (!GoldenWindow::available()) GTEST_SKIP() << "no display server (DISPLAY is not set)";
-    GoldenWindow::makeCurrent();
-  }
-
   // The whole texture drawn 1:1 through the effect's shader.
   std::vector<uint32_t> draw(WiggleEffect& effect) {
     auto picture = rt::make<display::BitmapData>(kSize, kSize, true, 0u);

@@ -11,8 +11,7 @@
 #include "brindlekit/addons/transition/TransitionStatus.h"
 #include "brindlekit/addons/transition/TransitionTiles.h"
 #include "brindlekit/animation/BkAnimationController.h"
-#include "brindlekit/camera/CameraFixture.h"
-#include "brindlekit/camera/GoldenWindow.h"
+#include "brindlekit/camera/CameraGoldenFixture.h"
 #include "display/Stage.h"
 
 namespace brindlekit::camera_test {
@@ -23,18 +22,7 @@ constexpr int kHeight = 64;
 constexpr uint32_t kBackground = 0x203040;
 constexpr uint32_t kTint = 0x3366CC;
 
-class TileTransitionGoldenTest : public CameraFixture {
- protected:
-  static void SetUpTestSuite() { GoldenWindow::open(kWidth, kHeight); }
-  static void TearDownTestSuite() { GoldenWindow::close(); }
-  void SetUp() override {
-    if (!GoldenWindow::available()) GTEST_SKIP() << "no display server (DISPLAY is not set)";
-    GoldenWindow::makeCurrent();
-    CameraFixture::SetUp();
-    BkG::width = kWidth;
-    BkG::height = kHeight;
-  }
-};
+class TileTransitionGoldenTest : public CameraGoldenFixture<kWidth, kHeight> {};
 
 // Whether pixel (x, y) of a 32 x 32 tile is opaque in diamond frame k.
 bool diamondOpaque(int frame, int x, int y) {
@@ -76,15 +64,7 @@ TEST_F(TileTransitionGoldenTest, HalfWayThroughACoveringWave) {
   BkG::cameras->render();
   BkG::cameras->unlock();
 
-  auto stage = rt::make<display::Stage>(kWidth, kHeight);
-  stage->addChild(container);
-  std::vector<uint32_t> gl;
-  {
-    SystemAllocations systemAllocations;
-    GoldenWindow::renderer->render(*stage, kWidth, kHeight, kBackground);
-    gl = GoldenWindow::renderer->readPixels(kWidth, kHeight);
-  }
-  stage->removeChild(container);
+  const std::vector<uint32_t> gl = GoldenWindow::drawAlone(container, kWidth, kHeight, kBackground);
 
   auto expected = rt::make<display::BitmapData>(kWidth, kHeight, false, 0xFF000000u | kBackground);
   for (int row = 0; row < 2; ++row) {

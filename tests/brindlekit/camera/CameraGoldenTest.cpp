@@ -10,8 +10,7 @@
 #include <cstdlib>
 #include <numbers>
 
-#include "CameraFixture.h"
-#include "GoldenWindow.h"
+#include "CameraGoldenFixture.h"
 #include "brindlekit/BkSprite.h"
 #include "brindlekit/graphics/tile/BkGraphicsShader.h"
 #include "display/Bitmap.h"
@@ -32,18 +31,8 @@ rt::Ref<display::BitmapData> quadrants() {
   return bmp;
 }
 
-class CameraGoldenTest : public CameraFixture {
- protected:
-  static void SetUpTestSuite() { GoldenWindow::open(kSize, kSize); }
-  static void TearDownTestSuite() { GoldenWindow::close(); }
-  void SetUp() override {
-    if (!GoldenWindow::available()) GTEST_SKIP() << "no display server (DISPLAY is not set)";
-    GoldenWindow::makeCurrent();
-    CameraFixture::SetUp();
-    BkG::width = 64;
-    BkG::height = 64;
-  }
-};
+// The window is twice the game's size: the cameras cover its quarters.
+class CameraGoldenTest : public CameraGoldenFixture<kSize, kSize, 64, 64> {};
 
 // Where the golden bitmap goes: the sprite's own transform (pivot at its
 // origin, turned, at its screen position) followed by the camera's, a zoom
@@ -86,15 +75,7 @@ TEST_F(CameraGoldenTest, RotatedTintedZoomedSpriteOnTwoCameras) {
   BkG::cameras->render();
   BkG::cameras->unlock();
 
-  auto stage = rt::make<display::Stage>(kSize, kSize);
-  stage->addChild(container);
-  std::vector<uint32_t> gl;
-  {
-    SystemAllocations systemAllocations;
-    GoldenWindow::renderer->render(*stage, kSize, kSize, kBackground);
-    gl = GoldenWindow::renderer->readPixels(kSize, kSize);
-  }
-  stage->removeChild(container);
+  const std::vector<uint32_t> gl = GoldenWindow::drawAlone(container, kSize, kSize, kBackground);
 
   // The golden image: background, each camera's rectangle filled with the
   // background colour, and the sprite as a plain transformed bitmap clipped

@@ -96,4 +96,20 @@ class GoldenWindow {
   static inline display::GLRenderer* renderer = nullptr;
 };
 
+// A suite that draws into one hidden Width x Height golden window: the window
+// is opened once for the suite; a test is skipped without a display server,
+// and otherwise finds the window's context current before Base's set-up runs.
+// A derived SetUp goes on only when !IsSkipped().
+template <class Base, int Width, int Height>
+class GoldenWindowSuite : public Base {
+ protected:
+  static void SetUpTestSuite() { GoldenWindow::open(Width, Height); }
+  static void TearDownTestSuite() { GoldenWindow::close(); }
+  void SetUp() override {
+    if (!GoldenWindow::available()) GTEST_SKIP() << "no display server (DISPLAY is not set)";
+    GoldenWindow::makeCurrent();
+    Base::SetUp();
+  }
+};
+
 }  // namespace brindlekit::camera_test

@@ -8,8 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "brindlekit/camera/CameraFixture.h"
-#include "brindlekit/camera/GoldenWindow.h"
+#include "brindlekit/camera/CameraGoldenFixture.h"
 #include "brindlekit/text/BkText.h"
 #include "brindlekit/graphics/frames/BkFrame.h"
 #include "brindlekit/graphics/frames/BkFramesCollection.h"
@@ -25,18 +24,7 @@ constexpr int kWidth = 192;
 constexpr int kHeight = 192;
 constexpr uint32_t kBackground = 0x203040;
 
-class HudGoldenTest : public CameraFixture {
- protected:
-  static void SetUpTestSuite() { GoldenWindow::open(kWidth, kHeight); }
-  static void TearDownTestSuite() { GoldenWindow::close(); }
-  void SetUp() override {
-    if (!GoldenWindow::available()) GTEST_SKIP() << "no display server (DISPLAY is not set)";
-    GoldenWindow::makeCurrent();
-    CameraFixture::SetUp();
-    BkG::width = kWidth;
-    BkG::height = kHeight;
-  }
-};
+class HudGoldenTest : public CameraGoldenFixture<kWidth, kHeight> {};
 
 TEST_F(HudGoldenTest, TextsInEachBorderStyleABarAndAButtonInEachState) {
   auto container = rt::make<display::Sprite>();
@@ -74,15 +62,7 @@ TEST_F(HudGoldenTest, TextsInEachBorderStyleABarAndAButtonInEachState) {
   BkG::cameras->render();
   BkG::cameras->unlock();
 
-  auto stage = rt::make<display::Stage>(kWidth, kHeight);
-  stage->addChild(container);
-  std::vector<uint32_t> gl;
-  {
-    SystemAllocations systemAllocations;
-    GoldenWindow::renderer->render(*stage, kWidth, kHeight, kBackground);
-    gl = GoldenWindow::renderer->readPixels(kWidth, kHeight);
-  }
-  stage->removeChild(container);
+  const std::vector<uint32_t> gl = GoldenWindow::drawAlone(container, kWidth, kHeight, kBackground);
 
   auto golden = rt::make<display::Stage>(kWidth, kHeight);
   auto place = [&golden](const rt::Ref<display::BitmapData>& bitmap, double x, double y) {
