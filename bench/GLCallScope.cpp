@@ -97,3 +97,14 @@ BENCH_DRAW_GL(glDrawElements, (GLenum mode, GLsizei count, GLenum type, const vo
               (mode, count, type, indices))
 BENCH_DRAW_GL(glDrawArrays, (GLenum mode, GLint first, GLsizei count), (mode, first, count))
 BENCH_DRAW_GL(glClear, (GLbitfield mask), (mask))
+// Fences: the driver flushes the drawing queued so far; timed with the draws.
+extern "C" GLsync glFenceSync(GLenum condition, GLbitfield flags) {
+  BENCH_SYSTEM_GL(glFenceSync);
+  bench::TimedCall timed(bench::GLCallScope::Kind::Draw);
+  return system(condition, flags);
+}
+extern "C" GLenum glClientWaitSync(GLsync sync, GLbitfield flags, GLuint64 timeout) {
+  BENCH_SYSTEM_GL(glClientWaitSync);
+  bench::TimedCall timed(bench::GLCallScope::Kind::Draw);
+  return system(sync, flags, timeout);
+}
