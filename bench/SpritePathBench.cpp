@@ -1,7 +1,11 @@
 // The sprite scene's frame split in two: the engine (a fixed step of the
 // turning, bouncing, tinted sprites and the draw that turns them into the
 // cameras' draw items and canvas commands) and the GL renderer (walking the
-// stage, writing the vertices and submitting them). Reports each part's CPU
+// stage, writing the vertices and submitting them). The engine's time is
+// split once more at the end of the fixed step's update (the game's
+// `postUpdate` signal): `update_ns_per_sprite` is the step (state, groups,
+// sprites' motion and animation), `draw_items_ns_per_sprite` the draw into
+// items and canvas commands. Reports each part's CPU
 // time per sprite and heap allocations per frame. The time is the main
 // thread's CPU time, so other programs on a busy machine do not count, and
 // neither does the GPU's (here the software rasterizer threads') work after
@@ -32,9 +36,11 @@
 #include "brindlekit/BkG.h"
 #include "brindlekit/BkGame.h"
 #include "brindlekit/system/frontEnds/BitmapFrontEnd.h"
+#include "brindlekit/system/frontEnds/SignalFrontEnd.h"
 #include "display/Stage.h"
 #include "display/gl/GLHeaders.h"
 #include "display/gl/GLRenderer.h"
+#include "runtime/Function.h"
 
 namespace {
 
@@ -61,6 +67,12 @@ class SpriteScene {
       return rt::Ref<BkState>(rt::make<sprite_scene::SceneState>(sprites, scale));
     }, 1.0, 60, 60, true);
     game_->getTimer = [this] { return clock_; };
+    // Marks where the last fixed step of a frame ends and its draw begins.
+    markUpdated_ = rt::Function::closure([this](rt::Args) {
+      updatedAt_ = bench::threadCpuSeconds();
+      return rt::Dynamic();
+    });
+    BkG::signals->postUpdate->add(markUpdated_);
     stage_ = rt::make<display::Stage>(kWidth, kHeight, 1000);
     stage_->addChild(game_);
     SystemAllocations systemAllocations;  // the driver compiles its programs in the first frames
@@ -72,6 +84,7 @@ class SpriteScene {
   }
 
   ~SpriteScene() {
+    BkG::signals->postUpdate->remove(markUpdated_);
     stage_->removeChild(game_);
     if (game_->_state) game_->_state->destroy();
     game_ = nullptr;
@@ -85,6 +98,8 @@ class SpriteScene {
   }
 
   bool ok() const { return app_->window() && !app_->window()->isHeadless(); }
+  // The thread CPU time at which the last fixed step's update ended.
+  double updatedAt() const { return updatedAt_; }
 
   void step() {
     clock_ += 17;
@@ -100,6 +115,8 @@ class SpriteScene {
   rt::Ref<BkGame> game_;
   rt::Ref<display::Stage> stage_;
   int32_t clock_ = 0;
+  double updatedAt_ = 0;
+  rt::Ref<rt::Function> markUpdated_;
 };
 
 enum class Part { Engine, Renderer, RendererWithoutDraws };
@@ -124,7 +141,7 @@ void runSpritePath(benchmark::State& state, Part part) {
     return;
   }
   uint64_t allocations = 0;
-  double partSeconds = 0, uploadSeconds = 0, drawSeconds = 0;
+  double partSeconds = 0, updateSeconds = 0, uploadSeconds = 0, drawSeconds = 0;
   uint64_t timedCalls = 0;
   const auto draws =
       part == Part::RendererWithoutDraws ? bench::GLCallScope::Draws::Skipped : bench::GLCallScope::Draws::Timed;
@@ -135,6 +152,7 @@ void runSpritePath(benchmark::State& state, Part part) {
       const double start = bench::threadCpuSeconds();
       scene.step();
       const double stepped = bench::threadCpuSeconds();
+      updateSeconds += scene.updatedAt() - start;
       {
         bench::GLCallScope calls(draws);
         scene.render();
@@ -154,11 +172,16 @@ void runSpritePath(benchmark::State& state, Part part) {
       static_cast<double>(sprites) * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   state.counters["allocations_per_frame"] =
       benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
-  if (part != Part::Renderer || state.iterations() == 0) return;
+  if (state.iterations() == 0) return;
+  const double nsPerSprite = 1e9 / (static_cast<double>(state.iterations()) * sprites);
+  if (part == Part::Engine) {
+    state.counters["update_ns_per_sprite"] = updateSeconds * nsPerSprite;
+    state.counters["draw_items_ns_per_sprite"] = (partSeconds - updateSeconds) * nsPerSprite;
+  }
+  if (part != Part::Renderer) return;
   // Each timed call adds about one read of the thread clock to the time
   // inside the calls and one to the time outside; `timed_calls_per_frame`
   // tells how many there were.
-  const double nsPerSprite = 1e9 / (static_cast<double>(state.iterations()) * sprites);
   state.counters["upload_ns_per_sprite"] = uploadSeconds * nsPerSprite;
   state.counters["draw_ns_per_sprite"] = drawSeconds * nsPerSprite;
   state.counters["renderer_ns_per_sprite"] = (partSeconds - drawSeconds) * nsPerSprite;
