@@ -5,6 +5,12 @@
 // end. Taking an object out only lowers _count: the slot keeps its (now stale)
 // reference, so the backing array never shrinks and, once it has grown to the
 // working size, get/putUnsafe allocate nothing.
+//
+// The backing array keeps room for every object the pool has made, grown
+// when an object is made (which allocates anyway), so handing made objects
+// back never grows it: a scene that destroys many objects at once (and every
+// object it destroys, mid-play) stores their parts without allocating.
+#include <algorithm>
 #include <cstddef>
 #include <type_traits>
 #include <vector>
@@ -24,7 +30,7 @@ class BkPool : public IBkPool {
   // The last stored object, or a new one built with no arguments when empty.
   // The element is not reset here: its own get() assigns its state.
   rt::Ref<T> get() {
-    if (_count == 0) return rt::make<T>();
+    if (_count == 0) return make();
     --_count;
     return _pool[static_cast<size_t>(_count)];
   }
@@ -52,7 +58,7 @@ class BkPool : public IBkPool {
   }
 
   void preAllocate(int numObjects) override {
-    for (int i = 0; i < numObjects; ++i) store(rt::make<T>());
+    for (int i = 0; i < numObjects; ++i) store(make());
   }
 
   // Hands back the old backing array, stale slots included; destroys nothing.
@@ -60,6 +66,7 @@ class BkPool : public IBkPool {
     std::vector<rt::Ref<T>> old;
     old.swap(_pool);
     _count = 0;
+    _made = 0;
     return old;
   }
 
@@ -74,6 +81,12 @@ class BkPool : public IBkPool {
   const std::vector<rt::Ref<T>>& slots() const { return _pool; }
 
  private:
+  rt::Ref<T> make() {
+    ++_made;
+    if (_pool.capacity() < _made) _pool.reserve(std::max(_made, 2 * _pool.capacity()));
+    return rt::make<T>();
+  }
+
   void store(const rt::Ref<T>& obj) {
     size_t slot = static_cast<size_t>(_count);
     if (slot == _pool.size()) {
@@ -86,6 +99,7 @@ class BkPool : public IBkPool {
 
   std::vector<rt::Ref<T>> _pool;
   int _count = 0;
+  size_t _made = 0;  // objects made since the pool was last cleared
 };
 
 }  // namespace brindlekit

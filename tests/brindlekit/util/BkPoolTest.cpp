@@ -92,6 +92,21 @@ TEST(BkPoolTest, PreAllocateStoresNewObjectsWithoutDestroying) {
   }
 }
 
+TEST(BkPoolTest, ObjectsThePoolMadeComeBackWithoutGrowingTheBackingArray) {
+  // Made by get() on an empty pool and by preAllocate, then all handed back
+  // at once, as a scene does when it destroys everything it made.
+  BkPool<Counted> pool;
+  pool.preAllocate(3);
+  std::vector<rt::Ref<Counted>> taken;
+  for (int i = 0; i < 40; ++i) taken.push_back(pool.get());
+  const rt::Ref<Counted>* storage = pool.slots().data();
+  const size_t capacity = pool.slots().capacity();
+  for (const auto& object : taken) pool.put(object);
+  EXPECT_EQ(pool.get_length(), 40);
+  EXPECT_EQ(pool.slots().data(), storage);
+  EXPECT_EQ(pool.slots().capacity(), capacity);
+}
+
 TEST(BkPoolTest, ClearReturnsTheWholeBackingArray) {
   BkPool<Counted> pool;
   auto a = rt::make<Counted>();
