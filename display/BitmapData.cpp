@@ -284,6 +284,18 @@ rt::Ref<BitmapData> BitmapData::clone() const {
   return copy;
 }
 
+void BitmapData::resize(int width, int height, uint32_t fillColor) {
+  if (width < 0 || height < 0 || int64_t(width) * int64_t(height) > kMaxPixels) {
+    throw rt::Error("Invalid BitmapData size");
+  }
+  if (disposed_) return;
+  if (width != width_ || height != height_) texture_.reset();
+  width_ = width;
+  height_ = height;
+  pixels_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), stored(fillColor));
+  markDirty();
+}
+
 void BitmapData::dispose() {
   pixels_.clear();
   pixels_.shrink_to_fit();

@@ -72,6 +72,11 @@ class BitmapData : public rt::Object {
   void colorTransform(const Rectangle& rect, const ColorTransform& transform);
 
   rt::Ref<BitmapData> clone() const;
+  // Gives the bitmap a new size with every pixel `fillColor`, keeping the pixel
+  // storage when it is large enough, so a bitmap redrawn at changing sizes
+  // stops allocating once it has held its largest. A new size drops the GPU
+  // copy. Throws rt::Error like the constructor; a disposed bitmap stays empty.
+  void resize(int width, int height, uint32_t fillColor = 0);
   // Frees the pixels (and the GPU copy); the bitmap then reads as empty.
   void dispose();
   void lock() { ++lockDepth_; }

@@ -36,11 +36,12 @@ TextField::TextField() : defaultFormat_(initialDefaultFormat()) {}
 void TextField::setText(const std::string& utf8) {
   text_ = utf8;
   Utf8::decode(utf8, chars_);
-  // Assigning over the existing formats reuses their storage: a text that
-  // changes every frame allocates nothing once its buffers have grown.
+  // Assigning over the existing formats reuses their storage, and formats
+  // beyond a shorter text are kept (unread) for when it grows back: a text
+  // that changes every frame allocates nothing once it has been its longest.
   const std::size_t reused = std::min(formats_.size(), chars_.size());
   for (std::size_t i = 0; i < reused; ++i) formats_[i] = defaultFormat_;
-  formats_.resize(chars_.size(), defaultFormat_);
+  if (formats_.size() < chars_.size()) formats_.resize(chars_.size(), defaultFormat_);
   invalidate();
 }
 
@@ -155,20 +156,22 @@ void TextField::resolve(const TextFormat& f, CharFormat& c) {
 
 void TextField::updateLayout() const {
   if (layoutValid_) return;
-  resolved_.resize(formats_.size());
-  for (std::size_t i = 0; i < formats_.size(); ++i) resolve(formats_[i], resolved_[i]);
+  // Like formats_, resolved_ only grows: the layout reads the text's share.
+  if (resolved_.size() < chars_.size()) resolved_.resize(chars_.size());
+  for (std::size_t i = 0; i < chars_.size(); ++i) resolve(formats_[i], resolved_[i]);
   resolve(defaultFormat_, emptyResolved_);
   const CharFormat& empty = emptyResolved_;
+  const std::span<const CharFormat> resolved = resolvedText();
   // Auto-size without word wrap fits the box to the text; with word wrap the
   // width stays and only the height follows.
   const bool fitWidth = autoSize_ != TextFieldAutoSize::None && !wordWrap_;
-  layout_.layout(chars_, resolved_, empty, fitWidth ? 0 : width_, wordWrap_, multiline_);
+  layout_.layout(chars_, resolved, empty, fitWidth ? 0 : width_, wordWrap_, multiline_);
   layoutWidth_ = width_;
   layoutHeight_ = height_;
   if (autoSize_ != TextFieldAutoSize::None) {
     if (fitWidth) {
       layoutWidth_ = std::ceil(layout_.textWidth() + 2 * TextLayout::kGutter);
-      layout_.layout(chars_, resolved_, empty, layoutWidth_, wordWrap_, multiline_);  // align within the new box
+      layout_.layout(chars_, resolved, empty, layoutWidth_, wordWrap_, multiline_);  // align within the new box
     }
     layoutHeight_ = std::ceil(layout_.textHeight() + 2 * TextLayout::kGutter);
   }
@@ -181,7 +184,13 @@ void TextField::renderBitmap() const {
   constexpr int kMaxSide = 8192;
   const int w = std::clamp(pixel::ceilToInt(layoutWidth_), 1, kMaxSide);
   const int h = std::clamp(pixel::ceilToInt(layoutHeight_), 1, kMaxSide);
-  if (!bitmap_ || bitmap_->width() != w || bitmap_->height() != h) bitmap_ = rt::make<BitmapData>(w, h, true, 0);
+  // A text that changes size redraws into the same bitmap, resized within
+  // the pixel storage it already has.
+  if (!bitmap_ || bitmap_->disposed()) {
+    bitmap_ = rt::make<BitmapData>(w, h, true, 0);
+  } else if (bitmap_->width() != w || bitmap_->height() != h) {
+    bitmap_->resize(w, h);
+  }
   bitmap_->fillRect(bitmap_->rect(), background ? (0xFF000000 | backgroundColor) : 0);
   if (border) {
     const uint32_t c = 0xFF000000 | borderColor;
@@ -190,9 +199,11 @@ void TextField::renderBitmap() const {
     bitmap_->fillRect(Rectangle(0, 0, 1, h), c);
     bitmap_->fillRect(Rectangle(w - 1, 0, 1, h), c);
   }
-  layout_.render(*bitmap_, chars_, resolved_);
+  layout_.render(*bitmap_, chars_, resolvedText());
   bitmapValid_ = true;
 }
+
+std::span<const CharFormat> TextField::resolvedText() const { return {resolved_.data(), chars_.size()}; }
 
 const BitmapData* TextField::drawnBitmap() const {
   if (!bitmapValid_ || !layoutValid_) renderBitmap();

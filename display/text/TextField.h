@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -67,10 +68,11 @@ class TextField : public DisplayObject {
   void invalidate() { layoutValid_ = false; bitmapValid_ = false; }
   void updateLayout() const;
   void renderBitmap() const;
+  std::span<const CharFormat> resolvedText() const;  // the text's share of resolved_
 
   std::string text_;
   std::u32string chars_;
-  std::vector<TextFormat> formats_;  // one per character
+  std::vector<TextFormat> formats_;  // one per character; any beyond the text are spare
   TextFormat defaultFormat_;
   double width_ = 100;
   double height_ = 100;

@@ -29,7 +29,7 @@ FT_Face faceFor(const CharFormat& format, bool& syntheticBold) {
 bool isBreak(char32_t c) { return c == U'\n' || c == U'\r'; }
 
 // Space the margins (and, on a paragraph's first line, the indent) take from a line.
-double lineInset(const std::u32string& text, const std::vector<CharFormat>& formats, const CharFormat& emptyFormat,
+double lineInset(const std::u32string& text, std::span<const CharFormat> formats, const CharFormat& emptyFormat,
                  std::size_t begin, double& left) {
   const CharFormat& f = begin < formats.size() ? formats[begin] : emptyFormat;
   const bool paragraphStart = begin == 0 || (begin <= text.size() && isBreak(text[begin - 1]));
@@ -57,7 +57,7 @@ TextLayout::Measured TextLayout::measure(char32_t code, const CharFormat& format
   return m;
 }
 
-void TextLayout::layout(const std::u32string& text, const std::vector<CharFormat>& formats,
+void TextLayout::layout(const std::u32string& text, std::span<const CharFormat> formats,
                         const CharFormat& emptyFormat, double boxWidth, bool wordWrap, bool multiline) {
   text_ = &text;
   lines_.clear();
@@ -108,7 +108,7 @@ void TextLayout::layout(const std::u32string& text, const std::vector<CharFormat
   if (!lines_.empty()) textHeight_ -= lines_.back().metrics.leading;  // no leading after the last line
 }
 
-void TextLayout::finishLine(std::size_t begin, std::size_t end, const std::vector<CharFormat>& formats,
+void TextLayout::finishLine(std::size_t begin, std::size_t end, std::span<const CharFormat> formats,
                             const CharFormat& emptyFormat, std::size_t firstGlyph, double boxWidth) {
   Line line{begin, end, {}, 0};
   double ascent = 0, descent = 0, leading = 0;
@@ -160,7 +160,7 @@ uint8_t coverageAt(unsigned char pixelMode, const unsigned char* row, unsigned c
 
 }  // namespace
 
-void TextLayout::render(BitmapData& target, const std::u32string& text, const std::vector<CharFormat>& formats) const {
+void TextLayout::render(BitmapData& target, const std::u32string& text, std::span<const CharFormat> formats) const {
   uint32_t* pixels = target.mutablePixels();
   if (!pixels) return;
   const int tw = target.width(), th = target.height();

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -50,10 +51,11 @@ class TextLayout {
 
   static constexpr double kGutter = 2;
 
-  void layout(const std::u32string& text, const std::vector<CharFormat>& formats, const CharFormat& emptyFormat,
+  // `formats` holds one format per character of `text`, no more.
+  void layout(const std::u32string& text, std::span<const CharFormat> formats, const CharFormat& emptyFormat,
               double boxWidth, bool wordWrap, bool multiline);
   // Draws the glyphs into `target` (at its origin, clipped to it).
-  void render(BitmapData& target, const std::u32string& text, const std::vector<CharFormat>& formats) const;
+  void render(BitmapData& target, const std::u32string& text, std::span<const CharFormat> formats) const;
 
   const std::vector<Line>& lines() const { return lines_; }
   const std::vector<Glyph>& glyphs() const { return glyphs_; }
@@ -67,7 +69,7 @@ class TextLayout {
     double descent = 0;
   };
   static Measured measure(char32_t code, const CharFormat& format);
-  void finishLine(std::size_t begin, std::size_t end, const std::vector<CharFormat>& formats,
+  void finishLine(std::size_t begin, std::size_t end, std::span<const CharFormat> formats,
                   const CharFormat& emptyFormat, std::size_t firstGlyph, double boxWidth);
 
   std::vector<Line> lines_;

@@ -245,6 +245,37 @@ TEST(BitmapDataTest, GetPixelsGivesAlphaFirstBytesOfTheClippedRectangle) {
   EXPECT_TRUE(bmp->getPixels(Rectangle(2, 0, 1, 1)).empty());
 }
 
+TEST(BitmapDataTest, ResizeFillsTheNewSizeWithinTheStorageItHas) {
+  auto bmp = rt::make<BitmapData>(4, 3, true, kRed);
+  const uint32_t* storage = bmp->pixels();
+  uint64_t v = bmp->version();
+  struct Case {
+    int width, height;
+    uint32_t fill;
+  };
+  // Smaller, other shape of the same area, back to the largest: all fit.
+  for (Case c : {Case{2, 2, kBlue}, Case{6, 2, kHalfRed}, Case{4, 3, 0}}) {
+    bmp->resize(c.width, c.height, c.fill);
+    EXPECT_EQ(bmp->pixels(), storage) << c.width << "x" << c.height;
+    EXPECT_NE(bmp->version(), v);
+    v = bmp->version();
+    std::vector<std::vector<uint32_t>> rows(c.height, std::vector<uint32_t>(c.width, c.fill));
+    expectPixels(*bmp, rows);
+    EXPECT_EQ(bmp->getPixel32(c.width, 0), 0u);  // outside the new size
+  }
+  bmp->resize(5, 5, kBlue);  // larger than it ever was
+  expectPixels(*bmp, std::vector<std::vector<uint32_t>>(5, std::vector<uint32_t>(5, kBlue)));
+  EXPECT_THROW(bmp->resize(-1, 2), rt::Error);
+  EXPECT_EQ(bmp->width(), 5);  // a rejected size changes nothing
+  auto opaque = rt::make<BitmapData>(1, 1, false);
+  opaque->resize(2, 1, kHalfRed);
+  EXPECT_EQ(opaque->getPixel32(1, 0), 0xFFFF0000u);  // an opaque bitmap stays opaque
+  opaque->dispose();
+  opaque->resize(2, 2);
+  EXPECT_EQ(opaque->width(), 0);
+  EXPECT_EQ(opaque->pixels(), nullptr);
+}
+
 TEST(BitmapDataTest, RejectsNegativeAndHugeSizes) {
   EXPECT_THROW(BitmapData(-1, 4), rt::Error);
   EXPECT_THROW(BitmapData(1 << 20, 1 << 20), rt::Error);

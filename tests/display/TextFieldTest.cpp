@@ -107,6 +107,43 @@ TEST_F(TextFieldTest, RangeFormatsChangeOnlyTheirCharacters) {
   EXPECT_EQ(*tf->getTextFormat(0)->size, 12);
 }
 
+// The pixels of a field, compared whole with a field made for the text alone.
+void expectSameDrawing(const TextField& field, const TextField& fresh, const std::string& text) {
+  const display::BitmapData& a = *field.drawnBitmap();
+  const display::BitmapData& b = *fresh.drawnBitmap();
+  ASSERT_EQ(a.width(), b.width()) << text;
+  ASSERT_EQ(a.height(), b.height()) << text;
+  int differing = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) differing += a.getPixel32(x, y) != b.getPixel32(x, y);
+  EXPECT_EQ(differing, 0) << text;
+}
+
+TEST_F(TextFieldTest, ATextThatShrinksAndGrowsBackIsLaidOutAndDrawnAsANewField) {
+  auto tf = field("Score: 12345 | Misses: 67", 18);
+  tf->setAutoSize(TextFieldAutoSize::Left);
+  TextFormat big;
+  big.size = 40;
+  tf->setTextFormat(big, 10, 25);  // formats beyond the shorter texts below
+  const display::BitmapData* bitmap = tf->drawnBitmap();
+  const uint32_t* storage = bitmap->pixels();
+  // Shorter texts (one ending in an empty line, whose height comes from the
+  // field's format, not from a character past the text), then longer again.
+  for (const std::string text : {"Score: 9", "Score: 10\n", "Score: 120 | Misses: 3", "Score: 12345 | Misses: 67"}) {
+    tf->setText(text);
+    auto fresh = field(text, 18);
+    fresh->setAutoSize(TextFieldAutoSize::Left);
+    EXPECT_EQ(tf->numLines(), fresh->numLines()) << text;
+    EXPECT_EQ(tf->textWidth(), fresh->textWidth()) << text;
+    EXPECT_EQ(tf->textHeight(), fresh->textHeight()) << text;
+    EXPECT_EQ(*tf->getTextFormat(static_cast<int>(text.size()) - 1)->size, 18) << text;
+    expectSameDrawing(*tf, *fresh, text);
+    // Redrawn into the bitmap it had, within the pixels it already held.
+    EXPECT_EQ(tf->drawnBitmap(), bitmap) << text;
+    EXPECT_EQ(tf->drawnBitmap()->pixels(), storage) << text;
+  }
+}
+
 TEST_F(TextFieldTest, RejectedRangesThrowAndChangeNothing) {
   auto tf = field("abcd", 12);
   TextFormat f;
