@@ -7,6 +7,7 @@
 
 #include "brindlekit/BkG.h"
 #include "brindlekit/graphics/BkGraphic.h"
+#include "brindlekit/graphics/frames/BkFramesCollection.h"
 #include "brindlekit/math/BkPoint.h"
 #include "brindlekit/math/BkRect.h"
 #include "display/BitmapData.h"
@@ -295,7 +296,7 @@ rt::Ref<BkFrame> BkFrame::subFrameTo(const rt::Ref<BkRect>& cut, rt::Ref<BkFrame
 rt::Ref<BkFrame> BkFrame::clipTo(const rt::Ref<BkRect>& cut, rt::Ref<BkFrame> target) {
   target = prepareTarget(std::move(target));
   target->sourceSize->set(sourceSize->x(), sourceSize->y());
-  target->name = name;
+  copyNameTo(*target);
   if (type == EMPTY || !frame) {
     target->type = EMPTY;
     target->offset->set(0, 0);
@@ -313,6 +314,42 @@ rt::Ref<BkFrame> BkFrame::setBorderTo(const rt::Ref<BkPoint>& border, rt::Ref<Bk
   return result;
 }
 
+namespace {
+
+// The longest name among the frames cut from `graphic`.
+size_t longestFrameName(const BkGraphic* graphic) {
+  size_t longest = 0;
+  if (!graphic) return longest;
+  for (const auto& [type, collections] : graphic->frameCollections) {
+    for (const auto& collection : collections) {
+      if (!collection) continue;
+      for (const auto& frame : collection->frames) {
+        if (frame && frame->name) longest = std::max(longest, frame->name->size());
+      }
+    }
+  }
+  return longest;
+}
+
+}  // namespace
+
+void BkFrame::copyNameTo(BkFrame& target) const {
+  if (!name) {
+    target.name.reset();
+    return;
+  }
+  // A sprite's own copy of its frame takes every frame its animations show:
+  // when its name storage is new or too small it makes room for the longest
+  // name of the graphic's frames, so the names that follow fit and playing
+  // an animation allocates nothing.
+  const bool fresh = !target.name;
+  if (fresh) target.name.emplace();
+  if (fresh || target.name->capacity() < name->size()) {
+    target.name->reserve(std::max(name->size(), longestFrameName(parent.get())));
+  }
+  target.name->assign(*name);
+}
+
 rt::Ref<BkFrame> BkFrame::copyTo(rt::Ref<BkFrame> target) {
   target = prepareTarget(std::move(target));
   target->offset->set(offset->x(), offset->y());
@@ -322,7 +359,7 @@ rt::Ref<BkFrame> BkFrame::copyTo(rt::Ref<BkFrame> target) {
   // An empty cut has no rectangle; its copy gets an empty one so it stays drawable-safe.
   target->set_frame(frame ? BkRect::get(frame->x, frame->y, frame->width, frame->height) : BkRect::get());
   target->type = type;
-  target->name = name;
+  copyNameTo(*target);
   target->cacheFrameMatrix();
   return target;
 }

@@ -101,6 +101,8 @@ class BkFrame : public rt::Object, public IBkDestroyable {
   rt::Ref<BkFrame> cutTo(const rt::Ref<BkRect>& rect, const rt::Ref<BkFrame>& target, double dx, double dy,
                          bool keepRectOrigin);
   rt::Ref<BkFrame> prepareTarget(rt::Ref<BkFrame> target);
+  // Gives `target` this frame's name, in storage it keeps (see the .cpp).
+  void copyNameTo(BkFrame& target) const;
   // The bounds of the frame rectangle's corners under `matrix`, written to `rect`.
   void clipRectOfCorners(const display::Matrix& m);
 };

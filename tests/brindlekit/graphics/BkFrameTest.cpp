@@ -276,6 +276,27 @@ TEST_F(BkFrameTest, CopyToFillsTheTargetWithItsOwnRectangle) {
   EXPECT_EQ(copy->blitMatrix, a->blitMatrix);
 }
 
+TEST_F(BkFrameTest, ACopyTakesEveryNameOfTheGraphicsFramesInTheStorageItGotFirst) {
+  auto g = BkGraphic::fromBitmapData(patternBitmap(32, 32));
+  auto idle = atlasFrame(g, 0, 0, 4, 4, 0, 0, 0, -1, -1, std::string("idle0"));
+  auto confirm = atlasFrame(g, 4, 0, 4, 4, 0, 0, 0, -1, -1, std::string("left confirm instance 10000"));
+  auto unnamed = atlasFrame(g, 8, 0, 4, 4, 0);
+  auto copy = idle->copyTo();
+  ASSERT_EQ(copy->name, std::optional<std::string>("idle0"));
+  const char* storage = copy->name->data();
+  auto clip = BkRect::get(0, 0, 2, 2);
+  for (const auto& source : {confirm, idle, confirm}) {
+    source->copyTo(copy);
+    EXPECT_EQ(copy->name, source->name);
+    EXPECT_EQ(copy->name->data(), storage) << *source->name;
+    source->clipTo(clip, copy);
+    EXPECT_EQ(copy->name, source->name);
+    EXPECT_EQ(copy->name->data(), storage) << *source->name;
+  }
+  unnamed->copyTo(copy);
+  EXPECT_FALSE(copy->name.has_value());
+}
+
 TEST_F(BkFrameTest, SortByNameOrdersByTheNumberBetweenPrefixAndTail) {
   auto g = BkGraphic::fromRectangle(2, 2, 0xFFFFFFFF);
   auto named = [&](const char* n) {
