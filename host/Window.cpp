@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <cstdio>
 
 #include "host/Application.h"
@@ -58,9 +62,28 @@ void requestContext(const ContextAttributes& c) {
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, c.antialiasing > 0 ? c.antialiasing : 0);
 }
 
+// A GL driver that draws on the CPU allocates and frees blocks of tens of
+// kilobytes for every draw call and every frame's binning. With the C
+// library's default policy the freed top of the heap often goes back to the
+// system at once and is faulted in again in the next frame, which cost the
+// sprite scene 1-3 ms of main-thread time per frame in some runs. Freed
+// memory up to 32 MB stays in the heap for reuse instead; blocks from 4 MB up
+// keep their own mappings, so large images still go back when freed.
+void keepFreedHeapForReuse() {
+#if defined(__GLIBC__)
+  static const bool applied = [] {
+    mallopt(M_MMAP_THRESHOLD, 4 << 20);
+    mallopt(M_TRIM_THRESHOLD, 32 << 20);
+    return true;
+  }();
+  (void)applied;
+#endif
+}
+
 }  // namespace
 
 void Window::openNative() {
+  keepFreedHeapForReuse();
   requestContext(attributes_.context);
   int x = attributes_.x ? *attributes_.x : SDL_WINDOWPOS_CENTERED;
   int y = attributes_.y ? *attributes_.y : SDL_WINDOWPOS_CENTERED;

@@ -7,19 +7,20 @@
 // with a GL 2.1 / GLSL 1.20 program, without vsync. After 30 warm-up frames
 // it times the measured frames (the step, the vertex build and upload, the
 // draw and the buffer swap) and prints one line:
-//   gl_reference n=<N> median_ms=<m> mean_ms=<a>
+//   gl_reference n=<N> median_ms=<m> mean_ms=<a> step_ms=.. render_ms=.. swap_ms=.. cpu_ms=..
+// (FrameSplit: the medians of the frame's parts and of its main-thread CPU time).
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
 #include <GL/glext.h>
 #include <SDL.h>
+#include <malloc.h>
 
-#include <algorithm>
-#include <chrono>
+#include "bench/sprite_scene/FrameSplit.h"
+
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <numeric>
 #include <vector>
 
 namespace {
@@ -234,15 +235,6 @@ SDL_Window* openWindow(SDL_GLContext& context) {
   return window;
 }
 
-void report(int sprites, const std::vector<double>& times) {
-  std::vector<double> sorted = times;
-  std::sort(sorted.begin(), sorted.end());
-  const std::size_t n = sorted.size();
-  const double median = n == 0 ? 0 : (n % 2 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2);
-  const double mean = n == 0 ? 0 : std::accumulate(times.begin(), times.end(), 0.0) / static_cast<double>(n);
-  std::printf("gl_reference n=%d median_ms=%.3f mean_ms=%.3f\n", sprites, median, mean);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -250,6 +242,10 @@ int main(int argc, char** argv) {
   const int measured = static_cast<int>(argument(argc, argv, 2, 300));
   const float scale = static_cast<float>(argument(argc, argv, 3, 1.0));
 
+  // The heap policy host::Window sets for the engine, so that both programs
+  // run with the same allocator settings.
+  mallopt(M_MMAP_THRESHOLD, 4 << 20);
+  mallopt(M_TRIM_THRESHOLD, 32 << 20);
   SDL_GLContext context = nullptr;
   SDL_Window* window = openWindow(context);
   if (!window) {
@@ -274,23 +270,23 @@ int main(int argc, char** argv) {
 
   std::vector<Sprite> sprites = makeSprites(count);
   std::vector<Vertex> vertices;
-  std::vector<double> times;
-  times.reserve(static_cast<std::size_t>(measured));
+  sprite_scene::FrameSplit split(measured);
   // The same fixed-step clock as the scene: 17 ms per frame, 1/60 s per step.
   double accumulator = kStepMS;
   for (int frame = 0; frame < kWarmUpFrames + measured; ++frame) {
-    const auto start = std::chrono::steady_clock::now();
+    split.start();
     accumulator += kFrameMS;
     for (; accumulator >= kStepMS; accumulator -= kStepMS) step(sprites, kStepSeconds);
+    split.stepped();
     buildVertices(sprites, scale, vertices);
     glClear(GL_COLOR_BUFFER_BIT);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(Vertex)), vertices.data(), GL_STREAM_DRAW);
     glDrawElements(GL_TRIANGLES, count * 6, GL_UNSIGNED_INT, nullptr);
+    split.rendered();
     SDL_GL_SwapWindow(window);
-    const auto end = std::chrono::steady_clock::now();
-    if (frame >= kWarmUpFrames) times.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+    split.swapped(frame >= kWarmUpFrames);
   }
-  report(count, times);
+  split.print("gl_reference", count);
 
   glDeleteBuffers(1, &vertexBuffer);
   glDeleteBuffers(1, &indexBuffer);

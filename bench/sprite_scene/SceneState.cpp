@@ -1,6 +1,7 @@
 #include "bench/sprite_scene/SceneState.h"
 
 #include "brindlekit/BkG.h"
+#include "brindlekit/input/mouse/BkMouse.h"
 #include "display/BitmapData.h"
 
 namespace sprite_scene {
@@ -33,6 +34,9 @@ uint32_t nextRandom(uint32_t& state) {
 
 void SceneState::create() {
   BkState::create();
+  // Only the sprites: the game hides the cursor while it plays, and the
+  // hand-written reference draws none.
+  if (BkG::mouse) BkG::mouse->set_visible(false);
   texture_ = BkGraphic::fromBitmapData(makeTexture(), true, std::nullopt, false);
   uint32_t random = 12345;
   for (int32_t i = 0; i < count_; ++i) {

@@ -5,14 +5,12 @@
 // GL renderer without vsync. After 30 warm-up frames it times the measured
 // frames (a fixed step, the draw, the GL render and the buffer swap) and
 // prints one line:
-//   sprite_scene n=<N> median_ms=<m> mean_ms=<a>
-#include <algorithm>
-#include <chrono>
+//   sprite_scene n=<N> median_ms=<m> mean_ms=<a> step_ms=.. render_ms=.. swap_ms=.. cpu_ms=..
+// (FrameSplit: the medians of the frame's parts and of its main-thread CPU time).
 #include <cstdio>
 #include <cstdlib>
-#include <numeric>
-#include <vector>
 
+#include "bench/sprite_scene/FrameSplit.h"
 #include "bench/sprite_scene/SceneState.h"
 #include "brindlekit/BkG.h"
 #include "brindlekit/BkGame.h"
@@ -72,24 +70,18 @@ int main(int argc, char** argv) {
     auto stage = rt::make<display::Stage>(kWidth, kHeight, 1000);
     stage->addChild(game);
 
-    std::vector<double> times;
-    times.reserve(static_cast<std::size_t>(measured));
+    sprite_scene::FrameSplit split(measured);
     for (int frame = 0; frame < kWarmUpFrames + measured; ++frame) {
-      const auto start = std::chrono::steady_clock::now();
+      split.start();
       clock += 17;
       stage->broadcastEnterFrame();
+      split.stepped();
       renderer.render(*stage, kWidth, kHeight, 0x000000);
+      split.rendered();
       window->swapBuffers();
-      const auto end = std::chrono::steady_clock::now();
-      if (frame >= kWarmUpFrames) times.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+      split.swapped(frame >= kWarmUpFrames);
     }
-
-    std::vector<double> sorted = times;
-    std::sort(sorted.begin(), sorted.end());
-    const std::size_t n = sorted.size();
-    const double median = n == 0 ? 0 : (n % 2 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2);
-    const double mean = n == 0 ? 0 : std::accumulate(times.begin(), times.end(), 0.0) / static_cast<double>(n);
-    std::printf("sprite_scene n=%d median_ms=%.3f mean_ms=%.3f\n", sprites, median, mean);
+    split.print("sprite_scene", sprites);
 
     stage->removeChild(game);
     if (game->_state) game->_state->destroy();

@@ -1,0 +1,77 @@
+#pragma once
+// The frame times of a sprite scene program, with the frame split in three:
+// the step (simulation, and for the engine the draw into draw items), the
+// render (vertex building, uploads and draw calls) and the buffer swap (where
+// the driver finishes the frame's drawing and presents it). Also the main
+// thread's CPU time per frame, which is what the two programs' code costs;
+// the rest of a frame is waiting for the rasterizer threads and the display.
+// Used by both sprite_scene and gl_reference so both are timed the same way.
+#include <time.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <numeric>
+#include <vector>
+
+namespace sprite_scene {
+
+class FrameSplit {
+ public:
+  explicit FrameSplit(int frames) {
+    for (auto* list : {&frames_, &steps_, &renders_, &swaps_, &cpu_}) list->reserve(static_cast<std::size_t>(frames));
+  }
+
+  // Marks in frame order: start, stepped, rendered, swapped.
+  void start() {
+    start_ = Clock::now();
+    cpuStart_ = threadCpuMs();
+  }
+  void stepped() { stepped_ = Clock::now(); }
+  void rendered() { rendered_ = Clock::now(); }
+  // Ends the frame; it is kept when `measured` (not a warm-up frame).
+  void swapped(bool measured) {
+    const auto end = Clock::now();
+    const double cpu = threadCpuMs() - cpuStart_;
+    if (!measured) return;
+    frames_.push_back(ms(start_, end));
+    steps_.push_back(ms(start_, stepped_));
+    renders_.push_back(ms(stepped_, rendered_));
+    swaps_.push_back(ms(rendered_, end));
+    cpu_.push_back(cpu);
+  }
+
+  // One line: `<name> n=<sprites> median_ms=<frame> mean_ms=<frame>` followed
+  // by the medians of the step, render and swap times and of the main
+  // thread's CPU time per frame.
+  void print(const char* name, int sprites) const {
+    const double mean =
+        frames_.empty() ? 0 : std::accumulate(frames_.begin(), frames_.end(), 0.0) / static_cast<double>(frames_.size());
+    std::printf("%s n=%d median_ms=%.3f mean_ms=%.3f step_ms=%.3f render_ms=%.3f swap_ms=%.3f cpu_ms=%.3f\n", name,
+                sprites, median(frames_), mean, median(steps_), median(renders_), median(swaps_), median(cpu_));
+  }
+
+ private:
+  using Clock = std::chrono::steady_clock;
+
+  static double ms(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double, std::milli>(to - from).count();
+  }
+  static double threadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
+  }
+  static double median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+  }
+
+  std::vector<double> frames_, steps_, renders_, swaps_, cpu_;
+  Clock::time_point start_, stepped_, rendered_;
+  double cpuStart_ = 0;
+};
+
+}  // namespace sprite_scene
