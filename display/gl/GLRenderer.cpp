@@ -202,7 +202,12 @@ GLRenderer::GLRenderer() : contextGeneration_(GLTexture::liveContextGeneration) 
 
 GLRenderer::~GLRenderer() {
   for (StreamBuffer& buffer : stream_) {
-    if (buffer.fence) glDeleteSync(static_cast<GLsync>(buffer.fence));
+    if (void* fence = buffer.fence) {
+      for (StreamBuffer& sharing : stream_) {
+        if (sharing.fence == fence) sharing.fence = nullptr;
+      }
+      glDeleteSync(static_cast<GLsync>(fence));
+    }
     if (buffer.id) glDeleteBuffers(1, &buffer.id);
   }
   if (indexBuffer_) glDeleteBuffers(1, &indexBuffer_);
@@ -256,6 +261,7 @@ void GLRenderer::render(const DisplayObject& root, int width, int height, uint32
   }
   flush();
   batchOpen_ = false;
+  if (syncedStream_) fenceLeftBuffers();
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_STENCIL_TEST);
 }
@@ -756,20 +762,14 @@ void GLRenderer::openVertexStore(std::size_t floats) {
 
 GLRenderer::StreamBuffer& GLRenderer::nextStreamBuffer(std::size_t bytes) {
   StreamBuffer& left = stream_[streamIndex_];
-  // After the last draw that reads it: every batch in it has been drawn.
-  if (left.bytes > 0) left.fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  if (left.bytes > 0) left.awaitingFence = true;
   streamIndex_ = (streamIndex_ + 1) % kStreamBuffers;
   streamOffset_ = 0;
   StreamBuffer& next = stream_[streamIndex_];
-  if (next.fence) {
-    // Normally long passed: the ring has been round the other buffers since.
-    const auto fence = static_cast<GLsync>(next.fence);
-    constexpr GLuint64 kSecond = 1000000000;  // ns
-    while (glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, kSecond) == GL_TIMEOUT_EXPIRED) {
-    }
-    glDeleteSync(fence);
-    next.fence = nullptr;
-  }
+  // Round the whole ring within one frame: its fence cannot wait for the end.
+  if (next.awaitingFence) fenceLeftBuffers();
+  // Normally long passed: the ring has been round the other buffers since.
+  if (next.fence) waitForFence(next);
   // Every buffer of the ring grows to the largest batch seen, with room to spare.
   const std::size_t wanted = std::max({kSmallestVertexStore, left.bytes, 2 * bytes});
   if (next.bytes < wanted) {
@@ -778,6 +778,28 @@ GLRenderer::StreamBuffer& GLRenderer::nextStreamBuffer(std::size_t bytes) {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(next.bytes), nullptr, GL_STREAM_DRAW);
   }
   return next;
+}
+
+void GLRenderer::fenceLeftBuffers() {
+  GLsync fence = nullptr;
+  for (StreamBuffer& buffer : stream_) {
+    if (!buffer.awaitingFence) continue;
+    if (!fence) fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    buffer.fence = fence;
+    buffer.awaitingFence = false;
+  }
+}
+
+void GLRenderer::waitForFence(StreamBuffer& buffer) {
+  void* fence = buffer.fence;
+  constexpr GLuint64 kSecond = 1000000000;  // ns
+  while (glClientWaitSync(static_cast<GLsync>(fence), GL_SYNC_FLUSH_COMMANDS_BIT, kSecond) == GL_TIMEOUT_EXPIRED) {
+  }
+  // Passed for every buffer that shares it.
+  for (StreamBuffer& sharing : stream_) {
+    if (sharing.fence == fence) sharing.fence = nullptr;
+  }
+  glDeleteSync(static_cast<GLsync>(fence));
 }
 
 bool GLRenderer::closeVertexStore() {

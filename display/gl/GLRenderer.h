@@ -42,8 +42,9 @@ struct ShaderFillState;
 // straight into mapped GL buffer storage (no copy kept on our side). With sync
 // objects (GL 3.2) batches are appended to a ring of buffers mapped without
 // synchronisation: the ring comes back to a buffer only once the fence set
-// when it moved on from it has passed, so no storage is allocated per batch
-// or frame and no draw is waited for. Without them each batch orphans the
+// at the end of the frame in which it moved on from it has passed, so no
+// storage is allocated per batch or frame, no draw is waited for and the
+// frame's drawing is not flushed part way. Without them each batch orphans the
 // buffer and maps new storage; index uploads orphan their buffer too.
 // An opaque solid rectangle that covers the whole clip is a clear.
 class GLRenderer {
@@ -168,8 +169,18 @@ class GLRenderer {
   struct StreamBuffer {
     unsigned int id = 0;
     std::size_t bytes = 0;
-    void* fence = nullptr;  // set when the ring moved on from it
+    // Set at the end of the frame in which the ring moved on from it (after
+    // the last draw that reads it); several buffers may share one.
+    void* fence = nullptr;
+    bool awaitingFence = false;  // the ring left it in this frame
   };
+  // Gives every buffer the ring left in this frame a fence, one for all.
+  // At the end of a frame, where the driver flushes for the swap anyway: a
+  // fence makes the driver flush its queued drawing, so one set mid-frame
+  // would split the frame's drawing in two.
+  void fenceLeftBuffers();
+  // Waits until nothing reads `buffer` any more and forgets its fence.
+  void waitForFence(StreamBuffer& buffer);
   static constexpr std::size_t kStreamBuffers = 3;
   StreamBuffer stream_[kStreamBuffers];
   bool syncedStream_ = false;   // the ring; else one buffer orphaned per batch
