@@ -40,12 +40,19 @@ void SceneState::create() {
   texture_ = BkGraphic::fromBitmapData(makeTexture(), true, std::nullopt, false);
   uint32_t random = 12345;
   for (int32_t i = 0; i < count_; ++i) {
-    auto sprite = rt::make<BkSprite>(nextRandom(random) % (BkG::width - kTextureSize),
-                                     nextRandom(random) % (BkG::height - kTextureSize), texture_);
+    // Drawn one statement at a time: the order in which a call's arguments
+    // are worked out is unspecified, and the reference draws them in this order.
+    const uint32_t x = nextRandom(random) % (BkG::width - kTextureSize);
+    const uint32_t y = nextRandom(random) % (BkG::height - kTextureSize);
+    const double vx = double(nextRandom(random) % 400) - 200;
+    const double vy = double(nextRandom(random) % 400) - 200;
+    const uint32_t angle = nextRandom(random) % 360;
+    const uint32_t tint = nextRandom(random) | 0x404040u;
+    auto sprite = rt::make<BkSprite>(x, y, texture_);
     sprite->scale->set(scale_, scale_);
-    sprite->velocity->set(double(nextRandom(random) % 400) - 200, double(nextRandom(random) % 400) - 200);
-    sprite->set_angle(nextRandom(random) % 360);
-    sprite->set_color(nextRandom(random) | 0x404040u);
+    sprite->velocity->set(vx, vy);
+    sprite->set_angle(angle);
+    sprite->set_color(tint);
     sprites_.push_back(sprite.get());
     add(sprite);
   }
