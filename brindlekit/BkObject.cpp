@@ -1,9 +1,13 @@
 #include "brindlekit/BkObject.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <typeinfo>
 
 #include "brindlekit/BkCamera.h"
 #include "brindlekit/BkG.h"
+#include "brindlekit/BkSprite.h"
 #include "brindlekit/math/BkVelocity.h"
 #include "brindlekit/util/BkPath.h"
 #include "brindlekit/util/BkDestroyUtil.h"
@@ -84,14 +88,66 @@ void BkObject::update(double elapsed) {
   touching = NONE;
 }
 
+namespace {
+
+// Whether the object's position and angle setters are the engine's own:
+// BkObject's only store, and BkSprite's angle setter only adds work when
+// the angle changes. Other classes (a game's sprites) may react to every
+// call, so their motion goes through each setter call as written.
+bool hasEngineSetters(const BkObject& object) {
+  const std::type_info& type = typeid(object);
+  return type == typeid(BkSprite) || type == typeid(BkObject);
+}
+
+// Whether the point's setters only store (not a subclass such as a callback
+// point, which must see each half step).
+bool isPlainPoint(const BkPoint& point) { return typeid(point) == typeid(BkPoint); }
+
+// Equal and of the same sign (0 and -0 differ); NaN never counts as unchanged,
+// as the sprite's angle setter treats NaN as a change.
+bool sameAngle(double a, double b) { return a == b && std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); }
+
+// One axis of the motion: the velocity after the step and the position
+// change, with the same operations, in the same order, as the setter form.
+struct AxisStep {
+  double velocity;
+  double step;
+};
+
+AxisStep integrate(double velocity, double acceleration, double drag, double max, double elapsed) {
+  const double delta = 0.5 * (BkVelocity::computeVelocity(velocity, acceleration, drag, max, elapsed) - velocity);
+  velocity += delta;
+  const double step = velocity * elapsed;
+  velocity += delta;
+  return {velocity, step};
+}
+
+}  // namespace
+
 void BkObject::updateMotion(double elapsed) {
   // Half of the velocity change before the position step and half after, so
   // the position moves with the mean of the old and the new velocity.
   double delta = 0.5 * (BkVelocity::computeVelocity(angularVelocity, angularAcceleration, angularDrag, maxAngular, elapsed) -
                         angularVelocity);
   angularVelocity += delta;
-  set_angle(angle + angularVelocity * elapsed);
+  const double newAngle = angle + angularVelocity * elapsed;
+  const bool engineSetters = hasEngineSetters(*this);
+  // The engine's angle setters given the very same value change nothing.
+  if (!engineSetters || !sameAngle(newAngle, angle)) set_angle(newAngle);
   angularVelocity += delta;
+
+  if (engineSetters && isPlainPoint(*velocity)) {
+    // Nobody sees the values between the setter calls, so the point and the
+    // position take the results once. Each axis reads only its own
+    // components, so the order of the axes changes nothing even when the
+    // points are one.
+    const AxisStep alongX = integrate(velocity->x(), acceleration->x(), drag->x(), maxVelocity->x(), elapsed);
+    const AxisStep alongY = integrate(velocity->y(), acceleration->y(), drag->y(), maxVelocity->y(), elapsed);
+    velocity->set(alongX.velocity, alongY.velocity);
+    x += alongX.step;
+    y += alongY.step;
+    return;
+  }
 
   delta = 0.5 * (BkVelocity::computeVelocity(velocity->x(), acceleration->x(), drag->x(), maxVelocity->x(), elapsed) -
                  velocity->x());
