@@ -37,39 +37,44 @@ class BkObject : public BkBasic {
   static bool defaultPixelPerfectPosition;
   static double SEPARATE_BIAS;
 
+  // The fields are ordered by use: what every update reads and writes
+  // first (position, angle, motion, path, touching flags), then what the
+  // draw reads (size, scroll factor, pixel flags, its scratch point), so
+  // that a frame's pass over many objects touches as few cache lines as it
+  // can.
   double x = 0;
   double y = 0;
-  double width = 0;
-  double height = 0;
-  // Unset: the camera decides.
-  std::optional<bool> pixelPerfectRender;
-  bool pixelPerfectPosition = true;
   double angle = 0;
-  bool moves = true;
-  bool immovable = false;
-  rt::Ref<BkPoint> scrollFactor;
   rt::Ref<BkPoint> velocity;
   rt::Ref<BkPoint> acceleration;
   rt::Ref<BkPoint> drag;
   rt::Ref<BkPoint> maxVelocity;
   // The position at the start of the latest update.
   rt::Ref<BkPoint> last;
-  double mass = 1;
-  double elasticity = 0;
   double angularVelocity = 0;
   double angularAcceleration = 0;
   double angularDrag = 0;
   double maxAngular = 10000;
-  double health = 1;
-  int32_t touching = NONE;
-  int32_t wasTouching = NONE;
-  int32_t allowCollisions = ANY;
-  bool collisonXDrag = true;
   // Moves the object while it is active; written through set_path.
   rt::Ref<BkPath> path;
+  int32_t touching = NONE;
+  int32_t wasTouching = NONE;
+  bool moves = true;
+  bool immovable = false;
+  bool pixelPerfectPosition = true;
+  // Unset: the camera decides.
+  std::optional<bool> pixelPerfectRender;
+  double width = 0;
+  double height = 0;
+  rt::Ref<BkPoint> scrollFactor;
   // Scratch values reused by the screen queries.
   rt::Ref<BkPoint> _point = BkPoint::get();
   rt::Ref<BkRect> _rect = BkRect::get();
+  double mass = 1;
+  double elasticity = 0;
+  double health = 1;
+  int32_t allowCollisions = ANY;
+  bool collisonXDrag = true;
 
   // Create with rt::make: construct() applies the position and size through
   // the setters and runs initVars, so overrides in subclasses take part.

@@ -151,12 +151,16 @@ std::size_t spanOf(const First* from, const Last* last) {
 
 void BkSprite::prefetch(Pass pass, int32_t step) const {
   if (step == 0) {
-    // The fields the pass reads: the object's (motion and flags) for an
-    // update, up to the drawing matrix and flags for a draw; the scratch
-    // values and tables declared last stay out.
-    prefetchBytes(this, pass == Pass::Update ? spanOf(this, &dirty) : spanOf(this, &_angleChanged));
-    prefetchBytes(&_angleChanged, 1);
-    prefetchBytes(&destroyed_, 1);
+    // The fields the pass reads: for an update the object's motion fields
+    // and the sprite's first ones (controller and flags), for a draw
+    // everything up to the drawing matrix and angle; the scratch values and
+    // tables declared last stay out.
+    if (pass == Pass::Update) {
+      prefetchBytes(this, spanOf(this, &moves));
+      prefetchBytes(&animation, spanOf(&animation, &watchedAnimation_));
+    } else {
+      prefetchBytes(this, spanOf(this, &_cosAngle));
+    }
     return;
   }
   BkObject::prefetch(pass, step);

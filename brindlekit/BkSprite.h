@@ -145,7 +145,27 @@ class BkSprite : public BkObject, public IBkAnimationTarget, public rt::WeakTarg
   double animationBakedRotationAngle() const override { return bakedRotationAngle; }
   void animationActivityChanged(const BkAnimationController* controller, bool active) override;
 
+  // What every update reads comes first (the animation controller, whether
+  // it can run, whether the angle changed), next to the object's motion
+  // fields, so that a frame's pass over many sprites touches as few cache
+  // lines as it can.
   rt::Ref<BkAnimationController> animation;
+  bool _angleChanged = true;
+
+ private:
+  // Read by every update and draw.
+  bool destroyed_ = false;
+  // Whether the sprite's own controller has a current or pre-rotated
+  // animation, as it last said. Trusted only while `animation` still is that
+  // controller (held here, so no other controller can take its address);
+  // otherwise the controller is asked as before.
+  bool animationActive_ = false;
+  rt::Ref<BkAnimationController> watchedAnimation_;
+  // Whether `animation.update` may do anything: false only for the sprite's
+  // own controller while it is idle.
+  bool animationMayRun() const { return animation && (animation != watchedAnimation_ || animationActive_); }
+
+ public:
   rt::Ref<display::BitmapData> framePixels;
   bool useFramePixels = true;
   bool antialiasing = false;
@@ -177,23 +197,7 @@ class BkSprite : public BkObject, public IBkAnimationTarget, public rt::WeakTarg
   rt::Ref<BkPoint> _halfSize;
   double _sinAngle = 0;
   double _cosAngle = 1;
-  bool _angleChanged = true;
 
- private:
-  // Read by every update and draw: kept with the fields above, so that a
-  // frame's pass over many sprites touches as few cache lines as it can.
-  bool destroyed_ = false;
-  // Whether the sprite's own controller has a current or pre-rotated
-  // animation, as it last said. Trusted only while `animation` still is that
-  // controller (held here, so no other controller can take its address);
-  // otherwise the controller is asked as before.
-  bool animationActive_ = false;
-  rt::Ref<BkAnimationController> watchedAnimation_;
-  // Whether `animation.update` may do anything: false only for the sprite's
-  // own controller while it is idle.
-  bool animationMayRun() const { return animation && (animation != watchedAnimation_ || animationActive_); }
-
- public:
   // Scratch values of the rarer paths (plain copies, pixel tests, stamps).
   display::Point _flashPoint;
   display::Rectangle _flashRect;
