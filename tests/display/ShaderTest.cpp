@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "display/ShaderFillState.h"
+
 #include "display/shader/GraphicsShader.h"
 #include "display/shader/ShaderDeclaration.h"
 #include "runtime/Error.h"
@@ -175,3 +181,52 @@ TEST(ShaderParameterTest, SetBoolCreatesTheListAndWritesElementZero) {
 }
 
 }  // namespace
+
+TEST(ShaderTest, FillCopiesValuesWithTheirSmallestAndLargest) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  // Lengths below, at and past the lanes the range is taken in, with the
+  // extremes first, last, in the leftover tail and inside a lane; a NaN is
+  // skipped unless it comes first, when it stays.
+  struct Case {
+    std::vector<double> values;
+    float low, high;
+  };
+  std::vector<Case> cases = {
+      {{0.25}, 0.25f, 0.25f},
+      {{3, -2, 7}, -2, 7},
+      {{1, 1, 1, 1, 1, 1, 1, -4}, -4, 1},
+      {{-6, 1, 1, 1, 1, 1, 1, 1, 9}, -6, 9},
+      {{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 255}, 0, 255},
+      {{5, 4, 3, 2, 1, 0, -1, -2, -3, -4, -5, -6}, -6, 5},
+      {{2, nan, 1, nan, 3, 1, 1, 1, 1, 1}, 1, 3},
+      {{nan, 1, 2, 3, 4, 5, 6, 7, 8, 9}, nan, nan},
+  };
+  std::vector<double> ramp;  // a quad batch's worth, largest in a middle lane
+  for (int i = 0; i < 36; ++i) ramp.push_back(i == 21 ? 2.5 : (i % 5) * 0.125);
+  cases.push_back({ramp, 0, 2.5f});
+
+  auto shader = rt::make<EngineShader>();
+  auto* alpha = shader->parameter("alpha");
+  display::ShaderFillState fill;
+  for (const Case& c : cases) {
+    alpha->value = rt::make<display::FloatVector>();
+    for (double v : c.values) alpha->value->push(v);
+    fill.capture(shader);
+    const auto* copy = fill.find(alpha);
+    ASSERT_NE(copy, nullptr);
+    ASSERT_EQ(copy->values.size(), c.values.size());
+    for (std::size_t i = 0; i < c.values.size(); ++i) {
+      if (std::isnan(c.values[i])) {
+        EXPECT_TRUE(std::isnan(copy->values[i]));
+      } else {
+        EXPECT_EQ(copy->values[i], static_cast<float>(c.values[i]));
+      }
+    }
+    if (std::isnan(c.low)) {
+      EXPECT_TRUE(std::isnan(copy->minValue) && std::isnan(copy->maxValue)) << c.values.size();
+    } else {
+      EXPECT_EQ(copy->minValue, c.low) << c.values.size();
+      EXPECT_EQ(copy->maxValue, c.high) << c.values.size();
+    }
+  }
+}
