@@ -6,13 +6,14 @@
 // thread's CPU time per frame, which is what the two programs' code costs;
 // the rest of a frame is waiting for the rasterizer threads and the display.
 // Used by both sprite_scene and gl_reference so both are timed the same way.
-#include <time.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <numeric>
 #include <vector>
+
+#include "bench/ThreadClock.h"
 
 namespace sprite_scene {
 
@@ -57,11 +58,7 @@ class FrameSplit {
   static double ms(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double, std::milli>(to - from).count();
   }
-  static double threadCpuMs() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
-  }
+  static double threadCpuMs() { return bench::threadCpuSeconds() * 1e3; }
   static double median(std::vector<double> values) {
     if (values.empty()) return 0;
     std::sort(values.begin(), values.end());

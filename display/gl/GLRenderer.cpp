@@ -202,12 +202,7 @@ GLRenderer::GLRenderer() : contextGeneration_(GLTexture::liveContextGeneration) 
 
 GLRenderer::~GLRenderer() {
   for (StreamBuffer& buffer : stream_) {
-    if (void* fence = buffer.fence) {
-      for (StreamBuffer& sharing : stream_) {
-        if (sharing.fence == fence) sharing.fence = nullptr;
-      }
-      glDeleteSync(static_cast<GLsync>(fence));
-    }
+    if (buffer.fence) releaseFence(buffer.fence);
     if (buffer.id) glDeleteBuffers(1, &buffer.id);
   }
   if (indexBuffer_) glDeleteBuffers(1, &indexBuffer_);
@@ -795,7 +790,10 @@ void GLRenderer::waitForFence(StreamBuffer& buffer) {
   constexpr GLuint64 kSecond = 1000000000;  // ns
   while (glClientWaitSync(static_cast<GLsync>(fence), GL_SYNC_FLUSH_COMMANDS_BIT, kSecond) == GL_TIMEOUT_EXPIRED) {
   }
-  // Passed for every buffer that shares it.
+  releaseFence(fence);  // passed for every buffer that shares it
+}
+
+void GLRenderer::releaseFence(void* fence) {
   for (StreamBuffer& sharing : stream_) {
     if (sharing.fence == fence) sharing.fence = nullptr;
   }

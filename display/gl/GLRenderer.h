@@ -181,6 +181,8 @@ class GLRenderer {
   void fenceLeftBuffers();
   // Waits until nothing reads `buffer` any more and forgets its fence.
   void waitForFence(StreamBuffer& buffer);
+  // Forgets `fence` in every buffer that shares it and deletes it.
+  void releaseFence(void* fence);
   static constexpr std::size_t kStreamBuffers = 3;
   StreamBuffer stream_[kStreamBuffers];
   bool syncedStream_ = false;   // the ring; else one buffer orphaned per batch
