@@ -2,14 +2,23 @@
 // and the transform from the frame to camera space. Runs for every sprite of
 // every frame, so it reuses the sprite's scratch point and matrix and
 // allocates nothing.
+//
+// Two routes share the steps below. A sprite of a game's own class goes
+// through its virtual questions (isOnScreen, getScreenPosition, drawComplex)
+// one by one, as a subclass may answer any of them its own way. A sprite of
+// the engine's own class, whose answers are the ones written here, is drawn
+// in one straight run of the same operations in the same order, leaving the
+// same scratch point, matrix and cached angle behind.
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include "brindlekit/BkCamera.h"
 #include "brindlekit/BkG.h"
 #include "brindlekit/BkSprite.h"
 #include "brindlekit/graphics/frames/BkFrame.h"
 #include "brindlekit/graphics/tile/BkGraphicsShader.h"
+#include "brindlekit/math/BkPixelSnap.h"
 
 namespace brindlekit {
 
@@ -22,50 +31,49 @@ double reach(double half, double origin, double size) {
   return origin == half ? half : std::max(std::abs(size - origin), std::abs(origin));
 }
 
-}  // namespace
+// Where the sprite may show on a camera scrolled to `scroll`: its frame's box
+// when unrotated, else a square that holds the frame under any rotation
+// about its origin.
+struct ScreenBox {
+  double x;
+  double y;
+  double width;
+  double height;
+};
 
-void BkCamera::drawSprite(BkSprite& sprite) {
-  const BkCameraListRef& cameras = sprite.cameraList();
-  if (!cameras) return;
-  // Index walk over a list that drawing cannot change.
-  for (std::size_t i = 0; i < cameras->size(); ++i) {
-    BkCamera* camera = (*cameras)[i].get();
-    if (!camera || !camera->visible || !camera->exists || !camera->canvas) continue;
-    if (!sprite.isOnScreen(camera)) continue;
-    sprite.getScreenPosition(sprite._point, camera);
-    sprite._point->set(sprite._point->x() - sprite.offset->x(), sprite._point->y() - sprite.offset->y());
-    // Tile mode has no plain-copy path: every sprite goes through the matrix
-    // (the sprite's own drawComplex, which a subclass may replace).
-    sprite.drawComplex(camera);
-  }
-}
-
-bool BkCamera::spriteOnScreen(BkSprite& sprite) {
-  const double left = sprite.x - sprite.offset->x() - sprite.scrollFactor->x() * scroll->x();
-  const double top = sprite.y - sprite.offset->y() - sprite.scrollFactor->y() * scroll->y();
+ScreenBox screenBox(const BkSprite& sprite, const BkPoint& scroll) {
+  const double left = sprite.x - sprite.offset->x() - sprite.scrollFactor->x() * scroll.x();
+  const double top = sprite.y - sprite.offset->y() - sprite.scrollFactor->y() * scroll.y();
   const bool unrotated = (sprite.angle == 0 || sprite.bakedRotationAngle > 0) && sprite.scale->x() == 1 &&
                          sprite.scale->y() == 1;
-  double boxX = left;
-  double boxY = top;
-  double boxWidth = sprite.frameWidth;
-  double boxHeight = sprite.frameHeight;
-  if (!unrotated) {
-    const double reachX = reach(sprite._halfSize->x(), sprite.origin->x(), sprite.frameWidth) *
-                          std::abs(sprite.scale->x());
-    const double reachY = reach(sprite._halfSize->y(), sprite.origin->y(), sprite.frameHeight) *
-                          std::abs(sprite.scale->y());
-    const double radius = std::max(reachX, reachY) * kSqrt2;
-    boxX = left + sprite.origin->x() - radius;
-    boxY = top + sprite.origin->y() - radius;
-    boxWidth = boxHeight = 2 * radius;
-  }
-  sprite._point->set(boxX, boxY);
-  return containsPoint(*sprite._point, boxWidth, boxHeight);
+  if (unrotated) return {left, top, double(sprite.frameWidth), double(sprite.frameHeight)};
+  const double reachX =
+      reach(sprite._halfSize->x(), sprite.origin->x(), sprite.frameWidth) * std::abs(sprite.scale->x());
+  const double reachY =
+      reach(sprite._halfSize->y(), sprite.origin->y(), sprite.frameHeight) * std::abs(sprite.scale->y());
+  const double radius = std::max(reachX, reachY) * kSqrt2;
+  return {left + sprite.origin->x() - radius, top + sprite.origin->y() - radius, 2 * radius, 2 * radius};
 }
 
-void BkCamera::drawSpriteComplex(BkSprite& sprite) {
-  display::Matrix& m = sprite._matrix;
-  sprite._frame->prepareMatrix(m, 0, sprite.checkFlipX(), sprite.checkFlipY());
+// The frame's placement, mirrored as the sprite shows it, then moved to the
+// origin, scaled and turned: everything but the screen position.
+void orientFrame(BkSprite& sprite, display::Matrix& m) {
+  const BkFrame& frame = *sprite._frame;
+  const bool flipX = sprite.checkFlipX();
+  const bool flipY = sprite.checkFlipY();
+  if (!BkG::renderBlit && frame.tileMatrix && flipX == frame.flipX && flipY == frame.flipY) {
+    // What prepareMatrix gives for a frame with its placement ready and
+    // nothing to mirror.
+    const BkFrame::MatrixValues& v = *frame.tileMatrix;
+    m.a = v[0];
+    m.b = v[1];
+    m.c = v[2];
+    m.d = v[3];
+    m.tx = v[4];
+    m.ty = v[5];
+  } else {
+    frame.prepareMatrix(m, 0, flipX, flipY);
+  }
   m.translate(-sprite.origin->x(), -sprite.origin->y());
   m.scale(sprite.scale->x(), sprite.scale->y());
   if (sprite.bakedRotationAngle <= 0) {
@@ -83,16 +91,101 @@ void BkCamera::drawSpriteComplex(BkSprite& sprite) {
       m.ty = tx * s + ty * c;
     }
   }
-  sprite._point->set(sprite._point->x() + sprite.origin->x(), sprite._point->y() + sprite.origin->y());
-  m.translate(sprite._point->x(), sprite._point->y());
-  if (sprite.isPixelPerfectRender(this)) {
+}
+
+// The oriented matrix moved to the frame's origin on screen, snapped to
+// whole pixels where the sprite or camera asks for it.
+void placeFrame(BkCamera& camera, const BkSprite& sprite, display::Matrix& m, double originX, double originY) {
+  m.translate(originX, originY);
+  if (sprite.isPixelPerfectRender(&camera)) {
     m.tx = std::floor(m.tx);
     m.ty = std::floor(m.ty);
   }
+}
+
+// Hands the placed frame to the camera's batches, with the sprite's own
+// shader when it has one the tile renderer can use.
+void submitFrame(BkCamera& camera, BkSprite& sprite, const display::Matrix& m) {
   rt::Object* ownShader = sprite.shader.get();
   BkGraphicsShader* shader = ownShader ? dynamic_cast<BkGraphicsShader*>(ownShader) : nullptr;
-  drawPixels(sprite._frame.get(), sprite.framePixels.get(), m, &sprite.colorTransform, sprite.blend,
-             sprite.antialiasing, rt::Ref<BkGraphicsShader>(shader));
+  camera.drawPixels(sprite._frame.get(), sprite.framePixels.get(), m, &sprite.colorTransform, sprite.blend,
+                    sprite.antialiasing, rt::Ref<BkGraphicsShader>(shader));
+}
+
+bool isPlainPoint(const BkPoint& point) { return typeid(point) == typeid(BkPoint); }
+
+// Whether the sprite's draw questions are all answered here: the engine's
+// own class (a subclass may override any of them), a scratch point that only
+// stores, and every point the general route reads present.
+bool drawsAsEngineSprite(const BkSprite& sprite) {
+  return typeid(sprite) == typeid(BkSprite) && sprite._point && isPlainPoint(*sprite._point) && sprite.offset &&
+         sprite.origin && sprite.scale && sprite.scrollFactor && sprite._halfSize && sprite._frame;
+}
+
+// isOnScreen, getScreenPosition and drawComplex of an engine sprite on one
+// camera that has a scroll point, in one run: the same operations in the
+// same order, the scratch point written with what the last of them stored.
+void drawEngineSprite(BkCamera& camera, BkSprite& sprite) {
+  const BkPoint& scroll = *camera.scroll;
+  BkPoint& point = *sprite._point;
+  const ScreenBox box = screenBox(sprite, scroll);
+  if (!(box.x + box.width > camera.viewOffsetX && box.x < camera.viewOffsetWidth &&
+        box.y + box.height > camera.viewOffsetY && box.y < camera.viewOffsetHeight)) {
+    point.set(box.x, box.y);
+    return;
+  }
+  double screenX = sprite.x;
+  double screenY = sprite.y;
+  if (sprite.pixelPerfectPosition) {
+    screenX = floorToInt(screenX);
+    screenY = floorToInt(screenY);
+  }
+  screenX -= scroll.x() * sprite.scrollFactor->x();
+  screenY -= scroll.y() * sprite.scrollFactor->y();
+  const double originX = (screenX - sprite.offset->x()) + sprite.origin->x();
+  const double originY = (screenY - sprite.offset->y()) + sprite.origin->y();
+  point.set(originX, originY);
+  display::Matrix& m = sprite._matrix;
+  orientFrame(sprite, m);
+  placeFrame(camera, sprite, m, originX, originY);
+  submitFrame(camera, sprite, m);
+}
+
+}  // namespace
+
+void BkCamera::drawSprite(BkSprite& sprite) {
+  const BkCameraListRef& cameras = sprite.cameraList();
+  if (!cameras) return;
+  const bool engineSprite = drawsAsEngineSprite(sprite);
+  // Index walk over a list that drawing cannot change.
+  for (std::size_t i = 0; i < cameras->size(); ++i) {
+    BkCamera* camera = (*cameras)[i].get();
+    if (!camera || !camera->visible || !camera->exists || !camera->canvas) continue;
+    if (engineSprite && camera->scroll) {
+      drawEngineSprite(*camera, sprite);
+      continue;
+    }
+    if (!sprite.isOnScreen(camera)) continue;
+    sprite.getScreenPosition(sprite._point, camera);
+    sprite._point->set(sprite._point->x() - sprite.offset->x(), sprite._point->y() - sprite.offset->y());
+    // Tile mode has no plain-copy path: every sprite goes through the matrix
+    // (the sprite's own drawComplex, which a subclass may replace).
+    sprite.drawComplex(camera);
+  }
+}
+
+bool BkCamera::spriteOnScreen(BkSprite& sprite) {
+  const ScreenBox box = screenBox(sprite, *scroll);
+  sprite._point->set(box.x, box.y);
+  return containsPoint(*sprite._point, box.width, box.height);
+}
+
+void BkCamera::drawSpriteComplex(BkSprite& sprite) {
+  display::Matrix& m = sprite._matrix;
+  orientFrame(sprite, m);
+  sprite._point->set(sprite._point->x() + sprite.origin->x(), sprite._point->y() + sprite.origin->y());
+  placeFrame(*this, sprite, m, sprite._point->x(), sprite._point->y());
+  submitFrame(*this, sprite, m);
 }
 
 }  // namespace brindlekit

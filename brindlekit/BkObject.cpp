@@ -8,6 +8,7 @@
 #include "brindlekit/BkCamera.h"
 #include "brindlekit/BkG.h"
 #include "brindlekit/BkSprite.h"
+#include "brindlekit/math/BkPixelSnap.h"
 #include "brindlekit/math/BkVelocity.h"
 #include "brindlekit/util/BkPath.h"
 #include "brindlekit/util/BkDestroyUtil.h"
@@ -220,16 +221,6 @@ rt::Ref<BkRect> BkObject::getHitbox(rt::Ref<BkRect> rect) const {
   rect->set(x, y, get_width(), get_height());
   return rect;
 }
-
-namespace {
-// Floor taken as a 32-bit integer, as the snapping to whole pixels does;
-// values outside the 32-bit range stay as their floor instead of wrapping.
-double floorToInt(double value) {
-  const double floored = std::floor(value);
-  if (!(floored >= INT32_MIN && floored <= INT32_MAX)) return floored;
-  return static_cast<int32_t>(floored);
-}
-}  // namespace
 
 rt::Ref<BkPoint> BkObject::getScreenPosition(rt::Ref<BkPoint> point, BkCamera* camera) {
   if (!point) point = BkPoint::get();

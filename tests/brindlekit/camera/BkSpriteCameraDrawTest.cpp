@@ -1,4 +1,8 @@
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <functional>
+#include <limits>
 
 #include "CameraFixture.h"
 #include "brindlekit/BkSprite.h"
@@ -6,6 +10,7 @@
 #include "brindlekit/BkSubState.h"
 #include "brindlekit/system/BkBGSprite.h"
 #include "brindlekit/graphics/tile/BkDrawQuadsItem.h"
+#include "brindlekit/graphics/tile/BkGraphicsShader.h"
 
 namespace brindlekit::camera_test {
 namespace {
@@ -221,6 +226,168 @@ TEST_F(BkSpriteCameraDrawTest, TintedSpritesOfOneTextureShareAnItem) {
   EXPECT_EQ(BkG::camera->_headTiles->numQuads(), 3);
   EXPECT_TRUE(BkG::camera->_headTiles->colored);
   for (auto& s : batch) s->destroy();
+}
+
+TEST_F(BkSpriteCameraDrawTest, TheDrawnFrameIsMirroredAsTheSpriteIsFlipped) {
+  // The frame's own flip is part of its placement already; the sprite's
+  // flip mirrors the frame within its box.
+  struct Row {
+    bool spriteX, spriteY, frameX, frameY;
+  };
+  const Row rows[] = {{false, false, false, false}, {true, false, false, false}, {false, true, false, false},
+                      {true, true, false, false},   {false, false, true, true},  {true, false, true, false},
+                      {false, true, false, true}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message() << row.spriteX << row.spriteY << row.frameX << row.frameY);
+    BkG::camera->clearDrawStack();
+    auto s = sprite(100, 50, 40, 24);
+    s->set_flipX(row.spriteX);
+    s->set_flipY(row.spriteY);
+    s->_frame->flipX = row.frameX;
+    s->_frame->flipY = row.frameY;
+    s->draw();
+    EXPECT_EQ(drawnMatrix(*BkG::camera), (std::vector<double>{row.spriteX ? -1.0 : 1.0, 0, 0, row.spriteY ? -1.0 : 1.0,
+                                                              row.spriteX ? 140.0 : 100.0, row.spriteY ? 74.0 : 50.0}));
+  }
+}
+
+// The engine's own sprite class with nothing changed: it answers the camera's
+// questions through the virtual calls one by one (and counts them), where a
+// plain sprite is drawn in one run.
+class RoutedSprite : public BkSprite {
+ public:
+  using BkSprite::BkSprite;
+  bool isOnScreen(BkCamera* camera) override {
+    ++onScreenQuestions;
+    return BkSprite::isOnScreen(camera);
+  }
+  rt::Ref<BkPoint> getScreenPosition(rt::Ref<BkPoint> point, BkCamera* camera) override {
+    ++positionQuestions;
+    return BkSprite::getScreenPosition(std::move(point), camera);
+  }
+  void drawComplex(BkCamera* camera) override {
+    ++complexDraws;
+    BkSprite::drawComplex(camera);
+  }
+  int onScreenQuestions = 0;
+  int positionQuestions = 0;
+  int complexDraws = 0;
+};
+
+// Everything a draw leaves behind, as bits: the sprite's scratch point,
+// matrix and cached angle, and every number and setting of every camera's items.
+std::vector<uint64_t> drawnState(const BkSprite& s, const std::vector<BkCamera*>& cams) {
+  std::vector<uint64_t> out;
+  auto put = [&](double value) { out.push_back(std::bit_cast<uint64_t>(value)); };
+  put(s._point->x());
+  put(s._point->y());
+  for (double v : {s._matrix.a, s._matrix.b, s._matrix.c, s._matrix.d, s._matrix.tx, s._matrix.ty}) put(v);
+  put(s._sinAngle);
+  put(s._cosAngle);
+  out.push_back(s._angleChanged);
+  for (const BkCamera* cam : cams) {
+    out.push_back(0xCA11u);
+    for (BkDrawBaseItem* base = cam->_headOfDrawStack; base; base = base->next) {
+      auto* item = static_cast<BkDrawQuadsItem*>(base);
+      out.push_back(reinterpret_cast<uintptr_t>(item->graphics.get()));
+      out.push_back(reinterpret_cast<uintptr_t>(item->shader.get()));
+      out.push_back(item->colored * 4 + item->hasColorOffsets * 2 + item->antialiasing);
+      out.push_back(uint64_t(item->blending));
+      for (const auto* list : {&item->rects, &item->transforms, &item->alphas, &item->colorMultipliers,
+                               &item->colorOffsets}) {
+        out.push_back(*list ? (*list)->length() : ~uint64_t{0});
+        if (*list) {
+          for (double v : (*list)->items()) put(v);
+        }
+      }
+    }
+  }
+  return out;
+}
+
+TEST_F(BkSpriteCameraDrawTest, PlainSpritesDrawToTheSameBitsAsTheVirtualRoute) {
+  auto side = camera(400, 300);
+  BkG::cameras->add(side);
+  auto hidden = camera(400, 300);
+  BkG::cameras->add(hidden);
+  hidden->set_visible(false);
+  const std::vector<BkCamera*> cams = {BkG::camera.get(), side.get(), hidden.get()};
+  auto g = graphic(40, 24);
+  auto shader = rt::make<BkGraphicsShader>();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Row {
+    const char* what;
+    std::function<void(BkSprite&)> setUp;
+  };
+  const Row rows[] = {
+      {"unrotated at a fraction", [](BkSprite& s) { s.x = 100.25; s.y = 50.5; }},
+      {"turned, scaled down and tinted",
+       [](BkSprite& s) { s.set_angle(33.3); s.scale->set(0.125, 0.125); s.set_color(0x80C040u); }},
+      {"mirrored about an origin off centre",
+       [](BkSprite& s) { s.scale->set(-1.5, 2); s.origin->set(3.7, -8.1); s.set_angle(-271.9); }},
+      {"offset and scroll factor under a scrolled camera",
+       [&](BkSprite& s) {
+         s.x = 100.1;
+         s.y = 0.3;
+         s.offset->set(1.0 / 3, -2.0 / 7);
+         s.origin->set(0.7, 1.0 / 7);
+         s.scrollFactor->set(0.5, 2);
+         BkG::camera->scroll->set(13.7, -4.2);
+         side->scroll->set(-301.3, 17);
+       }},
+      {"whole pixels: position off, render on",
+       [](BkSprite& s) { s.x = 10.7; s.y = -3.2; s.pixelPerfectPosition = false; s.set_pixelPerfectRender(true); }},
+      {"whole pixels: position on, camera renders plainly",
+       [](BkSprite& s) { s.pixelPerfectPosition = true; s.x = -10.7; s.y = 3.5; s.set_angle(12); }},
+      {"pixel-perfect camera", [](BkSprite& s) { BkG::camera->pixelPerfectRender = true; s.x = 7.9; s.set_angle(1); }},
+      {"flipped sprite", [](BkSprite& s) { s.set_flipX(true); s.set_flipY(true); s.set_angle(45); }},
+      {"flipped frame", [](BkSprite& s) { s._frame->flipX = true; s.set_angle(5); }},
+      {"frame without its placement made",
+       [](BkSprite& s) { s._frame->tileMatrix.reset(); s.scale->set(3, 1); }},
+      {"pre-rotated frames are not turned", [](BkSprite& s) { s.bakedRotationAngle = 22.5; s.set_angle(67.5); }},
+      {"negative zero angle", [](BkSprite& s) { s.set_angle(-0.0); s.scale->set(2, 2); }},
+      {"NaN angle", [&](BkSprite& s) { s.set_angle(nan); }},
+      {"huge angle", [](BkSprite& s) { s.set_angle(1e300); }},
+      {"NaN position", [&](BkSprite& s) { s.x = nan; }},
+      {"across the left edge", [](BkSprite& s) { s.x = -30; s.set_angle(90); }},
+      {"off the main camera only", [](BkSprite& s) { s.x = 900; s.y = 100; }},
+      {"off every camera", [](BkSprite& s) { s.x = -5000; s.set_angle(10); }},
+      {"unrotated box exactly at the edge", [](BkSprite& s) { s.x = -40; s.y = 0; }},
+      {"colour offsets and alpha",
+       [](BkSprite& s) { s.setColorTransform(0.5, 1, 2, 0.25, 10, -20, 30, 40); s.set_angle(3); }},
+      {"own shader, blend and smoothing",
+       [&](BkSprite& s) {
+         s.shader = shader;
+         s.blend = display::BlendMode::Add;
+         s.antialiasing = true;
+       }},
+      {"cached angle reused", [](BkSprite& s) { s.set_angle(20); s._angleChanged = false; s._sinAngle = 0.5; }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    std::vector<std::vector<uint64_t>> results;
+    for (bool routed : {false, true}) {
+      for (BkCamera* cam : cams) {
+        cam->clearDrawStack();
+        cam->scroll->set(0, 0);
+        cam->pixelPerfectRender = false;
+      }
+      rt::Ref<BkSprite> s = routed ? rt::Ref<BkSprite>(rt::make<RoutedSprite>(0, 0, g)) : rt::make<BkSprite>(0, 0, g);
+      row.setUp(*s);
+      // Drawn twice: the second draw starts from what the first left behind.
+      s->draw();
+      s->draw();
+      results.push_back(drawnState(*s, cams));
+      if (routed) {
+        // The subclass saw every question on both visible cameras, twice.
+        auto& r = static_cast<RoutedSprite&>(*s);
+        EXPECT_EQ(r.onScreenQuestions, 4);
+        EXPECT_EQ(r.positionQuestions, r.complexDraws);
+      }
+      s->destroy();
+    }
+    EXPECT_EQ(results[0], results[1]);
+  }
 }
 
 }  // namespace
