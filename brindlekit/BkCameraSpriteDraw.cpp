@@ -56,11 +56,19 @@ ScreenBox screenBox(const BkSprite& sprite, const BkPoint& scroll) {
 }
 
 // The frame's placement, mirrored as the sprite shows it, then moved to the
-// origin, scaled and turned: everything but the screen position.
-void orientFrame(BkSprite& sprite, display::Matrix& m) {
+// origin, scaled and turned: everything but the screen position. Worked out
+// in locals and stored once: the sine and cosine come fresh from updateTrig
+// and the result goes on to the sprite's matrix, so nothing is read back
+// from a store still on its way.
+[[gnu::always_inline]] inline display::Matrix orientedFrame(BkSprite& sprite) {
+  // The sine and cosine first: updateTrig touches nothing the placement
+  // reads, and the values worked out below then need not outlive a call.
+  const bool turns = sprite.bakedRotationAngle <= 0;
+  if (turns) sprite.updateTrig();
   const BkFrame& frame = *sprite._frame;
   const bool flipX = sprite.checkFlipX();
   const bool flipY = sprite.checkFlipY();
+  display::Matrix m;
   if (!BkG::renderBlit && frame.tileMatrix && flipX == frame.flipX && flipY == frame.flipY) {
     // What prepareMatrix gives for a frame with its placement ready and
     // nothing to mirror.
@@ -72,32 +80,38 @@ void orientFrame(BkSprite& sprite, display::Matrix& m) {
     m.tx = v[4];
     m.ty = v[5];
   } else {
-    frame.prepareMatrix(m, 0, flipX, flipY);
+    display::Matrix prepared;
+    frame.prepareMatrix(prepared, 0, flipX, flipY);
+    m = prepared;
   }
   m.translate(-sprite.origin->x(), -sprite.origin->y());
   m.scale(sprite.scale->x(), sprite.scale->y());
-  if (sprite.bakedRotationAngle <= 0) {
-    sprite.updateTrig();
-    if (sprite.angle != 0) {
-      // The cached sine and cosine: computed once per change of angle.
-      const double c = sprite._cosAngle;
-      const double s = sprite._sinAngle;
-      const double a = m.a, b = m.b, c0 = m.c, d = m.d, tx = m.tx, ty = m.ty;
-      m.a = a * c - b * s;
-      m.b = a * s + b * c;
-      m.c = c0 * c - d * s;
-      m.d = c0 * s + d * c;
-      m.tx = tx * c - ty * s;
-      m.ty = tx * s + ty * c;
-    }
+  if (turns && sprite.angle != 0) {
+    // The cached sine and cosine: computed once per change of angle. Read
+    // one at a time (the empty asm keeps the compiler from fetching both in
+    // one wide load, which would wait for updateTrig's two stores to land).
+    double c = sprite._cosAngle;
+#if defined(__x86_64__)
+    asm("" : "+x"(c));
+#endif
+    const double s = sprite._sinAngle;
+    const double a = m.a, b = m.b, c0 = m.c, d = m.d, tx = m.tx, ty = m.ty;
+    m.a = a * c - b * s;
+    m.b = a * s + b * c;
+    m.c = c0 * c - d * s;
+    m.d = c0 * s + d * c;
+    m.tx = tx * c - ty * s;
+    m.ty = tx * s + ty * c;
   }
+  return m;
 }
 
 // The oriented matrix moved to the frame's origin on screen, snapped to
 // whole pixels where the sprite or camera asks for it.
-void placeFrame(BkCamera& camera, const BkSprite& sprite, display::Matrix& m, double originX, double originY) {
+[[gnu::always_inline]] inline void placeFrame(BkCamera& camera, const BkSprite& sprite, display::Matrix& m,
+                                              double originX, double originY) {
   m.translate(originX, originY);
-  if (sprite.isPixelPerfectRender(&camera)) {
+  if (sprite.pixelPerfectRender ? *sprite.pixelPerfectRender : camera.pixelPerfectRender) {
     m.tx = std::floor(m.tx);
     m.ty = std::floor(m.ty);
   }
@@ -145,10 +159,10 @@ void drawEngineSprite(BkCamera& camera, BkSprite& sprite) {
   const double originX = (screenX - sprite.offset->x()) + sprite.origin->x();
   const double originY = (screenY - sprite.offset->y()) + sprite.origin->y();
   point.set(originX, originY);
-  display::Matrix& m = sprite._matrix;
-  orientFrame(sprite, m);
+  display::Matrix m = orientedFrame(sprite);
   placeFrame(camera, sprite, m, originX, originY);
-  submitFrame(camera, sprite, m);
+  sprite._matrix = m;
+  submitFrame(camera, sprite, sprite._matrix);
 }
 
 }  // namespace
@@ -181,11 +195,11 @@ bool BkCamera::spriteOnScreen(BkSprite& sprite) {
 }
 
 void BkCamera::drawSpriteComplex(BkSprite& sprite) {
-  display::Matrix& m = sprite._matrix;
-  orientFrame(sprite, m);
+  display::Matrix m = orientedFrame(sprite);
   sprite._point->set(sprite._point->x() + sprite.origin->x(), sprite._point->y() + sprite.origin->y());
   placeFrame(*this, sprite, m, sprite._point->x(), sprite._point->y());
-  submitFrame(*this, sprite, m);
+  sprite._matrix = m;
+  submitFrame(*this, sprite, sprite._matrix);
 }
 
 }  // namespace brindlekit
