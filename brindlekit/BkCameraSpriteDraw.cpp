@@ -73,12 +73,7 @@ ScreenBox screenBox(const BkSprite& sprite, const BkPoint& scroll) {
     // What prepareMatrix gives for a frame with its placement ready and
     // nothing to mirror.
     const BkFrame::MatrixValues& v = *frame.tileMatrix;
-    m.a = v[0];
-    m.b = v[1];
-    m.c = v[2];
-    m.d = v[3];
-    m.tx = v[4];
-    m.ty = v[5];
+    m = display::Matrix(v[0], v[1], v[2], v[3], v[4], v[5]);
   } else {
     display::Matrix prepared;
     frame.prepareMatrix(prepared, 0, flipX, flipY);
