@@ -136,11 +136,12 @@ bool drawsAsEngineSprite(const BkSprite& sprite) {
 // same order, the scratch point written with what the last of them stored.
 void drawEngineSprite(BkCamera& camera, BkSprite& sprite) {
   const BkPoint& scroll = *camera.scroll;
+  // A plain point: its set is the engine's, called directly.
   BkPoint& point = *sprite._point;
   const ScreenBox box = screenBox(sprite, scroll);
   if (!(box.x + box.width > camera.viewOffsetX && box.x < camera.viewOffsetWidth &&
         box.y + box.height > camera.viewOffsetY && box.y < camera.viewOffsetHeight)) {
-    point.set(box.x, box.y);
+    point.BkPoint::set(box.x, box.y);
     return;
   }
   double screenX = sprite.x;
@@ -153,7 +154,7 @@ void drawEngineSprite(BkCamera& camera, BkSprite& sprite) {
   screenY -= scroll.y() * sprite.scrollFactor->y();
   const double originX = (screenX - sprite.offset->x()) + sprite.origin->x();
   const double originY = (screenY - sprite.offset->y()) + sprite.origin->y();
-  point.set(originX, originY);
+  point.BkPoint::set(originX, originY);
   display::Matrix m = orientedFrame(sprite);
   placeFrame(camera, sprite, m, originX, originY);
   sprite._matrix = m;
