@@ -3,7 +3,6 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <typeinfo>
 
 #include "brindlekit/BkCamera.h"
 #include "brindlekit/BkG.h"
@@ -12,6 +11,7 @@
 #include "brindlekit/math/BkVelocity.h"
 #include "brindlekit/util/BkPath.h"
 #include "brindlekit/util/BkDestroyUtil.h"
+#include "brindlekit/util/BkExactType.h"
 #include "brindlekit/util/BkPrefetch.h"
 #include "runtime/Dynamic.h"
 
@@ -79,7 +79,9 @@ void BkObject::prefetch(Pass pass, int32_t step) const {
   }
 }
 
-void BkObject::update(double elapsed) {
+// Flattened: the motion and its helpers are inlined, as every moving object
+// of a group runs this each step.
+[[gnu::flatten]] void BkObject::update(double elapsed) {
   // A destroyed object has given its points back; it does not move again.
   if (!last) return;
   last->set(x, y);
@@ -96,13 +98,12 @@ namespace {
 // the angle changes. Other classes (a game's sprites) may react to every
 // call, so their motion goes through each setter call as written.
 bool hasEngineSetters(const BkObject& object) {
-  const std::type_info& type = typeid(object);
-  return type == typeid(BkSprite) || type == typeid(BkObject);
+  return isExactly<BkSprite>(object) || isExactly<BkObject>(object);
 }
 
 // Whether the point's setters only store (not a subclass such as a callback
 // point, which must see each half step).
-bool isPlainPoint(const BkPoint& point) { return typeid(point) == typeid(BkPoint); }
+bool isPlainPoint(const BkPoint& point) { return isExactly<BkPoint>(point); }
 
 // Equal and of the same sign (0 and -0 differ); NaN never counts as unchanged,
 // as the sprite's angle setter treats NaN as a change.

@@ -515,7 +515,7 @@ const rt::Ref<BkRect>& BkSprite::set_clipRect(const rt::Ref<BkRect>& rect) {
 
 double BkSprite::set_angle(double value) {
   bool changed = value != angle;
-  BkObject::set_angle(value);
+  angle = value;  // all BkObject::set_angle does
   if (changed) {
     _angleChanged = true;
     if (animationMayRun()) animation->update(0);

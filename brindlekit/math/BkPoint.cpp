@@ -8,6 +8,7 @@
 #include "brindlekit/math/Int32.h"
 #include "brindlekit/math/ReflectionArgs.h"
 #include "brindlekit/util/BkDebugText.h"
+#include "brindlekit/util/BkExactType.h"
 #include "runtime/ClassBuilder.h"
 
 namespace brindlekit {
@@ -54,7 +55,7 @@ BkPoint& BkPoint::set(double x, double y) {
   // A plain point's setters only store; the hot paths set thousands of
   // scratch points a frame, so they skip the two calls. Subclasses, whose
   // setters may do more, take the setters.
-  if (typeid(*this) == typeid(BkPoint)) {
+  if (isExactly<BkPoint>(*this)) {
     x_ = x;
     y_ = y;
     return *this;

@@ -4,31 +4,6 @@
 
 namespace brindlekit {
 
-double BkVelocity::computeVelocity(double velocity, double acceleration, double drag, double max,
-                                   double elapsed) {
-  // NaN counts as "not zero" in these tests, as written.
-  if (acceleration != 0) {
-    velocity += acceleration * elapsed;
-  } else if (drag != 0) {
-    double d = drag * elapsed;
-    if (velocity - d > 0) {
-      velocity -= d;
-    } else if (velocity + d < 0) {
-      velocity += d;
-    } else {
-      velocity = 0;
-    }
-  }
-  if (velocity != 0 && max != 0) {
-    if (velocity > max) {
-      velocity = max;
-    } else if (velocity < -max) {
-      velocity = -max;
-    }
-  }
-  return velocity;
-}
-
 int32_t BkVelocity::speedFor(int32_t distance, int32_t maxTimeMs) {
   return toInt32(distance / (maxTimeMs / 1000.0));
 }

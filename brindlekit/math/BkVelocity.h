@@ -20,8 +20,31 @@ class BkVelocity : public rt::Object {
 
   // One axis, one step: acceleration if any (drag then ignored), else drag
   // towards rest without passing zero; then limited to +-max (0: no limit).
+  // Inline: every moving object runs it three times a step.
   static double computeVelocity(double velocity, double acceleration, double drag, double max,
-                                double elapsed);
+                                double elapsed) {
+    // NaN counts as "not zero" in these tests, as written.
+    if (acceleration != 0) {
+      velocity += acceleration * elapsed;
+    } else if (drag != 0) {
+      double d = drag * elapsed;
+      if (velocity - d > 0) {
+        velocity -= d;
+      } else if (velocity + d < 0) {
+        velocity += d;
+      } else {
+        velocity = 0;
+      }
+    }
+    if (velocity != 0 && max != 0) {
+      if (velocity > max) {
+        velocity = max;
+      } else if (velocity < -max) {
+        velocity = -max;
+      }
+    }
+    return velocity;
+  }
 
   template <class Source>
   static void accelerateFromAngle(Source& source, double radians, double acceleration,
