@@ -11,7 +11,6 @@
 // same scratch point, matrix and cached angle behind.
 #include <algorithm>
 #include <cmath>
-#include <typeinfo>
 
 #include "brindlekit/BkCamera.h"
 #include "brindlekit/BkG.h"
@@ -19,6 +18,7 @@
 #include "brindlekit/graphics/frames/BkFrame.h"
 #include "brindlekit/graphics/tile/BkGraphicsShader.h"
 #include "brindlekit/math/BkPixelSnap.h"
+#include "brindlekit/util/BkExactType.h"
 
 namespace brindlekit {
 
@@ -121,13 +121,11 @@ void submitFrame(BkCamera& camera, BkSprite& sprite, const display::Matrix& m) {
                     sprite.antialiasing, rt::Ref<BkGraphicsShader>(shader));
 }
 
-bool isPlainPoint(const BkPoint& point) { return typeid(point) == typeid(BkPoint); }
-
 // Whether the sprite's draw questions are all answered here: the engine's
 // own class (a subclass may override any of them), a scratch point that only
 // stores, and every point the general route reads present.
 bool drawsAsEngineSprite(const BkSprite& sprite) {
-  return typeid(sprite) == typeid(BkSprite) && sprite._point && isPlainPoint(*sprite._point) && sprite.offset &&
+  return isExactly<BkSprite>(sprite) && sprite._point && isExactly<BkPoint>(*sprite._point) && sprite.offset &&
          sprite.origin && sprite.scale && sprite.scrollFactor && sprite._halfSize && sprite._frame;
 }
 
