@@ -4,22 +4,38 @@
 #include <vector>
 
 #include "display/BlendMode.h"
+#include "display/Vector.h"
 #include "display/shader/Shader.h"
 
 namespace display {
 
-// A shader and copies of its parameter values and inputs, taken when a shader
-// fill begins: the caller may change the shader's values for the next fill
-// before this one is rendered. Reused between frames to keep their storage.
+// A shader and its parameter values and inputs as they were when a shader
+// fill began: the caller may change the shader's values for the next fill
+// before this one is rendered. The values are snapshots of the parameters'
+// lists, read in place until a list changes (see VectorSnapshot). Reused
+// between frames to keep their storage.
 struct ShaderFillState {
   struct ParameterCopy {
     const ShaderParameter* parameter = nullptr;  // kept alive by `shader`
     bool hasValue = false;
-    std::vector<float> values;
-    // The smallest and largest of `values` (both 0 when there are none), so
-    // a renderer can tell what the values allow without reading them again.
-    float minValue = 0;
-    float maxValue = 0;
+    VectorSnapshot<double> values;
+
+    std::size_t count() const { return values.length(); }
+    // Value i as the renderers use it (a float).
+    float value(std::size_t i) const { return static_cast<float>(values[i]); }
+    // The smallest and largest of the values as floats (both 0 when there
+    // are none, a zero bound as +0), so a renderer can tell what the values
+    // allow; taken from the list when it knows them, else worked out on the
+    // first request.
+    float minValue() const;
+    float maxValue() const;
+    void take(const ShaderParameter& source);
+
+   private:
+    void findRange() const;
+    mutable bool rangeKnown_ = false;
+    mutable float minValue_ = 0;
+    mutable float maxValue_ = 0;
   };
   struct InputCopy {
     const ShaderInput* input = nullptr;

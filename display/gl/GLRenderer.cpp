@@ -50,8 +50,13 @@ void setBlend(BlendMode mode) {
   }
 }
 
-void setUniform(const GLProgram::UniformSlot& slot, const std::vector<float>& v) {
-  auto at = [&](std::size_t i) { return i < v.size() ? v[i] : 0.0f; };
+void setUniform(const GLProgram::UniformSlot& slot, const ShaderFillState::ParameterCopy& copy) {
+  // At most a 4 × 4 matrix's worth, as floats.
+  constexpr std::size_t kMost = 16;
+  float values[kMost];
+  const std::size_t count = std::min(copy.count(), kMost);
+  for (std::size_t i = 0; i < count; ++i) values[i] = copy.value(i);
+  auto at = [&](std::size_t i) { return i < count ? values[i] : 0.0f; };
   switch (slot.type) {
     case ShaderParameterType::Bool: case ShaderParameterType::Int: glUniform1i(slot.location, static_cast<int>(at(0))); break;
     case ShaderParameterType::Bool2: case ShaderParameterType::Int2:
@@ -65,9 +70,9 @@ void setUniform(const GLProgram::UniformSlot& slot, const std::vector<float>& v)
     case ShaderParameterType::Float2: glUniform2f(slot.location, at(0), at(1)); break;
     case ShaderParameterType::Float3: glUniform3f(slot.location, at(0), at(1), at(2)); break;
     case ShaderParameterType::Float4: glUniform4f(slot.location, at(0), at(1), at(2), at(3)); break;
-    case ShaderParameterType::Matrix2x2: if (v.size() >= 4) glUniformMatrix2fv(slot.location, 1, GL_FALSE, v.data()); break;
-    case ShaderParameterType::Matrix3x3: if (v.size() >= 9) glUniformMatrix3fv(slot.location, 1, GL_FALSE, v.data()); break;
-    case ShaderParameterType::Matrix4x4: if (v.size() >= 16) glUniformMatrix4fv(slot.location, 1, GL_FALSE, v.data()); break;
+    case ShaderParameterType::Matrix2x2: if (count >= 4) glUniformMatrix2fv(slot.location, 1, GL_FALSE, values); break;
+    case ShaderParameterType::Matrix3x3: if (count >= 9) glUniformMatrix3fv(slot.location, 1, GL_FALSE, values); break;
+    case ShaderParameterType::Matrix4x4: if (count >= 16) glUniformMatrix4fv(slot.location, 1, GL_FALSE, values); break;
     default: break;
   }
 }
@@ -102,10 +107,10 @@ void main(void) {
 inline float attributeValue(const ShaderFillState::ParameterCopy* copy, std::size_t i, int c, int components,
                             float absent) {
   if (!copy) return absent;
-  const std::vector<float>& v = copy->values;
+  const std::size_t count = copy->count();
   const std::size_t at = i * static_cast<std::size_t>(components) + static_cast<std::size_t>(c);
-  if (at < v.size()) return v[at];
-  return v.size() == static_cast<std::size_t>(components) ? v[static_cast<std::size_t>(c)] : 0.0f;
+  if (at < count) return copy->value(at);
+  return count == static_cast<std::size_t>(components) ? copy->value(static_cast<std::size_t>(c)) : 0.0f;
 }
 
 // Within 0 … 1 (not a number reads as 0), rounded to the nearest 1/255;
@@ -834,7 +839,7 @@ void GLRenderer::layOutBatch() {
     } else {
       // One value (or none) for every vertex: a constant.
       const ShaderFillState::ParameterCopy* copy = batch_.fill ? batch_.fill->find(slot.parameter) : nullptr;
-      constant = !copy || copy->values.empty() || copy->values.size() == static_cast<std::size_t>(slot.components);
+      constant = !copy || copy->count() == 0 || copy->count() == static_cast<std::size_t>(slot.components);
     }
     layout_[s] = constant ? -1 : layoutStride_;
     if (!constant) layoutStride_ += slot.width();
@@ -953,7 +958,7 @@ void GLRenderer::flush() {
       std::copy_n(batch_.paintValues + 5, 4, value);
     } else if (slot.parameter && batch_.fill) {
       if (const ShaderFillState::ParameterCopy* copy = batch_.fill->find(slot.parameter)) {
-        for (std::size_t c = 0; c < copy->values.size() && c < 4; ++c) value[c] = copy->values[c];
+        for (std::size_t c = 0; c < copy->count() && c < 4; ++c) value[c] = copy->value(c);
       }
     }
     glVertexAttrib4fv(slot.location, value);
@@ -1023,7 +1028,7 @@ void GLRenderer::applyBatchState() {
   if (batch_.fill) {
     for (const GLProgram::UniformSlot& slot : program.uniforms) {
       const ShaderFillState::ParameterCopy* copy = batch_.fill->find(slot.parameter);
-      if (copy && copy->hasValue) setUniform(slot, copy->values);
+      if (copy && copy->hasValue) setUniform(slot, *copy);
     }
   }
 }

@@ -365,7 +365,7 @@ class VouchingTintShader : public TintShader {
     tint = display::VertexTint();
     tint.alphas = fill.find(parameter("alpha"));
     const auto* on = fill.find(parameter("hasColorTransform"));
-    if (on && !on->values.empty() && on->values[0] != 0) tint.multipliers = fill.find(parameter("colorMultiplier"));
+    if (on && on->count() > 0 && on->value(0) != 0) tint.multipliers = fill.find(parameter("colorMultiplier"));
     return true;
   }
 };
@@ -416,6 +416,41 @@ TEST_F(GLRendererTest, TexelTimesColourFormDrawsWhatTheShaderDraws) {
   EXPECT_NE(at(tinted, 52, 52), kBackground);  // the last quad is drawn
   EXPECT_EQ(ownCalls, 2);
   EXPECT_EQ(renderer->drawCalls(), 1);  // one program and one texture: the two fills are one batch
+}
+
+TEST_F(GLRendererTest, ParameterListsChangedAfterTheFillBeganDrawAsTheyWere) {
+  // Through the shader's own program and through the renderer's texel × colour form.
+  for (const bool vouching : {false, true}) {
+    auto draw = [&](bool changeAfterwards) {
+      auto stage = rt::make<Stage>(kSize, kSize);
+      auto canvas = rt::make<display::Sprite>();
+      stage->addChild(canvas);
+      rt::Ref<TintShader> shader = vouching ? rt::make<VouchingTintShader>() : rt::make<TintShader>();
+      shader->bitmap()->input = quadrants();
+      auto floats = [](std::initializer_list<double> v) { return rt::make<display::FloatVector>(v); };
+      auto alphas = floats({1, 1, 1, 1, 0.5, 0.5, 0.5, 0.5});
+      auto multipliers = floats({1, 0, 0, 1, 1, 0, 0, 1, 1, 0, 0, 1, 1, 0, 0, 1,
+                                 0, 1, 1, 1, 0, 1, 1, 1, 0, 1, 1, 1, 0, 1, 1, 1});
+      shader->parameter("alpha")->value = alphas;
+      shader->parameter("colorMultiplier")->value = multipliers;
+      shader->parameter("hasColorTransform")->setBool(true);
+      auto& g = *canvas->graphics();
+      g.beginShaderFill(shader);
+      g.drawQuads(floats({0, 0, 16, 16, 0, 0, 16, 16}), nullptr, floats({1, 0, 0, 1, 8, 8, 1, 0, 0, 1, 40, 8}));
+      if (changeAfterwards) {
+        // What a next fill would do: the same lists emptied and refilled, one
+        // value written in place, the switch turned off.
+        alphas->setLength(0);
+        for (int i = 0; i < 8; ++i) alphas->push(0.125);
+        (*multipliers)[0] = 0;
+        shader->parameter("hasColorTransform")->setBool(false);
+      }
+      return renderGL(*stage);
+    };
+    const auto asTaken = draw(false);
+    EXPECT_EQ(at(asTaken, 12, 12), 0xFF0000u) << vouching;  // red quadrant, red only, opaque
+    EXPECT_EQ(draw(true), asTaken) << vouching;
+  }
 }
 
 TEST_F(GLRendererTest, OpaqueRectangleOverItsWholeClipDrawsWhatAFillDraws) {

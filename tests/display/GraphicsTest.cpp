@@ -86,13 +86,18 @@ TEST(GraphicsTest, BeginShaderFillCopiesParametersAndInputAtTheCall) {
   shader->bitmap()->input = nullptr;
   graphics->beginShaderFill(shader);
 
+  auto floatsOf = [](const display::ShaderFillState::ParameterCopy* copy) {
+    std::vector<float> out;
+    for (std::size_t i = 0; i < copy->count(); ++i) out.push_back(copy->value(i));
+    return out;
+  };
   const auto& first = graphics->shaderFill(graphics->commands()[0].shaderFill);
   const auto& second = graphics->shaderFill(graphics->commands()[1].shaderFill);
-  EXPECT_EQ(first.find(hasTransform)->values, std::vector<float>{1});
-  EXPECT_EQ(first.find(alpha)->values, (std::vector<float>{0.5, 0.5, 0.5, 0.5}));
+  EXPECT_EQ(floatsOf(first.find(hasTransform)), std::vector<float>{1});
+  EXPECT_EQ(floatsOf(first.find(alpha)), (std::vector<float>{0.5, 0.5, 0.5, 0.5}));
   EXPECT_EQ(first.inputs[0].bitmap.get(), texture.get());
-  EXPECT_EQ(second.find(hasTransform)->values, std::vector<float>{0});
-  EXPECT_EQ(second.find(alpha)->values, std::vector<float>{1});
+  EXPECT_EQ(floatsOf(second.find(hasTransform)), std::vector<float>{0});
+  EXPECT_EQ(floatsOf(second.find(alpha)), std::vector<float>{1});
   EXPECT_EQ(second.inputs[0].bitmap.get(), nullptr);
 }
 

@@ -214,19 +214,65 @@ TEST(ShaderTest, FillCopiesValuesWithTheirSmallestAndLargest) {
     fill.capture(shader);
     const auto* copy = fill.find(alpha);
     ASSERT_NE(copy, nullptr);
-    ASSERT_EQ(copy->values.size(), c.values.size());
+    ASSERT_EQ(copy->count(), c.values.size());
     for (std::size_t i = 0; i < c.values.size(); ++i) {
       if (std::isnan(c.values[i])) {
-        EXPECT_TRUE(std::isnan(copy->values[i]));
+        EXPECT_TRUE(std::isnan(copy->value(i)));
       } else {
-        EXPECT_EQ(copy->values[i], static_cast<float>(c.values[i]));
+        EXPECT_EQ(copy->value(i), static_cast<float>(c.values[i]));
       }
     }
     if (std::isnan(c.low)) {
-      EXPECT_TRUE(std::isnan(copy->minValue) && std::isnan(copy->maxValue)) << c.values.size();
+      EXPECT_TRUE(std::isnan(copy->minValue()) && std::isnan(copy->maxValue())) << c.values.size();
     } else {
-      EXPECT_EQ(copy->minValue, c.low) << c.values.size();
-      EXPECT_EQ(copy->maxValue, c.high) << c.values.size();
+      EXPECT_EQ(copy->minValue(), c.low) << c.values.size();
+      EXPECT_EQ(copy->maxValue(), c.high) << c.values.size();
     }
   }
+}
+
+TEST(ShaderTest, FillKeepsTheValuesItBeganWithWhenTheListsChangeLater) {
+  auto shader = rt::make<EngineShader>();
+  auto* alpha = shader->parameter("alpha");
+  auto* multiplier = shader->parameter("colorMultiplier");
+  auto* flag = shader->parameter("hasColorTransform");
+  alpha->value = rt::make<display::FloatVector>(std::initializer_list<double>{0.5, 0.25, 1, 0.75});
+  multiplier->value = rt::make<display::FloatVector>(std::initializer_list<double>{1, 0.5, 0, 1});
+  flag->setBool(true);
+  const auto alphas = alpha->value;
+  const auto multipliers = multiplier->value;
+
+  display::ShaderFillState first;
+  first.capture(shader);
+  // The next fill's values: the same lists changed in place, one replaced,
+  // one switch turned off.
+  alphas->setLength(0);
+  for (double v : {0.0, 0.0, 3.0}) alphas->push(v);
+  (*multipliers)[1] = 7;
+  multiplier->value = rt::make<display::FloatVector>(std::initializer_list<double>{-1});
+  flag->setBool(false);
+  display::ShaderFillState second;
+  second.capture(shader);
+
+  auto expectValues = [](const display::ShaderFillState& fill, const display::ShaderParameter* p,
+                         std::vector<float> want, float low, float high) {
+    const auto* copy = fill.find(p);
+    ASSERT_NE(copy, nullptr);
+    std::vector<float> got;
+    for (std::size_t i = 0; i < copy->count(); ++i) got.push_back(copy->value(i));
+    EXPECT_EQ(got, want) << p->name();
+    // The range is worked out when asked, after the changes: still of the values taken.
+    EXPECT_EQ(copy->minValue(), low) << p->name();
+    EXPECT_EQ(copy->maxValue(), high) << p->name();
+  };
+  expectValues(first, alpha, {0.5f, 0.25f, 1, 0.75f}, 0.25f, 1);
+  expectValues(first, multiplier, {1, 0.5f, 0, 1}, 0, 1);
+  expectValues(first, flag, {1}, 1, 1);
+  expectValues(second, alpha, {0, 0, 3}, 0, 3);
+  expectValues(second, multiplier, {-1}, -1, -1);
+  expectValues(second, flag, {0}, 0, 0);
+  // Unchanged since the second fill began: read where they are.
+  EXPECT_EQ(second.find(alpha)->values.data(), alphas->data());
+  EXPECT_TRUE(second.find(alpha)->values.readsInPlace());
+  EXPECT_FALSE(first.find(alpha)->values.readsInPlace());
 }

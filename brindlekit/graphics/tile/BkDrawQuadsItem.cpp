@@ -1,6 +1,9 @@
 #include "brindlekit/graphics/tile/BkDrawQuadsItem.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <limits>
 
 #include "brindlekit/BkCamera.h"
 #include "brindlekit/graphics/BkGraphic.h"
@@ -15,6 +18,20 @@ namespace brindlekit {
 
 namespace {
 constexpr std::size_t kReservedQuads = 8;
+
+// The smallest and largest of four numbers as floats; NaN when any is NaN
+// (the list then leaves its range to be found by whoever needs it).
+void rangeOfFour(const double (&values)[4], float& low, float& high) {
+  low = high = static_cast<float>(values[0]);
+  bool number = values[0] == values[0];
+  for (int i = 1; i < 4; ++i) {
+    const float v = static_cast<float>(values[i]);
+    low = v < low ? v : low;
+    high = v > high ? v : high;
+    number = number && v == v;
+  }
+  if (!number) low = high = std::numeric_limits<float>::quiet_NaN();
+}
 }  // namespace
 
 BkDrawQuadsItem::BkDrawQuadsItem()
@@ -87,8 +104,13 @@ void BkDrawQuadsItem::appendColors(const display::ColorTransform* transform) {
                                 transform ? transform->blueMultiplier : 1.0, 1.0};
   const double offset[4] = {transform ? transform->redOffset : 0.0, transform ? transform->greenOffset : 0.0,
                             transform ? transform->blueOffset : 0.0, transform ? transform->alphaOffset : 0.0};
-  double* m = colorMultipliers->extend(4 * VERTICES_PER_QUAD);
-  double* o = colorOffsets->extend(4 * VERTICES_PER_QUAD);
+  // The lists keep their range as they grow, so the renderer need not read
+  // them all to learn whether the colours fit its texel × colour form.
+  float low, high;
+  rangeOfFour(multiplier, low, high);
+  double* m = colorMultipliers->extendWithin(4 * VERTICES_PER_QUAD, low, high);
+  rangeOfFour(offset, low, high);
+  double* o = colorOffsets->extendWithin(4 * VERTICES_PER_QUAD, low, high);
   for (int32_t i = 0; i < VERTICES_PER_QUAD; ++i) {
     std::copy_n(multiplier, 4, m + 4 * i);
     std::copy_n(offset, 4, o + 4 * i);
@@ -97,7 +119,11 @@ void BkDrawQuadsItem::appendColors(const display::ColorTransform* transform) {
 
 void BkDrawQuadsItem::setParameterValue(display::ShaderParameter& parameter, bool value) {
   if (!parameter.value) parameter.value = rt::make<display::FloatVector>();
-  parameter.value->set(0, value ? 1.0 : 0.0);
+  // Unchanged, the list is left alone: earlier fills still read it in place.
+  const double number = value ? 1.0 : 0.0;
+  const display::FloatVector& list = *parameter.value;
+  if (list.length() > 0 && std::bit_cast<uint64_t>(list[0]) == std::bit_cast<uint64_t>(number)) return;
+  parameter.value->set(0, number);
 }
 
 void BkDrawQuadsItem::render(BkCamera& camera) {

@@ -121,7 +121,7 @@ bool BkGraphicsShader::vertexTint(const display::ShaderFillState& fill, display:
   if (!ownSources_ || sourceVersion() != ownSourceVersion_) return false;
   auto flag = [&](const display::ShaderParameter* parameter) {
     const display::ShaderFillState::ParameterCopy* copy = fill.find(parameter);
-    return copy && !copy->values.empty() && copy->values[0] != 0;
+    return copy && copy->count() > 0 && copy->value(0) != 0;
   };
   tint = display::VertexTint();
   if (!flag(hasTransform_)) {
@@ -134,9 +134,9 @@ bool BkGraphicsShader::vertexTint(const display::ShaderFillState& fill, display:
   const display::ShaderFillState::ParameterCopy* offsets = fill.find(colorOffset_);
   const display::ShaderFillState::ParameterCopy* multipliers = fill.find(colorMultiplier_);
   if (!offsets || !multipliers) return false;
-  if (offsets->minValue != 0 || offsets->maxValue != 0) return false;
+  if (offsets->minValue() != 0 || offsets->maxValue() != 0) return false;
   // Unset multipliers read as 0 per vertex: still within range.
-  if (multipliers->minValue < 0 || multipliers->maxValue > 1) return false;
+  if (multipliers->minValue() < 0 || multipliers->maxValue() > 1) return false;
   tint.multipliers = multipliers;
   return true;
 }

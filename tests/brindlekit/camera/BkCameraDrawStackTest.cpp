@@ -12,6 +12,13 @@ namespace {
 using Kind = display::GraphicsCommand::Kind;
 using BkCameraDrawStackTest = CameraFixture;
 
+// A fill's values as the renderers read them.
+std::vector<float> floatsOf(const display::ShaderFillState::ParameterCopy* copy) {
+  std::vector<float> out;
+  for (std::size_t i = 0; i < copy->count(); ++i) out.push_back(copy->value(i));
+  return out;
+}
+
 std::vector<BkDrawBaseItem*> stack(const BkCamera& cam) {
   std::vector<BkDrawBaseItem*> items;
   for (BkDrawBaseItem* item = cam._headOfDrawStack; item; item = item->next) items.push_back(item);
@@ -120,18 +127,14 @@ TEST_F(BkCameraDrawStackTest, AFrameOfTheReservedShapeGrowsNoStorage) {
   const display::Graphics& canvas = *cam->canvas->graphics();
   EXPECT_TRUE(canvas.commands().empty()) << "and nothing of it is left to show";
 
-  // Where the frame's data may go: the pooled items' lists, the canvas's
-  // commands and its copies of the shader values.
+  // Where the frame's data may go: the pooled items' lists and the canvas's
+  // commands (the shader fills read the lists where they are).
   std::map<const BkDrawQuadsItem*, std::array<const double*, 3>> pooled;
   for (BkDrawQuadsItem* item = BkCamera::_storageTilesHead.get(); item; item = item->nextTyped.get()) {
     pooled[item] = {item->rects->data(), item->transforms->data(), item->alphas->data()};
   }
   ASSERT_GE(pooled.size(), kBatches);
   const std::size_t commandRoom = canvas.commands().capacity();
-  std::vector<std::vector<const float*>> copies(kBatches);
-  for (std::size_t fill = 0; fill < kBatches; ++fill) {
-    for (const auto& copy : canvas.shaderFill(static_cast<int>(fill)).parameters) copies[fill].push_back(copy.values.data());
-  }
 
   // The busiest frame: alternating graphics make every run a batch of its own.
   for (std::size_t batch = 0; batch < kBatches; ++batch) {
@@ -152,9 +155,14 @@ TEST_F(BkCameraDrawStackTest, AFrameOfTheReservedShapeGrowsNoStorage) {
   }
   EXPECT_EQ(canvas.commands().capacity(), commandRoom);
   for (std::size_t fill = 0; fill < kBatches; ++fill) {
-    std::vector<const float*> now;
-    for (const auto& copy : canvas.shaderFill(static_cast<int>(fill)).parameters) now.push_back(copy.values.data());
-    EXPECT_EQ(now, copies[fill]) << "shader fill " << fill;
+    const auto* item = static_cast<BkDrawQuadsItem*>(items[fill]);
+    const auto* shader = dynamic_cast<BkGraphicsShader*>(item->graphics->shader.get());
+    ASSERT_NE(shader, nullptr);
+    const display::ShaderFillState& state = canvas.shaderFill(static_cast<int>(fill));
+    EXPECT_EQ(state.find(shader->alpha())->values.data(), item->alphas->data()) << "shader fill " << fill;
+    for (const auto& copy : state.parameters) {
+      EXPECT_TRUE(!copy.hasValue || copy.values.readsInPlace()) << "shader fill " << fill << " copied its values";
+    }
   }
 }
 
@@ -186,18 +194,18 @@ TEST_F(BkCameraDrawStackTest, RenderTurnsEachItemIntoOneShaderFill) {
   EXPECT_EQ(fill.shader.get(), shader);
   const auto* alphas = fill.find(shader->alpha());
   ASSERT_NE(alphas, nullptr);
-  EXPECT_EQ(alphas->values, (std::vector<float>{0.25f, 0.25f, 0.25f, 0.25f}));
+  EXPECT_EQ(floatsOf(alphas), (std::vector<float>{0.25f, 0.25f, 0.25f, 0.25f}));
   const auto* hasColorTransform = fill.find(shader->hasColorTransform());
   ASSERT_NE(hasColorTransform, nullptr);
-  EXPECT_EQ(hasColorTransform->values, std::vector<float>{1.0f});
+  EXPECT_EQ(floatsOf(hasColorTransform), std::vector<float>{1.0f});
   ASSERT_EQ(fill.inputs.size(), 1u);
   EXPECT_EQ(fill.inputs[0].bitmap, g->bitmap);
   EXPECT_EQ(fill.inputs[0].filter, display::TextureFilter::Nearest);
 
   // The second item has no colour change: the shader is told so.
   const display::ShaderFillState& plain = cam->canvas->graphics()->shaderFill(commands[4].shaderFill);
-  EXPECT_EQ(plain.find(shader->hasColorTransform())->values, std::vector<float>{0.0f});
-  EXPECT_EQ(plain.find(shader->alpha())->values, (std::vector<float>{1, 1, 1, 1}));
+  EXPECT_EQ(floatsOf(plain.find(shader->hasColorTransform())), std::vector<float>{0.0f});
+  EXPECT_EQ(floatsOf(plain.find(shader->alpha())), (std::vector<float>{1, 1, 1, 1}));
 
   cam->clearDrawStack();  // the commands pointing at the emptied vectors go too
   EXPECT_TRUE(cam->canvas->graphics()->commands().empty());

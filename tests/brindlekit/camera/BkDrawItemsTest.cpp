@@ -1,3 +1,8 @@
+#include <bit>
+#include <cstdint>
+#include <limits>
+#include <optional>
+
 #include "CameraFixture.h"
 #include "brindlekit/graphics/tile/BkDrawQuadsItem.h"
 #include "brindlekit/graphics/tile/BkDrawTrianglesItem.h"
@@ -279,6 +284,88 @@ TEST_F(BkDrawItemsTest, DefaultShaderIsTexelTimesColourOnlyWithoutOffsetsAndWith
   fill.capture(changed);
   display::VertexTint tint;
   EXPECT_FALSE(changed->vertexTint(fill, tint));
+}
+
+
+// The colour lists of a coloured batch know their range as they are filled;
+// a fill then takes it from them instead of reading them all. Against the
+// same numbers in a list that does not know it (the fill works it out), the
+// range is the same to the bit, and so is the texel × colour answer.
+TEST_F(BkDrawItemsTest, ColourListsKnowTheRangeAFillWouldWorkOut) {
+  auto frame = wholeFrame(graphic(8, 8));
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  using Tint = display::ColorTransform;
+  struct Case {
+    const char* name;
+    std::vector<std::optional<Tint>> quads;  // nullopt: drawn without a transform
+    bool multipliersKnown, offsetsKnown;     // the lists know their range
+  };
+  std::vector<Tint> many;
+  for (int i = 0; i < 13; ++i) many.emplace_back(0.05 * i, 1 - 0.07 * i, 0.5, 1, 0, 0, 0, 0);
+  many.emplace_back(0.7, 0.3, 1.25, 1, 0, 0, 0, 0);  // the largest comes late
+  std::vector<std::optional<Tint>> manyQuads(many.begin(), many.end());
+  const std::vector<Case> cases = {
+      {"one tint", {Tint(0.5, 0.25, 0.125, 1, 0, 0, 0, 0)}, true, true},
+      {"untransformed then tinted", {std::nullopt, Tint(0.5, 0.25, 0.125, 0.5, 0, 0, 0, 0)}, true, true},
+      {"negative zero and zero", {Tint(-0.0, 0.0, 1, 1, 0, 0, -0.0, 0), Tint(0.0, -0.0, 1, 1, -0.0, 0, 0, 0)}, true, true},
+      {"negative multiplier", {Tint(1, 1, 1, 1, 0, 0, 0, 0), Tint(-2, 0.5, 1, 1, 0, 0, 0, 0)}, true, true},
+      {"offsets", {Tint(1, 1, 1, 1, 0, -16, 0, 0), Tint(1, 1, 1, 1, 255, 0, 0, 8)}, true, true},
+      {"fourteen quads", manyQuads, true, true},
+      {"a NaN multiplier first", {Tint(nan, 1, 1, 1, 0, 0, 0, 0), Tint(0.5, 1, 1, 1, 0, 0, 0, 0)}, false, true},
+      {"a NaN offset later", {Tint(0.5, 1, 1, 1, 0, 0, 0, 0), Tint(1, 1, 1, 1, 0, nan, 0, 0)}, true, false},
+      {"tiny values round to zero as floats", {Tint(1e-50, 1, 1, 1, -1e-50, 0, 0, 0)}, true, true},
+  };
+  auto bits = [](float f) { return std::bit_cast<uint32_t>(f); };
+  for (const Case& c : cases) {
+    auto item = rt::make<BkDrawQuadsItem>();
+    item->colored = true;
+    for (const auto& quad : c.quads) item->addQuad(*frame, display::Matrix(), quad ? &*quad : nullptr);
+    float low, high;
+    EXPECT_EQ(item->colorMultipliers->knownRange(low, high), c.multipliersKnown) << c.name;
+    EXPECT_EQ(item->colorOffsets->knownRange(low, high), c.offsetsKnown) << c.name;
+
+    auto shader = rt::make<BkGraphicsShader>();
+    BkDrawQuadsItem::setParameterValue(*shader->hasTransform(), true);
+    BkDrawQuadsItem::setParameterValue(*shader->hasColorTransform(), true);
+    shader->alpha()->value = item->alphas;
+    shader->colorMultiplier()->value = item->colorMultipliers;
+    shader->colorOffset()->value = item->colorOffsets;
+    display::ShaderFillState known;
+    known.capture(shader);
+    display::VertexTint knownTint;
+    const bool knownAnswer = shader->vertexTint(known, knownTint);
+
+    // The same numbers in lists filled one number at a time.
+    for (display::ShaderParameter* p : {shader->colorMultiplier(), shader->colorOffset()}) {
+      auto plain = rt::make<display::FloatVector>();
+      for (double v : p->value->items()) plain->push(v);
+      ASSERT_FALSE(plain->knownRange(low, high));
+      p->value = plain;
+    }
+    display::ShaderFillState worked;
+    worked.capture(shader);
+    display::VertexTint workedTint;
+    EXPECT_EQ(shader->vertexTint(worked, workedTint), knownAnswer) << c.name;
+    for (display::ShaderParameter* p : {shader->colorMultiplier(), shader->colorOffset()}) {
+      EXPECT_EQ(bits(known.find(p)->minValue()), bits(worked.find(p)->minValue())) << c.name << " " << p->name();
+      EXPECT_EQ(bits(known.find(p)->maxValue()), bits(worked.find(p)->maxValue())) << c.name << " " << p->name();
+    }
+  }
+
+  // A list changed another way forgets its range.
+  auto item = rt::make<BkDrawQuadsItem>();
+  item->colored = true;
+  display::ColorTransform tint(0.5, 1, 1, 1, 0, 0, 0, 0);
+  item->addQuad(*frame, display::Matrix(), &tint);
+  float low, high;
+  ASSERT_TRUE(item->colorMultipliers->knownRange(low, high));
+  EXPECT_EQ(low, 0.5f);
+  EXPECT_EQ(high, 1.0f);
+  (*item->colorMultipliers)[0] = 7;
+  EXPECT_FALSE(item->colorMultipliers->knownRange(low, high));
+  item->reset();
+  item->addQuad(*frame, display::Matrix(), &tint);
+  EXPECT_TRUE(item->colorMultipliers->knownRange(low, high)) << "known again once emptied and refilled";
 }
 
 }  // namespace
