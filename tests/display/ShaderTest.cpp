@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "display/ShaderFillState.h"
@@ -272,7 +273,7 @@ TEST(ShaderTest, FillKeepsTheValuesItBeganWithWhenTheListsChangeLater) {
   expectValues(second, multiplier, {-1}, -1, -1);
   expectValues(second, flag, {0}, 0, 0);
   // Unchanged since the second fill began: read where they are.
-  EXPECT_EQ(second.find(alpha)->values.data(), alphas->data());
+  EXPECT_EQ(second.find(alpha)->values.data(), std::as_const(*alphas).data());
   EXPECT_TRUE(second.find(alpha)->values.readsInPlace());
   EXPECT_FALSE(first.find(alpha)->values.readsInPlace());
 }

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "display/Vector.h"
@@ -70,7 +71,7 @@ TEST(VectorTest, SnapshotsKeepTheNumbersTheyTookThroughEveryChange) {
     Snapshot first, second;
     first.take(v);
     second.take(v);
-    EXPECT_EQ(first.data(), v.data()) << c.name << ": nothing is copied before a change";
+    EXPECT_EQ(first.data(), std::as_const(v).data()) << c.name << ": nothing is copied before a change";
     c.change(v);
     for (const Snapshot* s : {&first, &second}) {
       EXPECT_EQ(std::vector<double>(s->data(), s->data() + s->length()), before) << c.name;
@@ -107,7 +108,7 @@ TEST(VectorTest, SnapshotsFollowTheirMovesAndOutliveTheirVector) {
 TEST(VectorTest, EmptyingUnderASnapshotKeepsTheVectorsStorage) {
   FloatVector v;
   v.reserve(64);
-  const double* storage = v.data();
+  const double* storage = std::as_const(v).data();
   Snapshot s;
   for (int frame = 0; frame < 4; ++frame) {
     double* at = v.extend(40);

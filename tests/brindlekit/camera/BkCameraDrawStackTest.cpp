@@ -1,5 +1,6 @@
 #include <array>
 #include <map>
+#include <utility>
 
 #include "CameraFixture.h"
 #include "brindlekit/graphics/tile/BkDrawQuadsItem.h"
@@ -131,7 +132,8 @@ TEST_F(BkCameraDrawStackTest, AFrameOfTheReservedShapeGrowsNoStorage) {
   // commands (the shader fills read the lists where they are).
   std::map<const BkDrawQuadsItem*, std::array<const double*, 3>> pooled;
   for (BkDrawQuadsItem* item = BkCamera::_storageTilesHead.get(); item; item = item->nextTyped.get()) {
-    pooled[item] = {item->rects->data(), item->transforms->data(), item->alphas->data()};
+    pooled[item] = {std::as_const(*item->rects).data(), std::as_const(*item->transforms).data(),
+                    std::as_const(*item->alphas).data()};
   }
   ASSERT_GE(pooled.size(), kBatches);
   const std::size_t commandRoom = canvas.commands().capacity();
@@ -149,7 +151,8 @@ TEST_F(BkCameraDrawStackTest, AFrameOfTheReservedShapeGrowsNoStorage) {
     const auto* item = static_cast<BkDrawQuadsItem*>(base);
     ASSERT_TRUE(pooled.count(item)) << "every item comes from the pool";
     EXPECT_EQ(item->numQuads(), static_cast<int32_t>(kQuads));
-    EXPECT_EQ((std::array<const double*, 3>{item->rects->data(), item->transforms->data(), item->alphas->data()}),
+    EXPECT_EQ((std::array<const double*, 3>{std::as_const(*item->rects).data(), std::as_const(*item->transforms).data(),
+                                            std::as_const(*item->alphas).data()}),
               pooled[item])
         << "and none grew";
   }
@@ -159,7 +162,7 @@ TEST_F(BkCameraDrawStackTest, AFrameOfTheReservedShapeGrowsNoStorage) {
     const auto* shader = dynamic_cast<BkGraphicsShader*>(item->graphics->shader.get());
     ASSERT_NE(shader, nullptr);
     const display::ShaderFillState& state = canvas.shaderFill(static_cast<int>(fill));
-    EXPECT_EQ(state.find(shader->alpha())->values.data(), item->alphas->data()) << "shader fill " << fill;
+    EXPECT_EQ(state.find(shader->alpha())->values.data(), std::as_const(*item->alphas).data()) << "shader fill " << fill;
     for (const auto& copy : state.parameters) {
       EXPECT_TRUE(!copy.hasValue || copy.values.readsInPlace()) << "shader fill " << fill << " copied its values";
     }
