@@ -73,9 +73,16 @@ void BkObject::prefetch(Pass pass, int32_t step) const {
   if (step == 0) {
     prefetchBytes(this, sizeof(BkObject));
   } else if (pass == Pass::Update) {
-    prefetchObjects(last.get(), velocity.get(), acceleration.get(), drag.get(), maxVelocity.get());
+    // The motion calls through `last` and `velocity` and only reads the
+    // coordinates of the other three.
+    prefetchObjects(last.get(), velocity.get());
+    prefetchCoordinates(acceleration.get());
+    prefetchCoordinates(drag.get());
+    prefetchCoordinates(maxVelocity.get());
   } else {
-    prefetchObjects(scrollFactor.get(), _point.get());
+    // The draw writes the scratch point and reads the scroll factor.
+    prefetchObjects(_point.get());
+    prefetchCoordinates(scrollFactor.get());
   }
 }
 

@@ -166,7 +166,11 @@ void BkSprite::prefetch(Pass pass, int32_t step) const {
   BkObject::prefetch(pass, step);
   if (animationMayRun()) prefetchBytes(animation.get(), sizeof(BkAnimationController));
   if (pass == Pass::Draw) {
-    prefetchObjects(offset.get(), origin.get(), scale.get(), _halfSize.get());
+    // Of these points the draw reads the coordinates only.
+    prefetchCoordinates(offset.get());
+    prefetchCoordinates(origin.get());
+    prefetchCoordinates(scale.get());
+    prefetchCoordinates(_halfSize.get());
     // Of the frame, what placing and batching read: its rectangle and
     // graphic, flips, type and placement matrix.
     if (const BkFrame* shown = _frame.get()) prefetchBytes(&shown->frame, spanOf(&shown->frame, &shown->tileMatrix));

@@ -27,4 +27,12 @@ inline void prefetchObjects(const Objects*... objects) {
   (prefetchBytes(objects, sizeof(Objects)), ...);
 }
 
+// Asks for the line of a point's coordinates only, for a point whose
+// coordinates are read and nothing else (no call, no type test): they are
+// the point's last fields, so its last byte lies in their line.
+template <class Point>
+inline void prefetchCoordinates(const Point* point) {
+  if (point) __builtin_prefetch(reinterpret_cast<const char*>(point) + sizeof(Point) - 1);
+}
+
 }  // namespace brindlekit
