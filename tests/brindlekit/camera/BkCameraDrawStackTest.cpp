@@ -169,6 +169,32 @@ TEST_F(BkCameraDrawStackTest, AFrameOfTheReservedShapeGrowsNoStorage) {
   }
 }
 
+// The shader fills read the item lists in place; clearing the stack empties
+// the lists while the fills still hold them, which lends the fills the
+// lists' storage until the canvas is cleared: each frame must still write
+// into the same storage.
+TEST_F(BkCameraDrawStackTest, FramesRefillTheSameListStorage) {
+  auto g = graphic(8, 8);
+  auto cam = camera();
+  display::ColorTransform tint(0.5, 0.25, 1, 1);
+  using Storage = std::array<const double*, 3>;
+  std::vector<Storage> frames;
+  for (int frame = 0; frame < 4; ++frame) {
+    cam->clearDrawStack();
+    for (int quad = 0; quad < 50; ++quad) cam->drawPixels(wholeFrame(g).get(), nullptr, display::Matrix(), &tint);
+    cam->render();
+    const auto items = stack(*cam);
+    ASSERT_EQ(items.size(), 1u);
+    const auto* item = static_cast<BkDrawQuadsItem*>(items[0]);
+    ASSERT_TRUE(item->colorMultipliers && item->colorOffsets);
+    frames.push_back({std::as_const(*item->alphas).data(), std::as_const(*item->colorMultipliers).data(),
+                      std::as_const(*item->colorOffsets).data()});
+  }
+  // The first frame's fill copies once (its own storage is still empty); from then on nothing moves.
+  EXPECT_EQ(frames[2], frames[1]);
+  EXPECT_EQ(frames[3], frames[1]);
+}
+
 TEST_F(BkCameraDrawStackTest, RenderTurnsEachItemIntoOneShaderFill) {
   auto g = graphic(16, 8);
   auto cam = camera();
