@@ -74,11 +74,11 @@ void BkObject::prefetch(Pass pass, int32_t step) const {
     prefetchBytes(this, sizeof(BkObject));
   } else if (pass == Pass::Update) {
     // The motion calls through `last` and `velocity` and only reads the
-    // coordinates of the other three.
+    // coordinates of the other three, once.
     prefetchObjects(last.get(), velocity.get());
-    prefetchCoordinates(acceleration.get());
-    prefetchCoordinates(drag.get());
-    prefetchCoordinates(maxVelocity.get());
+    prefetchCoordinatesOnce(acceleration.get());
+    prefetchCoordinatesOnce(drag.get());
+    prefetchCoordinatesOnce(maxVelocity.get());
   } else {
     // The draw writes the scratch point and reads the scroll factor.
     prefetchObjects(_point.get());

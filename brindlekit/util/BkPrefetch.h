@@ -34,5 +34,12 @@ template <class Point>
 inline void prefetchCoordinates(const Point* point) {
   if (point) __builtin_prefetch(reinterpret_cast<const char*>(point) + sizeof(Point) - 1);
 }
+// As prefetchCoordinates, for values read once in the pass and not written:
+// the line is asked for without keeping it in the outer caches, which leaves
+// room there for the lines that the code after the walk reads again.
+template <class Point>
+inline void prefetchCoordinatesOnce(const Point* point) {
+  if (point) __builtin_prefetch(reinterpret_cast<const char*>(point) + sizeof(Point) - 1, 0, 0);
+}
 
 }  // namespace brindlekit
