@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "bench/sprite_scene/SceneState.h"
 #include "brindlekit/BkG.h"
 #include "brindlekit/BkSprite.h"
 #include "brindlekit/BkTypedGroup.h"
@@ -17,6 +18,10 @@
 namespace {
 
 using namespace brindlekit;
+
+// The sprite scene's window less its 64-pixel texture.
+constexpr double kRight = 1280 - 64;
+constexpr double kBottom = 720 - 64;
 
 // Writes over more memory than the caches hold.
 void evictCaches() {
@@ -33,7 +38,7 @@ void runGroupUpdate(benchmark::State& state, bool cold, bool sceneLoop) {
   uint32_t random = 12345;
   auto next = [&random] { return (random = random * 1664525u + 1013904223u) >> 8; };
   for (int32_t i = 0; i < count; ++i) {
-    auto sprite = rt::make<BkSprite>(next() % 1216, next() % 656);
+    auto sprite = rt::make<BkSprite>(next() % uint32_t(kRight), next() % uint32_t(kBottom));
     sprite->velocity->set(double(next() % 400) - 200, double(next() % 400) - 200);
     sprite->set_angle(next() % 360);
     sprites.push_back(sprite.get());
@@ -44,17 +49,7 @@ void runGroupUpdate(benchmark::State& state, bool cold, bool sceneLoop) {
     if (cold) evictCaches();
     const auto start = std::chrono::steady_clock::now();
     group->update(elapsed);
-    if (sceneLoop) {
-      for (BkSprite* sprite : sprites) {
-        sprite->set_angle(sprite->angle + 1);
-        if ((sprite->x < 0 && sprite->velocity->x() < 0) || (sprite->x > 1216 && sprite->velocity->x() > 0)) {
-          sprite->velocity->set_x(-sprite->velocity->x());
-        }
-        if ((sprite->y < 0 && sprite->velocity->y() < 0) || (sprite->y > 656 && sprite->velocity->y() > 0)) {
-          sprite->velocity->set_y(-sprite->velocity->y());
-        }
-      }
-    }
+    if (sceneLoop) sprite_scene::SceneState::turnAndBounce(sprites, kRight, kBottom);
     state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   }
   state.counters["ns_per_sprite"] = benchmark::Counter(

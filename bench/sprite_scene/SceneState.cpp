@@ -60,9 +60,11 @@ void SceneState::create() {
 
 void SceneState::update(double elapsed) {
   BkState::update(elapsed);
-  const double right = BkG::width - kTextureSize;
-  const double bottom = BkG::height - kTextureSize;
-  for (BkSprite* sprite : sprites_) {
+  turnAndBounce(sprites_, BkG::width - kTextureSize, BkG::height - kTextureSize);
+}
+
+void SceneState::turnAndBounce(const std::vector<BkSprite*>& sprites, double right, double bottom) {
+  for (BkSprite* sprite : sprites) {
     sprite->set_angle(sprite->angle + 1);
     if ((sprite->x < 0 && sprite->velocity->x() < 0) || (sprite->x > right && sprite->velocity->x() > 0)) {
       sprite->velocity->set_x(-sprite->velocity->x());

@@ -19,6 +19,11 @@ class SceneState : public brindlekit::BkState {
   void update(double elapsed) override;
   void destroy() override;
 
+  // One frame's turn and bounce, after the sprites' own motion: each sprite
+  // turns one degree and reverses its velocity on an axis where it has
+  // passed 0 or the far edge (`right`, `bottom`) moving outwards.
+  static void turnAndBounce(const std::vector<brindlekit::BkSprite*>& sprites, double right, double bottom);
+
  private:
   int32_t count_;
   double scale_;
