@@ -10,6 +10,12 @@
 // Every write of x and y goes through the virtual set_x / set_y, x before y,
 // so that a subclass (BkCallbackPoint) sees each change; the coordinates are
 // therefore private and read through x() and y().
+//
+// Points live in a cell store of their own (BkCellStore): points made one
+// after the other lie back to back, so an object's points, made together in
+// its set-up, share cache lines. Subclasses of another size use the global
+// heap. Points are made and freed on the main thread only.
+#include <cstddef>
 #include <string>
 
 #include "brindlekit/util/BkPool.h"
@@ -18,6 +24,7 @@
 
 namespace brindlekit {
 
+class BkCellStore;
 class BkRect;
 
 class BkPoint : public rt::Object, public IBkPooled {
@@ -27,10 +34,18 @@ class BkPoint : public rt::Object, public IBkPooled {
   // As get, but marked weak.
   static rt::Ref<BkPoint> weak(double x = 0, double y = 0);
   static BkPool<BkPoint>& get_pool();
+  // The store whose cells hold the points (main thread only).
+  static BkCellStore& get_cells();
 
   // Not from the pool, but put() may add it to the pool later. The values are
   // stored directly: a subclass's set would run before it is built.
   explicit BkPoint(double x = 0, double y = 0) : x_(x), y_(y) {}
+
+  // A cell of the point store for a BkPoint; any other size (a subclass
+  // with fields of its own) comes from the global heap. The destructor is
+  // virtual, so delete passes the size of the object's own class.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* memory, std::size_t size) noexcept;
 
   double x() const { return x_; }
   double y() const { return y_; }

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "brindlekit/math/BkCallbackPoint.h"
 #include "brindlekit/math/BkRect.h"
+#include "brindlekit/math/FreshPointCells.h"
+#include "brindlekit/util/BkCellStore.h"
 
 namespace brindlekit {
 namespace {
@@ -292,6 +295,66 @@ TEST_F(BkPointTest, ConsumingOperationsLeaveAWeakCallbackPointAlone) {
   EXPECT_FALSE(callback->_inPool);
   EXPECT_EQ(BkPoint::get_pool().get_length(), 0);
 }
+
+std::uintptr_t addressOf(const BkPoint* point) { return reinterpret_cast<std::uintptr_t>(point); }
+
+// Points of other sizes (the callback point, a subclass with a field) made
+// in between take no cell, so the plain points still follow each other.
+TEST_F(BkPointTest, PointsMadeInARowLieBackToBackAndOtherSizesGoElsewhere) {
+  struct Tagged : BkPoint {
+    int tag = 7;
+  };
+  testing::FreshPointCells fresh;
+  std::vector<rt::Ref<BkPoint>> points;
+  points.push_back(BkPoint::get(1, 2));
+  auto callback = rt::make<BkCallbackPoint>([](BkPoint&) {});
+  points.push_back(rt::make<BkPoint>(3, 4));
+  points.push_back(BkPoint::weak());
+  auto tagged = rt::make<Tagged>();
+  points.push_back(BkPoint::get());
+  EXPECT_EQ(addressOf(points[0].get()) % BkCellStore::kBlockAlignment, 0u);
+  for (size_t i = 1; i < points.size(); ++i) {
+    EXPECT_EQ(addressOf(points[i].get()), addressOf(points[i - 1].get()) + sizeof(BkPoint)) << "point " << i;
+  }
+  const size_t freeCells = BkPoint::get_cells().freeCount();
+  callback = nullptr;
+  tagged = nullptr;
+  EXPECT_EQ(BkPoint::get_cells().freeCount(), freeCells);
+}
+
+TEST_F(BkPointTest, APointsCellIsFreedWithItsLastReferenceAndTakenNext) {
+  testing::FreshPointCells fresh;
+  BkCellStore& cells = BkPoint::get_cells();
+  auto point = rt::make<BkPoint>(1, 2);
+  BkPoint* const cell = point.get();
+  rt::Ref<BkPoint> other = point;
+  const size_t freeCells = cells.freeCount();
+  point = nullptr;
+  EXPECT_EQ(cells.freeCount(), freeCells);
+  EXPECT_EQ(other->x(), 1);
+  // A pooled point is held by the pool, not freed.
+  other->put();
+  other = nullptr;
+  EXPECT_EQ(cells.freeCount(), freeCells);
+  BkPoint::get_pool().clear();
+  EXPECT_EQ(cells.freeCount(), freeCells + 1);
+  auto next = rt::make<BkPoint>(5, 6);
+  EXPECT_EQ(next.get(), cell);
+  EXPECT_EQ(next->x(), 5);
+  EXPECT_EQ(cells.freeCount(), freeCells);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+TEST_F(BkPointTest, UsingAFreedPointIsReported) {
+  EXPECT_DEATH(
+      {
+        BkPoint* freed = rt::make<BkPoint>(1, 2).get();  // the only reference ends with the statement
+        volatile double x = freed->x();
+        (void)x;
+      },
+      "use-after-poison");
+}
+#endif
 
 }  // namespace
 }  // namespace brindlekit
