@@ -48,13 +48,16 @@ void BkObject::construct() {
 
 void BkObject::initVars() {
   brindlekitType = KIND_OBJECT;
-  last = BkPoint::get(x, y);
-  scrollFactor = BkPoint::get(1, 1);
   pixelPerfectPosition = defaultPixelPerfectPosition;
+  // Points made in a row lie side by side (BkPoint's cell store): the
+  // update's five first, then the scroll factor, which the draw reads with
+  // the points a sprite makes next.
+  last = BkPoint::get(x, y);
   velocity = BkPoint::get();
   acceleration = BkPoint::get();
   drag = BkPoint::get();
   maxVelocity = BkPoint::get(10000, 10000);
+  scrollFactor = BkPoint::get(1, 1);
 }
 
 void BkObject::destroy() {

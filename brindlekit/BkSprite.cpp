@@ -111,6 +111,7 @@ void BkSprite::initVars() {
   _flashRect = display::Rectangle();
   _flashRect2 = display::Rectangle();
   _flashPointZero = display::Point(0, 0);
+  // Next to the object's scroll factor: the points the draw reads.
   offset = BkPoint::get(0, 0);
   origin = BkPoint::get(0, 0);
   scale = BkPoint::get(1, 1);

@@ -8,6 +8,7 @@
 #include "brindlekit/graphics/frames/BkFramesCollection.h"
 #include "brindlekit/graphics/frames/BkImageFrame.h"
 #include "brindlekit/graphics/frames/BkTileFrames.h"
+#include "brindlekit/math/FreshPointCells.h"
 #include "brindlekit/sprite/SpriteFixture.h"
 #include "runtime/Error.h"
 
@@ -480,6 +481,27 @@ TEST_F(BkSpriteTest, StampedBrushIsDrawnWithItsScaleAroundItsOrigin) {
   EXPECT_EQ(px->getPixel32(7, 7), 0xFFFFFFFFu);
   EXPECT_EQ(px->getPixel32(8, 8), 0xFF000000u);
   EXPECT_EQ(px->getPixel32(3, 3), 0xFF000000u);
+}
+
+// The step reads the five motion points, the draw the scratch point, the
+// scroll factor and the sprite's four: made in that order, each set shares
+// as few cache lines as it can.
+TEST_F(BkSpriteTest, ASpritesPointsLieSideBySideInTheOrderTheStepAndDrawReadThem) {
+  BkPoint::get_pool().clear();
+  FreshPointCells fresh;
+  auto s = sprite(5, 6);
+  const BkPoint* inOrder[] = {s->_point.get(),      s->last.get(),         s->velocity.get(),
+                              s->acceleration.get(), s->drag.get(),         s->maxVelocity.get(),
+                              s->scrollFactor.get(), s->offset.get(),       s->origin.get(),
+                              s->scale.get(),        s->_halfSize.get()};
+  for (size_t i = 1; i < std::size(inOrder); ++i) {
+    EXPECT_EQ(reinterpret_cast<const char*>(inOrder[i]), reinterpret_cast<const char*>(inOrder[i - 1]) + sizeof(BkPoint))
+        << "point " << i;
+  }
+  EXPECT_EQ(s->last->x(), 5);
+  EXPECT_EQ(s->maxVelocity->x(), 10000);
+  EXPECT_EQ(s->scrollFactor->x(), 1);
+  EXPECT_EQ(s->scale->y(), 1);
 }
 
 }  // namespace
