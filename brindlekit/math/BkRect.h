@@ -3,6 +3,12 @@
 // BkPoint: BkRect::get / put, and BkRect::weak for a temporary that the first
 // operation consuming it puts back. Width and height may be zero or negative;
 // nothing normalises them.
+//
+// Rectangles live in cell stores (BkCellStore), one per thread that makes
+// them (the asset-pack generator packs atlases on several threads): each
+// rectangle takes exactly one 64-byte line, and rectangles made one after
+// the other lie side by side. Subclasses of another size use the global heap.
+#include <cstddef>
 #include <string>
 
 #include "brindlekit/util/BkPool.h"
@@ -11,6 +17,7 @@
 
 namespace brindlekit {
 
+class BkCellStore;
 class BkPoint;
 
 class BkRect : public rt::Object, public IBkPooled {
@@ -18,9 +25,17 @@ class BkRect : public rt::Object, public IBkPooled {
   static rt::Ref<BkRect> get(double x = 0, double y = 0, double width = 0, double height = 0);
   static rt::Ref<BkRect> weak(double x = 0, double y = 0, double width = 0, double height = 0);
   static BkPool<BkRect>& get_pool();
+  // The calling thread's store of rectangle cells.
+  static BkCellStore& get_cells();
 
   explicit BkRect(double x = 0, double y = 0, double width = 0, double height = 0)
       : x(x), y(y), width(width), height(height) {}
+
+  // A cell of the calling thread's store for a BkRect; any other size (a
+  // subclass with fields of its own) comes from the global heap. A cell freed
+  // on another thread joins that thread's store: blocks are never freed.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* memory, std::size_t size) noexcept;
 
   // Plain fields: writing them calls nothing.
   double x = 0;

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <thread>
+#include <vector>
+
 #include "brindlekit/math/BkPoint.h"
+#include "brindlekit/util/BkCellStore.h"
 
 namespace brindlekit {
 namespace {
@@ -200,6 +205,38 @@ TEST_F(BkRectTest, FlashRectangleCopies) {
   FlashRect out = r->copyToFlash<FlashRect>();
   EXPECT_EQ(out.width, 3);
   EXPECT_EQ(out.height, 4);
+}
+
+// A thread's first rectangles come from its own new store, so they follow
+// each other, one 64-byte line each; a subclass with a field of its own made
+// in between takes no cell. A rectangle freed on another thread joins that
+// thread's store.
+TEST_F(BkRectTest, RectanglesMadeInARowFillOneLineEachOfTheirThreadsStore) {
+  struct Tagged : BkRect {
+    double tag = 7;  // an int would fit in the rectangle's tail padding
+  };
+  std::vector<rt::Ref<BkRect>> rects;
+  const BkCellStore* workerCells = nullptr;
+  std::thread worker([&] {
+    workerCells = &BkRect::get_cells();
+    rects.push_back(rt::make<BkRect>(1, 2, 3, 4));
+    auto tagged = rt::make<Tagged>();
+    rects.push_back(rt::make<BkRect>());
+    rects.push_back(rt::make<BkRect>());
+  });
+  worker.join();
+  EXPECT_NE(workerCells, &BkRect::get_cells());
+  for (size_t i = 0; i < rects.size(); ++i) {
+    const auto address = reinterpret_cast<std::uintptr_t>(rects[i].get());
+    EXPECT_EQ(address % 64, 0u) << "rectangle " << i;
+    if (i > 0) EXPECT_EQ(address, reinterpret_cast<std::uintptr_t>(rects[i - 1].get()) + 64) << "rectangle " << i;
+  }
+  expectRect(rects[0], 1, 2, 3, 4);
+  const size_t freeCells = BkRect::get_cells().freeCount();
+  BkRect* const freed = rects.back().get();
+  rects.pop_back();
+  EXPECT_EQ(BkRect::get_cells().freeCount(), freeCells + 1);
+  EXPECT_EQ(rt::make<BkRect>().get(), freed);  // taken again at once, freed again here
 }
 
 }  // namespace
