@@ -7,7 +7,7 @@
 #include "brindlekit/math/BkRect.h"
 #include "brindlekit/math/Int32.h"
 #include "brindlekit/math/ReflectionArgs.h"
-#include "brindlekit/util/BkCellStore.h"
+#include "brindlekit/util/BkThreadCells.h"
 #include "brindlekit/util/BkDebugText.h"
 #include "brindlekit/util/BkExactType.h"
 #include "runtime/ClassBuilder.h"
@@ -16,31 +16,11 @@ namespace brindlekit {
 
 namespace {
 constexpr double kPi = 3.141592653589793;
-
-// About 16 KB of 48-byte points per block.
-constexpr std::size_t kPointsPerBlock = 16384 / sizeof(BkPoint);
 }  // namespace
 
-BkCellStore& BkPoint::get_cells() {
-  // Never destroyed: points held by statics (the pool, scratch points) may be
-  // freed during exit, after a destroyed store would have freed its blocks.
-  // Reachable from this static, its blocks are no leak.
-  static BkCellStore* const cells = new BkCellStore(sizeof(BkPoint), kPointsPerBlock);
-  return *cells;
-}
-
-void* BkPoint::operator new(std::size_t size) {
-  if (size != sizeof(BkPoint)) return ::operator new(size);
-  return get_cells().take();
-}
-
-void BkPoint::operator delete(void* memory, std::size_t size) noexcept {
-  if (size != sizeof(BkPoint)) {
-    ::operator delete(memory, size);
-    return;
-  }
-  get_cells().give(memory);
-}
+BkCellStore& BkPoint::get_cells() { return BkThreadCells<BkPoint>::store(); }
+void* BkPoint::operator new(std::size_t size) { return BkThreadCells<BkPoint>::take(size); }
+void BkPoint::operator delete(void* memory, std::size_t size) noexcept { BkThreadCells<BkPoint>::give(memory, size); }
 
 BkPool<BkPoint>& BkPoint::get_pool() {
   static BkPool<BkPoint> pool;

@@ -11,10 +11,10 @@
 // so that a subclass (BkCallbackPoint) sees each change; the coordinates are
 // therefore private and read through x() and y().
 //
-// Points live in a cell store of their own (BkCellStore): points made one
-// after the other lie back to back, so an object's points, made together in
-// its set-up, share cache lines. Subclasses of another size use the global
-// heap. Points are made and freed on the main thread only.
+// Points live in cell stores, one per thread that makes them
+// (BkThreadCells): points made one after the other lie back to back, so an
+// object's points, made together in its set-up, share cache lines.
+// Subclasses of another size use the global heap.
 #include <cstddef>
 #include <string>
 
@@ -34,7 +34,7 @@ class BkPoint : public rt::Object, public IBkPooled {
   // As get, but marked weak.
   static rt::Ref<BkPoint> weak(double x = 0, double y = 0);
   static BkPool<BkPoint>& get_pool();
-  // The store whose cells hold the points (main thread only).
+  // The calling thread's store of point cells.
   static BkCellStore& get_cells();
 
   // Not from the pool, but put() may add it to the pool later. The values are

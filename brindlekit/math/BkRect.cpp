@@ -3,55 +3,20 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <mutex>
-#include <vector>
 
 #include "brindlekit/math/BkMath.h"
 #include "brindlekit/math/BkPoint.h"
 #include "brindlekit/math/Int32.h"
 #include "brindlekit/math/ReflectionArgs.h"
-#include "brindlekit/util/BkCellStore.h"
+#include "brindlekit/util/BkThreadCells.h"
 #include "brindlekit/util/BkDebugText.h"
 #include "runtime/ClassBuilder.h"
 
 namespace brindlekit {
 
-namespace {
-// 256 rectangles of one line each per block.
-constexpr std::size_t kRectsPerBlock = 16384 / sizeof(BkRect);
-
-thread_local BkCellStore* threadCells = nullptr;
-
-// A new store for the calling thread. Stores are never destroyed: a cell may
-// be freed after its thread ended, or during exit. The list keeps them
-// reachable, so their blocks are no leak.
-BkCellStore& makeThreadCells() {
-  static std::mutex mutex;
-  static std::vector<BkCellStore*>* const stores = new std::vector<BkCellStore*>();
-  auto* cells = new BkCellStore(sizeof(BkRect), kRectsPerBlock);
-  std::lock_guard<std::mutex> lock(mutex);
-  stores->push_back(cells);
-  return *cells;
-}
-}  // namespace
-
-BkCellStore& BkRect::get_cells() {
-  if (!threadCells) threadCells = &makeThreadCells();
-  return *threadCells;
-}
-
-void* BkRect::operator new(std::size_t size) {
-  if (size != sizeof(BkRect)) return ::operator new(size);
-  return get_cells().take();
-}
-
-void BkRect::operator delete(void* memory, std::size_t size) noexcept {
-  if (size != sizeof(BkRect)) {
-    ::operator delete(memory, size);
-    return;
-  }
-  get_cells().give(memory);
-}
+BkCellStore& BkRect::get_cells() { return BkThreadCells<BkRect>::store(); }
+void* BkRect::operator new(std::size_t size) { return BkThreadCells<BkRect>::take(size); }
+void BkRect::operator delete(void* memory, std::size_t size) noexcept { BkThreadCells<BkRect>::give(memory, size); }
 
 BkPool<BkRect>& BkRect::get_pool() {
   static BkPool<BkRect> pool;

@@ -3,6 +3,7 @@
 #include <sanitizer/asan_interface.h>
 
 #include <algorithm>
+#include <mutex>
 #include <new>
 
 namespace brindlekit {
@@ -16,6 +17,15 @@ std::size_t roundUpToCellAlignment(std::size_t bytes) {
 
 BkCellStore::BkCellStore(std::size_t cellSize, std::size_t cellsPerBlock)
     : cellSize_(roundUpToCellAlignment(cellSize)), cellsPerBlock_(std::max<std::size_t>(cellsPerBlock, 1)) {}
+
+BkCellStore& BkCellStore::makeLasting(std::size_t cellSize, std::size_t cellsPerBlock) {
+  static std::mutex mutex;
+  static std::vector<BkCellStore*>* const stores = new std::vector<BkCellStore*>();
+  auto* store = new BkCellStore(cellSize, cellsPerBlock);
+  std::lock_guard<std::mutex> lock(mutex);
+  stores->push_back(store);
+  return *store;
+}
 
 BkCellStore::~BkCellStore() {
   for (void* block : blocks_) {

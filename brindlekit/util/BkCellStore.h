@@ -9,8 +9,8 @@
 // with the store; a store that backs a class's operator new is therefore
 // never destroyed (objects held by statics may be freed during exit).
 //
-// Not thread-safe: one store serves one thread. The engine's point store is
-// used on the main thread only, like the rest of the object model.
+// Not thread-safe: one store serves one thread (BkThreadCells gives each
+// thread its own).
 //
 // Under AddressSanitizer every cell not handed out is poisoned, so a freed
 // object is reported when it is used; a cell is unpoisoned when taken again.
@@ -29,6 +29,11 @@ class BkCellStore {
   ~BkCellStore();
   BkCellStore(const BkCellStore&) = delete;
   BkCellStore& operator=(const BkCellStore&) = delete;
+
+  // A store that lives as long as the program: never destroyed, and kept
+  // reachable from a list of all such stores, so its blocks are no leak.
+  // Safe to call from any thread.
+  static BkCellStore& makeLasting(std::size_t cellSize, std::size_t cellsPerBlock);
 
   // An uninitialised cell of cellSize() bytes: the last one given back, else
   // the next unused one of the newest block (a new block when it is full).
