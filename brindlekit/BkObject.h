@@ -20,7 +20,9 @@ namespace brindlekit {
 
 class BkPath;
 
-class BkObject : public BkBasic {
+// Aligned to a cache line: groups walk thousands of objects every frame, and
+// the field order below counts on knowing where the lines fall.
+class alignas(64) BkObject : public BkBasic {
  public:
   static constexpr int32_t LEFT = 0x0001;
   static constexpr int32_t RIGHT = 0x0010;
@@ -37,11 +39,14 @@ class BkObject : public BkBasic {
   static bool defaultPixelPerfectPosition;
   static double SEPARATE_BIAS;
 
-  // The fields are ordered by use: what every update reads and writes
-  // first (position, angle, motion, path, touching flags), then what the
-  // draw reads (size, scroll factor, pixel flags, its scratch point), so
-  // that a frame's pass over many objects touches as few cache lines as it
-  // can.
+  // The fields are ordered by use, for a frame's walk over many objects:
+  // the object starts on a cache line (see the class's alignment), and with
+  // the 40 bytes of BkBasic before them, position and angle share the first
+  // line; the motion fields fill the second and the start of the third (what
+  // every update reads and writes), then come what the draw reads (pixel
+  // flags, scroll factor, its scratch point), then what only collision,
+  // health and the rarer queries use. A sprite's update and draw fields
+  // follow in its own part.
   double x = 0;
   double y = 0;
   double angle = 0;
@@ -60,20 +65,20 @@ class BkObject : public BkBasic {
   int32_t touching = NONE;
   int32_t wasTouching = NONE;
   bool moves = true;
-  bool immovable = false;
   bool pixelPerfectPosition = true;
   // Unset: the camera decides.
   std::optional<bool> pixelPerfectRender;
-  double width = 0;
-  double height = 0;
   rt::Ref<BkPoint> scrollFactor;
   // Scratch values reused by the screen queries.
   rt::Ref<BkPoint> _point = BkPoint::get();
+  double width = 0;
+  double height = 0;
   rt::Ref<BkRect> _rect = BkRect::get();
   double mass = 1;
   double elasticity = 0;
   double health = 1;
   int32_t allowCollisions = ANY;
+  bool immovable = false;
   bool collisonXDrag = true;
 
   // Create with rt::make: construct() applies the position and size through

@@ -152,15 +152,15 @@ std::size_t spanOf(const First* from, const Last* last) {
 
 void BkSprite::prefetch(Pass pass, int32_t step) const {
   if (step == 0) {
-    // The fields the pass reads: for an update the object's motion fields
-    // and the sprite's first ones (controller and flags), for a draw
-    // everything up to the drawing matrix and angle; the scratch values and
-    // tables declared last stay out.
+    // The object's lines the pass reads, then the sprite's (see the field
+    // order in the header): for an update its first fields (controller and
+    // flags), for a draw everything up to the drawing matrix. The scratch
+    // values and tables declared last stay out.
+    BkObject::prefetch(pass, step);
     if (pass == Pass::Update) {
-      prefetchBytes(this, spanOf(this, &moves));
-      prefetchBytes(&animation, spanOf(&animation, &watchedAnimation_));
+      prefetchBytes(&animation, spanOf(&animation, &_angleChanged));
     } else {
-      prefetchBytes(this, spanOf(this, &_cosAngle));
+      prefetchBytes(&animation, spanOf(&animation, &_matrix));
     }
     return;
   }

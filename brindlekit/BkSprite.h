@@ -145,58 +145,62 @@ class BkSprite : public BkObject, public IBkAnimationTarget, public rt::WeakTarg
   double animationBakedRotationAngle() const override { return bakedRotationAngle; }
   void animationActivityChanged(const BkAnimationController* controller, bool active) override;
 
-  // What every update reads comes first (the animation controller, whether
-  // it can run, whether the angle changed), next to the object's motion
-  // fields, so that a frame's pass over many sprites touches as few cache
-  // lines as it can.
+  // The sprite's fields follow the object's (see BkObject) in the order of
+  // use, with the sprite starting on a cache line: first what every update
+  // reads (the animation controller, whether it can run, whether the angle
+  // changed), then, in that line and the next three, everything the draw
+  // reads (frame copy, placement points, cached sine and cosine, flags,
+  // colour) and the matrix it writes, then what only loading, the pixel
+  // paths and the rarer queries use.
   rt::Ref<BkAnimationController> animation;
-  bool _angleChanged = true;
 
  private:
+  // The sprite's own controller (held here, so no other controller can take
+  // its address).
+  rt::Ref<BkAnimationController> watchedAnimation_;
   // Read by every update and draw.
   bool destroyed_ = false;
   // Whether the sprite's own controller has a current or pre-rotated
-  // animation, as it last said. Trusted only while `animation` still is that
-  // controller (held here, so no other controller can take its address);
-  // otherwise the controller is asked as before.
+  // animation, as it last said. Trusted only while `animation` still is
+  // that controller; otherwise the controller is asked as before.
   bool animationActive_ = false;
-  rt::Ref<BkAnimationController> watchedAnimation_;
   // Whether `animation.update` may do anything: false only for the sprite's
   // own controller while it is idle.
   bool animationMayRun() const { return animation && (animation != watchedAnimation_ || animationActive_); }
 
  public:
-  rt::Ref<display::BitmapData> framePixels;
-  bool useFramePixels = true;
-  bool antialiasing = false;
-  bool dirty = true;
-  rt::Ref<BkFrame> frame;
-  int32_t frameWidth = 0;
-  int32_t frameHeight = 0;
-  int32_t numFrames = 0;
-  rt::Ref<BkFramesCollection> frames;
-  rt::Ref<BkGraphic> graphic;
-  double bakedRotationAngle = 0;
+  bool _angleChanged = true;
+  rt::Ref<BkFrame> _frame;
   double alpha = 1.0;
-  int32_t facing = BkObject::RIGHT;
-  bool flipX = false;
-  bool flipY = false;
+  double bakedRotationAngle = 0;
   rt::Ref<BkPoint> origin;
   rt::Ref<BkPoint> offset;
   rt::Ref<BkPoint> scale;
-  std::optional<display::BlendMode> blend;
-  uint32_t color = 0x00FFFFFF;
-  display::ColorTransform colorTransform;
-  bool useColorTransform = false;
-  rt::Ref<BkRect> clipRect;
-  rt::Ref<rt::Object> shader;
-
-  rt::Ref<BkFrame> _frame;
-  rt::Ref<BkGraphic> _frameGraphic;
-  display::Matrix _matrix;
   rt::Ref<BkPoint> _halfSize;
   double _sinAngle = 0;
   double _cosAngle = 1;
+  rt::Ref<display::BitmapData> framePixels;
+  rt::Ref<rt::Object> shader;
+  int32_t frameWidth = 0;
+  int32_t frameHeight = 0;
+  bool flipX = false;
+  bool flipY = false;
+  bool antialiasing = false;
+  bool dirty = true;
+  bool useFramePixels = true;
+  std::optional<display::BlendMode> blend;
+  display::ColorTransform colorTransform;
+  display::Matrix _matrix;
+
+  rt::Ref<BkFrame> frame;
+  int32_t numFrames = 0;
+  int32_t facing = BkObject::RIGHT;
+  rt::Ref<BkFramesCollection> frames;
+  rt::Ref<BkGraphic> graphic;
+  rt::Ref<BkGraphic> _frameGraphic;
+  rt::Ref<BkRect> clipRect;
+  uint32_t color = 0x00FFFFFF;
+  bool useColorTransform = false;
 
   // Scratch values of the rarer paths (plain copies, pixel tests, stamps).
   display::Point _flashPoint;

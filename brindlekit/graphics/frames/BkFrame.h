@@ -28,7 +28,9 @@ class BkGraphic;
 class BkPoint;
 class BkRect;
 
-class BkFrame : public rt::Object, public IBkDestroyable {
+// Aligned to a cache line, so that the fields a draw reads (declared first)
+// take two lines and no more: every drawn sprite reads its frame copy.
+class alignas(64) BkFrame : public rt::Object, public IBkDestroyable {
  public:
   static constexpr int32_t REGULAR = 0;
   static constexpr int32_t EMPTY = 2;
@@ -79,22 +81,27 @@ class BkFrame : public rt::Object, public IBkDestroyable {
   // when it begins with no digit.
   static int32_t leadingInteger(const std::string& text);
 
+  // What a sprite's draw reads of its frame copy comes first, in the
+  // object's first two cache lines (see the class's alignment): the
+  // rectangle and graphic, the kind, the stored quarter turn and mirroring,
+  // the placement matrix and what placing reads without one. Scratch values
+  // and what only cutting and painting use follow.
+  rt::Ref<BkRect> frame;
+  rt::Ref<BkGraphic> parent;
+  int32_t type = REGULAR;
+  int32_t angle = 0;
+  bool flipX = false;
+  bool flipY = false;
+  std::optional<MatrixValues> tileMatrix;
+  rt::Ref<BkPoint> sourceSize;
+  rt::Ref<BkPoint> offset;
+  MatrixValues blitMatrix{};
+  rt::Ref<BkRect> uv;
+  std::optional<std::string> name;
   display::Point point1;
   display::Point point2;
   display::Rectangle rect;
   display::Matrix matrix;
-  std::optional<std::string> name;
-  rt::Ref<BkRect> frame;
-  rt::Ref<BkRect> uv;
-  rt::Ref<BkGraphic> parent;
-  int32_t angle = 0;
-  bool flipX = false;
-  bool flipY = false;
-  rt::Ref<BkPoint> sourceSize;
-  rt::Ref<BkPoint> offset;
-  int32_t type = REGULAR;
-  std::optional<MatrixValues> tileMatrix;
-  MatrixValues blitMatrix{};
 
  private:
   // Shared steps of subFrameTo and clipTo, after the target's size and name are set.
