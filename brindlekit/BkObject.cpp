@@ -72,23 +72,15 @@ void BkObject::destroy() {
   _rect = BkDestroyUtil::put(_rect);
 }
 
-namespace {
-// The bytes from `from` up to the end of `last`.
-template <class First, class Last>
-std::size_t spanOf(const First* from, const Last* last) {
-  return static_cast<std::size_t>(reinterpret_cast<const char*>(last + 1) - reinterpret_cast<const char*>(from));
-}
-}  // namespace
-
 void BkObject::prefetch(Pass pass, int32_t step) const {
   if (step == 0) {
     // The lines of the fields the pass reads (see the field order in the
     // header); collision and health fields stay out.
     if (pass == Pass::Update) {
-      prefetchBytes(this, spanOf(this, &moves));
+      prefetchFields(this, &moves);
     } else {
-      prefetchBytes(this, spanOf(this, &angle));
-      prefetchBytes(&pixelPerfectPosition, spanOf(&pixelPerfectPosition, &_point));
+      prefetchFields(this, &angle);
+      prefetchFields(&pixelPerfectPosition, &_point);
     }
   } else if (pass == Pass::Update) {
     // The motion calls through `last` and `velocity` and only reads the

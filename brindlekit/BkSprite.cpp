@@ -142,14 +142,6 @@ void BkSprite::destroy() {
   shader = nullptr;
 }
 
-namespace {
-// The bytes from `from` up to the end of `last`.
-template <class First, class Last>
-std::size_t spanOf(const First* from, const Last* last) {
-  return static_cast<std::size_t>(reinterpret_cast<const char*>(last + 1) - reinterpret_cast<const char*>(from));
-}
-}  // namespace
-
 void BkSprite::prefetch(Pass pass, int32_t step) const {
   if (step == 0) {
     // The object's lines the pass reads, then the sprite's (see the field
@@ -158,9 +150,9 @@ void BkSprite::prefetch(Pass pass, int32_t step) const {
     // values and tables declared last stay out.
     BkObject::prefetch(pass, step);
     if (pass == Pass::Update) {
-      prefetchBytes(&animation, spanOf(&animation, &_angleChanged));
+      prefetchFields(&animation, &_angleChanged);
     } else {
-      prefetchBytes(&animation, spanOf(&animation, &_matrix));
+      prefetchFields(&animation, &_matrix);
     }
     return;
   }
@@ -174,7 +166,7 @@ void BkSprite::prefetch(Pass pass, int32_t step) const {
     prefetchCoordinates(_halfSize.get());
     // Of the frame, what placing and batching read: its rectangle and
     // graphic, flips, type and placement matrix.
-    if (const BkFrame* shown = _frame.get()) prefetchBytes(&shown->frame, spanOf(&shown->frame, &shown->tileMatrix));
+    if (const BkFrame* shown = _frame.get()) prefetchFields(&shown->frame, &shown->tileMatrix);
   }
 }
 

@@ -21,6 +21,14 @@ inline void prefetchBytes(const void* object, std::size_t bytes) {
   }
 }
 
+// Asks for the lines of the fields from `first` up to the end of `last`, of
+// one object whose fields are declared in that order.
+template <class First, class Last>
+inline void prefetchFields(const First* first, const Last* last) {
+  prefetchBytes(first, static_cast<std::size_t>(reinterpret_cast<const char*>(last + 1) -
+                                                reinterpret_cast<const char*>(first)));
+}
+
 // Asks for the whole of each non-null object (of its static type).
 template <class... Objects>
 inline void prefetchObjects(const Objects*... objects) {
