@@ -77,10 +77,10 @@ void BkObject::prefetch(Pass pass, int32_t step) const {
     // The lines of the fields the pass reads (see the field order in the
     // header); collision and health fields stay out.
     if (pass == Pass::Update) {
-      prefetchFields(this, &moves);
+      prefetchFields(this, this, &moves);
     } else {
-      prefetchFields(this, &angle);
-      prefetchFields(&pixelPerfectPosition, &_point);
+      prefetchFields(this, this, &angle);
+      prefetchFields(this, &pixelPerfectPosition, &_point);
     }
   } else if (pass == Pass::Update) {
     // The motion calls through `last` and `velocity` and only reads the

@@ -150,14 +150,14 @@ void BkSprite::prefetch(Pass pass, int32_t step) const {
     // values and tables declared last stay out.
     BkObject::prefetch(pass, step);
     if (pass == Pass::Update) {
-      prefetchFields(&animation, &_angleChanged);
+      prefetchFields(this, &animation, &_angleChanged);
     } else {
-      prefetchFields(&animation, &_matrix);
+      prefetchFields(this, &animation, &_matrix);
     }
     return;
   }
   BkObject::prefetch(pass, step);
-  if (animationMayRun()) prefetchBytes(animation.get(), sizeof(BkAnimationController));
+  if (animationMayRun()) prefetchObjects(animation.get());
   if (pass == Pass::Draw) {
     // Of these points the draw reads the coordinates only.
     prefetchCoordinates(offset.get());
@@ -166,7 +166,7 @@ void BkSprite::prefetch(Pass pass, int32_t step) const {
     prefetchCoordinates(_halfSize.get());
     // Of the frame, what placing and batching read: its rectangle and
     // graphic, flips, type and placement matrix.
-    if (const BkFrame* shown = _frame.get()) prefetchFields(&shown->frame, &shown->tileMatrix);
+    if (const BkFrame* shown = _frame.get()) prefetchFields(shown, &shown->frame, &shown->tileMatrix);
   }
 }
 

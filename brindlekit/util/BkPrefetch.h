@@ -5,34 +5,56 @@
 // memory, not by the work. Asking for the next members' memory a few
 // members ahead lets those waits overlap with the work on earlier members.
 // Hints never change a value and never fault, whatever the address.
+//
+// Every size and field offset here is known when the caller is compiled,
+// so each helper comes out as a short run of hint instructions, with no
+// loop: the walks give these hints for every member of every frame, and a
+// loop over lines cost more than the hints themselves.
 #include <cstddef>
 #include <cstdint>
 
 namespace brindlekit {
 
-// Asks for every cache line [object, object + bytes) touches.
-inline void prefetchBytes(const void* object, std::size_t bytes) {
-  if (!object || bytes == 0) return;
-  constexpr std::uintptr_t kLine = 64;
-  const std::uintptr_t start = reinterpret_cast<std::uintptr_t>(object);
-  const std::uintptr_t end = start + bytes;
-  for (std::uintptr_t line = start & ~(kLine - 1); line < end; line += kLine) {
-    __builtin_prefetch(reinterpret_cast<const void*>(line));
-  }
+inline constexpr std::size_t kPrefetchLine = 64;
+
+// Asks for every line that the `kBytes` bytes at `start` touch, wherever
+// `start` lies: the line of every 64th byte from the start, and the line of
+// the last byte (which may be one of those again; asking twice costs
+// nothing).
+template <std::size_t kBytes>
+[[gnu::always_inline]] inline void prefetchSpan(const void* start) {
+  static_assert(kBytes > 0);
+  const char* bytes = static_cast<const char*>(start);
+  constexpr std::size_t kLines = (kBytes + kPrefetchLine - 1) / kPrefetchLine;
+#pragma GCC unroll 32
+  for (std::size_t line = 0; line < kLines; ++line) __builtin_prefetch(bytes + line * kPrefetchLine);
+  __builtin_prefetch(bytes + kBytes - 1);
 }
 
 // Asks for the lines of the fields from `first` up to the end of `last`, of
-// one object whose fields are declared in that order.
-template <class First, class Last>
-inline void prefetchFields(const First* first, const Last* last) {
-  prefetchBytes(first, static_cast<std::size_t>(reinterpret_cast<const char*>(last + 1) -
-                                                reinterpret_cast<const char*>(first)));
+// an object of a class that starts on a line (declared alignas(64)) and
+// declares those fields in that order. The offsets fold to constants, and
+// so does which of the object's lines the span covers.
+template <class Object, class First, class Last>
+[[gnu::always_inline]] inline void prefetchFields(const Object* object, const First* first, const Last* last) {
+  static_assert(alignof(Object) % kPrefetchLine == 0, "the object's lines are only known when it starts on one");
+  const char* base = reinterpret_cast<const char*>(object);
+  const std::ptrdiff_t from =
+      (reinterpret_cast<const char*>(first) - base) & ~static_cast<std::ptrdiff_t>(kPrefetchLine - 1);
+  const std::ptrdiff_t to = reinterpret_cast<const char*>(last + 1) - base;
+  constexpr std::ptrdiff_t kMostLines = (sizeof(Object) + kPrefetchLine - 1) / kPrefetchLine;
+  // A bounded loop whose test folds away: the compiler keeps one hint per
+  // line of the span.
+  for (std::ptrdiff_t line = 0; line < kMostLines; ++line) {
+    const std::ptrdiff_t at = from + line * static_cast<std::ptrdiff_t>(kPrefetchLine);
+    if (at < to) __builtin_prefetch(base + at);
+  }
 }
 
 // Asks for the whole of each non-null object (of its static type).
 template <class... Objects>
-inline void prefetchObjects(const Objects*... objects) {
-  (prefetchBytes(objects, sizeof(Objects)), ...);
+[[gnu::always_inline]] inline void prefetchObjects(const Objects*... objects) {
+  ((objects ? prefetchSpan<sizeof(Objects)>(objects) : void()), ...);
 }
 
 // Asks for the line of a point's coordinates only, for a point whose
