@@ -66,8 +66,8 @@ class BkBasic : public rt::Object {
   // A hint from the group walks, which call it some members ahead of the
   // one they work on: step 0 asks for the object's own fields, step 1 (a
   // few members later, once those have arrived) for the objects they point
-  // at that the coming pass reads. Changes nothing; the default asks for
-  // nothing.
+  // at that the coming pass reads, step 2 (later still) for what those in
+  // turn point at. Changes nothing; the default asks for nothing.
   virtual void prefetch(Pass pass, int32_t step) const;
 
   virtual std::string toString() const;

@@ -82,6 +82,9 @@ void BkObject::prefetch(Pass pass, int32_t step) const {
       prefetchFields(this, this, &angle);
       prefetchFields(this, &pixelPerfectPosition, &_point);
     }
+  } else if (step != 1) {
+    // The points are the end of the object's chains.
+    return;
   } else if (pass == Pass::Update) {
     // The motion calls through `last` and `velocity` and only reads the
     // coordinates of the other three, once.

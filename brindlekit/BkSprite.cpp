@@ -156,6 +156,12 @@ void BkSprite::prefetch(Pass pass, int32_t step) const {
     }
     return;
   }
+  if (step == 2) {
+    // The frame copy's own rectangle, whose address the copy holds: what
+    // the batch reads for the quad's place in the texture.
+    if (pass == Pass::Draw && _frame) prefetchObjects(_frame->frame.get());
+    return;
+  }
   BkObject::prefetch(pass, step);
   if (animationMayRun()) prefetchObjects(animation.get());
   if (pass == Pass::Draw) {

@@ -159,11 +159,13 @@ int32_t BkTypedGroupBase::countDead() const {
 
 void BkTypedGroupBase::prefetchAhead(BkBasic::Pass pass, int32_t index) const {
   // Far ahead the object's first line (its type, for the call below), then
-  // its own fields, then what those point at: each step finds the memory the
-  // previous one asked for already there.
+  // its own fields, then what those point at, then (for a draw) what those
+  // point at in turn: each step finds the memory the previous one asked for
+  // already there.
   constexpr int32_t kFirstLine = 12;
   constexpr int32_t kFields = 8;
   constexpr int32_t kParts = 4;
+  constexpr int32_t kPartsOfParts = 2;
   const Slots& slots = *members;
   const int32_t end = std::min(length, static_cast<int32_t>(slots.size()));
   if (index + kFirstLine < end) __builtin_prefetch(slots[index + kFirstLine].get());
@@ -172,6 +174,9 @@ void BkTypedGroupBase::prefetchAhead(BkBasic::Pass pass, int32_t index) const {
   }
   if (index + kParts < end) {
     if (BkBasic* member = slots[index + kParts].get()) member->prefetch(pass, 1);
+  }
+  if (pass == BkBasic::Pass::Draw && index + kPartsOfParts < end) {
+    if (BkBasic* member = slots[index + kPartsOfParts].get()) member->prefetch(pass, 2);
   }
 }
 
