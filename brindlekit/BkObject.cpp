@@ -73,29 +73,11 @@ void BkObject::destroy() {
 }
 
 void BkObject::prefetch(Pass pass, int32_t step) const {
+  // The points are the end of the object's chains: no step after 1.
   if (step == 0) {
-    // The lines of the fields the pass reads (see the field order in the
-    // header); collision and health fields stay out.
-    if (pass == Pass::Update) {
-      prefetchFields(this, this, &moves);
-    } else {
-      prefetchFields(this, this, &angle);
-      prefetchFields(this, &pixelPerfectPosition, &_point);
-    }
-  } else if (step != 1) {
-    // The points are the end of the object's chains.
-    return;
-  } else if (pass == Pass::Update) {
-    // The motion calls through `last` and `velocity` and only reads the
-    // coordinates of the other three, once.
-    prefetchObjects(last.get(), velocity.get());
-    prefetchCoordinatesOnce(acceleration.get());
-    prefetchCoordinatesOnce(drag.get());
-    prefetchCoordinatesOnce(maxVelocity.get());
-  } else {
-    // The draw writes the scratch point and reads the scroll factor.
-    prefetchObjects(_point.get());
-    prefetchCoordinates(scrollFactor.get());
+    prefetchObjectFields(pass);
+  } else if (step == 1) {
+    prefetchObjectParts(pass);
   }
 }
 

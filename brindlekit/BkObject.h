@@ -15,6 +15,7 @@
 #include "brindlekit/BkBasic.h"
 #include "brindlekit/math/BkPoint.h"
 #include "brindlekit/math/BkRect.h"
+#include "brindlekit/util/BkPrefetch.h"
 
 namespace brindlekit {
 
@@ -90,6 +91,10 @@ class alignas(64) BkObject : public BkBasic {
 
   virtual void initVars();
   void prefetch(Pass pass, int32_t step) const override;
+  // The steps 0 and 1 of prefetch, inline so that a subclass's own prefetch
+  // gives them without a call.
+  void prefetchObjectFields(Pass pass) const;
+  void prefetchObjectParts(Pass pass) const;
   void update(double elapsed) override;
   void updateMotion(double elapsed);
   void destroy() override;
@@ -170,5 +175,31 @@ class alignas(64) BkObject : public BkBasic {
   // BkG::registerClasses after registerClass.
   static void registerCollisionMembers();
 };
+
+inline void BkObject::prefetchObjectFields(Pass pass) const {
+  // The lines of the fields the pass reads (see the field order above);
+  // collision and health fields stay out.
+  if (pass == Pass::Update) {
+    prefetchFields(this, this, &moves);
+  } else {
+    prefetchFields(this, this, &angle);
+    prefetchFields(this, &pixelPerfectPosition, &_point);
+  }
+}
+
+inline void BkObject::prefetchObjectParts(Pass pass) const {
+  if (pass == Pass::Update) {
+    // The motion calls through `last` and `velocity` and only reads the
+    // coordinates of the other three, once.
+    prefetchObjects(last.get(), velocity.get());
+    prefetchCoordinatesOnce(acceleration.get());
+    prefetchCoordinatesOnce(drag.get());
+    prefetchCoordinatesOnce(maxVelocity.get());
+  } else {
+    // The draw writes the scratch point and reads the scroll factor.
+    prefetchObjects(_point.get());
+    prefetchCoordinates(scrollFactor.get());
+  }
+}
 
 }  // namespace brindlekit

@@ -148,7 +148,7 @@ void BkSprite::prefetch(Pass pass, int32_t step) const {
     // order in the header): for an update its first fields (controller and
     // flags), for a draw everything up to the drawing matrix. The scratch
     // values and tables declared last stay out.
-    BkObject::prefetch(pass, step);
+    prefetchObjectFields(pass);
     if (pass == Pass::Update) {
       prefetchFields(this, &animation, &_angleChanged);
     } else {
@@ -162,7 +162,7 @@ void BkSprite::prefetch(Pass pass, int32_t step) const {
     if (pass == Pass::Draw && _frame) prefetchObjects(_frame->frame.get());
     return;
   }
-  BkObject::prefetch(pass, step);
+  prefetchObjectParts(pass);
   if (animationMayRun()) prefetchObjects(animation.get());
   if (pass == Pass::Draw) {
     // Of these points the draw reads the coordinates only.
