@@ -17,6 +17,28 @@ namespace brindlekit {
 
 inline constexpr std::size_t kPrefetchLine = 64;
 
+// One hint for the line of `address`, kept in every cache level. On x86-64
+// it is written out as the instruction itself: the compiler counts its own
+// prefetch built-in as free of effects, and once a run of them had been
+// unrolled its dead-code pass was seen to drop the whole run.
+[[gnu::always_inline]] inline void hintLine(const void* address) {
+#if defined(__x86_64__)
+  asm volatile("prefetcht0 %0" : : "m"(*static_cast<const char*>(address)));
+#else
+  __builtin_prefetch(address);
+#endif
+}
+
+// As hintLine, for a line read once and not written: it is not kept in the
+// outer caches, which leaves room there for lines that are read again.
+[[gnu::always_inline]] inline void hintLineOnce(const void* address) {
+#if defined(__x86_64__)
+  asm volatile("prefetchnta %0" : : "m"(*static_cast<const char*>(address)));
+#else
+  __builtin_prefetch(address, 0, 0);
+#endif
+}
+
 // Asks for every line that the `kBytes` bytes at `start` touch, wherever
 // `start` lies: the line of every 64th byte from the start, and the line of
 // the last byte (which may be one of those again; asking twice costs
@@ -27,8 +49,8 @@ template <std::size_t kBytes>
   const char* bytes = static_cast<const char*>(start);
   constexpr std::size_t kLines = (kBytes + kPrefetchLine - 1) / kPrefetchLine;
 #pragma GCC unroll 32
-  for (std::size_t line = 0; line < kLines; ++line) __builtin_prefetch(bytes + line * kPrefetchLine);
-  __builtin_prefetch(bytes + kBytes - 1);
+  for (std::size_t line = 0; line < kLines; ++line) hintLine(bytes + line * kPrefetchLine);
+  hintLine(bytes + kBytes - 1);
 }
 
 // Asks for the lines of the fields from `first` up to the end of `last`, of
@@ -43,11 +65,12 @@ template <class Object, class First, class Last>
       (reinterpret_cast<const char*>(first) - base) & ~static_cast<std::ptrdiff_t>(kPrefetchLine - 1);
   const std::ptrdiff_t to = reinterpret_cast<const char*>(last + 1) - base;
   constexpr std::ptrdiff_t kMostLines = (sizeof(Object) + kPrefetchLine - 1) / kPrefetchLine;
-  // A bounded loop whose test folds away: the compiler keeps one hint per
+  // A bounded loop, unrolled, whose tests fold away: one hint is left per
   // line of the span.
+#pragma GCC unroll 32
   for (std::ptrdiff_t line = 0; line < kMostLines; ++line) {
     const std::ptrdiff_t at = from + line * static_cast<std::ptrdiff_t>(kPrefetchLine);
-    if (at < to) __builtin_prefetch(base + at);
+    if (at < to) hintLine(base + at);
   }
 }
 
@@ -62,14 +85,13 @@ template <class... Objects>
 // the point's last fields, so its last byte lies in their line.
 template <class Point>
 inline void prefetchCoordinates(const Point* point) {
-  if (point) __builtin_prefetch(reinterpret_cast<const char*>(point) + sizeof(Point) - 1);
+  if (point) hintLine(reinterpret_cast<const char*>(point) + sizeof(Point) - 1);
 }
-// As prefetchCoordinates, for values read once in the pass and not written:
-// the line is asked for without keeping it in the outer caches, which leaves
-// room there for the lines that the code after the walk reads again.
+// As prefetchCoordinates, for values read once in the pass and not written
+// (see hintLineOnce).
 template <class Point>
 inline void prefetchCoordinatesOnce(const Point* point) {
-  if (point) __builtin_prefetch(reinterpret_cast<const char*>(point) + sizeof(Point) - 1, 0, 0);
+  if (point) hintLineOnce(reinterpret_cast<const char*>(point) + sizeof(Point) - 1);
 }
 
 }  // namespace brindlekit
