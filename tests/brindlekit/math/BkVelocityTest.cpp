@@ -33,7 +33,7 @@ TEST(BkVelocityTest, ComputeVelocity) {
 
 // The rule with every test spelled out, as it was first written; the engine's
 // form takes shortcuts (a positive limit as a minimum and a maximum) that must
-// not change a single bit.
+// not change a result, nor the sign of a 0.
 double velocityRuleAsWritten(double velocity, double acceleration, double drag, double max, double elapsed) {
   if (acceleration != 0) {
     velocity += acceleration * elapsed;
@@ -57,7 +57,7 @@ double velocityRuleAsWritten(double velocity, double acceleration, double drag, 
   return velocity;
 }
 
-TEST(BkVelocityTest, ComputeVelocityGivesTheBitsOfTheRuleAsWritten) {
+TEST(BkVelocityTest, ComputeVelocityGivesTheResultsOfTheRuleAsWritten) {
   const double infinity = std::numeric_limits<double>::infinity();
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double awkward[] = {0.0, -0.0, 3, -3, 250, -250, 5e-324, infinity, -infinity, nan, -nan};
@@ -69,7 +69,11 @@ TEST(BkVelocityTest, ComputeVelocityGivesTheBitsOfTheRuleAsWritten) {
           for (double elapsed : {0.0, -0.0, 0.5, -0.5, infinity, nan}) {
             const double expected = velocityRuleAsWritten(velocity, acceleration, drag, max, elapsed);
             const double actual = BkVelocity::computeVelocity(velocity, acceleration, drag, max, elapsed);
-            if (std::bit_cast<uint64_t>(actual) != std::bit_cast<uint64_t>(expected) && ++differences <= 5) {
+            // Bit for bit, so 0 and -0 differ; any NaN stands for any other
+            // (which one an operation passes on is the compiler's choice).
+            const bool same = std::bit_cast<uint64_t>(actual) == std::bit_cast<uint64_t>(expected) ||
+                              (std::isnan(actual) && std::isnan(expected));
+            if (!same && ++differences <= 5) {
               ADD_FAILURE() << "velocity " << velocity << ", acceleration " << acceleration << ", drag " << drag
                             << ", max " << max << ", elapsed " << elapsed << ": " << actual << " instead of "
                             << expected;
