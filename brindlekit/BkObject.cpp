@@ -179,8 +179,9 @@ void moveWithKnownSetters(BkObject& object, double elapsed) {
 
 // Whether this step calls nothing: `last` and the velocity are plain points,
 // no path runs, the setters are the engine's and the object does not turn by
-// itself, and its angle stays as it is (the step adds +0 * elapsed, which
-// changes -0 and NaN, and any angle when elapsed is not finite).
+// itself, and its angle stays as it is (the step adds +0 * elapsed: -0 may
+// turn to +0, NaN never counts as unchanged, and a step of infinite or NaN
+// length gives NaN).
 bool stepsWithoutCalls(const BkObject& object, double elapsed) {
   return isPlainPoint(*object.last) && !(object.path && object.path->active) && object.moves &&
          hasEngineSetters(object) && isPlainPoint(*object.velocity) && isAtAngularRest(object) &&
@@ -188,7 +189,7 @@ bool stepsWithoutCalls(const BkObject& object, double elapsed) {
 }
 
 // The step through the calls it may take, in their order: out of line, so
-// that the common step above needs no stack frame.
+// that the common step in update needs no stack frame.
 [[gnu::noinline]] void recordAndMove(BkObject& object, double elapsed) {
   setPoint(*object.last, object.x, object.y);
   if (object.path && object.path->active) object.path->update(elapsed);
@@ -197,8 +198,8 @@ bool stepsWithoutCalls(const BkObject& object, double elapsed) {
 
 }  // namespace
 
-// Flattened: the motion and its helpers are inlined, as every moving object
-// of a group runs this each step.
+// Flattened: the common step's helpers are inlined, as every moving object
+// of a group runs this each step; recordAndMove stays out of line.
 [[gnu::flatten]] void BkObject::update(double elapsed) {
   // A destroyed object has given its points back; it does not move again.
   if (!last) return;
