@@ -9,7 +9,6 @@
 #include "brindlekit/math/ReflectionArgs.h"
 #include "brindlekit/util/BkThreadCells.h"
 #include "brindlekit/util/BkDebugText.h"
-#include "brindlekit/util/BkExactType.h"
 #include "runtime/ClassBuilder.h"
 
 namespace brindlekit {
@@ -54,20 +53,6 @@ void BkPoint::put() {
 
 void BkPoint::putWeak() {
   if (_weak) put();
-}
-
-BkPoint& BkPoint::set(double x, double y) {
-  // A plain point's setters only store; the hot paths set thousands of
-  // scratch points a frame, so they skip the two calls. Subclasses, whose
-  // setters may do more, take the setters.
-  if (isExactly<BkPoint>(*this)) {
-    x_ = x;
-    y_ = y;
-    return *this;
-  }
-  set_x(x);
-  set_y(y);
-  return *this;
 }
 
 double BkPoint::set_x(double value) { return x_ = value; }

@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <string>
 
+#include "brindlekit/util/BkExactType.h"
 #include "brindlekit/util/BkPool.h"
 #include "brindlekit/util/IBkPooled.h"
 #include "runtime/Object.h"
@@ -54,6 +55,8 @@ class BkPoint : public rt::Object, public IBkPooled {
   void putWeak();
   void destroy() override {}
 
+  // Inline (below): a caller that has made sure the point is exactly a
+  // BkPoint calls BkPoint::set and gets the two stores, without a call.
   virtual BkPoint& set(double x = 0, double y = 0);
   virtual double set_x(double value);
   virtual double set_y(double value);
@@ -136,5 +139,19 @@ class BkPoint : public rt::Object, public IBkPooled {
   double x_ = 0;
   double y_ = 0;
 };
+
+inline BkPoint& BkPoint::set(double x, double y) {
+  // A plain point's setters only store; the hot paths set thousands of
+  // scratch points a frame, so they skip the two calls. Subclasses, whose
+  // setters may do more, take the setters.
+  if (isExactly<BkPoint>(*this)) {
+    x_ = x;
+    y_ = y;
+    return *this;
+  }
+  set_x(x);
+  set_y(y);
+  return *this;
+}
 
 }  // namespace brindlekit

@@ -36,14 +36,7 @@ class BkVelocity : public rt::Object {
         velocity = 0;
       }
     }
-    if (velocity != 0 && max != 0) {
-      if (velocity > max) {
-        velocity = max;
-      } else if (velocity < -max) {
-        velocity = -max;
-      }
-    }
-    return velocity;
+    return limit(velocity, max);
   }
 
   template <class Source>
@@ -125,6 +118,26 @@ class BkVelocity : public rt::Object {
 
  private:
   static rt::Ref<BkPoint> velocityFromRadians(double radians, double speed);
+
+  // The velocity kept within +-max; 0 means no limit, and a velocity of 0
+  // stays (which matters only for a negative max).
+  static double limit(double velocity, double max) {
+    if (max > 0) {
+      // Neither 0 nor NaN lies beyond a positive max, so the two bounds
+      // alone give the same result; written so that they compile to a
+      // minimum and a maximum instruction instead of four tests.
+      velocity = max < velocity ? max : velocity;
+      return -max > velocity ? -max : velocity;
+    }
+    if (velocity != 0 && max != 0) {
+      if (velocity > max) {
+        velocity = max;
+      } else if (velocity < -max) {
+        velocity = -max;
+      }
+    }
+    return velocity;
+  }
 
   template <class Source>
   static void aimAcceleration(Source& source, double radians, double acceleration,

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "tests/brindlekit/math/FakeSprite.h"
 
@@ -26,6 +29,61 @@ TEST(BkVelocityTest, ComputeVelocity) {
         << c.velocity << " " << c.acceleration << " " << c.drag << " " << c.max;
   }
   EXPECT_TRUE(std::isnan(BkVelocity::computeVelocity(1, NAN, 0, 0, 1)));
+}
+
+// The rule with every test spelled out, as it was first written; the engine's
+// form takes shortcuts (a positive limit as a minimum and a maximum) that must
+// not change a result, nor the sign of a 0.
+double velocityRuleAsWritten(double velocity, double acceleration, double drag, double max, double elapsed) {
+  if (acceleration != 0) {
+    velocity += acceleration * elapsed;
+  } else if (drag != 0) {
+    double d = drag * elapsed;
+    if (velocity - d > 0) {
+      velocity -= d;
+    } else if (velocity + d < 0) {
+      velocity += d;
+    } else {
+      velocity = 0;
+    }
+  }
+  if (velocity != 0 && max != 0) {
+    if (velocity > max) {
+      velocity = max;
+    } else if (velocity < -max) {
+      velocity = -max;
+    }
+  }
+  return velocity;
+}
+
+TEST(BkVelocityTest, ComputeVelocityGivesTheResultsOfTheRuleAsWritten) {
+  const double infinity = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double awkward[] = {0.0, -0.0, 3, -3, 250, -250, 5e-324, infinity, -infinity, nan, -nan};
+  int differences = 0;
+  for (double velocity : awkward) {
+    for (double acceleration : awkward) {
+      for (double drag : awkward) {
+        for (double max : awkward) {
+          for (double elapsed : {0.0, -0.0, 0.5, -0.5, infinity, nan}) {
+            const double expected = velocityRuleAsWritten(velocity, acceleration, drag, max, elapsed);
+            const double actual = BkVelocity::computeVelocity(velocity, acceleration, drag, max, elapsed);
+            // Bit for bit, so 0 and -0 differ; any NaN stands for any other
+            // (which one an operation passes on is the compiler's choice).
+            const bool same = std::bit_cast<uint64_t>(actual) == std::bit_cast<uint64_t>(expected) ||
+                              (std::isnan(actual) && std::isnan(expected));
+            if (!same && ++differences <= 5) {
+              ADD_FAILURE() << "velocity " << velocity << ", acceleration " << acceleration << ", drag " << drag
+                            << ", max " << max << ", elapsed " << elapsed << ": " << actual << " instead of "
+                            << expected;
+            }
+          }
+        }
+      }
+    }
+  }
+  EXPECT_EQ(differences, 0);
 }
 
 TEST(BkVelocityTest, AccelerationAimsAtTargets) {

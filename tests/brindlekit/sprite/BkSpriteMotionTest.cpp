@@ -53,6 +53,21 @@ const Motion kMotions[] = {
     {"NaN angle", 1, 1, 0, 0, 0, 0, 10000, 10000, kNaN, 0, 0, 0, 10000, 1.0 / 60},
     {"NaN velocity and angular velocity", kNaN, 2, 0, 0, 0, 0, 10000, 10000, 5, kNaN, 0, 0, 10000, 1.0 / 60},
     {"infinite step", 1, 0, 0, 0, 0, 0, 0, 0, 5, 0, 0, 0, 0, kInfinity},
+    // Drifting (no acceleration or drag, positive limits) and next to it.
+    {"drifting beyond both limits", 300, -300, 0, 0, 0, 0, 100, 50, 0, 0, 0, 0, 10000, 0.25},
+    {"drifting with -0 acceleration and drag", 7, -9, -0.0, -0.0, -0.0, -0.0, 5, 5, 0, 0, 0, 0, 10000, 0.5},
+    {"infinite velocity under a finite limit", kInfinity, -kInfinity, 0, 0, 0, 0, 100, 100, 0, 0, 0, 0, 10000, 0.5},
+    {"infinite velocity and limits", kInfinity, -kInfinity, 0, 0, 0, 0, kInfinity, kInfinity, 0, 0, 0, 0, 10000, 0.5},
+    {"NaN limit", 300, 2, 0, 0, 0, 0, kNaN, 1, 0, 0, 0, 0, 10000, 0.5},
+    {"negative limit holds a velocity of 0", 0, 5, 0, 0, 0, 0, -10, -10, 0, 0, 0, 0, 10000, 0.5},
+    {"NaN acceleration, -0 limit", 4, 4, kNaN, 0, 0, 0, -0.0, 10, 0, 0, 0, 0, 10000, 0.5},
+    {"drag on one axis only", 6, 6, 0, -0.0, 4, 0, 100, 100, 0, 0, 0, 0, 10000, 0.5},
+    {"backwards time", 10, -10, 0, 0, 0, 0, 100, 100, -0.0, 0, 0, 0, 10000, -0.5},
+    // Turning from angular rest (all +0) and next to it.
+    {"-0 angle at angular rest turns to +0", 0, 0, 0, 0, 0, 0, 10000, 10000, -0.0, 0, 0, 0, 10000, 0.5},
+    {"angular rest under a NaN limit", 0, 0, 0, 0, 0, 0, 10000, 10000, 15, 0, 0, 0, kNaN, 0.5},
+    {"-0 angular acceleration and drag", 0, 0, 0, 0, 0, 0, 10000, 10000, 15, 0, -0.0, -0.0, 10000, 0.5},
+    {"spin beyond the angular limit", 0, 0, 0, 0, 0, 0, 10000, 10000, 15, 400, 0, 0, 100, 0.5},
 };
 
 void start(BkObject& object, const Motion& m, bool sharedPoint) {
@@ -139,6 +154,20 @@ TEST_F(BkSpriteMotionTest, ACallbackVelocitySeesEachHalfStep) {
   EXPECT_EQ(seen, (std::vector<double>{11, 12, -18, -16}));
   EXPECT_EQ(sprite->x, 5.5);
   EXPECT_EQ(sprite->y, -9);
+}
+
+TEST_F(BkSpriteMotionTest, ACallbackLastPointHearsWhereTheUpdateStarted) {
+  auto sprite = this->sprite(3, 4);
+  std::vector<double> seen;
+  auto last = rt::make<BkCallbackPoint>([&](BkPoint& p) { seen.push_back(p.x()); },
+                                        [&](BkPoint& p) { seen.push_back(p.y()); });
+  sprite->last = last;
+  sprite->velocity->set(10, 20);
+  sprite->update(0.5);
+  // Its own set: x, then y, then both (reported through the x callback).
+  EXPECT_EQ(seen, (std::vector<double>{3, 4, 3}));
+  EXPECT_EQ(sprite->x, 8);
+  EXPECT_EQ(sprite->y, 14);
 }
 
 }  // namespace
