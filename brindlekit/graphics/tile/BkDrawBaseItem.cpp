@@ -6,8 +6,6 @@ namespace brindlekit {
 
 int32_t BkDrawBaseItem::drawCalls = 0;
 
-int32_t BkDrawBaseItem::blendToInt(std::optional<display::BlendMode>) { return 0; }
-
 void BkDrawBaseItem::reset() {
   graphics = nullptr;
   antialiasing = false;

@@ -25,7 +25,8 @@ class BkDrawBaseItem : public rt::Object {
   // the start of every tile-mode draw).
   static int32_t drawCalls;
   // Every blend mode has the same code: the mode itself travels in `blend`.
-  static int32_t blendToInt(std::optional<display::BlendMode> blend);
+  // Inline, as every quad drawn asks it.
+  static int32_t blendToInt(std::optional<display::BlendMode>) { return 0; }
 
   // Next item of the frame in drawing order, whatever its kind. Not owning:
   // an item is owned through its typed list (the camera's or a pool's), so
