@@ -2,6 +2,9 @@
 // items (a run of requests with the same texture and settings is one item),
 // the class-wide pools the items return to, and the fill of the view.
 #include <algorithm>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "brindlekit/BkG.h"
 #include "brindlekit/BkCamera.h"
@@ -22,14 +25,27 @@ std::size_t BkCamera::_reservedQuadsPerItem = 0;
 
 namespace {
 
+// Two doubles in one register: the transform's channels are compared a
+// pair at a time (a NaN differs from 1 and from 0, as it does one by one).
+using Pair = double __attribute__((vector_size(16)));
+
+bool anyDiffers(Pair front, Pair back, double value) {
+#if defined(__SSE2__)
+  const __m128d both = _mm_set1_pd(value);
+  return _mm_movemask_pd(_mm_or_pd(_mm_cmpneq_pd(front, both), _mm_cmpneq_pd(back, both))) != 0;
+#else
+  return front[0] != value || front[1] != value || back[0] != value || back[1] != value;
+#endif
+}
+
 bool multipliesColor(const display::ColorTransform* transform) {
-  return transform &&
-         (transform->redMultiplier != 1 || transform->greenMultiplier != 1 || transform->blueMultiplier != 1);
+  return transform && anyDiffers(Pair{transform->redMultiplier, transform->greenMultiplier},
+                                 Pair{transform->blueMultiplier, 1.0}, 1.0);
 }
 
 bool offsetsColor(const display::ColorTransform* transform) {
-  return transform && (transform->redOffset != 0 || transform->greenOffset != 0 || transform->blueOffset != 0 ||
-                       transform->alphaOffset != 0);
+  return transform && anyDiffers(Pair{transform->redOffset, transform->greenOffset},
+                                 Pair{transform->blueOffset, transform->alphaOffset}, 0.0);
 }
 
 }  // namespace

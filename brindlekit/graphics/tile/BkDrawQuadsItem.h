@@ -46,7 +46,7 @@ class BkDrawQuadsItem : public BkDrawBaseItem {
   void clearNextTyped() override { nextTyped = nullptr; }
 
  private:
-  void appendColors(const display::ColorTransform* transform);
+  void appendColors(const display::ColorTransform& color);
 };
 
 }  // namespace brindlekit
