@@ -64,8 +64,11 @@ class Vector : public rt::Object {
     T& operator[](std::size_t i) { return first_[i]; }
     const T& operator[](std::size_t i) const { return first_[i]; }
 
-    // Whether n more numbers fit without moving the storage.
-    bool fits(std::size_t n) const { return static_cast<std::size_t>(limit_ - end_) >= n; }
+    // Whether n more numbers fit without moving the storage. Compared as
+    // addresses, so that the sum is the new end growWithin stores.
+    bool fits(std::size_t n) const {
+      return reinterpret_cast<std::uintptr_t>(end_) + n * sizeof(T) <= reinterpret_cast<std::uintptr_t>(limit_);
+    }
     // Appends n unset numbers into room there is (see fits); returns the first.
     T* growWithin(std::size_t n) {
       T* at = end_;
@@ -230,11 +233,11 @@ class Vector : public rt::Object {
     if (snapshots_) handOverAll(false);
   }
   void handOverAll(bool emptying);
-  [[gnu::noinline]] T* extendSlowly(std::size_t n) {
+  [[gnu::noinline, gnu::cold]] T* extendSlowly(std::size_t n) {
     changing();
     return items_.grow(n);
   }
-  [[gnu::noinline]] T* extendWithinSlowly(std::size_t n, float low, float high) {
+  [[gnu::noinline, gnu::cold]] T* extendWithinSlowly(std::size_t n, float low, float high) {
     const bool known = rangeKnown() || items_.empty();
     const float lowest = items_.empty() || low < low_ ? low : low_;
     const float highest = items_.empty() || high > high_ ? high : high_;
