@@ -158,9 +158,9 @@ inline void BkDrawQuadsItem::rangesOfColors(Pair multiplierFront, Pair multiplie
                                                                const display::ColorTransform* transform) {
   // A disposed item has nothing to append to.
   if (!rects || !transforms || !alphas || !frame.frame) return;
-  // Each group is read before the first write: the lists' storage could
-  // alias the source as far as the compiler knows, and reading first lets
-  // it move two numbers per instruction.
+  // The rectangle is read before the first write: the lists' storage could
+  // alias it as far as the compiler knows, and reading first lets it move
+  // two numbers per instruction.
   const BkRect& rect = *frame.frame;
   const Pair position = loadPair(rect.x, rect.y);
   const Pair size = loadPair(rect.width, rect.height);
@@ -168,13 +168,16 @@ inline void BkDrawQuadsItem::rangesOfColors(Pair multiplierFront, Pair multiplie
   storePair(r, position);
   storePair(r + 2, size);
 
-  const Pair ab = loadPair(matrix.a, matrix.b);
-  const Pair cd = loadPair(matrix.c, matrix.d);
-  const Pair translation = loadPair(matrix.tx, matrix.ty);
+  // The matrix is one number at a time: its caller has usually just written
+  // it so, and a two-number read of two one-number writes still on their
+  // way to memory waits for them instead of taking their values.
   double* t = transforms->extend(6);
-  storePair(t, ab);
-  storePair(t + 2, cd);
-  storePair(t + 4, translation);
+  t[0] = matrix.a;
+  t[1] = matrix.b;
+  t[2] = matrix.c;
+  t[3] = matrix.d;
+  t[4] = matrix.tx;
+  t[5] = matrix.ty;
 
   const display::ColorTransform& color = transform ? *transform : NO_COLOR_TRANSFORM;
   const Pair alpha = loadPair(color.alphaMultiplier, color.alphaMultiplier);
