@@ -2,6 +2,9 @@
 // items (a run of requests with the same texture and settings is one item),
 // the class-wide pools the items return to, and the fill of the view.
 #include <algorithm>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "brindlekit/BkG.h"
 #include "brindlekit/BkCamera.h"
@@ -12,6 +15,7 @@
 #include "brindlekit/graphics/tile/BkDrawTrianglesItem.h"
 #include "brindlekit/graphics/tile/BkGraphicsShader.h"
 #include "brindlekit/system/frontEnds/CameraFrontEnd.h"
+#include "brindlekit/util/BkExactType.h"
 #include "display/Graphics.h"
 
 namespace brindlekit {
@@ -22,14 +26,40 @@ std::size_t BkCamera::_reservedQuadsPerItem = 0;
 
 namespace {
 
+// Two doubles in one register: the transform's channels are compared a
+// pair at a time (a NaN differs from 1 and from 0, as it does one by one).
+using Pair = double __attribute__((vector_size(16)));
+
+bool anyDiffers(Pair front, Pair back, double value) {
+#if defined(__SSE2__)
+  const __m128d both = _mm_set1_pd(value);
+  return _mm_movemask_pd(_mm_or_pd(_mm_cmpneq_pd(front, both), _mm_cmpneq_pd(back, both))) != 0;
+#else
+  return front[0] != value || front[1] != value || back[0] != value || back[1] != value;
+#endif
+}
+
 bool multipliesColor(const display::ColorTransform* transform) {
-  return transform &&
-         (transform->redMultiplier != 1 || transform->greenMultiplier != 1 || transform->blueMultiplier != 1);
+  return transform && anyDiffers(Pair{transform->redMultiplier, transform->greenMultiplier},
+                                 Pair{transform->blueMultiplier, 1.0}, 1.0);
 }
 
 bool offsetsColor(const display::ColorTransform* transform) {
-  return transform && (transform->redOffset != 0 || transform->greenOffset != 0 || transform->blueOffset != 0 ||
-                       transform->alphaOffset != 0);
+  return transform && anyDiffers(Pair{transform->redOffset, transform->greenOffset},
+                                 Pair{transform->blueOffset, transform->alphaOffset}, 0.0);
+}
+
+// The camera's newest quad batch when the last item drawn is one and a
+// request with these settings joins it; null when a new batch must start.
+BkDrawQuadsItem* currentQuadBatch(const BkCamera& camera, const BkGraphic* graphic, bool colored,
+                                  bool hasColorOffsets, int32_t blendCode, std::optional<display::BlendMode> blend,
+                                  bool smooth, const BkGraphicsShader* shader) {
+  if (!camera._currentDrawItem || camera._currentDrawItem->type != BkDrawItemType::TILES) return nullptr;
+  BkDrawQuadsItem& current = *camera._headTiles;
+  const bool joins = current.graphics == graphic && current.colored == colored &&
+                     current.hasColorOffsets == hasColorOffsets && current.blending == blendCode &&
+                     current.blend == blend && current.antialiasing == smooth && current.shader == shader;
+  return joins ? &current : nullptr;
 }
 
 }  // namespace
@@ -71,13 +101,9 @@ BkDrawQuadsItem& BkCamera::startQuadBatch(const rt::Ref<BkGraphic>& graphic, boo
                                           std::optional<display::BlendMode> blend, bool smooth,
                                           const rt::Ref<BkGraphicsShader>& shader) {
   const int32_t blendCode = BkDrawBaseItem::blendToInt(blend);
-  if (_currentDrawItem && _currentDrawItem->type == BkDrawItemType::TILES) {
-    BkDrawQuadsItem& current = *_headTiles;
-    if (current.graphics == graphic && current.colored == colored && current.hasColorOffsets == hasColorOffsets &&
-        current.blending == blendCode && current.blend == blend && current.antialiasing == smooth &&
-        current.shader == shader) {
-      return current;
-    }
+  if (BkDrawQuadsItem* current = currentQuadBatch(*this, graphic.get(), colored, hasColorOffsets, blendCode, blend,
+                                                  smooth, shader.get())) {
+    return *current;
   }
   BkDrawQuadsItem& item = takeQuadItem();
   item.graphics = graphic;
@@ -202,9 +228,22 @@ void BkCamera::drawPixels(const BkFrame* frame, const display::BitmapData*, cons
                           const display::ColorTransform* transform, std::optional<display::BlendMode> blend,
                           bool smoothing, const rt::Ref<BkGraphicsShader>& shader) {
   if (!frame || !frame->parent) return;
+  // As startQuadBatch, with the blend's code asked for first: nothing
+  // computed before that call has to be kept across it.
+  const int32_t blendCode = BkDrawBaseItem::blendToInt(blend);
+  const bool colored = multipliesColor(transform);
+  const bool hasColorOffsets = offsetsColor(transform);
+  BkDrawQuadsItem* current = currentQuadBatch(*this, frame->parent.get(), colored, hasColorOffsets, blendCode, blend,
+                                              smoothing, shader.get());
   BkDrawQuadsItem& item =
-      startQuadBatch(frame->parent, multipliesColor(transform), offsetsColor(transform), blend, smoothing, shader);
-  item.addQuad(*frame, matrix, transform);
+      current ? *current : startQuadBatch(frame->parent, colored, hasColorOffsets, blend, smoothing, shader);
+  // Every item the camera makes is of exactly this class: its append is
+  // compiled in here. One a game put on the list goes through addQuad.
+  if (isExactly<BkDrawQuadsItem>(item)) {
+    item.appendQuad(*frame, matrix, transform);
+  } else {
+    item.addQuad(*frame, matrix, transform);
+  }
 }
 
 void BkCamera::copyPixels(const BkFrame* frame, const display::BitmapData*, const display::Rectangle&,

@@ -1,9 +1,7 @@
 #include "brindlekit/graphics/tile/BkDrawQuadsItem.h"
 
-#include <algorithm>
 #include <bit>
 #include <cstdint>
-#include <limits>
 
 #include "brindlekit/BkCamera.h"
 #include "brindlekit/graphics/BkGraphic.h"
@@ -18,20 +16,6 @@ namespace brindlekit {
 
 namespace {
 constexpr std::size_t kReservedQuads = 8;
-
-// The smallest and largest of four numbers as floats; NaN when any is NaN
-// (the list then leaves its range to be found by whoever needs it).
-void rangeOfFour(const double (&values)[4], float& low, float& high) {
-  low = high = static_cast<float>(values[0]);
-  bool number = values[0] == values[0];
-  for (int i = 1; i < 4; ++i) {
-    const float v = static_cast<float>(values[i]);
-    low = v < low ? v : low;
-    high = v > high ? v : high;
-    number = number && v == v;
-  }
-  if (!number) low = high = std::numeric_limits<float>::quiet_NaN();
-}
 }  // namespace
 
 BkDrawQuadsItem::BkDrawQuadsItem()
@@ -72,49 +56,7 @@ void BkDrawQuadsItem::dispose() {
 
 void BkDrawQuadsItem::addQuad(const BkFrame& frame, const display::Matrix& matrix,
                               const display::ColorTransform* transform) {
-  // A disposed item has nothing to append to.
-  if (!rects || !transforms || !alphas || !frame.frame) return;
-  const BkRect& rect = *frame.frame;
-  double* r = rects->extend(4);
-  r[0] = rect.x;
-  r[1] = rect.y;
-  r[2] = rect.width;
-  r[3] = rect.height;
-
-  double* t = transforms->extend(6);
-  t[0] = matrix.a;
-  t[1] = matrix.b;
-  t[2] = matrix.c;
-  t[3] = matrix.d;
-  t[4] = matrix.tx;
-  t[5] = matrix.ty;
-
-  const double alpha = transform ? transform->alphaMultiplier : 1.0;
-  std::fill_n(alphas->extend(VERTICES_PER_QUAD), VERTICES_PER_QUAD, alpha);
-
-  if (colored || hasColorOffsets) appendColors(transform);
-}
-
-void BkDrawQuadsItem::appendColors(const display::ColorTransform* transform) {
-  if (!colorMultipliers) colorMultipliers = rt::make<display::FloatVector>();
-  if (!colorOffsets) colorOffsets = rt::make<display::FloatVector>();
-  // The alpha multiplier travels in `alphas`; its place here holds 1.
-  const double multiplier[4] = {transform ? transform->redMultiplier : 1.0,
-                                transform ? transform->greenMultiplier : 1.0,
-                                transform ? transform->blueMultiplier : 1.0, 1.0};
-  const double offset[4] = {transform ? transform->redOffset : 0.0, transform ? transform->greenOffset : 0.0,
-                            transform ? transform->blueOffset : 0.0, transform ? transform->alphaOffset : 0.0};
-  // The lists keep their range as they grow, so the renderer need not read
-  // them all to learn whether the colours fit its texel × colour form.
-  float low, high;
-  rangeOfFour(multiplier, low, high);
-  double* m = colorMultipliers->extendWithin(4 * VERTICES_PER_QUAD, low, high);
-  rangeOfFour(offset, low, high);
-  double* o = colorOffsets->extendWithin(4 * VERTICES_PER_QUAD, low, high);
-  for (int32_t i = 0; i < VERTICES_PER_QUAD; ++i) {
-    std::copy_n(multiplier, 4, m + 4 * i);
-    std::copy_n(offset, 4, o + 4 * i);
-  }
+  appendQuad(frame, matrix, transform);
 }
 
 void BkDrawQuadsItem::setParameterValue(display::ShaderParameter& parameter, bool value) {
