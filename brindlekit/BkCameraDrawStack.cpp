@@ -228,8 +228,8 @@ void BkCamera::drawPixels(const BkFrame* frame, const display::BitmapData*, cons
                           const display::ColorTransform* transform, std::optional<display::BlendMode> blend,
                           bool smoothing, const rt::Ref<BkGraphicsShader>& shader) {
   if (!frame || !frame->parent) return;
-  // As startQuadBatch, with the blend's code asked for first: nothing
-  // computed before that call has to be kept across it.
+  // As startQuadBatch, with the match against the current batch done here:
+  // a quad that joins it costs no call.
   const int32_t blendCode = BkDrawBaseItem::blendToInt(blend);
   const bool colored = multipliesColor(transform);
   const bool hasColorOffsets = offsetsColor(transform);
