@@ -285,6 +285,11 @@ class BkCamera : public BkBasic {
   void applyFilters();
   void fillEffect(uint32_t color, double strength);
   BkDrawQuadsItem& takeQuadItem();
+  // A quad item taken from the pool, set up for these settings and linked
+  // as the newest item: the start of a batch no current one matches.
+  BkDrawQuadsItem& newQuadBatch(const rt::Ref<BkGraphic>& graphic, bool colored, bool hasColorOffsets,
+                                int32_t blendCode, std::optional<display::BlendMode> blend, bool smooth,
+                                const rt::Ref<BkGraphicsShader>& shader);
   // Draws `batches` batches of `quadsPerBatch` copies of `sample` into the
   // canvas and clears them again, leaving the storage they needed.
   void rehearseBatches(std::size_t batches, std::size_t quadsPerBatch, const BkFrame& sample);

@@ -105,6 +105,12 @@ BkDrawQuadsItem& BkCamera::startQuadBatch(const rt::Ref<BkGraphic>& graphic, boo
                                                   smooth, shader.get())) {
     return *current;
   }
+  return newQuadBatch(graphic, colored, hasColorOffsets, blendCode, blend, smooth, shader);
+}
+
+BkDrawQuadsItem& BkCamera::newQuadBatch(const rt::Ref<BkGraphic>& graphic, bool colored, bool hasColorOffsets,
+                                        int32_t blendCode, std::optional<display::BlendMode> blend, bool smooth,
+                                        const rt::Ref<BkGraphicsShader>& shader) {
   BkDrawQuadsItem& item = takeQuadItem();
   item.graphics = graphic;
   item.colored = colored;
@@ -236,7 +242,7 @@ void BkCamera::drawPixels(const BkFrame* frame, const display::BitmapData*, cons
   BkDrawQuadsItem* current = currentQuadBatch(*this, frame->parent.get(), colored, hasColorOffsets, blendCode, blend,
                                               smoothing, shader.get());
   BkDrawQuadsItem& item =
-      current ? *current : startQuadBatch(frame->parent, colored, hasColorOffsets, blend, smoothing, shader);
+      current ? *current : newQuadBatch(frame->parent, colored, hasColorOffsets, blendCode, blend, smoothing, shader);
   // Every item the camera makes is of exactly this class: its append is
   // compiled in here. One a game put on the list goes through addQuad.
   if (isExactly<BkDrawQuadsItem>(item)) {
