@@ -33,14 +33,20 @@ StageHost::~StageHost() {
   renderer_.reset();
 }
 
-void StageHost::onRender() {
+void StageHost::onUpdate(int) {
   if (stage_->frameRate() != application_.frameRate()) application_.setFrameRate(stage_->frameRate());
   // The game switches full screen by setting the stage's display state.
   if (host::Window* window = application_.window()) {
     const bool wanted = stage_->displayState != "normal";
     if (window->fullscreen() != wanted) window->setFullscreen(wanted);
   }
+  // The game's frame (its update and its draw into the cameras) needs no GL,
+  // so it runs in the update, where it may overlap the driver's drawing of
+  // the frame before.
   stage_->broadcastEnterFrame();
+}
+
+void StageHost::onRender() {
   if (!renderer_) return;
   renderer_->render(*stage_, stage_->stageWidth(), stage_->stageHeight(), stage_->color);
 }

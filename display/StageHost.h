@@ -13,11 +13,11 @@ namespace display {
 
 class GLRenderer;
 
-// Connects a Stage to the application: every render event sends "enterFrame"
-// to the stage's objects and then draws the stage (when the window has a GL
-// context); input, focus and window events become the stage's keyboard, mouse,
-// "activate"/"deactivate", "resize" and full-screen changes. Keyboard events go
-// to the focused object, mouse events to the stage. The stage's frame rate and
+// Connects a Stage to the application: every update event sends "enterFrame"
+// to the stage's objects and every render event draws the stage (when the
+// window has a GL context); input, focus and window events become the stage's
+// keyboard, mouse, "activate"/"deactivate", "resize" and full-screen changes.
+// Keyboard events go to the focused object, mouse events to the stage. The stage's frame rate and
 // display state are applied to the application and window on each frame.
 class StageHost : public host::ApplicationListener {
  public:
@@ -33,6 +33,7 @@ class StageHost : public host::ApplicationListener {
   // Null when headless.
   GLRenderer* renderer() const { return renderer_.get(); }
 
+  void onUpdate(int deltaMs) override;
   void onRender() override;
   void onKeyDown(const host::KeyboardEvent& event) override;
   void onKeyUp(const host::KeyboardEvent& event) override;

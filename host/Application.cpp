@@ -109,6 +109,7 @@ int Application::exec() {
     if (clock_.isManual()) clock_.advance(periodMs);
     double now = clock_.nowMs();
     if (now + 1e-6 < nextFrameMs) {
+      presentFrame();
       waitUntil(nextFrameMs);
       continue;
     }
@@ -117,7 +118,12 @@ int Application::exec() {
     // After a stall, start counting again from now instead of rushing
     // through the missed frames.
     if (nextFrameMs < now) nextFrameMs = now + periodMs;
+    // Behind time, the next frame starts at once: its update then runs while
+    // the driver still draws this one, which is shown after that update.
+    // On time, this frame is shown now and the loop waits.
+    if (clock_.nowMs() + 1e-6 < nextFrameMs) presentFrame();
   }
+  presentFrame();
   return exitCode_;
 }
 
@@ -130,6 +136,7 @@ void Application::advanceFrame(double elapsedMs) {
   clock_.advance(elapsedMs);
   pumpEvents();
   runFrame(clock_.nowMs());
+  presentFrame();
 }
 
 void Application::pumpEvents() {
@@ -152,7 +159,15 @@ void Application::runFrame(double nowMs) {
   // Streams are fed and sound completions delivered before the game updates.
   AudioDevice::updateIfOpen();
   forEachListener([deltaMs](ApplicationListener& l) { l.onUpdate(deltaMs); });
+  // A frame still held from a late loop is shown before the next one is drawn.
+  presentFrame();
   forEachListener([](ApplicationListener& l) { l.onRender(); });
+  frameToPresent_ = true;
+}
+
+void Application::presentFrame() {
+  if (!frameToPresent_) return;
+  frameToPresent_ = false;
   if (window_) window_->swapBuffers();
 }
 

@@ -10,7 +10,10 @@
 //
 // Frames come at `frameRate` per second (120 unless set), paced by a
 // high-resolution clock; between frames the loop waits for events rather than
-// spinning.
+// spinning. When the loop runs behind (the next frame is already due once a
+// frame is drawn), the swap of a frame waits until the next frame's
+// `onUpdate` has run: the update then overlaps the driver's drawing of the
+// frame before it, which the renderer has already handed over.
 //
 // Headless applications (tests, tools) use SDL's dummy video driver and make
 // no GL context. With a manual clock the caller drives time and frames by hand
@@ -106,7 +109,10 @@ class Application : public rt::Object {
 
  private:
   void compactListeners();
+  // Updates and draws a frame; it is shown by the next presentFrame.
   void runFrame(double nowMs);
+  // Shows the last drawn frame if it has not been shown yet.
+  void presentFrame();
   void waitUntil(double targetMs);
 
   ApplicationOptions options_;
@@ -122,6 +128,7 @@ class Application : public rt::Object {
   double frameRate_ = kDefaultFrameRate;
   double lastFrameMs_ = 0;
   bool running_ = false;
+  bool frameToPresent_ = false;
   bool sdlStarted_ = false;
   int exitCode_ = 0;
 };

@@ -163,6 +163,7 @@ void Window::makeCurrent() {
 }
 
 void Window::swapBuffers() {
+  ++framesPresented_;
   if (native_) SDL_GL_SwapWindow(native_);
 }
 

@@ -61,6 +61,8 @@ class Window : public rt::Object {
   // Makes the GL context current / shows the frame just drawn. No-ops headless.
   void makeCurrent();
   void swapBuffers();
+  // Frames handed to swapBuffers so far (headless ones too).
+  int framesPresented() const { return framesPresented_; }
 
   // A blocking message box (printed to standard error when headless).
   void alert(const std::string& message, const std::string& title);
@@ -85,6 +87,7 @@ class Window : public rt::Object {
   std::optional<DisplaySize> simulatedDisplay_;
   bool fullscreen_ = false;
   bool focused_ = true;
+  int framesPresented_ = 0;
 };
 
 }  // namespace host

@@ -1,11 +1,15 @@
 #pragma once
 // The frame times of a sprite scene program, with the frame split in three:
 // the step (simulation, and for the engine the draw into draw items), the
-// render (vertex building, uploads and draw calls) and the buffer swap (where
-// the driver finishes the frame's drawing and presents it). Also the main
-// thread's CPU time per frame, which is what the two programs' code costs;
-// the rest of a frame is waiting for the rasterizer threads and the display.
-// Used by both sprite_scene and gl_reference so both are timed the same way.
+// buffer swap of the frame before (where the driver finishes that frame's
+// drawing and presents it) and the render (vertex building, uploads and draw
+// calls, handed to the driver with a flush). Both programs run their frames
+// in the order the application's loop uses when it runs behind: step, swap
+// of the frame before, render; so a step may overlap the rasterizer's work on
+// the frame before. Also the main thread's CPU time per frame, which is what
+// the two programs' code costs; the rest of a frame is waiting for the
+// rasterizer threads and the display. Used by both sprite_scene and
+// gl_reference so both are timed the same way.
 
 #include <algorithm>
 #include <chrono>
@@ -23,22 +27,22 @@ class FrameSplit {
     for (auto* list : {&frames_, &steps_, &renders_, &swaps_, &cpu_}) list->reserve(static_cast<std::size_t>(frames));
   }
 
-  // Marks in frame order: start, stepped, rendered, swapped.
+  // Marks in frame order: start, stepped, swapped (the frame before), rendered.
   void start() {
     start_ = Clock::now();
     cpuStart_ = threadCpuMs();
   }
   void stepped() { stepped_ = Clock::now(); }
-  void rendered() { rendered_ = Clock::now(); }
+  void swapped() { swapped_ = Clock::now(); }
   // Ends the frame; it is kept when `measured` (not a warm-up frame).
-  void swapped(bool measured) {
+  void rendered(bool measured) {
     const auto end = Clock::now();
     const double cpu = threadCpuMs() - cpuStart_;
     if (!measured) return;
     frames_.push_back(ms(start_, end));
     steps_.push_back(ms(start_, stepped_));
-    renders_.push_back(ms(stepped_, rendered_));
-    swaps_.push_back(ms(rendered_, end));
+    swaps_.push_back(ms(stepped_, swapped_));
+    renders_.push_back(ms(swapped_, end));
     cpu_.push_back(cpu);
   }
 
@@ -67,7 +71,7 @@ class FrameSplit {
   }
 
   std::vector<double> frames_, steps_, renders_, swaps_, cpu_;
-  Clock::time_point start_, stepped_, rendered_;
+  Clock::time_point start_, stepped_, swapped_;
   double cpuStart_ = 0;
 };
 

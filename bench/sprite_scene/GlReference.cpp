@@ -5,8 +5,8 @@
 // angles and tints, bouncing off the edges and turning one degree per step),
 // the same 64 x 64 texture, all drawn in one glDrawElements call per frame
 // with a GL 2.1 / GLSL 1.20 program, without vsync. After 30 warm-up frames
-// it times the measured frames (the step, the vertex build and upload, the
-// draw and the buffer swap) and prints one line:
+// it times the measured frames (the step, the buffer swap of the frame before,
+// the vertex build and upload and the draw) and prints one line:
 //   gl_reference n=<N> median_ms=<m> mean_ms=<a> step_ms=.. render_ms=.. swap_ms=.. cpu_ms=..
 // (FrameSplit: the medians of the frame's parts and of its main-thread CPU time).
 #define GL_GLEXT_PROTOTYPES 1
@@ -278,14 +278,16 @@ int main(int argc, char** argv) {
     accumulator += kFrameMS;
     for (; accumulator >= kStepMS; accumulator -= kStepMS) step(sprites, kStepSeconds);
     split.stepped();
+    if (frame > 0) SDL_GL_SwapWindow(window);
+    split.swapped();
     buildVertices(sprites, scale, vertices);
     glClear(GL_COLOR_BUFFER_BIT);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(Vertex)), vertices.data(), GL_STREAM_DRAW);
     glDrawElements(GL_TRIANGLES, count * 6, GL_UNSIGNED_INT, nullptr);
-    split.rendered();
-    SDL_GL_SwapWindow(window);
-    split.swapped(frame >= kWarmUpFrames);
+    glFlush();
+    split.rendered(frame >= kWarmUpFrames);
   }
+  SDL_GL_SwapWindow(window);
   split.print("gl_reference", count);
 
   glDeleteBuffers(1, &vertexBuffer);

@@ -3,8 +3,8 @@
 // Opens the 1280 x 720 window, runs the engine with one state of bouncing,
 // turning, tinted sprites and draws every frame through the cameras and the
 // GL renderer without vsync. After 30 warm-up frames it times the measured
-// frames (a fixed step, the draw, the GL render and the buffer swap) and
-// prints one line:
+// frames (a fixed step and the draw, the buffer swap of the frame before and
+// the GL render) and prints one line:
 //   sprite_scene n=<N> median_ms=<m> mean_ms=<a> step_ms=.. render_ms=.. swap_ms=.. cpu_ms=..
 // (FrameSplit: the medians of the frame's parts and of its main-thread CPU time).
 #include <cstdio>
@@ -71,16 +71,19 @@ int main(int argc, char** argv) {
     stage->addChild(game);
 
     sprite_scene::FrameSplit split(measured);
+    // The application's frame order when it runs behind (as a loop without
+    // vsync always does): the step, the swap of the frame before, the render.
     for (int frame = 0; frame < kWarmUpFrames + measured; ++frame) {
       split.start();
       clock += 17;
       stage->broadcastEnterFrame();
       split.stepped();
+      if (frame > 0) window->swapBuffers();
+      split.swapped();
       renderer.render(*stage, kWidth, kHeight, 0x000000);
-      split.rendered();
-      window->swapBuffers();
-      split.swapped(frame >= kWarmUpFrames);
+      split.rendered(frame >= kWarmUpFrames);
     }
+    window->swapBuffers();
     split.print("sprite_scene", sprites);
 
     stage->removeChild(game);

@@ -264,6 +264,9 @@ void GLRenderer::render(const DisplayObject& root, int width, int height, uint32
   if (syncedStream_) fenceLeftBuffers();
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_STENCIL_TEST);
+  // The driver starts drawing now, not at the swap: when the swap waits for
+  // the next update, the two overlap.
+  glFlush();
 }
 
 void GLRenderer::renderTree(const DisplayObject& object, const Matrix& matrix, const ColorTransform& ct,

@@ -161,6 +161,69 @@ TEST(ApplicationTest, HeadlessWindowKeepsAttributesAndReportsResizeAndFullscreen
   EXPECT_THROW(app->createWindow(attributes), rt::Error);
 }
 
+// Writes, at every update and render, how many frames the window has shown,
+// optionally taking `renderMs` per render; quits after `wanted` renders.
+struct PresentRecorder : host::ApplicationListener {
+  host::Application* app = nullptr;
+  int wanted = 0;
+  int renderMs = 0;
+  int renders = 0;
+  std::vector<std::string> log;
+  void onUpdate(int) override { log.push_back("update:" + shown()); }
+  void onRender() override {
+    log.push_back("render:" + shown());
+    if (renderMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(renderMs));
+    if (++renders == wanted) app->quit(0);
+  }
+  std::string shown() const { return std::to_string(app->window()->framesPresented()); }
+};
+
+struct PresentCase {
+  const char* name;
+  double frameRate;
+  int renderMs;
+  std::vector<std::string> expected;
+};
+
+TEST(ApplicationTest, FrameIsShownAtOnceOnTimeAndAfterTheNextUpdateWhenBehind) {
+  const PresentCase cases[] = {
+      // 200 ms per frame and an instant render: each frame is shown before the
+      // loop waits, so the next update already sees it.
+      {"on time", 5, 0, {"update:0", "render:0", "update:1", "render:1", "update:2", "render:2"}},
+      // 1 ms per frame and 5 ms renders: the next frame is always due, so a
+      // frame is shown only after the next update, just before the next render.
+      {"behind", 1000, 5, {"update:0", "render:0", "update:0", "render:1", "update:1", "render:2"}},
+  };
+  for (const PresentCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto app = rt::make<host::Application>(headless(false));
+    app->createWindow(host::WindowAttributes{});
+    app->setFrameRate(c.frameRate);
+    PresentRecorder recorder;
+    recorder.app = app.get();
+    recorder.wanted = 3;
+    recorder.renderMs = c.renderMs;
+    app->addListener(&recorder);
+    app->exec();
+    EXPECT_EQ(recorder.log, c.expected);
+    // The last frame drawn is shown when the loop ends.
+    EXPECT_EQ(app->window()->framesPresented(), 3);
+  }
+}
+
+TEST(ApplicationTest, FramesDrivenByHandAreShownAtOnce) {
+  auto app = rt::make<host::Application>(headless(true));
+  app->createWindow(host::WindowAttributes{});
+  PresentRecorder recorder;
+  recorder.app = app.get();
+  app->addListener(&recorder);
+  app->advanceFrame(10);
+  EXPECT_EQ(app->window()->framesPresented(), 1);
+  app->advanceFrame(10);
+  EXPECT_EQ(recorder.log, (std::vector<std::string>{"update:0", "render:0", "update:1", "render:1"}));
+  EXPECT_EQ(app->window()->framesPresented(), 2);
+}
+
 TEST(ApplicationTest, WindowFrameRateAttributeSetsTheLoopRate) {
   auto app = rt::make<host::Application>(headless(true));
   EXPECT_EQ(app->frameRate(), 120);
