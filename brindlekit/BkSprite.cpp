@@ -199,14 +199,29 @@ void BkSprite::animationActivityChanged(const BkAnimationController* controller,
   if (controller == watchedAnimation_.get()) animationActive_ = active;
 }
 
+namespace {
+
+// A sprite's draw from the frame check on, for a sprite whose frame must be
+// loaded or prepared first.
+[[gnu::noinline]] void drawPreparingFrame(BkSprite& sprite) {
+  sprite.checkEmptyFrame();
+  if (sprite.alpha == 0 || !sprite._frame || sprite._frame->type == BkFrame::EMPTY) return;
+  if (sprite.dirty) sprite.calcFrame(sprite.useFramePixels);
+  if (BkSprite::drawOnCameras) BkSprite::drawOnCameras(sprite);
+}
+
+}  // namespace
+
 void BkSprite::draw() {
   if (destroyed_) return;
-  // The test checkEmptyFrame makes, here: the frame is nearly always there.
-  if (!_frame) checkEmptyFrame();
-  if (alpha == 0 || !_frame || _frame->type == BkFrame::EMPTY) return;
-  // In tile mode `dirty` stays set; the engine's own calcFrame then has
-  // nothing to do without frame pixels, as the frame is there.
-  if (dirty && (BkG::renderBlit || useFramePixels || !isExactly<BkSprite>(*this))) calcFrame(useFramePixels);
+  // Nearly always the frame is there and needs nothing done: in tile mode
+  // `dirty` stays set, but the engine's own calcFrame has nothing to do
+  // without frame pixels once the frame is there. That case runs here
+  // without a call (or the registers one needs saved); the rest as ever.
+  const bool prepares =
+      !_frame || (dirty && (BkG::renderBlit || useFramePixels || !isExactly<BkSprite>(*this)));
+  if (prepares) [[unlikely]] return drawPreparingFrame(*this);
+  if (alpha == 0 || _frame->type == BkFrame::EMPTY) return;
   if (drawOnCameras) drawOnCameras(*this);
 }
 

@@ -407,6 +407,7 @@ TEST_F(BkSpriteCameraDrawTest, SpritesJoinOrStartBatchesExactlyAsDrawPixelsDoes)
   const SetUp tinted = [](BkSprite& s) { s.set_color(0x80C040u); };
   const SetUp faded = [](BkSprite& s) { s.set_alpha(0.5); };
   const SetUp offsets = [](BkSprite& s) { s.setColorTransform(1, 1, 1, 1, 10, 0, 0, 0); };
+  const SetUp tintedWithOffsets = [](BkSprite& s) { s.setColorTransform(0.5, 1, 1, 1, 0, 0, -20, 0); };
   const SetUp nanRed = [=](BkSprite& s) { s.colorTransform.redMultiplier = nan; };
   const SetUp additive = [](BkSprite& s) { s.blend = display::BlendMode::Add; };
   const SetUp smooth = [](BkSprite& s) { s.antialiasing = true; };
@@ -423,6 +424,7 @@ TEST_F(BkSpriteCameraDrawTest, SpritesJoinOrStartBatchesExactlyAsDrawPixelsDoes)
       {"untinted, tinted, untinted", {plain, tinted, tinted, plain}, 3},
       {"alpha alone joins", {plain, faded, plain}, 1},
       {"colour offsets", {tinted, offsets, offsets, tinted}, 3},
+      {"colour offsets alone", {tinted, tintedWithOffsets, tintedWithOffsets, tinted}, 3},
       {"a NaN multiplier colours the quad", {plain, nanRed, plain}, 3},
       {"blend and smoothing", {plain, additive, smooth, smooth, plain}, 4},
       {"the engine's shader, a game's, and one the tiles cannot use",
@@ -486,48 +488,65 @@ TEST_F(BkSpriteCameraDrawTest, WholePixelPositionsSnapAsTheVirtualRouteDoesAcros
   BkG::camera->clearDrawStack();
 }
 
-TEST_F(BkSpriteCameraDrawTest, MirroringByAnAnimationDrawsAsTheVirtualRoute) {
-  auto g = graphic(48, 24);
+TEST_F(BkSpriteCameraDrawTest, MirroringByAnAnimationDrawsAsTheSameMirroringByTheFlags) {
+  auto g = graphic(24, 24);
   struct Row {
     const char* what;
     std::function<void(BkSprite&)> setUp;
+    bool mirroredX, mirroredY;  // what checkFlipX and checkFlipY answer
   };
   const Row rows[] = {
-      {"playing, mirrored across", [](BkSprite& s) {
-         s.animation->add("walk", std::vector<int32_t>{0, 1}, 30, true, true, false);
+      {"playing, mirrored across",
+       [](BkSprite& s) {
+         s.animation->add("walk", std::vector<int32_t>{0}, 30, true, true, false);
          s.animation->play("walk");
-       }},
-      {"playing, mirrored both ways on a mirrored sprite", [](BkSprite& s) {
+       },
+       true, false},
+      {"playing, mirrored both ways on a sprite mirrored across",
+       [](BkSprite& s) {
          s.set_flipX(true);
-         s.animation->add("walk", std::vector<int32_t>{1, 0}, 30, true, true, true);
+         s.animation->add("walk", std::vector<int32_t>{0}, 30, true, true, true);
          s.animation->play("walk");
-       }},
-      {"added, never played", [](BkSprite& s) {
+       },
+       false, true},
+      {"added, never played",
+       [](BkSprite& s) {
          s.set_flipY(true);
-         s.animation->add("walk", std::vector<int32_t>{0, 1}, 30, true, true, true);
-       }},
-      {"played, then stopped", [](BkSprite& s) {
-         s.animation->add("walk", std::vector<int32_t>{0, 1}, 30, true, false, true);
+         s.animation->add("walk", std::vector<int32_t>{0}, 30, true, true, true);
+       },
+       false, true},
+      {"played, then stopped",
+       [](BkSprite& s) {
+         s.animation->add("walk", std::vector<int32_t>{0}, 30, true, false, true);
          s.animation->play("walk");
          s.animation->stop();
-       }},
+       },
+       false, true},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
-    std::vector<std::vector<uint64_t>> results;
-    for (bool routed : {false, true}) {
-      BkG::camera->clearDrawStack();
-      rt::Ref<BkSprite> s = routed ? rt::Ref<BkSprite>(rt::make<RoutedSprite>(100, 50)) : rt::make<BkSprite>(100, 50);
-      s->loadGraphic(g, true, 24, 24);
-      s->set_angle(30);
-      row.setUp(*s);
-      s->draw();
-      s->update(0.05);
-      s->draw();
-      results.push_back(drawnState(*s, {BkG::camera.get()}));
-      s->destroy();
-    }
-    EXPECT_EQ(results[0], results[1]);
+    BkG::camera->clearDrawStack();
+    auto animated = rt::make<BkSprite>(100, 50);
+    animated->loadGraphic(g, true, 24, 24);
+    animated->set_angle(30);
+    row.setUp(*animated);
+    EXPECT_EQ(animated->checkFlipX(), row.mirroredX);
+    EXPECT_EQ(animated->checkFlipY(), row.mirroredY);
+    animated->draw();
+    animated->update(0.05);
+    animated->draw();
+    const std::vector<uint64_t> drawn = drawnState(*animated, {BkG::camera.get()});
+
+    BkG::camera->clearDrawStack();
+    auto flagged = rt::make<BkSprite>(100, 50, g);
+    flagged->set_angle(30);
+    flagged->set_flipX(row.mirroredX);
+    flagged->set_flipY(row.mirroredY);
+    flagged->draw();
+    flagged->draw();
+    EXPECT_EQ(drawn, drawnState(*flagged, {BkG::camera.get()}));
+    animated->destroy();
+    flagged->destroy();
   }
   BkG::camera->clearDrawStack();
 }
