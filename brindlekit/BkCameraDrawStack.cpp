@@ -2,9 +2,6 @@
 // items (a run of requests with the same texture and settings is one item),
 // the class-wide pools the items return to, and the fill of the view.
 #include <algorithm>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "brindlekit/BkG.h"
 #include "brindlekit/BkCamera.h"
@@ -26,29 +23,6 @@ std::size_t BkCamera::_reservedQuadsPerItem = 0;
 
 namespace {
 
-// Two doubles in one register: the transform's channels are compared a
-// pair at a time (a NaN differs from 1 and from 0, as it does one by one).
-using Pair = double __attribute__((vector_size(16)));
-
-bool anyDiffers(Pair front, Pair back, double value) {
-#if defined(__SSE2__)
-  const __m128d both = _mm_set1_pd(value);
-  return _mm_movemask_pd(_mm_or_pd(_mm_cmpneq_pd(front, both), _mm_cmpneq_pd(back, both))) != 0;
-#else
-  return front[0] != value || front[1] != value || back[0] != value || back[1] != value;
-#endif
-}
-
-bool multipliesColor(const display::ColorTransform* transform) {
-  return transform && anyDiffers(Pair{transform->redMultiplier, transform->greenMultiplier},
-                                 Pair{transform->blueMultiplier, 1.0}, 1.0);
-}
-
-bool offsetsColor(const display::ColorTransform* transform) {
-  return transform && anyDiffers(Pair{transform->redOffset, transform->greenOffset},
-                                 Pair{transform->blueOffset, transform->alphaOffset}, 0.0);
-}
-
 // The camera's newest quad batch when the last item drawn is one and a
 // request with these settings joins it; null when a new batch must start.
 BkDrawQuadsItem* currentQuadBatch(const BkCamera& camera, const BkGraphic* graphic, bool colored,
@@ -56,10 +30,7 @@ BkDrawQuadsItem* currentQuadBatch(const BkCamera& camera, const BkGraphic* graph
                                   bool smooth, const BkGraphicsShader* shader) {
   if (!camera._currentDrawItem || camera._currentDrawItem->type != BkDrawItemType::TILES) return nullptr;
   BkDrawQuadsItem& current = *camera._headTiles;
-  const bool joins = current.graphics == graphic && current.colored == colored &&
-                     current.hasColorOffsets == hasColorOffsets && current.blending == blendCode &&
-                     current.blend == blend && current.antialiasing == smooth && current.shader == shader;
-  return joins ? &current : nullptr;
+  return current.takes(graphic, colored, hasColorOffsets, blendCode, blend, smooth, shader) ? &current : nullptr;
 }
 
 }  // namespace
@@ -237,8 +208,8 @@ void BkCamera::drawPixels(const BkFrame* frame, const display::BitmapData*, cons
   // As startQuadBatch, with the match against the current batch done here:
   // a quad that joins it costs no call.
   const int32_t blendCode = BkDrawBaseItem::blendToInt(blend);
-  const bool colored = multipliesColor(transform);
-  const bool hasColorOffsets = offsetsColor(transform);
+  const bool colored = BkDrawQuadsItem::multipliesColor(transform);
+  const bool hasColorOffsets = BkDrawQuadsItem::offsetsColor(transform);
   BkDrawQuadsItem* current = currentQuadBatch(*this, frame->parent.get(), colored, hasColorOffsets, blendCode, blend,
                                               smoothing, shader.get());
   BkDrawQuadsItem& item =
@@ -262,7 +233,8 @@ void BkCamera::copyPixels(const BkFrame* frame, const display::BitmapData*, cons
   _helperMatrix.identity();
   _helperMatrix.translate(destPoint.x + offsetX, destPoint.y + offsetY);
   BkDrawQuadsItem& item =
-      startQuadBatch(frame->parent, multipliesColor(transform), offsetsColor(transform), blend, smoothing, shader);
+      startQuadBatch(frame->parent, BkDrawQuadsItem::multipliesColor(transform), BkDrawQuadsItem::offsetsColor(transform),
+                     blend, smoothing, shader);
   item.addQuad(*frame, _helperMatrix, transform);
 }
 

@@ -11,11 +11,16 @@
 // same scratch point, matrix and cached angle behind.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "brindlekit/BkCamera.h"
 #include "brindlekit/BkG.h"
 #include "brindlekit/BkSprite.h"
 #include "brindlekit/graphics/frames/BkFrame.h"
+#include "brindlekit/graphics/tile/BkDrawQuadsItem.h"
 #include "brindlekit/graphics/tile/BkGraphicsShader.h"
 #include "brindlekit/math/BkPixelSnap.h"
 #include "brindlekit/util/BkExactType.h"
@@ -55,6 +60,37 @@ ScreenBox screenBox(const BkSprite& sprite, const BkPoint& scroll) {
   return {left + sprite.origin->x() - radius, top + sprite.origin->y() - radius, 2 * radius, 2 * radius};
 }
 
+// floorToInt of two numbers at once. Within the 32-bit range the floor is
+// the truncation, less one where the truncation went up (a negative number
+// with a fraction); like floorToInt's, the result is never -0. A number
+// outside that range, or NaN, goes through floorToInt.
+[[gnu::always_inline]] inline void floorToIntPair(double& x, double& y) {
+#if defined(__SSE2__)
+  const __m128d v = _mm_set_pd(y, x);
+  const __m128d inRange = _mm_and_pd(_mm_cmpge_pd(v, _mm_set1_pd(INT32_MIN)), _mm_cmplt_pd(v, _mm_set1_pd(2147483648.0)));
+  if (_mm_movemask_pd(inRange) == 3) [[likely]] {
+    const __m128d truncated = _mm_cvtepi32_pd(_mm_cvttpd_epi32(v));
+    const __m128d floored = _mm_sub_pd(truncated, _mm_and_pd(_mm_cmpgt_pd(truncated, v), _mm_set1_pd(1.0)));
+    x = _mm_cvtsd_f64(floored);
+    y = _mm_cvtsd_f64(_mm_unpackhi_pd(floored, floored));
+    return;
+  }
+#endif
+  x = floorToInt(x);
+  y = floorToInt(y);
+}
+
+// checkFlipX and checkFlipY, worked out here while the flags alone decide.
+[[gnu::always_inline]] inline void shownFlips(const BkSprite& sprite, const BkFrame& frame, bool& x, bool& y) {
+  if (sprite.flipsFromFlagsOnly()) {
+    x = frame.flipX != sprite.flipX;
+    y = frame.flipY != sprite.flipY;
+    return;
+  }
+  x = sprite.checkFlipX();
+  y = sprite.checkFlipY();
+}
+
 // The frame's placement, mirrored as the sprite shows it, then moved to the
 // origin, scaled and turned: everything but the screen position. Worked out
 // in locals and stored once: the sine and cosine come fresh from updateTrig
@@ -66,10 +102,10 @@ ScreenBox screenBox(const BkSprite& sprite, const BkPoint& scroll) {
   const bool turns = sprite.bakedRotationAngle <= 0;
   if (turns) sprite.updateTrig();
   const BkFrame& frame = *sprite._frame;
-  const bool flipX = sprite.checkFlipX();
-  const bool flipY = sprite.checkFlipY();
+  bool flipX, flipY;
+  shownFlips(sprite, frame, flipX, flipY);
   display::Matrix m;
-  if (!BkG::renderBlit && frame.tileMatrix && flipX == frame.flipX && flipY == frame.flipY) {
+  if (!BkG::renderBlit && frame.tileMatrix && flipX == frame.flipX && flipY == frame.flipY) [[likely]] {
     // What prepareMatrix gives for a frame with its placement ready and
     // nothing to mirror.
     const BkFrame::MatrixValues& v = *frame.tileMatrix;
@@ -112,13 +148,48 @@ ScreenBox screenBox(const BkSprite& sprite, const BkPoint& scroll) {
   }
 }
 
-// Hands the placed frame to the camera's batches, with the sprite's own
-// shader when it has one the tile renderer can use.
-void submitFrame(BkCamera& camera, BkSprite& sprite, const display::Matrix& m) {
-  rt::Object* ownShader = sprite.shader.get();
-  BkGraphicsShader* shader = ownShader ? dynamic_cast<BkGraphicsShader*>(ownShader) : nullptr;
-  camera.drawPixels(sprite._frame.get(), sprite.framePixels.get(), m, &sprite.colorTransform, sprite.blend,
-                    sprite.antialiasing, rt::Ref<BkGraphicsShader>(shader));
+// The sprite's own shader when the tile renderer can use it: what the
+// dynamic_cast gives, without one for the engine's own shader class.
+[[gnu::always_inline]] inline BkGraphicsShader* tileShader(const BkSprite& sprite) {
+  rt::Object* own = sprite.shader.get();
+  if (!own) return nullptr;
+  if (isExactly<BkGraphicsShader>(*own)) return static_cast<BkGraphicsShader*>(own);
+  return dynamic_cast<BkGraphicsShader*>(own);
+}
+
+// The camera's newest batch when drawPixels would append this quad to it
+// with the camera's own append: the batch is of exactly the camera's item
+// class and its settings are the quad's. Null otherwise.
+[[gnu::always_inline]] inline BkDrawQuadsItem* batchJoined(const BkCamera& camera, const BkFrame* frame,
+                                                            const display::ColorTransform* transform,
+                                                            std::optional<display::BlendMode> blend, bool smooth,
+                                                            const BkGraphicsShader* shader) {
+  if (!frame || !frame->parent) return nullptr;
+  if (!camera._currentDrawItem || camera._currentDrawItem->type != BkDrawItemType::TILES) return nullptr;
+  BkDrawQuadsItem& current = *camera._headTiles;
+  if (!isExactly<BkDrawQuadsItem>(current)) return nullptr;
+  const bool joins = current.takes(frame->parent.get(), BkDrawQuadsItem::multipliesColor(transform),
+                                   BkDrawQuadsItem::offsetsColor(transform), BkDrawBaseItem::blendToInt(blend),
+                                   blend, smooth, shader);
+  return joins ? &current : nullptr;
+}
+
+// Hands the placed frame, whose matrix `m` has just been stored as the
+// sprite's, to the camera's batches (drawPixels), with the sprite's own
+// shader when it has one the tile renderer can use. A quad that joins the
+// newest batch, as most do (a run of sprites of one texture is one batch),
+// is appended here from the matrix still in registers; a new batch or an
+// item of another class goes through drawPixels, which reads the stored one.
+[[gnu::always_inline]] inline void submitFrame(BkCamera& camera, BkSprite& sprite, display::Matrix m) {
+  const BkFrame* frame = sprite._frame.get();
+  const display::ColorTransform* transform = &sprite.colorTransform;
+  BkGraphicsShader* shader = tileShader(sprite);
+  if (BkDrawQuadsItem* batch = batchJoined(camera, frame, transform, sprite.blend, sprite.antialiasing, shader)) {
+    batch->appendQuad(*frame, m, transform);
+    return;
+  }
+  camera.drawPixels(frame, sprite.framePixels.get(), sprite._matrix, transform, sprite.blend, sprite.antialiasing,
+                    rt::Ref<BkGraphicsShader>(shader));
 }
 
 // Whether the sprite's draw questions are all answered here: the engine's
@@ -144,10 +215,7 @@ void drawEngineSprite(BkCamera& camera, BkSprite& sprite) {
   }
   double screenX = sprite.x;
   double screenY = sprite.y;
-  if (sprite.pixelPerfectPosition) {
-    screenX = floorToInt(screenX);
-    screenY = floorToInt(screenY);
-  }
+  if (sprite.pixelPerfectPosition) floorToIntPair(screenX, screenY);
   screenX -= scroll.x() * sprite.scrollFactor->x();
   screenY -= scroll.y() * sprite.scrollFactor->y();
   const double originX = (screenX - sprite.offset->x()) + sprite.origin->x();
@@ -156,13 +224,18 @@ void drawEngineSprite(BkCamera& camera, BkSprite& sprite) {
   display::Matrix m = orientedFrame(sprite);
   placeFrame(camera, sprite, m, originX, originY);
   sprite._matrix = m;
-  submitFrame(camera, sprite, sprite._matrix);
+  submitFrame(camera, sprite, m);
+}
+
+// BkBasic::cameraList, read in place.
+const BkCameraListRef& camerasOf(const BkSprite& sprite) {
+  return sprite._cameras ? sprite._cameras : BkCamera::defaultCameras;
 }
 
 }  // namespace
 
 void BkCamera::drawSprite(BkSprite& sprite) {
-  const BkCameraListRef& cameras = sprite.cameraList();
+  const BkCameraListRef& cameras = camerasOf(sprite);
   if (!cameras) return;
   const bool engineSprite = drawsAsEngineSprite(sprite);
   // Index walk over a list that drawing cannot change.

@@ -19,6 +19,7 @@
 #include "brindlekit/system/BkAssets.h"
 #include "brindlekit/system/frontEnds/BitmapFrontEnd.h"
 #include "brindlekit/util/BkBitmapDataUtil.h"
+#include "brindlekit/util/BkExactType.h"
 #include "brindlekit/util/BkPrefetch.h"
 #include "display/BitmapData.h"
 #include "runtime/ClassBuilder.h"
@@ -49,13 +50,11 @@ class TrigTable {
   void lookUp(double degrees, double& sine, double& cosine) {
     uint64_t key = 0;
     std::memcpy(&key, &degrees, sizeof key);
-    Entry& entry = entries_[slotOf(key)];
-    if (entry.key != key) {
-      const double radians = PI / 180 * degrees;
-      entry.sine = std::sin(radians);
-      entry.cosine = std::cos(radians);
-      entry.key = key;
-    }
+    const Entry& entry = entries_[slotOf(key)];
+    // The last thing done, so that a hit (every sprite of a turning crowd
+    // but the first at each angle) runs without the registers a call to sin
+    // and cos needs saved.
+    if (entry.key != key) [[unlikely]] return fill(entries_[slotOf(key)], key, degrees, sine, cosine);
     sine = entry.sine;
     cosine = entry.cosine;
   }
@@ -68,6 +67,16 @@ class TrigTable {
     double sine = 0;
     double cosine = 1;
   };
+
+  [[gnu::noinline, gnu::cold]] static void fill(Entry& entry, uint64_t key, double degrees, double& sine,
+                                                double& cosine) {
+    const double radians = PI / 180 * degrees;
+    entry.sine = std::sin(radians);
+    entry.cosine = std::cos(radians);
+    entry.key = key;
+    sine = entry.sine;
+    cosine = entry.cosine;
+  }
   // Multiplicative hashing: the top bits depend on every bit of the value.
   static std::size_t slotOf(uint64_t key) {
     return static_cast<std::size_t>((key * 11400714819323198485ull) >> (64 - kSlotBits));
@@ -190,11 +199,29 @@ void BkSprite::animationActivityChanged(const BkAnimationController* controller,
   if (controller == watchedAnimation_.get()) animationActive_ = active;
 }
 
+namespace {
+
+// A sprite's draw from the frame check on, for a sprite whose frame must be
+// loaded or prepared first.
+[[gnu::noinline]] void drawPreparingFrame(BkSprite& sprite) {
+  sprite.checkEmptyFrame();
+  if (sprite.alpha == 0 || !sprite._frame || sprite._frame->type == BkFrame::EMPTY) return;
+  if (sprite.dirty) sprite.calcFrame(sprite.useFramePixels);
+  if (BkSprite::drawOnCameras) BkSprite::drawOnCameras(sprite);
+}
+
+}  // namespace
+
 void BkSprite::draw() {
   if (destroyed_) return;
-  checkEmptyFrame();
-  if (alpha == 0 || !_frame || _frame->type == BkFrame::EMPTY) return;
-  if (dirty) calcFrame(useFramePixels);
+  // Nearly always the frame is there and needs nothing done: in tile mode
+  // `dirty` stays set, but the engine's own calcFrame has nothing to do
+  // without frame pixels once the frame is there. That case runs here
+  // without a call (or the registers one needs saved); the rest as ever.
+  const bool prepares =
+      !_frame || (dirty && (BkG::renderBlit || useFramePixels || !isExactly<BkSprite>(*this)));
+  if (prepares) [[unlikely]] return drawPreparingFrame(*this);
+  if (alpha == 0 || _frame->type == BkFrame::EMPTY) return;
   if (drawOnCameras) drawOnCameras(*this);
 }
 
@@ -526,10 +553,10 @@ double BkSprite::set_angle(double value) {
   return angle;
 }
 
-void BkSprite::updateTrig() {
-  if (!_angleChanged) return;
-  trigTable().lookUp(angle, _sinAngle, _cosAngle);
+void BkSprite::lookUpTrig() {
+  // Cleared first: the lookup's rare miss then ends the function.
   _angleChanged = false;
+  trigTable().lookUp(angle, _sinAngle, _cosAngle);
 }
 
 // ---------------------------------------------------------------- frame pixels

@@ -84,6 +84,9 @@ class BkSprite : public BkObject, public IBkAnimationTarget, public rt::WeakTarg
   BkSprite& setFrames(const rt::Ref<BkFramesCollection>& frames, bool saveAnimations = true);
   bool checkFlipX() const;
   bool checkFlipY() const;
+  // Whether checkFlipX and checkFlipY answer from the frame's and the
+  // sprite's own flags alone: no animation that may run adds its mirroring.
+  bool flipsFromFlagsOnly() const { return !animationMayRun(); }
   void updateAnimation(double elapsed);
 
   // --- the frame as drawn ---
@@ -103,7 +106,11 @@ class BkSprite : public BkObject, public IBkAnimationTarget, public rt::WeakTarg
   // Whether the frame pixel under a world point (on that camera's view) is
   // at least `mask` opaque after the sprite's alpha; scale and angle play no part.
   virtual bool pixelsOverlapPoint(const rt::Ref<BkPoint>& point, uint32_t mask = 0xFF, BkCamera* camera = nullptr);
-  void updateTrig();
+  // Brings the cached sine and cosine up to the angle; inline, as the draw
+  // asks every frame and the angle has mostly not changed.
+  void updateTrig() {
+    if (_angleChanged) lookUpTrig();
+  }
 
   // --- colour and pixels ---
   virtual void updateColorTransform();
@@ -209,6 +216,9 @@ class BkSprite : public BkObject, public IBkAnimationTarget, public rt::WeakTarg
   display::Point _flashPointZero;
 
  private:
+  // The sine and cosine of the current angle, from the table of recent angles.
+  void lookUpTrig();
+
   struct FacingFlip {
     bool x;
     bool y;

@@ -50,6 +50,18 @@ class BkDrawQuadsItem : public BkDrawBaseItem {
   // for every item of exactly this class, once per quad, without the
   // virtual call (a subclass's addQuad is still called through addQuad).
   void appendQuad(const BkFrame& frame, const display::Matrix& matrix, const display::ColorTransform* transform);
+  // Whether a quad drawn with `transform` (null: none) needs the colour
+  // multipliers, and whether it needs the colour offsets: what makes a batch
+  // coloured or gives it offsets.
+  static bool multipliesColor(const display::ColorTransform* transform);
+  static bool offsetsColor(const display::ColorTransform* transform);
+  // Whether a quad with these settings joins this batch instead of starting
+  // a new one.
+  bool takes(const BkGraphic* graphic, bool colored, bool hasColorOffsets, int32_t blendCode,
+             std::optional<display::BlendMode> blend, bool smooth, const BkGraphicsShader* shader) const {
+    return graphics == graphic && this->colored == colored && this->hasColorOffsets == hasColorOffsets &&
+           blending == blendCode && this->blend == blend && antialiasing == smooth && this->shader == shader;
+  }
   // Sets element 0 of a boolean uniform, creating its value list when missing.
   static void setParameterValue(display::ShaderParameter& parameter, bool value);
   int32_t numQuads() const { return rects ? static_cast<int32_t>(rects->length() / 4) : 0; }
@@ -67,6 +79,7 @@ class BkDrawQuadsItem : public BkDrawBaseItem {
   static constexpr display::ColorTransform NO_COLOR_TRANSFORM{};
 
   static Pair loadPair(const double& first, const double& second) { return Pair{first, second}; }
+  static bool anyDiffers(Pair front, Pair back, double value);
   static void storePair(double* at, Pair pair) { std::memcpy(at, &pair, sizeof pair); }
   static bool anyNaN(Pair front, Pair back);
   static void rangeOfFour(Pair front, Pair back, float& low, float& high);
@@ -74,6 +87,28 @@ class BkDrawQuadsItem : public BkDrawBaseItem {
                              float& multiplierLow, float& multiplierHigh, float& offsetLow, float& offsetHigh);
   void appendColors(const display::ColorTransform& color);
 };
+
+// Whether any of the four numbers in two pairs differs from `value`, a pair
+// at a time (a NaN differs from 1 and from 0, as it does one by one).
+inline bool BkDrawQuadsItem::anyDiffers(Pair front, Pair back, double value) {
+#if defined(__SSE2__)
+  const __m128d both = _mm_set1_pd(value);
+  return _mm_movemask_pd(_mm_or_pd(_mm_cmpneq_pd(front, both), _mm_cmpneq_pd(back, both))) != 0;
+#else
+  return front[0] != value || front[1] != value || back[0] != value || back[1] != value;
+#endif
+}
+
+// The alpha multiplier travels in `alphas`, whatever the batch.
+inline bool BkDrawQuadsItem::multipliesColor(const display::ColorTransform* transform) {
+  return transform && anyDiffers(loadPair(transform->redMultiplier, transform->greenMultiplier),
+                                 loadPair(transform->blueMultiplier, 1.0), 1.0);
+}
+
+inline bool BkDrawQuadsItem::offsetsColor(const display::ColorTransform* transform) {
+  return transform && anyDiffers(loadPair(transform->redOffset, transform->greenOffset),
+                                 loadPair(transform->blueOffset, transform->alphaOffset), 0.0);
+}
 
 // Whether any of the four numbers in two pairs is NaN.
 inline bool BkDrawQuadsItem::anyNaN(Pair front, Pair back) {

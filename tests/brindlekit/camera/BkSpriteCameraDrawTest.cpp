@@ -3,11 +3,13 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <vector>
 
 #include "CameraFixture.h"
 #include "brindlekit/BkSprite.h"
 #include "brindlekit/BkState.h"
 #include "brindlekit/BkSubState.h"
+#include "brindlekit/animation/BkAnimationController.h"
 #include "brindlekit/system/BkBGSprite.h"
 #include "brindlekit/graphics/tile/BkDrawQuadsItem.h"
 #include "brindlekit/graphics/tile/BkGraphicsShader.h"
@@ -388,6 +390,165 @@ TEST_F(BkSpriteCameraDrawTest, PlainSpritesDrawToTheSameBitsAsTheVirtualRoute) {
     }
     EXPECT_EQ(results[0], results[1]);
   }
+}
+
+// A game's own shader class on top of the engine's.
+class GameTileShader : public BkGraphicsShader {};
+
+TEST_F(BkSpriteCameraDrawTest, SpritesJoinOrStartBatchesExactlyAsDrawPixelsDoes) {
+  auto g = graphic(40, 24);
+  auto other = graphic(16, 16);
+  auto engineShader = rt::make<BkGraphicsShader>();
+  auto gameShader = rt::make<GameTileShader>();
+  auto notForTiles = rt::make<display::GraphicsShader>();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  using SetUp = std::function<void(BkSprite&)>;
+  const SetUp plain = [](BkSprite&) {};
+  const SetUp tinted = [](BkSprite& s) { s.set_color(0x80C040u); };
+  const SetUp faded = [](BkSprite& s) { s.set_alpha(0.5); };
+  const SetUp offsets = [](BkSprite& s) { s.setColorTransform(1, 1, 1, 1, 10, 0, 0, 0); };
+  const SetUp tintedWithOffsets = [](BkSprite& s) { s.setColorTransform(0.5, 1, 1, 1, 0, 0, -20, 0); };
+  const SetUp nanRed = [=](BkSprite& s) { s.colorTransform.redMultiplier = nan; };
+  const SetUp additive = [](BkSprite& s) { s.blend = display::BlendMode::Add; };
+  const SetUp smooth = [](BkSprite& s) { s.antialiasing = true; };
+  const SetUp ownShader = [&](BkSprite& s) { s.shader = engineShader; };
+  const SetUp gamesShader = [&](BkSprite& s) { s.shader = gameShader; };
+  const SetUp shaderNotForTiles = [&](BkSprite& s) { s.shader = notForTiles; };
+  const SetUp otherTexture = [&](BkSprite& s) { s.loadGraphic(other); };
+  struct Row {
+    const char* what;
+    std::vector<SetUp> sprites;  // drawn in this order
+    std::size_t batches;
+  };
+  const std::vector<Row> rows = {
+      {"untinted, tinted, untinted", {plain, tinted, tinted, plain}, 3},
+      {"alpha alone joins", {plain, faded, plain}, 1},
+      {"colour offsets", {tinted, offsets, offsets, tinted}, 3},
+      {"colour offsets alone", {tinted, tintedWithOffsets, tintedWithOffsets, tinted}, 3},
+      {"a NaN multiplier colours the quad", {plain, nanRed, plain}, 3},
+      {"blend and smoothing", {plain, additive, smooth, smooth, plain}, 4},
+      {"the engine's shader, a game's, and one the tiles cannot use",
+       {ownShader, ownShader, gamesShader, shaderNotForTiles, plain}, 3},
+      {"another texture in between", {plain, otherTexture, plain}, 3},
+  };
+  BkCamera& cam = *BkG::camera;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    std::vector<rt::Ref<BkSprite>> sprites;
+    for (const SetUp& setUp : row.sprites) {
+      auto s = rt::make<BkSprite>(10 + 30.0 * double(sprites.size()), 20, g);
+      s->set_angle(5 * double(sprites.size()));
+      setUp(*s);
+      sprites.push_back(s);
+    }
+    cam.clearDrawStack();
+    for (auto& s : sprites) s->draw();
+    std::size_t batches = 0;
+    for (BkDrawBaseItem* item = cam._headOfDrawStack; item; item = item->next) ++batches;
+    EXPECT_EQ(batches, row.batches);
+    // The sprites' own state is the same in both (they are not drawn again).
+    const std::vector<uint64_t> drawn = drawnState(*sprites.front(), {&cam});
+
+    // The general route: drawPixels with what each sprite left behind.
+    cam.clearDrawStack();
+    for (auto& s : sprites) {
+      auto* shader = dynamic_cast<BkGraphicsShader*>(s->shader.get());
+      cam.drawPixels(s->_frame.get(), nullptr, s->_matrix, &s->colorTransform, s->blend, s->antialiasing,
+                     rt::Ref<BkGraphicsShader>(shader));
+    }
+    EXPECT_EQ(drawn, drawnState(*sprites.front(), {&cam}));
+    for (auto& s : sprites) s->destroy();
+  }
+  cam.clearDrawStack();
+}
+
+TEST_F(BkSpriteCameraDrawTest, WholePixelPositionsSnapAsTheVirtualRouteDoesAcrossTheIntegerRange) {
+  auto g = graphic(40, 24);
+  const double values[] = {-0.0,          -0.5,          0.5,           -2.75,          2.75,
+                           2147483647.5,  2147483648.0,  2147483648.5,  -2147483648.0,  -2147483648.5,
+                           -2147483649.0, 1e15 + 0.5,    -1e15 - 0.5,   4503599627370497.0};
+  for (double value : values) {
+    SCOPED_TRACE(value);
+    std::vector<std::vector<uint64_t>> results;
+    for (bool routed : {false, true}) {
+      BkG::camera->clearDrawStack();
+      rt::Ref<BkSprite> s = routed ? rt::Ref<BkSprite>(rt::make<RoutedSprite>(0, 0, g)) : rt::make<BkSprite>(0, 0, g);
+      s->pixelPerfectPosition = true;
+      s->x = value;
+      s->y = -value;
+      // Scrolled so that the sprite shows 100 pixels in from the corner.
+      BkG::camera->scroll->set(value - 100, -value - 100);
+      s->draw();
+      EXPECT_TRUE(BkG::camera->_headTiles);
+      results.push_back(drawnState(*s, {BkG::camera.get()}));
+      s->destroy();
+    }
+    EXPECT_EQ(results[0], results[1]);
+  }
+  BkG::camera->clearDrawStack();
+}
+
+TEST_F(BkSpriteCameraDrawTest, MirroringByAnAnimationDrawsAsTheSameMirroringByTheFlags) {
+  auto g = graphic(24, 24);
+  struct Row {
+    const char* what;
+    std::function<void(BkSprite&)> setUp;
+    bool mirroredX, mirroredY;  // what checkFlipX and checkFlipY answer
+  };
+  const Row rows[] = {
+      {"playing, mirrored across",
+       [](BkSprite& s) {
+         s.animation->add("walk", std::vector<int32_t>{0}, 30, true, true, false);
+         s.animation->play("walk");
+       },
+       true, false},
+      {"playing, mirrored both ways on a sprite mirrored across",
+       [](BkSprite& s) {
+         s.set_flipX(true);
+         s.animation->add("walk", std::vector<int32_t>{0}, 30, true, true, true);
+         s.animation->play("walk");
+       },
+       false, true},
+      {"added, never played",
+       [](BkSprite& s) {
+         s.set_flipY(true);
+         s.animation->add("walk", std::vector<int32_t>{0}, 30, true, true, true);
+       },
+       false, true},
+      {"played, then stopped",
+       [](BkSprite& s) {
+         s.animation->add("walk", std::vector<int32_t>{0}, 30, true, false, true);
+         s.animation->play("walk");
+         s.animation->stop();
+       },
+       false, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    BkG::camera->clearDrawStack();
+    auto animated = rt::make<BkSprite>(100, 50);
+    animated->loadGraphic(g, true, 24, 24);
+    animated->set_angle(30);
+    row.setUp(*animated);
+    EXPECT_EQ(animated->checkFlipX(), row.mirroredX);
+    EXPECT_EQ(animated->checkFlipY(), row.mirroredY);
+    animated->draw();
+    animated->update(0.05);
+    animated->draw();
+    const std::vector<uint64_t> drawn = drawnState(*animated, {BkG::camera.get()});
+
+    BkG::camera->clearDrawStack();
+    auto flagged = rt::make<BkSprite>(100, 50, g);
+    flagged->set_angle(30);
+    flagged->set_flipX(row.mirroredX);
+    flagged->set_flipY(row.mirroredY);
+    flagged->draw();
+    flagged->draw();
+    EXPECT_EQ(drawn, drawnState(*flagged, {BkG::camera.get()}));
+    animated->destroy();
+    flagged->destroy();
+  }
+  BkG::camera->clearDrawStack();
 }
 
 }  // namespace
