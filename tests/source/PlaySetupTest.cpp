@@ -159,8 +159,16 @@ TEST_F(PlaySetupTest, StoryModeReceptorsStartInPlace) {
 TEST_F(PlaySetupTest, CountdownTicksEveryBeatAndStartsTheSongAtZero) {
   start(chart());  // 100 BPM: a beat is 600 ms
   EXPECT_DOUBLE_EQ(Conductor::songPosition, -3000 + 1000.0 / 120);
+  // Every member seen is held, so that one freed on the way (a faded
+  // picture) cannot lend its address to a new one.
   std::set<brindlekit::BkBasic*> known;
-  play->walk([&](brindlekit::BkBasic* m) { known.insert(m); });
+  std::vector<rt::Ref<brindlekit::BkBasic>> held;
+  const auto isNew = [&](brindlekit::BkBasic* m) {
+    if (!known.insert(m).second) return false;
+    held.emplace_back(m);
+    return true;
+  };
+  play->walk([&](brindlekit::BkBasic* m) { isNew(m); });
   std::vector<brindlekit::BkBasic*> pictures;
   std::vector<int> pictureSteps;
   int stepCount = 1;
@@ -168,7 +176,7 @@ TEST_F(PlaySetupTest, CountdownTicksEveryBeatAndStartsTheSongAtZero) {
     step();
     ++stepCount;
     play->walk([&](brindlekit::BkBasic* m) {
-      if (known.insert(m).second) {
+      if (isNew(m)) {
         pictures.push_back(m);
         pictureSteps.push_back(stepCount);
       }
