@@ -216,6 +216,8 @@ class alignas(64) BkObject : public BkBasic {
   // point: nobody sees the values between the setter calls, so the point
   // and the position take the results once.
   void moveWithKnownSetters(double elapsed);
+  // moveWithKnownSetters for a drifting object.
+  void drift(double elapsed);
 };
 
 inline bool BkObject::sameAngle(double a, double b) {
@@ -241,6 +243,10 @@ inline bool BkObject::callsNothingThisStep(double elapsed) const {
 }
 
 inline void BkObject::moveWithKnownSetters(double elapsed) {
+  if (isDrifting()) {
+    drift(elapsed);
+    return;
+  }
   // One axis: the velocity after the step and the position change, with the
   // same operations, in the same order, as the setter form (updateMotion).
   struct AxisStep {
@@ -255,19 +261,35 @@ inline void BkObject::moveWithKnownSetters(double elapsed) {
     return AxisStep{velocity, step};
   };
   // Each axis reads only its own components, so the order of the axes
-  // changes nothing even when the points are one. A drifting object's
-  // acceleration and drag are 0 or -0, which the rule reads as 0: given as
-  // constants they leave only the bound to work out.
+  // changes nothing even when the points are one.
   BkPoint& point = *velocity;
-  const BkPoint& max = *maxVelocity;
-  const bool drifting = isDrifting();
-  const AxisStep alongX = drifting ? integrate(point.x(), 0, 0, max.x())
-                                   : integrate(point.x(), acceleration->x(), drag->x(), max.x());
-  const AxisStep alongY = drifting ? integrate(point.y(), 0, 0, max.y())
-                                   : integrate(point.y(), acceleration->y(), drag->y(), max.y());
+  const AxisStep alongX = integrate(point.x(), acceleration->x(), drag->x(), maxVelocity->x());
+  const AxisStep alongY = integrate(point.y(), acceleration->y(), drag->y(), maxVelocity->y());
   point.BkPoint::set(alongX.velocity, alongY.velocity);
   x += alongX.step;
   y += alongY.step;
+}
+
+inline void BkObject::drift(double elapsed) {
+  // The velocity rule with no acceleration or drag is only the bound
+  // (BkVelocity::computeVelocity with a positive limit: the limit, then its
+  // negative, each by a "less than" whose false side keeps the velocity, as
+  // for NaN), then the two half steps. Both axes take the same operations,
+  // one pair at a time: each coordinate gets exactly what its own
+  // computation gives.
+  using Pair = double __attribute__((vector_size(16)));
+  BkPoint& point = *velocity;
+  const Pair velocities = {point.x(), point.y()};
+  const Pair limits = {maxVelocity->x(), maxVelocity->y()};
+  Pair bounded = limits < velocities ? limits : velocities;
+  bounded = -limits > bounded ? -limits : bounded;
+  const Pair delta = 0.5 * (bounded - velocities);
+  Pair moved = velocities + delta;
+  const Pair step = moved * elapsed;
+  moved += delta;
+  point.BkPoint::set(moved[0], moved[1]);
+  x += step[0];
+  y += step[1];
 }
 
 inline bool BkObject::stepWithoutCalls(double elapsed) {

@@ -180,7 +180,11 @@ class BkSprite : public BkObject, public IBkAnimationTarget, public rt::WeakTarg
   bool animationActive_ = false;
   // Whether `animation.update` may do anything: false only for the sprite's
   // own controller while it is idle.
-  bool animationMayRun() const { return animation && (animation != watchedAnimation_ || animationActive_); }
+  bool animationMayRun() const {
+    // The common answer first: the sprite's own controller, idle.
+    if (animation == watchedAnimation_ && !animationActive_) return false;
+    return animation != nullptr;
+  }
   // The controller's lines, for prefetchParts while an animation may run
   // (out of line: the controller's class is not known here).
   void prefetchAnimation() const;
