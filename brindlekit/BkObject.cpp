@@ -91,86 +91,13 @@ bool hasEngineSetters(const BkObject& object) {
   return isExactly<BkSprite>(object) || isExactly<BkObject>(object);
 }
 
-// Whether the point's setters only store (not a subclass such as a callback
-// point, which must see each half step).
-bool isPlainPoint(const BkPoint& point) { return isExactly<BkPoint>(point); }
-
 // The point's set, without a call for a plain point (BkPoint::set is inline).
 void setPoint(BkPoint& point, double x, double y) {
-  if (isPlainPoint(point)) {
+  if (isExactly<BkPoint>(point)) {
     point.BkPoint::set(x, y);
   } else {
     point.set(x, y);
   }
-}
-
-// Equal and of the same sign (0 and -0 differ); NaN never counts as unchanged,
-// as the sprite's angle setter treats NaN as a change.
-bool sameAngle(double a, double b) { return a == b && std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); }
-
-// No angular velocity, acceleration or drag, each +0 to the bit (most
-// objects never turn by themselves): the velocity rule then gives +0 again,
-// whatever the limit and the time, so the change is +0 without working it out.
-bool isAtAngularRest(const BkObject& object) {
-  return (std::bit_cast<uint64_t>(object.angularVelocity) | std::bit_cast<uint64_t>(object.angularAcceleration) |
-          std::bit_cast<uint64_t>(object.angularDrag)) == 0;
-}
-
-// One axis of the motion: the velocity after the step and the position
-// change, with the same operations, in the same order, as the setter form.
-struct AxisStep {
-  double velocity;
-  double step;
-};
-
-// The bits of a value without its sign: 0 for 0 and -0 only.
-uint64_t magnitudeBits(double value) { return std::bit_cast<uint64_t>(value) << 1; }
-
-// Neither acceleration nor drag on either axis (0 or -0, which the velocity
-// rule treats alike) and a positive limit on both: an object drifting at a
-// set velocity. Its rule is then only the bound, whatever the velocity.
-bool isDrifting(const BkObject& object) {
-  const bool unforced = (magnitudeBits(object.acceleration->x()) | magnitudeBits(object.acceleration->y()) |
-                         magnitudeBits(object.drag->x()) | magnitudeBits(object.drag->y())) == 0;
-  return unforced && object.maxVelocity->x() > 0 && object.maxVelocity->y() > 0;
-}
-
-AxisStep integrate(double velocity, double acceleration, double drag, double max, double elapsed) {
-  const double delta = 0.5 * (BkVelocity::computeVelocity(velocity, acceleration, drag, max, elapsed) - velocity);
-  velocity += delta;
-  const double step = velocity * elapsed;
-  velocity += delta;
-  return {velocity, step};
-}
-
-// The linear motion for the engine's own setters and a plain velocity point:
-// nobody sees the values between the setter calls, so the point and the
-// position take the results once. Each axis reads only its own components,
-// so the order of the axes changes nothing even when the points are one. A
-// drifting object's acceleration and drag are 0 or -0, which the rule reads
-// as 0: given as constants they leave only the bound to work out.
-void moveWithKnownSetters(BkObject& object, double elapsed) {
-  BkPoint& velocity = *object.velocity;
-  const BkPoint& max = *object.maxVelocity;
-  const bool drifting = isDrifting(object);
-  const AxisStep alongX = drifting ? integrate(velocity.x(), 0, 0, max.x(), elapsed)
-                                   : integrate(velocity.x(), object.acceleration->x(), object.drag->x(), max.x(), elapsed);
-  const AxisStep alongY = drifting ? integrate(velocity.y(), 0, 0, max.y(), elapsed)
-                                   : integrate(velocity.y(), object.acceleration->y(), object.drag->y(), max.y(), elapsed);
-  velocity.BkPoint::set(alongX.velocity, alongY.velocity);
-  object.x += alongX.step;
-  object.y += alongY.step;
-}
-
-// Whether this step calls nothing: `last` and the velocity are plain points,
-// no path runs, the setters are the engine's and the object does not turn by
-// itself, and its angle stays as it is (the step adds +0 * elapsed: -0 may
-// turn to +0, NaN never counts as unchanged, and a step of infinite or NaN
-// length gives NaN).
-bool stepsWithoutCalls(const BkObject& object, double elapsed) {
-  return isPlainPoint(*object.last) && !(object.path && object.path->active) && object.moves &&
-         hasEngineSetters(object) && isPlainPoint(*object.velocity) && isAtAngularRest(object) &&
-         sameAngle(object.angle + object.angularVelocity * elapsed, object.angle);
 }
 
 // The step through the calls it may take, in their order: out of line, so
@@ -183,18 +110,13 @@ bool stepsWithoutCalls(const BkObject& object, double elapsed) {
 
 }  // namespace
 
-// Flattened: the common step's helpers are inlined, as every moving object
-// of a group runs this each step; recordAndMove stays out of line.
-[[gnu::flatten]] void BkObject::update(double elapsed) {
+// The common step is inlined (stepWithoutCalls); recordAndMove stays out of
+// line, so that the common step needs no stack frame.
+void BkObject::update(double elapsed) {
   // A destroyed object has given its points back; it does not move again.
   if (!last) return;
-  if (stepsWithoutCalls(*this, elapsed)) {
-    // What recordAndMove does in this case.
-    last->BkPoint::set(x, y);
-    moveWithKnownSetters(*this, elapsed);
-  } else {
-    recordAndMove(*this, elapsed);
-  }
+  if (hasEngineSetters(*this) && stepWithoutCalls(elapsed)) return;
+  recordAndMove(*this, elapsed);
   wasTouching = touching;
   touching = NONE;
 }
@@ -202,10 +124,10 @@ bool stepsWithoutCalls(const BkObject& object, double elapsed) {
 void BkObject::updateMotion(double elapsed) {
   // Half of the velocity change before the position step and half after, so
   // the position moves with the mean of the old and the new velocity.
-  double delta = isAtAngularRest(*this) ? 0.0
-                                        : 0.5 * (BkVelocity::computeVelocity(angularVelocity, angularAcceleration,
-                                                                             angularDrag, maxAngular, elapsed) -
-                                                 angularVelocity);
+  double delta = isAtAngularRest() ? 0.0
+                                   : 0.5 * (BkVelocity::computeVelocity(angularVelocity, angularAcceleration,
+                                                                        angularDrag, maxAngular, elapsed) -
+                                            angularVelocity);
   angularVelocity += delta;
   const double newAngle = angle + angularVelocity * elapsed;
   const bool engineSetters = hasEngineSetters(*this);
@@ -214,7 +136,7 @@ void BkObject::updateMotion(double elapsed) {
   angularVelocity += delta;
 
   if (engineSetters && isPlainPoint(*velocity)) {
-    moveWithKnownSetters(*this, elapsed);
+    moveWithKnownSetters(elapsed);
     return;
   }
 

@@ -7,6 +7,7 @@
 // and every size is read through get_width / get_height, so subclasses can
 // react. The motion points come from the point pool once, at construction,
 // and go back at destroy: updates allocate nothing.
+#include <bit>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -15,11 +16,12 @@
 #include "brindlekit/BkBasic.h"
 #include "brindlekit/math/BkPoint.h"
 #include "brindlekit/math/BkRect.h"
+#include "brindlekit/math/BkVelocity.h"
+#include "brindlekit/util/BkExactType.h"
+#include "brindlekit/util/BkPath.h"
 #include "brindlekit/util/BkPrefetch.h"
 
 namespace brindlekit {
-
-class BkPath;
 
 // Aligned to a cache line: groups walk thousands of objects every frame, and
 // the field order below counts on knowing where the lines fall.
@@ -94,8 +96,20 @@ class alignas(64) BkObject : public BkBasic {
   // The steps 0 and 1 of prefetch, inline so that a subclass's own prefetch
   // gives them without a call.
   void prefetchObjectFields(Pass pass) const;
+  // Step 0 without the object's first line (flags, position, angle: read by
+  // every pass), which a group walk asks for on its own, further ahead.
+  void prefetchObjectFieldsPastFirstLine(Pass pass) const;
   void prefetchObjectParts(Pass pass) const;
   void update(double elapsed) override;
+  // The whole of update, for an object whose position and angle setters are
+  // known to be the engine's own (exactly a BkObject or BkSprite: the caller
+  // has made sure), when the step calls nothing: `last` and the velocity are
+  // plain points, no path runs, the object moves and does not turn by
+  // itself. Then it runs the step and answers true; otherwise it changes
+  // nothing and answers false. Inline, so that a group walk steps such
+  // members without a call; a sprite's own form also covers its animation
+  // (BkSprite::updateWithoutCalls).
+  bool stepWithoutCalls(double elapsed);
   void updateMotion(double elapsed);
   void destroy() override;
 
@@ -174,15 +188,132 @@ class alignas(64) BkObject : public BkBasic {
   // Reopens the class's registration to add the members above; called by
   // BkG::registerClasses after registerClass.
   static void registerCollisionMembers();
+
+ protected:
+  // --- the parts of the step without calls (inline, below) ---
+
+  // Whether the point's setters only store (not a subclass such as a
+  // callback point, which must see each half step).
+  static bool isPlainPoint(const BkPoint& point) { return isExactly<BkPoint>(point); }
+  // Equal and of the same sign (0 and -0 differ); NaN never counts as
+  // unchanged, as the sprite's angle setter treats NaN as a change.
+  static bool sameAngle(double a, double b);
+  // No angular velocity, acceleration or drag, each +0 to the bit (most
+  // objects never turn by themselves): the velocity rule then gives +0
+  // again, whatever the limit and the time, so the change is +0 without
+  // working it out.
+  bool isAtAngularRest() const;
+  // Neither acceleration nor drag on either axis (0 or -0, which the
+  // velocity rule treats alike) and a positive limit on both: an object
+  // drifting at a set velocity. Its rule is then only the bound.
+  bool isDrifting() const;
+  // Whether this step calls nothing, for the engine's setters (see
+  // stepWithoutCalls): the angle also stays as it is (the step adds
+  // +0 * elapsed: -0 may turn to +0, NaN never counts as unchanged, and a
+  // step of infinite or NaN length gives NaN).
+  bool callsNothingThisStep(double elapsed) const;
+  // The linear motion for the engine's own setters and a plain velocity
+  // point: nobody sees the values between the setter calls, so the point
+  // and the position take the results once.
+  void moveWithKnownSetters(double elapsed);
+  // moveWithKnownSetters for a drifting object.
+  void drift(double elapsed);
 };
 
+inline bool BkObject::sameAngle(double a, double b) {
+  return a == b && std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
+}
+
+inline bool BkObject::isAtAngularRest() const {
+  return (std::bit_cast<uint64_t>(angularVelocity) | std::bit_cast<uint64_t>(angularAcceleration) |
+          std::bit_cast<uint64_t>(angularDrag)) == 0;
+}
+
+inline bool BkObject::isDrifting() const {
+  // The bits of each value without its sign: 0 for 0 and -0 only.
+  const auto magnitudeBits = [](double value) { return std::bit_cast<uint64_t>(value) << 1; };
+  const bool unforced = (magnitudeBits(acceleration->x()) | magnitudeBits(acceleration->y()) |
+                         magnitudeBits(drag->x()) | magnitudeBits(drag->y())) == 0;
+  return unforced && maxVelocity->x() > 0 && maxVelocity->y() > 0;
+}
+
+inline bool BkObject::callsNothingThisStep(double elapsed) const {
+  return isPlainPoint(*last) && !(path && path->active) && moves && isPlainPoint(*velocity) && isAtAngularRest() &&
+         sameAngle(angle + angularVelocity * elapsed, angle);
+}
+
+inline void BkObject::moveWithKnownSetters(double elapsed) {
+  if (isDrifting()) {
+    drift(elapsed);
+    return;
+  }
+  // One axis: the velocity after the step and the position change, with the
+  // same operations, in the same order, as the setter form (updateMotion).
+  struct AxisStep {
+    double velocity;
+    double step;
+  };
+  const auto integrate = [elapsed](double velocity, double acceleration, double drag, double max) {
+    const double delta = 0.5 * (BkVelocity::computeVelocity(velocity, acceleration, drag, max, elapsed) - velocity);
+    velocity += delta;
+    const double step = velocity * elapsed;
+    velocity += delta;
+    return AxisStep{velocity, step};
+  };
+  // Each axis reads only its own components, so the order of the axes
+  // changes nothing even when the points are one.
+  BkPoint& point = *velocity;
+  const AxisStep alongX = integrate(point.x(), acceleration->x(), drag->x(), maxVelocity->x());
+  const AxisStep alongY = integrate(point.y(), acceleration->y(), drag->y(), maxVelocity->y());
+  point.BkPoint::set(alongX.velocity, alongY.velocity);
+  x += alongX.step;
+  y += alongY.step;
+}
+
+inline void BkObject::drift(double elapsed) {
+  // The velocity rule with no acceleration or drag is only the bound
+  // (BkVelocity::computeVelocity with a positive limit: the limit, then its
+  // negative, each by a "less than" whose false side keeps the velocity, as
+  // for NaN), then the two half steps. Both axes take the same operations,
+  // one pair at a time: each coordinate gets exactly what its own
+  // computation gives.
+  using Pair = double __attribute__((vector_size(16)));
+  BkPoint& point = *velocity;
+  const Pair velocities = {point.x(), point.y()};
+  const Pair limits = {maxVelocity->x(), maxVelocity->y()};
+  Pair bounded = limits < velocities ? limits : velocities;
+  bounded = -limits > bounded ? -limits : bounded;
+  const Pair delta = 0.5 * (bounded - velocities);
+  Pair moved = velocities + delta;
+  const Pair step = moved * elapsed;
+  moved += delta;
+  point.BkPoint::set(moved[0], moved[1]);
+  x += step[0];
+  y += step[1];
+}
+
+inline bool BkObject::stepWithoutCalls(double elapsed) {
+  // A destroyed object has given its points back; update leaves it alone.
+  if (!last || !callsNothingThisStep(elapsed)) return false;
+  // What update's calls would do in this case.
+  last->BkPoint::set(x, y);
+  moveWithKnownSetters(elapsed);
+  wasTouching = touching;
+  touching = NONE;
+  return true;
+}
+
 inline void BkObject::prefetchObjectFields(Pass pass) const {
-  // The lines of the fields the pass reads (see the field order above);
-  // collision and health fields stay out.
+  hintLine(this);
+  prefetchObjectFieldsPastFirstLine(pass);
+}
+
+inline void BkObject::prefetchObjectFieldsPastFirstLine(Pass pass) const {
+  // The lines of the fields the pass reads (see the field order above),
+  // from the line after the first; collision and health fields stay out.
   if (pass == Pass::Update) {
-    prefetchFields(this, this, &moves);
+    prefetchFields(this, &velocity, &moves);
   } else {
-    prefetchFields(this, this, &angle);
     prefetchFields(this, &pixelPerfectPosition, &_point);
   }
 }

@@ -153,37 +153,16 @@ void BkSprite::destroy() {
 
 void BkSprite::prefetch(Pass pass, int32_t step) const {
   if (step == 0) {
-    // The object's lines the pass reads, then the sprite's (see the field
-    // order in the header): for an update its first fields (controller and
-    // flags), for a draw everything up to the drawing matrix. The scratch
-    // values and tables declared last stay out.
-    prefetchObjectFields(pass);
-    if (pass == Pass::Update) {
-      prefetchFields(this, &animation, &_angleChanged);
-    } else {
-      prefetchFields(this, &animation, &_matrix);
-    }
-    return;
-  }
-  if (step == 2) {
-    // The frame copy's own rectangle, whose address the copy holds: what
-    // the batch reads for the quad's place in the texture.
-    if (pass == Pass::Draw && _frame) prefetchObjects(_frame->frame.get());
-    return;
-  }
-  prefetchObjectParts(pass);
-  if (animationMayRun()) prefetchObjects(animation.get());
-  if (pass == Pass::Draw) {
-    // Of these points the draw reads the coordinates only.
-    prefetchCoordinates(offset.get());
-    prefetchCoordinates(origin.get());
-    prefetchCoordinates(scale.get());
-    prefetchCoordinates(_halfSize.get());
-    // Of the frame, what placing and batching read: its rectangle and
-    // graphic, flips, type and placement matrix.
-    if (const BkFrame* shown = _frame.get()) prefetchFields(shown, &shown->frame, &shown->tileMatrix);
+    hintLine(this);
+    prefetchFieldsPastFirstLine(pass);
+  } else if (step == 2) {
+    prefetchFrameRect(pass);
+  } else {
+    prefetchParts(pass);
   }
 }
+
+void BkSprite::prefetchAnimation() const { prefetchObjects(animation.get()); }
 
 void BkSprite::update(double elapsed) {
   if (destroyed_) return;
@@ -544,12 +523,17 @@ const rt::Ref<BkRect>& BkSprite::set_clipRect(const rt::Ref<BkRect>& rect) {
 }
 
 double BkSprite::set_angle(double value) {
-  bool changed = value != angle;
+  const bool changed = value != angle;
   angle = value;  // all BkObject::set_angle does
-  if (changed) {
-    _angleChanged = true;
-    if (animationMayRun()) animation->update(0);
-  }
+  if (!changed) return value;
+  _angleChanged = true;
+  if (!animationMayRun()) return value;
+  return showChangedAngle();
+}
+
+[[gnu::noinline]] double BkSprite::showChangedAngle() {
+  animation->update(0);
+  // The animation may have turned the sprite again.
   return angle;
 }
 

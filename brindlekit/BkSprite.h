@@ -20,6 +20,7 @@
 #include "brindlekit/BkObject.h"
 #include "brindlekit/animation/IBkAnimationTarget.h"
 #include "brindlekit/graphics/BkGraphicAsset.h"
+#include "brindlekit/graphics/frames/BkFrame.h"
 #include "display/BlendMode.h"
 #include "display/geom/ColorTransform.h"
 #include "display/geom/Matrix.h"
@@ -53,7 +54,20 @@ class BkSprite : public BkObject, public IBkAnimationTarget, public rt::WeakTarg
   void initVars() override;
   void destroy() override;
   void prefetch(Pass pass, int32_t step) const override;
+  // The steps of prefetch, inline so that a group walk that has made sure of
+  // the class gives them without a call: the sprite's own lines the pass
+  // reads but the first (see BkObject::prefetchObjectFieldsPastFirstLine),
+  // then what those point at, then (a draw) the frame copy's rectangle.
+  void prefetchFieldsPastFirstLine(Pass pass) const;
+  void prefetchParts(Pass pass) const;
+  void prefetchFrameRect(Pass pass) const;
   void update(double elapsed) override;
+  // The whole of update, for a sprite of exactly this class (the caller has
+  // made sure), when it calls nothing: not destroyed, no animation can run
+  // and the object's step calls nothing (BkObject::stepWithoutCalls). Then it
+  // runs it and answers true; otherwise it changes nothing and answers false.
+  // Inline, for the group walks.
+  bool updateWithoutCalls(double elapsed);
   void draw() override;
 
   // --- loading ---
@@ -173,7 +187,17 @@ class BkSprite : public BkObject, public IBkAnimationTarget, public rt::WeakTarg
   bool animationActive_ = false;
   // Whether `animation.update` may do anything: false only for the sprite's
   // own controller while it is idle.
-  bool animationMayRun() const { return animation && (animation != watchedAnimation_ || animationActive_); }
+  bool animationMayRun() const {
+    // The common answer first: the sprite's own controller, idle.
+    if (animation == watchedAnimation_ && !animationActive_) return false;
+    return animation != nullptr;
+  }
+  // The controller's lines, for prefetchParts while an animation may run
+  // (out of line: the controller's class is not known here).
+  void prefetchAnimation() const;
+  // What set_angle does after a change while an animation may run: out of
+  // line, so that the common set_angle needs no stack frame.
+  double showChangedAngle();
 
  public:
   bool _angleChanged = true;
@@ -226,5 +250,44 @@ class BkSprite : public BkObject, public IBkAnimationTarget, public rt::WeakTarg
   std::map<int32_t, FacingFlip> _facingFlip;
   BkGraphicAsset simpleGraphic_;
 };
+
+inline void BkSprite::prefetchFieldsPastFirstLine(Pass pass) const {
+  // The object's lines the pass reads, then the sprite's (see the field
+  // order above): for an update its first fields (controller and flags),
+  // for a draw everything up to the drawing matrix. The scratch values and
+  // tables declared last stay out.
+  prefetchObjectFieldsPastFirstLine(pass);
+  if (pass == Pass::Update) {
+    prefetchFields(this, &animation, &_angleChanged);
+  } else {
+    prefetchFields(this, &animation, &_matrix);
+  }
+}
+
+inline void BkSprite::prefetchParts(Pass pass) const {
+  prefetchObjectParts(pass);
+  if (animationMayRun()) prefetchAnimation();
+  if (pass == Pass::Draw) {
+    // Of these points the draw reads the coordinates only.
+    prefetchCoordinates(offset.get());
+    prefetchCoordinates(origin.get());
+    prefetchCoordinates(scale.get());
+    prefetchCoordinates(_halfSize.get());
+    // Of the frame, what placing and batching read: its rectangle and
+    // graphic, flips, type and placement matrix.
+    if (const BkFrame* shown = _frame.get()) prefetchFields(shown, &shown->frame, &shown->tileMatrix);
+  }
+}
+
+inline void BkSprite::prefetchFrameRect(Pass pass) const {
+  // The frame copy's own rectangle, whose address the copy holds: what the
+  // batch reads for the quad's place in the texture.
+  if (pass == Pass::Draw && _frame) prefetchObjects(_frame->frame.get());
+}
+
+inline bool BkSprite::updateWithoutCalls(double elapsed) {
+  // Whether an animation may run is only read, so it can be asked first.
+  return !destroyed_ && !animationMayRun() && stepWithoutCalls(elapsed);
+}
 
 }  // namespace brindlekit

@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <type_traits>
 
 #include "brindlekit/BkCamera.h"
+#include "brindlekit/BkSprite.h"
+#include "brindlekit/util/BkExactType.h"
+#include "brindlekit/util/BkPrefetch.h"
 
 namespace brindlekit {
 
@@ -157,42 +161,123 @@ int32_t BkTypedGroupBase::countDead() const {
   return count;
 }
 
-void BkTypedGroupBase::prefetchAhead(BkBasic::Pass pass, int32_t index) const {
-  // Far ahead the object's first line (its type, for the call below), then
-  // its own fields, then what those point at, then (for a draw) what those
-  // point at in turn: each step finds the memory the previous one asked for
-  // already there.
-  constexpr int32_t kFirstLine = 12;
-  constexpr int32_t kFields = 8;
-  constexpr int32_t kParts = 4;
-  constexpr int32_t kPartsOfParts = 2;
-  const Slots& slots = *members;
-  const int32_t end = std::min(length, static_cast<int32_t>(slots.size()));
-  if (index + kFirstLine < end) __builtin_prefetch(slots[index + kFirstLine].get());
-  if (index + kFields < end) {
-    if (BkBasic* member = slots[index + kFields].get()) member->prefetch(pass, 0);
-  }
-  if (index + kParts < end) {
-    if (BkBasic* member = slots[index + kParts].get()) member->prefetch(pass, 1);
-  }
-  if (pass == BkBasic::Pass::Draw && index + kPartsOfParts < end) {
-    if (BkBasic* member = slots[index + kPartsOfParts].get()) member->prefetch(pass, 2);
+namespace {
+
+using Pass = BkBasic::Pass;
+
+// How far ahead of the visited slot each hint is given: far ahead the
+// object's first line (its type, which the hints below test), then its own
+// fields, then what those point at, then (for a draw) what those point at
+// in turn: each step finds the memory the previous one asked for already
+// there.
+constexpr int32_t kFirstLine = 12;
+constexpr int32_t kFields = 8;
+constexpr int32_t kParts = 4;
+constexpr int32_t kPartsOfParts = 2;
+static_assert(kFirstLine > kFields && kFields > kParts && kParts > kPartsOfParts, "the farthest slot ahead comes first");
+
+// The engine's own sprite, whose hints and update the walks give inline;
+// null for any other class (a game's own sprite may override them).
+template <class Basic>
+auto* asEngineSprite(Basic* member) {
+  using Sprite = std::conditional_t<std::is_const_v<Basic>, const BkSprite, BkSprite>;
+  return isExactly<BkSprite>(*member) ? static_cast<Sprite*>(member) : nullptr;
+}
+
+// Step kStep of a member's hints (see BkBasic::prefetch). The member's
+// first line was asked for at kFirstLine: an engine sprite's step 0 leaves
+// it out.
+template <Pass kPass, int32_t kStep>
+[[gnu::always_inline]] inline void hintMember(const BkBasic* member) {
+  if (!member) return;
+  if (const BkSprite* sprite = asEngineSprite(member)) {
+    if constexpr (kStep == 0) {
+      sprite->prefetchFieldsPastFirstLine(kPass);
+    } else if constexpr (kStep == 1) {
+      sprite->prefetchParts(kPass);
+    } else {
+      sprite->prefetchFrameRect(kPass);
+    }
+  } else {
+    member->prefetch(kPass, kStep);
   }
 }
 
+// The hints given before visiting slot `index`, of the slots from there
+// to `end`: each slot ahead that lies before the end.
+template <Pass kPass, bool kAllAhead>
+[[gnu::always_inline]] inline void hintSlotsAhead(const BkTypedGroupBase::Slots& slots, int32_t end, int32_t index) {
+  if (kAllAhead || index + kFirstLine < end) hintLine(slots[index + kFirstLine].get());
+  if (kAllAhead || index + kFields < end) hintMember<kPass, 0>(slots[index + kFields].get());
+  if (kAllAhead || index + kParts < end) hintMember<kPass, 1>(slots[index + kParts].get());
+  if (kPass == Pass::Draw && (kAllAhead || index + kPartsOfParts < end)) {
+    hintMember<kPass, 2>(slots[index + kPartsOfParts].get());
+  }
+}
+
+// As hintSlotsAhead, with one test of the end while the walk is far from it.
+template <Pass kPass>
+[[gnu::always_inline]] inline void hintAhead(const BkTypedGroupBase::Slots& slots, int32_t end, int32_t index) {
+  if (index + kFirstLine < end) {
+    hintSlotsAhead<kPass, true>(slots, end, index);
+  } else {
+    hintSlotsAhead<kPass, false>(slots, end, index);
+  }
+}
+
+// The number of slots a walk visits now: it may change with every call.
+int32_t walkEnd(const BkTypedGroupBase::Slots& slots, int32_t length) {
+  return std::min(length, static_cast<int32_t>(slots.size()));
+}
+
+}  // namespace
+
+void BkTypedGroupBase::prefetchAhead(BkBasic::Pass pass, int32_t index) const {
+  const int32_t end = walkEnd(*members, length);
+  if (pass == Pass::Update) {
+    hintAhead<Pass::Update>(*members, end, index);
+  } else {
+    hintAhead<Pass::Draw>(*members, end, index);
+  }
+}
+
+// walkAhead, written out: a member of exactly the engine's sprite class
+// whose step calls nothing is stepped inline (nothing can free it
+// meanwhile, so it is not held); any other member is held for its call.
 void BkTypedGroupBase::update(double elapsed) {
-  walkAhead(BkBasic::Pass::Update, [&](BkBasic* m) {
-    if (m->exists && m->active) m->update(elapsed);
-  });
+  for (int32_t i = 0; members; ++i) {
+    const Slots& slots = *members;
+    const int32_t end = walkEnd(slots, length);
+    if (i >= end) break;
+    hintAhead<Pass::Update>(slots, end, i);
+    BkBasic* member = slots[i].get();
+    if (!member || !member->exists || !member->active) continue;
+    if (BkSprite* sprite = asEngineSprite(member); sprite && sprite->updateWithoutCalls(elapsed)) continue;
+    const rt::Ref<BkBasic> held(member);
+    member->update(elapsed);
+  }
 }
 
 void BkTypedGroupBase::draw() {
   BkCameraListRef previousDefaults = BkCamera::defaultCameras;
   BkCameraListRef groupCameras = get_cameras();
   if (groupCameras) BkCamera::defaultCameras = groupCameras;
-  walkAhead(BkBasic::Pass::Draw, [](BkBasic* m) {
-    if (m->exists && m->visible) m->draw();
-  });
+  // walkAhead, written out: the engine's sprite is drawn without the
+  // virtual call.
+  for (int32_t i = 0; members; ++i) {
+    const Slots& slots = *members;
+    const int32_t end = walkEnd(slots, length);
+    if (i >= end) break;
+    hintAhead<Pass::Draw>(slots, end, i);
+    BkBasic* member = slots[i].get();
+    if (!member || !member->exists || !member->visible) continue;
+    const rt::Ref<BkBasic> held(member);
+    if (BkSprite* sprite = asEngineSprite(member)) {
+      sprite->BkSprite::draw();
+    } else {
+      member->draw();
+    }
+  }
   BkCamera::defaultCameras = previousDefaults;
 }
 

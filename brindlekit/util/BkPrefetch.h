@@ -17,25 +17,31 @@ namespace brindlekit {
 
 inline constexpr std::size_t kPrefetchLine = 64;
 
-// One hint for the line of `address`, kept in every cache level. On x86-64
-// it is written out as the instruction itself: the compiler counts its own
+// One hint for the line of the byte `offset` bytes after `base`, kept in
+// every cache level. The address is worked out as a number and never read
+// through, and a hint never faults, so a null base is fine (its hint is
+// merely wasted) and callers need no test for null. On x86-64 it is
+// written out as the instruction itself: the compiler counts its own
 // prefetch built-in as free of effects, and once a run of them had been
-// unrolled its dead-code pass was seen to drop the whole run.
-[[gnu::always_inline]] inline void hintLine(const void* address) {
+// unrolled its dead-code pass was seen to drop the whole run. The "p"
+// operand lets the offset fold into the instruction's address.
+[[gnu::always_inline]] inline void hintLine(const void* base, std::uintptr_t offset = 0) {
+  const std::uintptr_t address = reinterpret_cast<std::uintptr_t>(base) + offset;
 #if defined(__x86_64__)
-  asm volatile("prefetcht0 %0" : : "m"(*static_cast<const char*>(address)));
+  asm volatile("prefetcht0 %a0" : : "p"(address));
 #else
-  __builtin_prefetch(address);
+  __builtin_prefetch(reinterpret_cast<const void*>(address));
 #endif
 }
 
 // As hintLine, for a line read once and not written: it is not kept in the
 // outer caches, which leaves room there for lines that are read again.
-[[gnu::always_inline]] inline void hintLineOnce(const void* address) {
+[[gnu::always_inline]] inline void hintLineOnce(const void* base, std::uintptr_t offset = 0) {
+  const std::uintptr_t address = reinterpret_cast<std::uintptr_t>(base) + offset;
 #if defined(__x86_64__)
-  asm volatile("prefetchnta %0" : : "m"(*static_cast<const char*>(address)));
+  asm volatile("prefetchnta %a0" : : "p"(address));
 #else
-  __builtin_prefetch(address, 0, 0);
+  __builtin_prefetch(reinterpret_cast<const void*>(address), 0, 0);
 #endif
 }
 
@@ -46,11 +52,10 @@ inline constexpr std::size_t kPrefetchLine = 64;
 template <std::size_t kBytes>
 [[gnu::always_inline]] inline void prefetchSpan(const void* start) {
   static_assert(kBytes > 0);
-  const char* bytes = static_cast<const char*>(start);
   constexpr std::size_t kLines = (kBytes + kPrefetchLine - 1) / kPrefetchLine;
 #pragma GCC unroll 32
-  for (std::size_t line = 0; line < kLines; ++line) hintLine(bytes + line * kPrefetchLine);
-  hintLine(bytes + kBytes - 1);
+  for (std::size_t line = 0; line < kLines; ++line) hintLine(start, line * kPrefetchLine);
+  hintLine(start, kBytes - 1);
 }
 
 // Asks for the lines of the fields from `first` up to the end of `last`, of
@@ -70,28 +75,29 @@ template <class Object, class First, class Last>
 #pragma GCC unroll 32
   for (std::ptrdiff_t line = 0; line < kMostLines; ++line) {
     const std::ptrdiff_t at = from + line * static_cast<std::ptrdiff_t>(kPrefetchLine);
-    if (at < to) hintLine(base + at);
+    if (at < to) hintLine(base, static_cast<std::uintptr_t>(at));
   }
 }
 
-// Asks for the whole of each non-null object (of its static type).
+// Asks for the whole of each object (of its static type); a null one costs
+// its hints only.
 template <class... Objects>
 [[gnu::always_inline]] inline void prefetchObjects(const Objects*... objects) {
-  ((objects ? prefetchSpan<sizeof(Objects)>(objects) : void()), ...);
+  (prefetchSpan<sizeof(Objects)>(objects), ...);
 }
 
 // Asks for the line of a point's coordinates only, for a point whose
 // coordinates are read and nothing else (no call, no type test): they are
 // the point's last fields, so its last byte lies in their line.
 template <class Point>
-inline void prefetchCoordinates(const Point* point) {
-  if (point) hintLine(reinterpret_cast<const char*>(point) + sizeof(Point) - 1);
+[[gnu::always_inline]] inline void prefetchCoordinates(const Point* point) {
+  hintLine(point, sizeof(Point) - 1);
 }
 // As prefetchCoordinates, for values read once in the pass and not written
 // (see hintLineOnce).
 template <class Point>
-inline void prefetchCoordinatesOnce(const Point* point) {
-  if (point) hintLineOnce(reinterpret_cast<const char*>(point) + sizeof(Point) - 1);
+[[gnu::always_inline]] inline void prefetchCoordinatesOnce(const Point* point) {
+  hintLineOnce(point, sizeof(Point) - 1);
 }
 
 }  // namespace brindlekit
