@@ -230,54 +230,48 @@ int32_t walkEnd(const BkTypedGroupBase::Slots& slots, int32_t length) {
   return std::min(length, static_cast<int32_t>(slots.size()));
 }
 
-}  // namespace
-
-void BkTypedGroupBase::prefetchAhead(BkBasic::Pass pass, int32_t index) const {
-  const int32_t end = walkEnd(*members, length);
-  if (pass == Pass::Update) {
-    hintAhead<Pass::Update>(*members, end, index);
-  } else {
-    hintAhead<Pass::Draw>(*members, end, index);
+// The update and draw walks: slots 0 .. length-1, both re-read before each
+// slot, the hints for the slots ahead given first. `visit` gets each member
+// that is there unheld, and holds it for any call that may free it.
+template <Pass kPass, class Visit>
+[[gnu::always_inline]] inline void walkWithHints(const BkTypedGroupBase& group, Visit&& visit) {
+  for (int32_t i = 0; group.members; ++i) {
+    const BkTypedGroupBase::Slots& slots = *group.members;
+    const int32_t end = walkEnd(slots, group.length);
+    if (i >= end) break;
+    hintAhead<kPass>(slots, end, i);
+    if (BkBasic* member = slots[i].get()) visit(member);
   }
 }
 
-// walkAhead, written out: a member of exactly the engine's sprite class
-// whose step calls nothing is stepped inline (nothing can free it
-// meanwhile, so it is not held); any other member is held for its call.
+}  // namespace
+
+// A member of exactly the engine's sprite class whose step calls nothing is
+// stepped inline (nothing can free it meanwhile, so it is not held); any
+// other member is held for its call.
 void BkTypedGroupBase::update(double elapsed) {
-  for (int32_t i = 0; members; ++i) {
-    const Slots& slots = *members;
-    const int32_t end = walkEnd(slots, length);
-    if (i >= end) break;
-    hintAhead<Pass::Update>(slots, end, i);
-    BkBasic* member = slots[i].get();
-    if (!member || !member->exists || !member->active) continue;
-    if (BkSprite* sprite = asEngineSprite(member); sprite && sprite->updateWithoutCalls(elapsed)) continue;
+  walkWithHints<Pass::Update>(*this, [elapsed](BkBasic* member) {
+    if (!member->exists || !member->active) return;
+    if (BkSprite* sprite = asEngineSprite(member); sprite && sprite->updateWithoutCalls(elapsed)) return;
     const rt::Ref<BkBasic> held(member);
     member->update(elapsed);
-  }
+  });
 }
 
 void BkTypedGroupBase::draw() {
   BkCameraListRef previousDefaults = BkCamera::defaultCameras;
   BkCameraListRef groupCameras = get_cameras();
   if (groupCameras) BkCamera::defaultCameras = groupCameras;
-  // walkAhead, written out: the engine's sprite is drawn without the
-  // virtual call.
-  for (int32_t i = 0; members; ++i) {
-    const Slots& slots = *members;
-    const int32_t end = walkEnd(slots, length);
-    if (i >= end) break;
-    hintAhead<Pass::Draw>(slots, end, i);
-    BkBasic* member = slots[i].get();
-    if (!member || !member->exists || !member->visible) continue;
+  // The engine's sprite is drawn without the virtual call.
+  walkWithHints<Pass::Draw>(*this, [](BkBasic* member) {
+    if (!member->exists || !member->visible) return;
     const rt::Ref<BkBasic> held(member);
     if (BkSprite* sprite = asEngineSprite(member)) {
       sprite->BkSprite::draw();
     } else {
       member->draw();
     }
-  }
+  });
   BkCamera::defaultCameras = previousDefaults;
 }
 

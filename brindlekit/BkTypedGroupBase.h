@@ -70,17 +70,6 @@ class BkTypedGroupBase : public BkBasic {
     }
   }
 
-  // As walk, asking for the memory of members some slots ahead of the one
-  // being visited (see BkBasic::prefetch): the update and draw walks.
-  template <class Fn>
-  void walkAhead(BkBasic::Pass pass, Fn&& fn) const {
-    for (int32_t i = 0; members && i < length && i < static_cast<int32_t>(members->size()); ++i) {
-      prefetchAhead(pass, i);
-      rt::Ref<BkBasic> member = (*members)[i];
-      if (member) fn(member.get());
-    }
-  }
-
   // The group behind an object: the object itself for a group, the inner
   // group of a sprite group, else null.
   static BkTypedGroupBase* resolveGroup(BkBasic* objectOrGroup);
@@ -102,8 +91,6 @@ class BkTypedGroupBase : public BkBasic {
   }
 
  protected:
-  // The hints walkAhead gives before visiting slot `index`.
-  void prefetchAhead(BkBasic::Pass pass, int32_t index) const;
   rt::Ref<BkBasic> addBasic(const rt::Ref<BkBasic>& object);
   rt::Ref<BkBasic> insertBasic(int32_t position, const rt::Ref<BkBasic>& object);
   rt::Ref<BkBasic> removeBasic(const rt::Ref<BkBasic>& object, bool splice);
