@@ -28,9 +28,8 @@ namespace {
 BkDrawQuadsItem* currentQuadBatch(const BkCamera& camera, const BkGraphic* graphic, bool colored,
                                   bool hasColorOffsets, int32_t blendCode, std::optional<display::BlendMode> blend,
                                   bool smooth, const BkGraphicsShader* shader) {
-  if (!camera._currentDrawItem || camera._currentDrawItem->type != BkDrawItemType::TILES) return nullptr;
-  BkDrawQuadsItem& current = *camera._headTiles;
-  return current.takes(graphic, colored, hasColorOffsets, blendCode, blend, smooth, shader) ? &current : nullptr;
+  return BkDrawQuadsItem::joinedBatch(camera._currentDrawItem, camera._headTiles.get(), graphic, colored,
+                                     hasColorOffsets, blendCode, blend, smooth, shader);
 }
 
 }  // namespace

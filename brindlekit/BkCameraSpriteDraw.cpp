@@ -67,7 +67,8 @@ ScreenBox screenBox(const BkSprite& sprite, const BkPoint& scroll) {
 [[gnu::always_inline]] inline void floorToIntPair(double& x, double& y) {
 #if defined(__SSE2__)
   const __m128d v = _mm_set_pd(y, x);
-  const __m128d inRange = _mm_and_pd(_mm_cmpge_pd(v, _mm_set1_pd(INT32_MIN)), _mm_cmplt_pd(v, _mm_set1_pd(2147483648.0)));
+  const __m128d inRange =
+      _mm_and_pd(_mm_cmpge_pd(v, _mm_set1_pd(INT32_MIN)), _mm_cmplt_pd(v, _mm_set1_pd(2147483648.0)));
   if (_mm_movemask_pd(inRange) == 3) [[likely]] {
     const __m128d truncated = _mm_cvtepi32_pd(_mm_cvttpd_epi32(v));
     const __m128d floored = _mm_sub_pd(truncated, _mm_and_pd(_mm_cmpgt_pd(truncated, v), _mm_set1_pd(1.0)));
@@ -165,13 +166,11 @@ ScreenBox screenBox(const BkSprite& sprite, const BkPoint& scroll) {
                                                             std::optional<display::BlendMode> blend, bool smooth,
                                                             const BkGraphicsShader* shader) {
   if (!frame || !frame->parent) return nullptr;
-  if (!camera._currentDrawItem || camera._currentDrawItem->type != BkDrawItemType::TILES) return nullptr;
-  BkDrawQuadsItem& current = *camera._headTiles;
-  if (!isExactly<BkDrawQuadsItem>(current)) return nullptr;
-  const bool joins = current.takes(frame->parent.get(), BkDrawQuadsItem::multipliesColor(transform),
-                                   BkDrawQuadsItem::offsetsColor(transform), BkDrawBaseItem::blendToInt(blend),
-                                   blend, smooth, shader);
-  return joins ? &current : nullptr;
+  BkDrawQuadsItem* batch = BkDrawQuadsItem::joinedBatch(
+      camera._currentDrawItem, camera._headTiles.get(), frame->parent.get(),
+      BkDrawQuadsItem::multipliesColor(transform), BkDrawQuadsItem::offsetsColor(transform),
+      BkDrawBaseItem::blendToInt(blend), blend, smooth, shader);
+  return batch && isExactly<BkDrawQuadsItem>(*batch) ? batch : nullptr;
 }
 
 // Hands the placed frame, whose matrix `m` has just been stored as the

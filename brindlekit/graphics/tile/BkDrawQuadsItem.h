@@ -55,6 +55,17 @@ class BkDrawQuadsItem : public BkDrawBaseItem {
   // coloured or gives it offsets.
   static bool multipliesColor(const display::ColorTransform* transform);
   static bool offsetsColor(const display::ColorTransform* transform);
+  // `newestBatch` when the newest item a camera drew (`newestItem`) is that
+  // batch and a quad with these settings joins it; null when a new batch
+  // must start.
+  static BkDrawQuadsItem* joinedBatch(const BkDrawBaseItem* newestItem, BkDrawQuadsItem* newestBatch,
+                                      const BkGraphic* graphic, bool colored, bool hasColorOffsets, int32_t blendCode,
+                                      std::optional<display::BlendMode> blend, bool smooth,
+                                      const BkGraphicsShader* shader) {
+    if (!newestItem || newestItem->type != BkDrawItemType::TILES) return nullptr;
+    return newestBatch->takes(graphic, colored, hasColorOffsets, blendCode, blend, smooth, shader) ? newestBatch
+                                                                                                    : nullptr;
+  }
   // Whether a quad with these settings joins this batch instead of starting
   // a new one.
   bool takes(const BkGraphic* graphic, bool colored, bool hasColorOffsets, int32_t blendCode,
