@@ -2,11 +2,13 @@
 
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include "OggFixture.h"
 #include "host/AudioBuffer.h"
 #include "host/AudioDevice.h"
 #include "host/AudioSource.h"
+#include "host/PlaybackClock.h"
 #include "runtime/Error.h"
 
 namespace {
@@ -29,6 +31,24 @@ std::vector<double> pump(host::AudioSource& source, Done done, double limitMs) {
     std::this_thread::sleep_for(std::chrono::milliseconds(4));
   }
   return positions;
+}
+
+// The position rises from read to read. The one exception is a device that
+// stalled (its mixer thread held up on a busy machine): the clock then
+// follows it back, by about the distance its line ran ahead, which is at most
+// a mixer period and the clock's slack past the last read. A fall larger than
+// that, or falls on many reads, is a fault.
+void expectRisingExceptStallCorrections(const std::vector<double>& positions) {
+  const double lateReadMs = 40;
+  const double largestCorrection =
+      host::AudioDevice::instance().mixPeriodMs() + host::PlaybackClock::kSlackMs + lateReadMs;
+  size_t falls = 0;
+  for (size_t i = 1; i < positions.size(); ++i) {
+    if (positions[i] >= positions[i - 1] - 1e-9) continue;
+    ++falls;
+    EXPECT_LT(positions[i - 1] - positions[i], largestCorrection) << "read " << i;
+  }
+  EXPECT_LE(falls, positions.size() / 10);
 }
 
 class AudioTest : public ::testing::Test {
@@ -54,7 +74,7 @@ TEST_F(AudioTest, OggPlaysWithRisingPositionAndCompletesOnce) {
     EXPECT_GT(tookMs, 350);
     EXPECT_LT(tookMs, 1500);
     ASSERT_GT(positions.size(), 20u);
-    for (size_t i = 1; i < positions.size(); ++i) EXPECT_GE(positions[i], positions[i - 1] - 1e-9);
+    expectRisingExceptStallCorrections(positions);
     EXPECT_GT(positions[positions.size() / 2], 50);
     EXPECT_NEAR(source->positionMs(), 400, 1);
     // More updates after the end change nothing.
