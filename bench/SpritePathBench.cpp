@@ -11,6 +11,13 @@
 // neither does the GPU's (here the software rasterizer threads') work after
 // submission: the benchmark waits for it outside the measured time.
 //
+// `BM_SpritePathEngineBackToBack` runs the same engine frames one straight
+// after the other, with no render and no wait between them: each step finds
+// the sprites' lines where the step before left them. Set beside
+// `BM_SpritePathEngine`, where a render and the rasterizer's work (and some
+// milliseconds) pass between steps, it tells the engine's own work from the
+// cost of fetching its data again each frame.
+//
 // A software GL driver also works on the calling thread inside its entry
 // points (vertex processing and binning in the draw call, copies in buffer
 // uploads), and that is not the renderer's own cost. So the renderer is
@@ -121,25 +128,33 @@ class SpriteScene {
 
 enum class Part { Engine, Renderer, RendererWithoutDraws };
 
-void runSpritePath(benchmark::State& state, Part part) {
+// Opens the scene of the benchmark's arguments (sprites, size in pixels);
+// false, with the benchmark skipped, where it cannot be shown.
+bool openScene(benchmark::State& state, std::optional<SpriteScene>& opened) {
   if (!std::getenv("DISPLAY")) {
     state.SkipWithError("no display server (DISPLAY is not set)");
-    return;
+    return false;
   }
   const int sprites = static_cast<int>(state.range(0));
   const double scale = static_cast<double>(state.range(1)) / 64.0;  // sprite size in pixels
-  std::optional<SpriteScene> opened;
   try {
     opened.emplace(sprites, scale);
   } catch (const rt::Error& error) {
     state.SkipWithError(error.what());
-    return;
+    return false;
   }
-  SpriteScene& scene = *opened;
-  if (!scene.ok()) {
+  if (!opened->ok()) {
     state.SkipWithError("no window");
-    return;
+    return false;
   }
+  return true;
+}
+
+void runSpritePath(benchmark::State& state, Part part) {
+  std::optional<SpriteScene> opened;
+  if (!openScene(state, opened)) return;
+  SpriteScene& scene = *opened;
+  const int sprites = static_cast<int>(state.range(0));
   uint64_t allocations = 0;
   double partSeconds = 0, updateSeconds = 0, uploadSeconds = 0, drawSeconds = 0;
   uint64_t timedCalls = 0;
@@ -191,6 +206,26 @@ void runSpritePath(benchmark::State& state, Part part) {
 
 // Engine: a fixed step and the draw into draw items and canvas commands.
 void BM_SpritePathEngine(benchmark::State& state) { runSpritePath(state, Part::Engine); }
+
+// The engine's frames back to back: no render, no wait between them.
+void BM_SpritePathEngineBackToBack(benchmark::State& state) {
+  std::optional<SpriteScene> opened;
+  if (!openScene(state, opened)) return;
+  SpriteScene& scene = *opened;
+  const int sprites = static_cast<int>(state.range(0));
+  uint64_t allocations = 0;
+  for (auto _ : state) {
+    bench::AllocationScope scope;
+    const double start = bench::threadCpuSeconds();
+    scene.step();
+    state.SetIterationTime(bench::threadCpuSeconds() - start);
+    allocations += scope.allocations();
+  }
+  state.counters["ns_per_sprite"] = benchmark::Counter(
+      static_cast<double>(sprites) * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["allocations_per_frame"] =
+      benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+}
 // Renderer: the stage walk, vertex writing and upload, and the draw calls.
 void BM_SpritePathRenderer(benchmark::State& state) { runSpritePath(state, Part::Renderer); }
 // The renderer's own cost: the same without the driver's drawing.
@@ -206,6 +241,7 @@ void spriteArguments(benchmark::internal::Benchmark* b) {
   b->UseManualTime()->Unit(benchmark::kMillisecond);
 }
 BENCHMARK(BM_SpritePathEngine)->Apply(spriteArguments);
+BENCHMARK(BM_SpritePathEngineBackToBack)->Apply(spriteArguments);
 BENCHMARK(BM_SpritePathRenderer)->Apply(spriteArguments);
 BENCHMARK(BM_SpritePathRendererWithoutDraws)->Apply(spriteArguments);
 
