@@ -132,13 +132,7 @@ void Graphics::beginGradientFill(GradientType type, const std::vector<uint32_t>&
 void Graphics::endFill() { append(GraphicsCommand::Kind::EndFill); }
 
 void Graphics::drawRect(double x, double y, double width, double height) {
-  GraphicsCommand& cmd = append(GraphicsCommand::Kind::DrawRect);
-  cmd.n[0] = x;
-  cmd.n[1] = y;
-  cmd.n[2] = width;
-  cmd.n[3] = height;
-  includePoint(x, y);
-  includePoint(x + width, y + height);
+  appendBox(GraphicsCommand::Kind::DrawRect, x, y, width, height);
 }
 
 void Graphics::drawCircle(double x, double y, double radius) { drawEllipse(x - radius, y - radius, radius * 2, radius * 2); }
@@ -164,7 +158,11 @@ void Graphics::drawRoundRect(double x, double y, double width, double height, do
 }
 
 void Graphics::drawEllipse(double x, double y, double width, double height) {
-  GraphicsCommand& cmd = append(GraphicsCommand::Kind::DrawEllipse);
+  appendBox(GraphicsCommand::Kind::DrawEllipse, x, y, width, height);
+}
+
+void Graphics::appendBox(GraphicsCommand::Kind kind, double x, double y, double width, double height) {
+  GraphicsCommand& cmd = append(kind);
   cmd.n[0] = x;
   cmd.n[1] = y;
   cmd.n[2] = width;

@@ -90,6 +90,8 @@ class Graphics : public rt::Object {
 
  private:
   GraphicsCommand& append(GraphicsCommand::Kind kind);
+  // A shape given by its box (x, y, width, height), which the bounds take in.
+  void appendBox(GraphicsCommand::Kind kind, double x, double y, double width, double height);
   void includePoint(double x, double y);
   static rt::Ref<BitmapData> gradientStrip(const std::vector<uint32_t>& colors, const std::vector<double>& alphas,
                                            const std::vector<double>& ratios, InterpolationMethod method);
