@@ -20,11 +20,14 @@ export ALSOFT_DRIVERS=null
 export SDL_AUDIODRIVER=dummy
 
 # The GL tests need a display server: start a virtual one when there is none.
+# -noreset: by default the server resets whenever its last client leaves, and
+# drops a connection that arrives meanwhile, so a test that starts the game
+# just as another test closes its window would find no display.
 if [ -z "${DISPLAY:-}" ] && command -v Xvfb >/dev/null 2>&1; then
   for display_number in $(seq 90 130); do
     [ -e "/tmp/.X${display_number}-lock" ] || [ -e "/tmp/.X11-unix/X${display_number}" ] || break
   done
-  Xvfb ":${display_number}" -screen 0 1280x720x24 -nolisten tcp >/dev/null 2>&1 &
+  Xvfb ":${display_number}" -screen 0 1280x720x24 -nolisten tcp -noreset >/dev/null 2>&1 &
   xvfb_pid=$!
   trap 'kill "$xvfb_pid" 2>/dev/null || true' EXIT
   for _ in $(seq 50); do
