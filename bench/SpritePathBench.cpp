@@ -226,6 +226,7 @@ void BM_SpritePathEngineBackToBack(benchmark::State& state) {
   state.counters["allocations_per_frame"] =
       benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
 }
+
 // Renderer: the stage walk, vertex writing and upload, and the draw calls.
 void BM_SpritePathRenderer(benchmark::State& state) { runSpritePath(state, Part::Renderer); }
 // The renderer's own cost: the same without the driver's drawing.

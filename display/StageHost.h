@@ -17,8 +17,9 @@ class GLRenderer;
 // to the stage's objects and every render event draws the stage (when the
 // window has a GL context); input, focus and window events become the stage's
 // keyboard, mouse, "activate"/"deactivate", "resize" and full-screen changes.
-// Keyboard events go to the focused object, mouse events to the stage. The stage's frame rate and
-// display state are applied to the application and window on each frame.
+// Keyboard events go to the focused object, mouse events to the stage. The
+// stage's frame rate and display state are applied to the application and
+// window on each frame.
 class StageHost : public host::ApplicationListener {
  public:
   // Listens to `application` until destroyed. The stage takes the window's
