@@ -15,8 +15,8 @@
 #include "GLBenchWindow.h"
 #include "display/Stage.h"
 #include "display/gl/GLRenderer.h"
-#include "source/WebmIoFile.h"
-#include "source/WebmPlayer.h"
+#include "source/cutscene/WebmIoFile.h"
+#include "source/cutscene/WebmPlayer.h"
 
 namespace {
 

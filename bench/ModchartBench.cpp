@@ -18,8 +18,8 @@
 #include "host/AssetLibrary.h"
 #include "host/AssetManifest.h"
 #include "host/Assets.h"
-#include "source/ModchartPlay.h"
-#include "source/ModchartState.h"
+#include "source/modchart/ModchartPlay.h"
+#include "source/modchart/ModchartState.h"
 
 namespace {
 

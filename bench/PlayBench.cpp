@@ -30,14 +30,14 @@
 #include "host/LocalStore.h"
 #include "runtime/File.h"
 #include "runtime/TraceFunction.h"
-#include "source/Conductor.h"
-#include "source/Note.h"
-#include "source/Paths.h"
-#include "source/PlayScreens.h"
-#include "source/PlayState.h"
-#include "source/PlayerSettings.h"
-#include "source/SongOffsetFile.h"
-#include "source/VestoEngineData.h"
+#include "source/play/Note.h"
+#include "source/play/PlayScreens.h"
+#include "source/play/PlayState.h"
+#include "source/settings/PlayerSettings.h"
+#include "source/settings/VestoEngineData.h"
+#include "source/shell/Paths.h"
+#include "source/song/Conductor.h"
+#include "source/song/SongOffsetFile.h"
 
 namespace {
 

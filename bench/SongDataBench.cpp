@@ -7,8 +7,8 @@
 
 #include "bench/AllocationCounter.h"
 #include "runtime/Trace.h"
-#include "source/Conductor.h"
-#include "source/Song.h"
+#include "source/song/Conductor.h"
+#include "source/song/Song.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The beatwick executable: the last-chance error handler around the start-up.
 #include "runtime/UncaughtError.h"
-#include "source/ApplicationMain.h"
+#include "source/shell/ApplicationMain.h"
 
 int main(int argc, char** argv) {
   rt::UncaughtError::installTerminateHandler();

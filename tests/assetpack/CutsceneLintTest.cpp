@@ -7,7 +7,7 @@
 
 #include "PackFixture.h"
 #include "runtime/Std.h"
-#include "source/WebmDecoder.h"
+#include "source/cutscene/WebmDecoder.h"
 
 namespace assetpack_test {
 namespace {

@@ -2,7 +2,7 @@
 // without a single script error, and uses the camera, HUD, note, actor and
 // tween functions it is meant to show.
 #include "PackFixture.h"
-#include "source/ModchartTestSupport.h"
+#include "tests/source/modchart/ModchartTestSupport.h"
 
 namespace assetpack_test {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "GoldenImage.h"
 #include "brindlekit/camera/GoldenWindow.h"
-#include "source/PlayTestSupport.h"
+#include "tests/source/play/PlayTestSupport.h"
 
 namespace beatwick::test {
 namespace {

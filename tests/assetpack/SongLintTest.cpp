@@ -10,7 +10,7 @@
 #include <set>
 
 #include "PackFixture.h"
-#include "source/Song.h"
+#include "source/song/Song.h"
 
 namespace assetpack_test {
 namespace {

@@ -2,11 +2,11 @@
 // Set-up for the option, replay and pause screens' tests: a game off the stage (its step count
 // moved by hand), the settings at their defaults, the first player's
 // controls and the play's statics at their start values.
-#include "SourceTestSupport.h"
 #include "brindlekit/BkGame.h"
-#include "source/PlayState.h"
-#include "source/PlayerSettings.h"
-#include "source/VestoEngineData.h"
+#include "source/play/PlayState.h"
+#include "source/settings/PlayerSettings.h"
+#include "source/settings/VestoEngineData.h"
+#include "tests/source/SourceTestSupport.h"
 
 namespace beatwick::test {
 

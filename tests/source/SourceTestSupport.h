@@ -19,7 +19,7 @@
 #include "host/Assets.h"
 #include "host/TempDir.h"
 #include "host/LocalStore.h"
-#include "source/Paths.h"
+#include "source/shell/Paths.h"
 
 namespace beatwick::test {
 

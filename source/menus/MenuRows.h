@@ -1,0 +1,26 @@
+#pragma once
+// The sprite-letter rows of the options, replay and pause menus: built one
+// per text, and laid out around the selected row (which is opaque; the
+// others are dimmed).
+#include <string>
+#include <vector>
+
+#include "brindlekit/BkTypedGroup.h"
+#include "source/menus/Alphabet.h"
+
+namespace beatwick {
+
+class MenuRows {
+ public:
+  MenuRows() = delete;
+
+  static constexpr double DIMMED = 0.6;
+
+  // Replaces the group's rows by one bold row per text, 70 pixels apart.
+  static void fill(brindlekit::BkTypedGroup<Alphabet>& rows, const std::vector<std::string>& texts);
+  static rt::Ref<Alphabet> row(int index, const std::string& text);
+  // Each row's distance from the selected one, and its emphasis.
+  static void select(brindlekit::BkTypedGroup<Alphabet>& rows, int selected);
+};
+
+}  // namespace beatwick

@@ -1,0 +1,71 @@
+#include "source/modchart/ModchartSandbox.h"
+
+#include <lua.hpp>
+
+namespace beatwick {
+
+namespace {
+
+void openLibrary(lua_State* L, lua_CFunction opener, const char* name) {
+  lua_pushcfunction(L, opener);
+  lua_pushstring(L, name);
+  lua_call(L, 1, 0);
+}
+
+void removeGlobal(lua_State* L, const char* name) {
+  lua_pushnil(L);
+  lua_setfield(L, LUA_GLOBALSINDEX, name);
+}
+
+// Drops a module from the registry's list of loaded modules as well, so no
+// later door (there is none today) could hand it back.
+void forgetModule(lua_State* L, const char* name) {
+  lua_getfield(L, LUA_REGISTRYINDEX, "_LOADED");
+  if (lua_istable(L, -1)) {
+    lua_pushnil(L);
+    lua_setfield(L, -2, name);
+  }
+  lua_pop(L, 1);
+  removeGlobal(L, name);
+}
+
+// Replaces the os table by one holding only time and clock.
+void reduceOs(lua_State* L) {
+  lua_getfield(L, LUA_GLOBALSINDEX, LUA_OSLIBNAME);
+  lua_createtable(L, 0, 2);
+  for (const char* kept : {"time", "clock"}) {
+    lua_getfield(L, -2, kept);
+    lua_setfield(L, -2, kept);
+  }
+  lua_pushvalue(L, -1);
+  lua_setfield(L, LUA_GLOBALSINDEX, LUA_OSLIBNAME);
+  lua_getfield(L, LUA_REGISTRYINDEX, "_LOADED");
+  if (lua_istable(L, -1)) {
+    lua_pushvalue(L, -2);
+    lua_setfield(L, -2, LUA_OSLIBNAME);
+  }
+  lua_pop(L, 3);
+}
+
+}  // namespace
+
+void ModchartSandbox::open(lua_State* L) {
+  openLibrary(L, luaopen_base, "");
+  openLibrary(L, luaopen_table, LUA_TABLIBNAME);
+  openLibrary(L, luaopen_string, LUA_STRLIBNAME);
+  openLibrary(L, luaopen_math, LUA_MATHLIBNAME);
+  openLibrary(L, luaopen_os, LUA_OSLIBNAME);
+  // Opening the jit module is what turns the compiler on.
+  openLibrary(L, luaopen_jit, LUA_JITLIBNAME);
+  forgetModule(L, LUA_JITLIBNAME);
+  // The base library brings coroutines along in this engine.
+  forgetModule(L, LUA_COLIBNAME);
+  reduceOs(L);
+  for (const char* name : {"dofile", "loadfile", "load", "loadstring", "require", "module"}) removeGlobal(L, name);
+}
+
+int ModchartSandbox::load(lua_State* L, std::string_view text, const std::string& chunkName) {
+  return luaL_loadbufferx(L, text.data(), text.size(), chunkName.c_str(), "t");
+}
+
+}  // namespace beatwick

@@ -1,0 +1,444 @@
+#include "source/modchart/ModchartState.h"
+
+#include <lua.hpp>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "brindlekit/BkG.h"
+#include "brindlekit/animation/BkAnimationController.h"
+#include "brindlekit/system/BkAssets.h"
+#include "display/BitmapData.h"
+#include "host/Application.h"
+#include "host/Assets.h"
+#include "host/Image.h"
+#include "host/Window.h"
+#include "runtime/Error.h"
+#include "runtime/Reflect.h"
+#include "runtime/SafePath.h"
+#include "runtime/Std.h"
+#include "runtime/Trace.h"
+#include "source/modchart/LuaValues.h"
+#include "source/modchart/ModchartActorFunctions.h"
+#include "source/modchart/ModchartCameraFunctions.h"
+#include "source/modchart/ModchartNoteFunctions.h"
+#include "source/modchart/ModchartSandbox.h"
+#include "source/modchart/ModchartTweenFunctions.h"
+#include "source/modchart/ModchartWindowFunctions.h"
+#include "source/settings/SaveValue.h"
+#include "source/shell/LoadingState.h"
+#include "source/shell/Paths.h"
+#include "source/song/Conductor.h"
+
+namespace beatwick {
+
+using brindlekit::BkG;
+using brindlekit::BkSprite;
+
+std::map<std::string, rt::Ref<BkSprite>, std::less<>> ModchartState::luaSprites;
+
+namespace {
+
+ModchartState* openBridge = nullptr;
+uint64_t bridgesOpened = 0;
+
+struct NameHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view name) const noexcept { return std::hash<std::string_view>()(name); }
+};
+
+// The process-wide callback table: registered Lua name to its body.
+std::unordered_map<std::string, ModchartFunction::Body, NameHash, std::equal_to<>>& callbacks() {
+  static std::unordered_map<std::string, ModchartFunction::Body, NameHash, std::equal_to<>> table;
+  return table;
+}
+
+std::string text(const ModchartArgs& args, size_t index) { return args.text(index).value_or(""); }
+
+rt::Dynamic makeSprite(ModchartState& bridge, const ModchartArgs& args) {
+  if (!args.text(1)) throw rt::Error("makeSprite: the sprite needs an id");
+  return rt::Dynamic(bridge.makeLuaSprite(text(args, 0), *args.text(1), args.flag(2)));
+}
+
+rt::Dynamic changeTolp(ModchartState& bridge, const ModchartArgs& args) {
+  bridge.changeTolpCharacter(text(args, 0));
+  return rt::Dynamic();
+}
+
+rt::Dynamic changeZovrel(ModchartState& bridge, const ModchartArgs& args) {
+  bridge.changeZovrelCharacter(text(args, 0));
+  return rt::Dynamic();
+}
+
+rt::Dynamic getProperty(ModchartState& bridge, const ModchartArgs& args) {
+  return bridge.getPropertyByName(text(args, 0));
+}
+
+constexpr std::array<ModchartFunction, 4> bridgeFunctions{{
+    {"makeSprite", &makeSprite},
+    {"changeTolpCharacter", &changeTolp},
+    {"changeZovrelCharacter", &changeZovrel},
+    {"getProperty", &getProperty},
+}};
+
+std::vector<ModchartFunction> buildFunctionList() {
+  std::vector<ModchartFunction> list;
+  for (ModchartFunctionList group :
+       {ModchartFunctionList(bridgeFunctions), ModchartCameraFunctions::functions(),
+        ModchartNoteFunctions::functions(), ModchartActorFunctions::functions(),
+        ModchartWindowFunctions::functions(), ModchartTweenFunctions::functions()}) {
+    list.insert(list.end(), group.begin(), group.end());
+  }
+  return list;
+}
+
+void alert(const std::string& message) {
+  host::Application* application = host::Application::current();
+  if (application && application->window()) {
+    application->window()->alert(message, ModchartState::ALERT_TITLE);
+  } else {
+    RT_TRACE(std::string(ModchartState::ALERT_TITLE) + ": " + message);
+  }
+}
+
+std::string errorText(lua_State* L, int index) {
+  size_t length = 0;
+  const char* message = lua_type(L, index) == LUA_TSTRING || lua_type(L, index) == LUA_TNUMBER
+                            ? lua_tolstring(L, index, &length)
+                            : nullptr;
+  return message ? std::string(message, length) : std::string("(error object is not a string)");
+}
+
+rt::Ref<display::BitmapData> readPng(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) throw rt::Error("cannot open " + path);
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  return brindlekit::BkAssets::bitmapFromImage(*host::Image::decodePng(bytes, path));
+}
+
+}  // namespace
+
+ModchartState::ModchartState(ModchartPlay& play) : play_(&play) {}
+
+ModchartState::~ModchartState() { die(); }
+
+ModchartState* ModchartState::current() { return openBridge; }
+
+ModchartFunctionList ModchartState::functions() {
+  static const std::vector<ModchartFunction> list = buildFunctionList();
+  return list;
+}
+
+std::vector<std::pair<const char*, double>> ModchartState::initialGlobals(ModchartPlay& play) {
+  const double scrollSpeed = SaveValue::number("scrollSpeed");
+  brindlekit::BkCamera* game = BkG::camera.get();
+  brindlekit::BkCamera* hud = play.camHUD();
+  BkSprite* strumLine = play.strumLine();
+  return {
+      {"difficulty", play.storyDifficulty()},
+      {"bpm", Conductor::bpm},
+      {"scrollspeed", scrollSpeed == 1 ? play.chartSpeed() : scrollSpeed},
+      {"fpsCap", SaveValue::number("fpsCap")},
+      {"downscroll", SaveValue::isTrue("downscroll") ? 1 : 0},
+      {"curStep", 0},
+      {"curBeat", 0},
+      {"crochet", Conductor::stepCrochet},
+      {"safeZoneOffset", Conductor::safeZoneOffset},
+      {"hudZoom", hud ? hud->zoom : 0},
+      {"cameraZoom", game ? game->zoom : 0},
+      {"cameraAngle", game ? game->angle : 0},
+      {"camHudAngle", hud ? hud->angle : 0},
+      {"followXOffset", 0},
+      {"followYOffset", 0},
+      {"showOnlyStrums", 0},
+      {"strumLine1Visible", 1},
+      {"strumLine2Visible", 1},
+      {"screenWidth", BkG::width},
+      {"screenHeight", BkG::height},
+      {"windowWidth", BkG::width},
+      {"windowHeight", BkG::height},
+      {"hudWidth", hud ? hud->width : 0},
+      {"hudHeight", hud ? hud->height : 0},
+      {"mustHit", 0},
+      {"strumLineY", strumLine ? strumLine->y : 0},
+  };
+}
+
+rt::Ref<ModchartState> ModchartState::createModchartState(ModchartPlay& play) { return openFor(play, nullptr); }
+
+rt::Ref<ModchartState> ModchartState::createModchartState(std::unique_ptr<ModchartPlay> play) {
+  ModchartPlay& view = *play;
+  return openFor(view, std::move(play));
+}
+
+rt::Ref<ModchartState> ModchartState::openFor(ModchartPlay& play, std::unique_ptr<ModchartPlay> owned) {
+  if (openBridge) openBridge->die();
+  // Script sprites belong to the play that made them; a new bridge starts
+  // without the old play's sprites (and without keeping them alive).
+  luaSprites.clear();
+  rt::Ref<ModchartState> bridge(new ModchartState(play));
+  bridge->ownedPlay_ = std::move(owned);
+  bridge->open();
+  return bridge;
+}
+
+bool ModchartState::open() {
+  RT_TRACE("opening a lua state (because we are cool :))");
+  lua_ = luaL_newstate();
+  if (!lua_) {
+    reportFailure("not enough memory for a Lua state");
+    return false;
+  }
+  openBridge = this;
+  generation_ = ++bridgesOpened;
+  ModchartSandbox::open(lua_);
+  RT_TRACE(std::string("Lua version: ") + LUA_VERSION);
+  RT_TRACE(std::string("LuaJIT version: ") + LUAJIT_VERSION);
+
+  std::string script;
+  std::string chunkName;
+  try {
+    const std::string id = Paths::lua(play_->songFolder() + "/modchart");
+    chunkName = "@" + id;
+    script = host::Assets::getText(id);
+  } catch (const rt::Error& error) {
+    reportFailure(error.message());
+    return false;
+  }
+  if (ModchartSandbox::load(lua_, script, chunkName) != 0 || lua_pcall(lua_, 0, LUA_MULTRET, 0) != 0) {
+    reportFailure(errorText(lua_, -1));
+    return false;
+  }
+  lua_settop(lua_, 0);
+
+  for (const auto& [name, value] : initialGlobals(*play_)) setVar(name, value);
+  registerFunctions();
+  publishReceptors();
+  return true;
+}
+
+void ModchartState::reportFailure(const std::string& message) {
+  alert("LUA COMPILE ERROR:\n" + message);
+  die();
+  BkG::switchState(LoadingState::getNextState(LoadingState::menuScreen(), false, play_->storyWeek()));
+}
+
+void ModchartState::registerFunctions() {
+  for (const ModchartFunction& function : functions()) {
+    callbacks().insert_or_assign(function.name, function.body);
+    lua_pushstring(lua_, function.name);
+    lua_pushcclosure(lua_, &ModchartState::dispatch, 1);
+    lua_setfield(lua_, LUA_GLOBALSINDEX, function.name);
+  }
+}
+
+void ModchartState::publishReceptors() {
+  for (int32_t i = 0; i < play_->receptorCount(); ++i) {
+    BkSprite* receptor = play_->receptor(i);
+    if (!receptor) continue;
+    const std::string index = std::to_string(i);
+    RT_TRACE(rt::Dynamic::floatToString(receptor->x) + " " + rt::Dynamic::floatToString(receptor->y) + " " +
+             rt::Dynamic::floatToString(receptor->angle) + " | strum" + index);
+    setVar("defaultStrum" + index + "X", std::floor(receptor->x));
+    setVar("defaultStrum" + index + "Y", std::floor(receptor->y));
+    setVar("defaultStrum" + index + "Angle", std::floor(receptor->angle));
+    RT_TRACE("Adding strum" + index);
+  }
+}
+
+std::string ModchartState::executeState(std::string_view name, rt::Args args) {
+  if (!lua_) return "";
+  const rt::Dynamic status = callLua(name, args);
+  if (!status.isInt() || status.asInt() == 0) return "";
+  auto found = lastHookErrors_.find(std::string(name));
+  return found == lastHookErrors_.end() ? "" : found->second;
+}
+
+rt::Dynamic ModchartState::callLua(std::string_view name, rt::Args args, std::string_view type) {
+  if (!lua_) return rt::Dynamic();
+  lua_State* L = lua_;
+  const int top = lua_gettop(L);
+  if (!lua_checkstack(L, static_cast<int>(args.size()) + 2)) return rt::Dynamic(LUA_ERRMEM);
+  lua_pushlstring(L, name.data(), name.size());
+  lua_gettable(L, LUA_GLOBALSINDEX);
+  if (lua_isnil(L, -1)) {
+    // A hook the script does not define: skipped without a word.
+    lua_settop(L, top);
+    return convert(rt::Dynamic(LUA_ERRRUN), type);
+  }
+  for (const rt::Dynamic& arg : args) LuaValues::push(L, arg);
+  const int status = lua_pcall(L, static_cast<int>(args.size()), 1, 0);
+  if (status != 0 && lua_ == L) logHookError(name, errorText(L, -1));
+  if (lua_ == L) lua_settop(L, top);
+  return convert(rt::Dynamic(status), type);
+}
+
+void ModchartState::logHookError(std::string_view name, const std::string& message) {
+  std::string& last = lastHookErrors_[std::string(name)];
+  if (last == message) return;
+  last = message;
+  RT_TRACE("Lua error in " + std::string(name) + ": " + message);
+}
+
+void ModchartState::setVar(std::string_view name, double value) {
+  if (!lua_) return;
+  lua_pushlstring(lua_, name.data(), name.size());
+  lua_pushnumber(lua_, value);
+  lua_settable(lua_, LUA_GLOBALSINDEX);
+}
+
+void ModchartState::setVar(std::string_view name, const rt::Dynamic& value) {
+  setVar(name, value.isBool() ? (value.asBool() ? 1.0 : 0.0) : value.isNumber() ? value.toFloat() : 0.0);
+}
+
+rt::Dynamic ModchartState::getVar(std::string_view name, std::string_view type) {
+  if (!lua_) return rt::Dynamic();
+  lua_pushlstring(lua_, name.data(), name.size());
+  lua_gettable(lua_, LUA_GLOBALSINDEX);
+  rt::Dynamic value = LuaValues::toHost(lua_, -1);
+  lua_pop(lua_, 1);
+  return value.isNull() ? value : convert(value, type);
+}
+
+std::optional<std::string> ModchartState::getLuaErrorMessage(lua_State* L) {
+  std::optional<std::string> message;
+  const int type = lua_type(L, -1);
+  if (type == LUA_TSTRING || type == LUA_TNUMBER) message = errorText(L, -1);
+  lua_pop(L, 1);
+  return message;
+}
+
+void ModchartState::die() {
+  for (const rt::Ref<brindlekit::BkTween>& tween : tweens_) {
+    if (!tween->finished) tween->cancel();
+  }
+  tweens_.clear();
+  if (lua_) lua_close(lua_);
+  lua_ = nullptr;
+  if (openBridge == this) openBridge = nullptr;
+}
+
+void ModchartState::keepTween(const rt::Ref<brindlekit::BkTween>& tween) {
+  std::erase_if(tweens_, [](const rt::Ref<brindlekit::BkTween>& kept) { return kept->finished; });
+  tweens_.push_back(tween);
+}
+
+rt::Dynamic ModchartState::convert(const rt::Dynamic& value, std::string_view type) const {
+  return LuaValues::convert(value, type);
+}
+
+// ---- dispatcher ----
+
+int ModchartState::dispatch(lua_State* L) {
+  int results = 0;
+  // Everything with a destructor lives inside dispatchInto, so the Lua error
+  // raised here unwinds no C++ frame that still owns something.
+  if (!dispatchInto(L, results)) return lua_error(L);
+  return results;
+}
+
+bool ModchartState::dispatchInto(lua_State* L, int& results) {
+  size_t nameLength = 0;
+  const char* name = lua_tolstring(L, lua_upvalueindex(1), &nameLength);
+  auto found = name ? callbacks().find(std::string_view(name, nameLength)) : callbacks().end();
+  ModchartState* bridge = openBridge;
+  if (found == callbacks().end() || !bridge || bridge->lua_ != L) return true;
+
+  const int count = lua_gettop(L);
+  if (count > static_cast<int>(MAX_ARGUMENTS)) {
+    lua_pushstring(L, "> 5 arguments is not supported");
+    return false;
+  }
+  try {
+    std::array<rt::Dynamic, MAX_ARGUMENTS> values;
+    for (int i = 0; i < count; ++i) values[static_cast<size_t>(i)] = LuaValues::toHost(L, i + 1);
+    const rt::Dynamic result =
+        found->second(*bridge, ModchartArgs(rt::Args(values.data(), static_cast<size_t>(count))));
+    if (result.isNull()) return true;
+    LuaValues::push(L, result);
+    results = 1;
+    return true;
+  } catch (const rt::Error& error) {
+    lua_pushlstring(L, error.message().data(), error.message().size());
+  } catch (const std::exception& error) {
+    lua_pushstring(L, error.what());
+  }
+  return false;
+}
+
+// ---- actors, sprites, characters ----
+
+rt::Dynamic ModchartState::getActorByName(std::string_view id) {
+  if (id == "zovrel") return rt::Dynamic(play_->character(ModchartPlay::Role::Player));
+  if (id == "tolp") return rt::Dynamic(play_->character(ModchartPlay::Role::Opponent));
+  if (id == "duvessa") return rt::Dynamic(play_->character(ModchartPlay::Role::Partner));
+  if (auto sprite = luaSprites.find(id); sprite != luaSprites.end()) return rt::Dynamic(sprite->second);
+  if (std::optional<int32_t> index = rt::Std::parseInt(id)) {
+    if (*index < 0 || *index >= play_->receptorCount()) return rt::Dynamic();
+    return rt::Dynamic(rt::refOf(play_->receptor(*index)));
+  }
+  return rt::Reflect::getProperty(play_->self(), id);
+}
+
+rt::Dynamic ModchartState::getPropertyByName(std::string_view id) { return rt::Reflect::field(play_->self(), id); }
+
+std::string ModchartState::imageFolder() const {
+  std::string root = std::filesystem::current_path().string();
+  if (root.empty() || (root.back() != '/' && root.back() != '\\')) root += "/";
+  return root + "assets/data/" + play_->songFolder();
+}
+
+std::string ModchartState::makeLuaSprite(const std::string& imageName, const std::string& spriteId,
+                                         bool behindCharacters) {
+  // The name comes from the script: it must stay inside the song's folder.
+  const std::string path = rt::SafePath::join(imageFolder(), imageName + ".png");
+  rt::Ref<display::BitmapData> image;
+  try {
+    image = readPng(path);
+  } catch (const rt::Error& error) {
+    throw rt::Error("makeSprite: cannot read the image " + imageName + ": " + error.message());
+  }
+  const double ratio = std::min({1.0, static_cast<double>(BkG::width) / image->width(),
+                                 static_cast<double>(BkG::height) / image->height()});
+  const int width = std::max(1, static_cast<int>(image->width() * ratio));
+  const int height = std::max(1, static_cast<int>(image->height() * ratio));
+  auto pixels = rt::make<display::BitmapData>(width, height, true, 0u);
+  pixels->draw(*image, display::Matrix(ratio, 0, 0, ratio, 0, 0), std::nullopt, std::nullopt, std::nullopt, true);
+  auto sprite = rt::make<BkSprite>(0, 0);
+  sprite->set_pixels(pixels);
+  luaSprites.insert_or_assign(spriteId, sprite);
+
+  if (behindCharacters) {
+    using Role = ModchartPlay::Role;
+    const std::array<rt::Ref<BkSprite>, 3> characters{play_->character(Role::Partner),
+                                                      play_->character(Role::Player),
+                                                      play_->character(Role::Opponent)};
+    for (const auto& character : characters) play_->removeObject(character);
+    play_->addObject(sprite);
+    for (const auto& character : characters) play_->addObject(character);
+  } else {
+    play_->addObject(sprite);
+  }
+  return spriteId;
+}
+
+void ModchartState::changeTolpCharacter(const std::string& id) { changeCharacter(ModchartPlay::Role::Opponent, id); }
+
+void ModchartState::changeZovrelCharacter(const std::string& id) { changeCharacter(ModchartPlay::Role::Player, id); }
+
+void ModchartState::changeCharacter(ModchartPlay::Role role, const std::string& id) {
+  rt::Ref<BkSprite> old = play_->character(role);
+  const double x = old ? old->x : 0;
+  const double y = old ? old->y : 0;
+  if (old) play_->removeObject(old);
+  rt::Ref<BkSprite> replacement = play_->makeCharacter(role, x, y, id);
+  play_->setCharacter(role, replacement);
+  play_->addObject(replacement);
+  if (BkSprite* icon = play_->icon(role); icon && icon->animation) icon->animation->play(id);
+}
+
+}  // namespace beatwick

@@ -1,0 +1,126 @@
+#include "source/online/DiscordClient.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
+
+#include "runtime/Std.h"
+#include "runtime/Trace.h"
+
+namespace beatwick {
+
+namespace {
+
+constexpr std::chrono::seconds kProcessInterval{2};
+
+struct Loop {
+  std::mutex mutex;
+  std::condition_variable wake;
+  std::thread thread;
+  bool stopping = false;
+};
+
+Loop& loop() {
+  static Loop l;
+  return l;
+}
+
+void runClientLoop() {
+  RT_TRACE("Discord Client starting...");
+  DiscordRpc::start({DiscordClient::clientID(), &DiscordClient::onReady, &DiscordClient::onError,
+                     &DiscordClient::onDisconnected});
+  RT_TRACE("Discord Client started.");
+  Loop& l = loop();
+  std::unique_lock lock(l.mutex);
+  while (!l.stopping) {
+    lock.unlock();
+    DiscordRpc::process();
+    lock.lock();
+    l.wake.wait_for(lock, kProcessInterval, [&] { return l.stopping; });
+  }
+}
+
+}  // namespace
+
+std::function<double()> DiscordClient::clock = [] {
+  using namespace std::chrono;
+  return static_cast<double>(duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
+};
+
+std::string DiscordClient::clientID() {
+  const char* setting = std::getenv("BEATWICK_PRESENCE_CLIENT_ID");
+  return setting ? setting : "";
+}
+
+void DiscordClient::initialize() {
+  Loop& l = loop();
+  {
+    std::lock_guard lock(l.mutex);
+    if (l.thread.joinable()) return;
+    l.stopping = false;
+  }
+  l.thread = std::thread(runClientLoop);
+  RT_TRACE("Discord Client initialized");
+}
+
+DiscordPresence DiscordClient::presenceFor(const std::string& details, const std::optional<std::string>& state,
+                                           const std::optional<std::string>& smallImageKey, bool hasStartTimestamp,
+                                           std::optional<double> endTimestamp) {
+  const double start = hasStartTimestamp ? clock() : 0;
+  double end = endTimestamp.value_or(0);
+  if (end > 0) end = start + end;
+  DiscordPresence presence;
+  presence.details = details;
+  presence.state = state;
+  presence.smallImageKey = smallImageKey;
+  presence.largeImageKey = "icon";
+  presence.largeImageText = "brassmoor";
+  presence.startTimestamp = rt::Std::int_(start / 1000);
+  presence.endTimestamp = rt::Std::int_(end / 1000);
+  return presence;
+}
+
+void DiscordClient::changePresence(const std::string& details, const std::optional<std::string>& state,
+                                   const std::optional<std::string>& smallImageKey, bool hasStartTimestamp,
+                                   std::optional<double> endTimestamp) {
+  DiscordRpc::presence(presenceFor(details, state, smallImageKey, hasStartTimestamp, endTimestamp));
+}
+
+void DiscordClient::shutdown() { DiscordRpc::shutdown(); }
+
+void DiscordClient::stop() {
+  Loop& l = loop();
+  {
+    std::lock_guard lock(l.mutex);
+    l.stopping = true;
+  }
+  l.wake.notify_all();
+  if (l.thread.joinable()) l.thread.join();
+  DiscordRpc::shutdown();
+}
+
+bool DiscordClient::isRunning() {
+  Loop& l = loop();
+  std::lock_guard lock(l.mutex);
+  return l.thread.joinable();
+}
+
+void DiscordClient::onReady() {
+  DiscordPresence menu;
+  menu.details = "In the Menus";
+  menu.largeImageKey = "icon";
+  menu.largeImageText = "brassmoor";
+  DiscordRpc::presence(menu);
+}
+
+void DiscordClient::onError(int code, const std::string& message) {
+  RT_TRACE("Error! " + std::to_string(code) + " : " + message);
+}
+
+void DiscordClient::onDisconnected(int code, const std::string& message) {
+  RT_TRACE("Disconnected! " + std::to_string(code) + " : " + message);
+}
+
+}  // namespace beatwick

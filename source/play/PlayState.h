@@ -1,0 +1,315 @@
+#pragma once
+// The screen on which one song is played. Its statics carry what crosses
+// screens: the chart, the story-mode progress, the replay mode, the running
+// play itself (`instance`), its characters, receptor groups and rating
+// counts. The screen that starts a play sets the statics it needs and
+// switches to a new PlayState; `create` builds the stage, characters, notes
+// and HUD and starts the opening; `update` runs the song.
+//
+// Every field and static is reachable by name (registerClass), so the Lua
+// bridge can read and write them on the running play.
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "brindlekit/BkCamera.h"
+#include "brindlekit/BkObject.h"
+#include "brindlekit/BkSprite.h"
+#include "brindlekit/BkTypedGroup.h"
+#include "brindlekit/system/BkSound.h"
+#include "brindlekit/text/BkText.h"
+#include "brindlekit/ui/BkBar.h"
+#include "brindlekit/util/BkTimer.h"
+#include "source/play/PlayModchart.h"
+#include "source/play/PlaySettings.h"
+#include "source/shell/MusicBeatState.h"
+#include "source/song/JudgementCounts.h"
+#include "source/song/Replay.h"
+#include "source/song/Song.h"
+
+namespace beatwick {
+
+class Character;
+class Zovrel;
+class HealthIcon;
+class Note;
+
+class PlayState : public MusicBeatState {
+ public:
+  using SpriteGroup = brindlekit::BkTypedGroup<brindlekit::BkSprite>;
+  using NoteGroup = brindlekit::BkTypedGroup<Note>;
+  using Clock = std::chrono::steady_clock;
+
+  // --- statics ---
+  static PlayState* instance;
+  static std::string curStage;
+  static rt::Ref<Song> SONG;
+  static bool isStoryMode;
+  static int32_t storyWeek;
+  static std::vector<std::string> storyPlaylist;
+  static int32_t storyDifficulty;
+  static int32_t weekSong;
+  static int32_t shits;
+  static int32_t bads;
+  static int32_t goods;
+  static int32_t sicks;
+  static rt::Ref<brindlekit::BkSprite> songPosBG;
+  static rt::Ref<brindlekit::BkBar> songPosBar;
+  static rt::Ref<Replay> rep;
+  static bool loadRep;
+  static std::array<bool, 4> noteBools;
+  static rt::Ref<Character> tolp;
+  static rt::Ref<Character> duv;
+  static rt::Ref<Zovrel> zovrel;
+  static rt::Ref<brindlekit::BkObject> prevCamFollow;
+  static rt::Ref<SpriteGroup> strumLineNotes;
+  static rt::Ref<SpriteGroup> playerStrums;
+  static rt::Ref<SpriteGroup> cpuStrums;
+  static int32_t misses;
+  static bool offsetTesting;
+  static int32_t campaignScore;
+  static constexpr double daPixelZoom = 6.0;
+  static bool theFunne;
+  static int32_t repPresses;
+  static int32_t repReleases;
+  static double timeCurrently;
+  static double timeCurrentlyR;
+  static double songOffset;
+  static rt::Ref<PlayModchart> luaModchart;
+  static double songRate;
+  // The portal medal a completed story week unlocks.
+  static int32_t weekMedalId;
+
+  // Puts every static back to its start-up value (tests and a fresh start).
+  static void initStatics();
+  static void registerClass();
+
+  // --- instance fields ---
+  double songLength = 0;
+  rt::Ref<brindlekit::BkText> vestoEngineWatermark;
+  std::string storyDifficultyText;
+  std::string iconRPC;
+  std::string detailsText;
+  std::string detailsPausedText;
+  rt::Ref<brindlekit::BkSound> vocals;
+  rt::Ref<NoteGroup> notes;
+  std::vector<rt::Ref<Note>> unspawnNotes;
+  rt::Ref<brindlekit::BkSprite> strumLine;
+  int32_t curSection = 0;
+  rt::Ref<brindlekit::BkObject> camFollow;
+  bool camZooming = false;
+  std::string curSong;
+  int32_t duvSpeed = 1;
+  double health = 1.0;
+  int32_t combo = 0;
+  double accuracy = 0;
+  double accuracyDefault = 0;
+  double totalNotesHit = 0;
+  double totalNotesHitDefault = 0;
+  int32_t totalPlayed = 0;
+  bool ss = false;
+  rt::Ref<brindlekit::BkSprite> healthBarBG;
+  rt::Ref<brindlekit::BkBar> healthBar;
+  double songPositionBar = 0;
+  bool generatedMusic = false;
+  bool startingSong = false;
+  rt::Ref<HealthIcon> iconP1;
+  rt::Ref<HealthIcon> iconP2;
+  rt::Ref<brindlekit::BkCamera> camHUD;
+  rt::Ref<brindlekit::BkCamera> camGame;
+  // Times of recent player hits, oldest first (a vector, so counting the
+  // hits of the last second allocates nothing once it has grown).
+  std::vector<Clock::time_point> notesHitArray;
+  std::vector<std::string> dialogue = {"tolp:blah blah blah", "zov:coolswag"};
+  rt::Ref<brindlekit::BkText> songName;
+  rt::Ref<brindlekit::BkSprite> varno;
+  bool talking = true;
+  int32_t songScore = 0;
+  int32_t songScoreDef = 0;
+  rt::Ref<brindlekit::BkText> scoreTxt;
+  rt::Ref<brindlekit::BkText> replayTxt;
+  double defaultCamZoom = 1.05;
+  bool inCutscene = false;
+  bool triggeredAlready = false;
+  bool allowedToHeadbang = false;
+  rt::Ref<brindlekit::BkText> botPlayState;
+  std::vector<double> saveNotes;
+  bool executeModchart = false;
+  rt::Ref<brindlekit::BkTimer> startTimer;
+  bool perfectMode = false;
+  int32_t previousFrameTime = 0;
+  int32_t lastReportedPlayheadPosition = 0;
+  double songTime = 0;
+  bool songStarted = false;
+  bool paused = false;
+  bool startedCountdown = false;
+  bool canPause = true;
+  int32_t nps = 0;
+  int32_t maxNPS = 0;
+  int32_t timeShown = 0;
+  rt::Ref<brindlekit::BkText> currentTimingShown;
+  int32_t mashing = 0;
+  int32_t mashViolations = 0;
+  // The dialogue box the intro shows (null when dialogue boxes are not available).
+  rt::Ref<brindlekit::BkBasic> dialogueBox;
+
+  explicit PlayState(rt::Ref<brindlekit::TransitionData> transIn = nullptr,
+                     rt::Ref<brindlekit::TransitionData> transOut = nullptr);
+
+  void addObject(const rt::Ref<brindlekit::BkBasic>& object);
+  void removeObject(const rt::Ref<brindlekit::BkBasic>& object);
+
+  void create() override;
+  void lorrowIntro(const rt::Ref<brindlekit::BkBasic>& box);
+  void startCountdown();
+  void startSong();
+  void generateSong(const std::string& dataPath);
+  static int32_t sortByShit(const Note& a, const Note& b);
+  void generateStaticArrows(int32_t player);
+  void tweenCamIn();
+  void openSubState(const rt::Ref<brindlekit::BkSubState>& subState) override;
+  void closeSubState() override;
+  void resyncVocals();
+  void update(double elapsed) override;
+  void endSong();
+  void popUpScore(Note& note);
+  static bool NearlyEquals(double a, double b, double tolerance = 10);
+  void keyShit();
+  void noteMiss(int32_t direction = 1, Note* note = nullptr);
+  void updateAccuracy();
+  int32_t getKeyPresses(Note* note);
+  void noteCheck(const std::array<bool, 4>& controlArray, Note& note);
+  void goodNoteHit(Note& note, bool resetMashViolation = true);
+  void stepHit() override;
+  void beatHit() override;
+  void destroy() override;
+
+  // The song folder of the chart's name, with the two folders named apart.
+  static std::string songFolderName(const std::string& song);
+  // The counts the letter rank and the score line are built from.
+  static JudgementCounts judgementCounts();
+  // A replay play-back takes the replay's bot play, scroll speed and scroll
+  // direction into the settings, keeping the player's own values aside
+  // (once, so a restart of the replay keeps the first snapshot); every way
+  // out of such a play puts them back. Nothing happens outside replays.
+  static void restorePlayerSettings();
+  static std::optional<std::array<rt::Dynamic, 3>> playerOwnSettings;
+  // The settings of the current frame.
+  const PlaySettings& settings() const { return settings_; }
+
+ private:
+  // Set-up pieces.
+  void chooseDialogue(const std::string& folder);
+  void createCharacters(rt::Ref<brindlekit::BkPoint> camPos);
+  void applyReplaySettings();
+  void createCamera(const rt::Ref<brindlekit::BkPoint>& camPos);
+  void giveHudCameras();
+  void chooseIntro();
+  void lightsOnIntro();
+  void reportPresence(const std::string& details, const std::string& state);
+  std::string presenceDetails() const;
+  std::string presenceState() const;
+
+  // Frame-update pieces.
+  void feedModchart(double elapsed);
+  void countNotesPerSecond();
+  void handleDebugKeys();
+  void updateScoreLine();
+  // Draws the score line once at the widest the chart can make it, so its
+  // picture is sized at set-up and a longer score mid-song is drawn in place.
+  void warmScoreLine();
+  void updateHealthIcons();
+  void advanceClock();
+  void runSectionEvents();
+  void cheer();
+  void cameraToOpponent();
+  void cameraToPlayer();
+  void easeZoom();
+  void runSongEvents();
+  void die();
+  void pause();
+  void spawnNotes();
+  void stepNotes();
+  // Places, plays or retires one note; false when it left the group.
+  bool stepNote(Note& note);
+  void placeNote(Note& note);
+  void clipSustain(Note& note);
+  bool playOpponentNote(Note& note);
+  void followReceptor(Note& note);
+  void resetOpponentReceptors();
+  void lightReceptor(brindlekit::BkSprite& receptor, bool confirm);
+
+  // Input pieces.
+  void holdSustains(const std::array<bool, 4>& hold);
+  void judgePresses(const std::array<bool, 4>& press);
+  void autoPlay();
+  void returnToIdle(const std::array<bool, 4>& hold);
+  void setReceptorLooks(const std::array<bool, 4>& hold, const std::array<bool, 4>& press);
+  void removeNote(Note& note, bool destroyNote);
+
+  // Hit feedback pieces. The rating and combo-digit sprites come from a pool
+  // and fade out by the play's clock, and the timing text is one text
+  // reused, so a hit allocates nothing once the pool has grown to the
+  // song's busiest moment.
+  struct PopUp {
+    rt::Ref<brindlekit::BkSprite> sprite;
+    int32_t kind = 0;  // the rating's row, or kDigitKind + digit
+    bool inUse = false;
+    bool rating = false;  // a rating's fade also fades the timing text
+    double delay = 0;     // seconds shown before the fade starts
+    double age = 0;       // seconds since it was shown
+  };
+  void applyRating(const std::string& rating);
+  void showComboDigits(const brindlekit::BkSprite& rating);
+  rt::Ref<brindlekit::BkSprite> takePopUp(int32_t kind, const std::string& image, double sizeShare, double delay,
+                                          bool rating);
+  PopUp& makePopUp(int32_t kind, const std::string& image, double sizeShare);
+  // Fills the pool for the chart's busiest moment, so hits allocate nothing.
+  void warmPopUps();
+  // The most notes of the chart (or only player hits) within any span of
+  // that many milliseconds.
+  int32_t mostNotesWithin(double windowMs, bool playerHitsOnly) const;
+  int32_t mostPopUpHits() const;
+  // Gives the cameras room to draw the chart's busiest frame.
+  void reserveFrameDrawing();
+  // Notes join the play this long before their time.
+  static constexpr double kSpawnAheadMs = 3500;
+  rt::Ref<brindlekit::BkText> takeTimingText();
+  void fadePopUps(double elapsed);
+  void endPopUp(PopUp& popUp);
+
+  // Song end pieces.
+  void nextStorySong();
+  void endWeek();
+
+  // Everything the score line is made from; the line is rebuilt only when
+  // one of these changed since it was last made.
+  struct ScoreLineInputs {
+    bool accuracyDisplay = false;
+    bool botplay = false;
+    bool npsDisplay = false;
+    int32_t safeFrames = 0;
+    int32_t score = 0;
+    int32_t scoreDef = 0;
+    int32_t nps = 0;
+    int32_t maxNps = 0;
+    double accuracy = 0;
+    JudgementCounts counts;
+    bool operator==(const ScoreLineInputs&) const = default;
+  };
+
+  static std::string scoreLineText(const ScoreLineInputs& inputs);
+
+  PlaySettings settings_;
+  std::optional<ScoreLineInputs> scoreLineInputs_;
+  std::vector<PopUp> popUps_;
+  rt::Ref<brindlekit::BkText> timingText_;
+  int32_t countdownTick_ = 0;
+  int32_t walkIndex_ = -1;
+  double frameSpeed_ = 1;
+};
+
+}  // namespace beatwick

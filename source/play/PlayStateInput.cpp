@@ -1,0 +1,251 @@
+// The player's four lanes: held sustains, pressed notes, misses under the
+// ghost-tapping rule, key mashing, bot play and replay play-back, the idle
+// return and the receptor looks.
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+
+#include "brindlekit/BkG.h"
+#include "brindlekit/animation/BkAnimation.h"
+#include "brindlekit/animation/BkAnimationController.h"
+#include "brindlekit/math/BkMath.h"
+#include "brindlekit/math/BkRandom.h"
+#include "brindlekit/system/frontEnds/SoundFrontEnd.h"
+#include "runtime/Trace.h"
+#include "source/play/Note.h"
+#include "source/play/PlayState.h"
+#include "source/shell/HelperFunctions.h"
+#include "source/shell/Paths.h"
+#include "source/song/Conductor.h"
+#include "source/song/Ratings.h"
+#include "source/stage/Character.h"
+#include "source/stage/Zovrel.h"
+
+namespace beatwick {
+
+using brindlekit::BkG;
+using brindlekit::BkSprite;
+
+namespace {
+
+const char* const kLuaWords[] = {"left", "down", "up", "right"};
+const char* const kSingAnims[] = {"singLEFT", "singDOWN", "singUP", "singRIGHT"};
+const char* const kMissAnims[] = {"singLEFTmiss", "singDOWNmiss", "singUPmiss", "singRIGHTmiss"};
+
+bool any(const std::array<bool, 4>& lanes) { return lanes[0] || lanes[1] || lanes[2] || lanes[3]; }
+
+int32_t laneOf(const Note& note) { return static_cast<int32_t>(std::floor(std::abs(note.noteData))) & 3; }
+
+bool usable(const Note* note) { return note && note->exists && note->alive; }
+
+}  // namespace
+
+void PlayState::keyShit() {
+  std::array<bool, 4> hold = {false, false, false, false};
+  std::array<bool, 4> press = hold;
+  if (auto controls = get_controls()) {
+    hold = {controls->LEFT(), controls->DOWN(), controls->UP(), controls->RIGHT()};
+    press = {controls->LEFT_P(), controls->DOWN_P(), controls->UP_P(), controls->RIGHT_P()};
+  }
+  if (luaModchart) {
+    for (int32_t lane = 0; lane < 4; ++lane) {
+      if (press[lane]) luaModchart->executeState("keyPressed", {rt::Dynamic(std::string(kLuaWords[lane]))});
+    }
+  }
+  if (settings_.botplay) {
+    hold = {false, false, false, false};
+    press = hold;
+  }
+  if (any(hold) && generatedMusic) holdSustains(hold);
+  if (any(press) && generatedMusic) judgePresses(press);
+  autoPlay();
+  returnToIdle(hold);
+  setReceptorLooks(hold, press);
+}
+
+void PlayState::holdSustains(const std::array<bool, 4>& hold) {
+  for (int32_t i = 0; i < notes->length;) {
+    Note* note = notes->at(i);
+    if (usable(note) && note->isSustainNote && note->canBeHit && note->mustPress && hold[laneOf(*note)]) {
+      const int32_t before = notes->length;
+      goodNoteHit(*note);
+      if (notes->length < before) continue;
+    }
+    ++i;
+  }
+}
+
+void PlayState::judgePresses(const std::array<bool, 4>& press) {
+  zovrel->holdTimer = 0;
+  std::array<Note*, 4> candidateOf = {nullptr, nullptr, nullptr, nullptr};
+  std::array<bool, 4> closed = {false, false, false, false};
+  std::array<rt::Ref<Note>, 4> candidates;
+  int32_t candidateCount = 0;
+  std::array<rt::Ref<Note>, 8> duplicates;
+  int32_t duplicateCount = 0;
+
+  notes->walk([&](brindlekit::BkBasic* member) {
+    auto* note = static_cast<Note*>(member);
+    if (!note->exists || !note->alive || !note->canBeHit || !note->mustPress || note->tooLate || note->wasGoodHit) return;
+    const int32_t lane = laneOf(*note);
+    if (closed[lane]) return;
+    Note* current = candidateOf[lane];
+    if (!current) {
+      candidateOf[lane] = note;
+      return;
+    }
+    closed[lane] = true;
+    if (std::abs(note->strumTime - current->strumTime) < 10) {
+      if (duplicateCount < static_cast<int32_t>(duplicates.size())) duplicates[duplicateCount++] = rt::Ref<Note>(note);
+    } else if (note->strumTime < current->strumTime) {
+      candidateOf[lane] = note;
+    }
+  });
+  RT_TRACE(std::string("\nCURRENT LINE:\n[") + (closed[0] ? "true" : "false") + "," + (closed[1] ? "true" : "false") +
+           "," + (closed[2] ? "true" : "false") + "," + (closed[3] ? "true" : "false") + "]");
+  for (int32_t i = 0; i < duplicateCount; ++i) removeNote(*duplicates[i], true);
+
+  bool stray = false;
+  for (int32_t lane = 0; lane < 4; ++lane) {
+    if (candidateOf[lane]) candidates[candidateCount++] = rt::Ref<Note>(candidateOf[lane]);
+    if (press[lane] && !candidateOf[lane]) stray = true;
+  }
+  std::stable_sort(candidates.begin(), candidates.begin() + candidateCount,
+                   [](const rt::Ref<Note>& a, const rt::Ref<Note>& b) {
+                     return static_cast<int64_t>(a->strumTime - b->strumTime) < 0;
+                   });
+
+  if (candidateCount > 0 && !stray) {
+    for (int32_t i = 0; i < candidateCount; ++i) {
+      Note& candidate = *candidates[i];
+      if (!press[laneOf(candidate)]) continue;
+      if (mashViolations != 0) --mashViolations;
+      scoreTxt->set_color(0xFFFFFFFFu);
+      goodNoteHit(candidate);
+    }
+  } else if (!settings_.ghost) {
+    for (int32_t lane = 0; lane < 4; ++lane) {
+      if (press[lane]) noteMiss(lane);
+    }
+  }
+
+  if (stray && candidateCount > 0 && settings_.ghost) {
+    if (mashViolations > 8) {
+      RT_TRACE("mash violations " + std::to_string(mashViolations));
+      scoreTxt->set_color(0xFFFF0000u);
+      noteMiss(0);
+    } else {
+      ++mashViolations;
+    }
+  }
+}
+
+void PlayState::autoPlay() {
+  for (int32_t i = 0; i < notes->length;) {
+    Note* note = notes->at(i);
+    const bool passedLine =
+        usable(note) && (settings_.downscroll ? note->y > strumLine->y : note->y < strumLine->y);
+    bool play = passedLine && settings_.botplay && note->mustPress && (note->canBeHit || note->tooLate);
+    if (play && loadRep) {
+      const double time = HelperFunctions::truncateFloat(note->strumTime, 2);
+      const auto& recorded = rep->replay.songNotes;
+      play = std::find(recorded.begin(), recorded.end(), time) != recorded.end();
+    }
+    if (!play) {
+      ++i;
+      continue;
+    }
+    const double sustain = note->sustainLength;
+    const int32_t before = notes->length;
+    goodNoteHit(*note);
+    // The hold timer counts seconds: a sustain's length is held as such.
+    zovrel->holdTimer = sustain / 1000;
+    if (notes->length == before) ++i;
+  }
+}
+
+void PlayState::returnToIdle(const std::array<bool, 4>& hold) {
+  if (zovrel->holdTimer <= Conductor::stepCrochet * 4 * 0.001) return;
+  if (any(hold) && !settings_.botplay) return;
+  if (zovrel->currentAnimStartsWith("sing") && !zovrel->currentAnimEndsWith("miss")) zovrel->playAnim("idle");
+}
+
+void PlayState::setReceptorLooks(const std::array<bool, 4>& hold, const std::array<bool, 4>& press) {
+  playerStrums->walk([&](brindlekit::BkBasic* member) {
+    auto* receptor = static_cast<BkSprite*>(member);
+    const int32_t lane = receptor->ID & 3;
+    auto isConfirm = [receptor] {
+      const auto& current = receptor->animation->get_curAnim();
+      return current && current->name && *current->name == "confirm";
+    };
+    if (press[lane] && !isConfirm()) receptor->animation->play("pressed");
+    if (!hold[lane]) receptor->animation->play("static");
+    lightReceptor(*receptor, isConfirm());
+  });
+}
+
+void PlayState::goodNoteHit(Note& note, bool resetMashViolation) {
+  rt::Ref<Note> keep(&note);
+  note.rating = Ratings::CalculateRating(std::abs(note.strumTime - Conductor::songPosition));
+  if (!note.isSustainNote) notesHitArray.push_back(Clock::now());
+  if (!resetMashViolation && mashViolations >= 1) --mashViolations;
+  if (note.wasGoodHit) return;
+
+  if (!note.isSustainNote) {
+    popUpScore(note);
+    ++combo;
+  } else {
+    ++totalNotesHit;
+  }
+  const int32_t lane = laneOf(note);
+  zovrel->playAnim(kSingAnims[lane], true);
+  if (luaModchart) {
+    luaModchart->executeState("playerOneSing", {rt::Dynamic(static_cast<double>(lane)), rt::Dynamic(Conductor::songPosition)});
+  }
+  if (!loadRep && note.mustPress) saveNotes.push_back(HelperFunctions::truncateFloat(note.strumTime, 2));
+  playerStrums->walk([lane](brindlekit::BkBasic* member) {
+    auto* receptor = static_cast<BkSprite*>(member);
+    if (std::abs(receptor->ID) == lane) receptor->animation->play("confirm", true);
+  });
+  note.wasGoodHit = true;
+  vocals->set_volume(1);
+  removeNote(note, true);
+  updateAccuracy();
+}
+
+void PlayState::noteMiss(int32_t direction, Note*) {
+  if (zovrel->stunned) return;
+  health -= 0.04;
+  if (combo > 5 && duv && duv->animOffsets.count("sad")) duv->playAnim("sad");
+  combo = 0;
+  ++misses;
+  if (settings_.accuracyMod == 1) totalNotesHit -= 1;
+  songScore -= 10;
+  const int32_t which = BkG::random->int_(1, 3);
+  BkG::sound->play(Paths::sound("missnote" + std::to_string(which)), BkG::random->float_(0.1, 0.2));
+  if (direction >= 0 && direction <= 3) zovrel->playAnim(kMissAnims[direction], true);
+  if (luaModchart) {
+    luaModchart->executeState("playerOneMiss", {rt::Dynamic(static_cast<double>(direction)), rt::Dynamic(Conductor::songPosition)});
+  }
+  updateAccuracy();
+}
+
+int32_t PlayState::getKeyPresses(Note*) {
+  int32_t count = 0;
+  notes->walk([&](brindlekit::BkBasic* member) {
+    auto* note = static_cast<Note*>(member);
+    if (note->exists && note->alive && note->canBeHit && note->mustPress && !note->tooLate) ++count;
+  });
+  return count == 1 ? 2 : count;
+}
+
+void PlayState::noteCheck(const std::array<bool, 4>& controlArray, Note& note) {
+  note.rating = Ratings::CalculateRating(std::abs(note.strumTime - Conductor::songPosition));
+  if (controlArray[laneOf(note)]) goodNoteHit(note, mashing > getKeyPresses(&note));
+}
+
+bool PlayState::NearlyEquals(double a, double b, double tolerance) {
+  return std::abs(brindlekit::BkMath::roundDecimal(a, 1) - brindlekit::BkMath::roundDecimal(b, 1)) < tolerance;
+}
+
+}  // namespace beatwick

@@ -1,0 +1,184 @@
+#include "source/shell/ApplicationMain.h"
+
+#include <cstdio>
+
+#include "brindlekit/BkG.h"
+#include "display/Lib.h"
+#include "display/Sprite.h"
+#include "display/Stage.h"
+#include "display/StageHost.h"
+#include "display/events/Event.h"
+#include "display/events/FullScreenEvent.h"
+#include "host/Preloader.h"
+#include "host/System.h"
+#include "host/Window.h"
+#include "runtime/StringTools.h"
+#include "runtime/Trace.h"
+#include "runtime/UncaughtError.h"
+#include "source/cutscene/DialogueBox.h"
+#include "source/cutscene/VideoState.h"
+#include "source/online/DiscordClient.h"
+#include "source/online/NGio.h"
+#include "source/play/GameOverSubstate.h"
+#include "source/play/PauseSubState.h"
+#include "source/play/PlayScreens.h"
+#include "source/play/PlayState.h"
+#include "source/play/ZabbitPause.h"
+#include "source/shell/Main.h"
+#include "source/shell/ManifestResources.h"
+#include "source/shell/Version.h"
+#include "source/stage/BackgroundDancer.h"
+#include "source/stage/BackgroundGirls.h"
+#include "source/stage/HealthIcon.h"
+#include "source/stage/WiggleEffect.h"
+#include "source/stage/Zovrel.h"
+
+namespace beatwick {
+
+std::unique_ptr<display::StageHost> ApplicationMain::stageHost_;
+
+namespace {
+
+void showErrorBox(const std::string& title, const std::string& message) { host::System::showFatalError(message); }
+
+// The game's classes that scripts reach by name (the engine registers its own first).
+void registerGameClasses() {
+  Zovrel::registerClass();
+  HealthIcon::registerClass();
+  BackgroundGirls::registerClass();
+  BackgroundDancer::registerClass();
+  WiggleEffect::registerClass();
+}
+
+// The screens the play opens that live in other parts of the game.
+void installScreens() {
+  PlayScreens::pauseMenu = [](double x, double y) -> rt::Ref<brindlekit::BkSubState> {
+    return rt::make<PauseSubState>(x, y);
+  };
+  PlayScreens::alternativePause = []() -> rt::Ref<brindlekit::BkState> { return rt::make<ZabbitPause>(); };
+  PlayScreens::gameOver = [](double x, double y) -> rt::Ref<brindlekit::BkSubState> {
+    return rt::make<GameOverSubstate>(x, y);
+  };
+  // The dialogue box names its song the way the song folders do.
+  DialogueBox::currentSong = [] {
+    return PlayState::SONG ? rt::StringTools::replace(PlayState::SONG->song, " ", "-") : std::string();
+  };
+  PlayScreens::dialogueBox = [](const std::vector<std::string>& lines,
+                                std::function<void()> onFinish) -> rt::Ref<brindlekit::BkBasic> {
+    // Only story intros show a dialogue.
+    if (!PlayState::isStoryMode) return nullptr;
+    return DialogueBox::forCurrentSong(lines, std::move(onFinish));
+  };
+  PlayScreens::video = [](const std::string& source,
+                          rt::Ref<brindlekit::BkState> next) -> rt::Ref<brindlekit::BkState> {
+    return rt::make<VideoState>(source, next);
+  };
+}
+
+}  // namespace
+
+int ApplicationMain::main(int argc, char** argv) {
+  std::printf("%s %s (build %s)\n", kGameTitle, kGameVersion, kGameBuild);
+  std::fflush(stdout);
+  host::System::setArguments(argc, argv);
+  if (host::System::wantsHelp(host::System::arguments())) {
+    std::fputs(host::System::usage(argc > 0 ? argv[0] : "beatwick").c_str(), stdout);
+    return 0;
+  }
+  // Refused window options are reported before anything opens.
+  host::WindowAttributes checked;
+  host::System::parseArguments(checked);
+  rt::UncaughtError::setMessageBox(&showErrorBox);
+  brindlekit::BkG::initStatics();
+  NGio::initStatics();
+  registerGameClasses();
+  installScreens();
+  int exitCode = 0;
+  {
+    host::Application application;
+    create(application, nullptr);
+    exitCode = application.exec();
+    // The presence thread, if a screen started it, ends with the game.
+    DiscordClient::stop();
+    shutdown();
+  }
+  brindlekit::BkG::shutdown();
+  return exitCode;
+}
+
+void ApplicationMain::describe(host::Application& application) {
+  auto& meta = application.meta();
+  meta["build"] = kGameBuild;
+  meta["company"] = "quillmarsh";
+  meta["file"] = "Vs Pello";
+  meta["name"] = TITLE;
+  meta["packageName"] = "com.quillmarsh.vestoengine";
+  meta["version"] = kGameVersion;
+}
+
+host::WindowAttributes ApplicationMain::windowAttributes(const rt::Ref<rt::AnonObject>& config) {
+  host::WindowAttributes attributes;
+  attributes.allowHighDPI = false;
+  attributes.alwaysOnTop = false;
+  attributes.borderless = false;
+  attributes.frameRate.reset();
+  attributes.fullscreen = false;
+  attributes.height = 720;
+  attributes.hidden = false;
+  attributes.maximized = false;
+  attributes.minimized = false;
+  attributes.resizable = true;
+  attributes.title = TITLE;
+  attributes.width = 1280;
+  attributes.x.reset();
+  attributes.y.reset();
+  attributes.context = host::ContextAttributes{};
+  if (config) {
+    for (const auto& [name, value] : config->fields()) attributes.setByName(name, value.toString());
+  }
+  host::System::parseArguments(attributes);
+  return attributes;
+}
+
+display::Stage& ApplicationMain::create(host::Application& application, const rt::Ref<rt::AnonObject>& config) {
+  ManifestResources::init(config);
+  describe(application);
+  host::Window& window = application.createWindow(windowAttributes(config));
+
+  auto stage = rt::make<display::Stage>(window.width(), window.height(), application.frameRate());
+  stageHost_ = std::make_unique<display::StageHost>(application, stage);
+  if (!display::Lib::current) display::Lib::current = rt::make<display::Sprite>();
+  if (!display::Lib::current->stage()) stage->addChild(display::Lib::current);
+
+  host::Preloader& preloader = application.preloader();
+  // A library that cannot be loaded costs only its own assets; the game
+  // starts without it.
+  preloader.onError = [](const std::string& message) { RT_TRACE("Asset library not loaded: " + message); };
+  display::Stage* stageOfWindow = stage.get();
+  preloader.onComplete = [stageOfWindow] { start(*stageOfWindow); };
+  for (const auto& library : ManifestResources::preloadLibraries) preloader.addLibrary(library);
+  for (const auto& name : ManifestResources::preloadLibraryNames) preloader.addLibraryName(name);
+  preloader.load();
+  return *stage;
+}
+
+void ApplicationMain::start(display::Stage& stage) {
+  Main::main();
+  display::Event resize(display::Event::RESIZE, false, false);
+  stage.dispatchEvent(resize);
+  host::Application* application = host::Application::current();
+  if (application && application->window() && application->window()->fullscreen()) {
+    display::FullScreenEvent fullScreen(display::FullScreenEvent::FULL_SCREEN, false, false, true, true);
+    stage.dispatchEvent(fullScreen);
+  }
+}
+
+void ApplicationMain::shutdown() {
+  if (display::Lib::current) {
+    display::Lib::current->removeChildren();
+    if (auto* parent = display::Lib::current->parent()) parent->removeChild(display::Lib::current);
+  }
+  stageHost_.reset();
+}
+
+}  // namespace beatwick

@@ -1,0 +1,56 @@
+#pragma once
+// The music clock: the tempo in force with the beat and step lengths derived
+// from it, the position of the music, the tempo map of the loaded chart, and
+// the hit window taken from the "frames" setting. Static only; all of it is
+// main-thread state.
+//
+// A beat is a quarter note and a step a quarter of a beat, so a 16-step
+// section is 4 beats. Song time is in milliseconds from the start of the song.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "source/song/BpmChange.h"
+
+namespace beatwick {
+
+class Song;
+
+class Conductor {
+ public:
+  static double bpm;
+  static double crochet;      // ms per beat
+  static double stepCrochet;  // ms per step
+  static double songPosition;
+  static double lastSongPos;
+  static int32_t safeFrames;
+  static double safeZoneOffset;  // half-width of the hit window, ms
+  static double timeScale;       // safeZoneOffset / 166: scales every timing window
+  static std::vector<BpmChange> bpmChangeMap;
+
+  // The start-up values (tempo 100, 10 safe frames, empty tempo map).
+  static void initStatics();
+
+  // Takes a new tempo. A tempo that is 0, negative or not finite would make
+  // the beat length meaningless, so it is refused with a diagnostic line and
+  // the tempo in force stays; returns whether the tempo was taken.
+  static bool changeBPM(double newBpm);
+  // Rebuilds the tempo map from the chart's sections; leaves `bpm` alone.
+  static void mapBPMChanges(const Song& song);
+  // Reads the "frames" setting into the hit-window fields.
+  static void recalculateTimings();
+
+  // The last tempo change at or before `position` (all zeros when none).
+  static BpmChange lastChangeAt(double position);
+  // The step at `position`: the step of the last tempo change at or before
+  // it, plus the whole steps since that change at the current step length.
+  static int32_t stepAt(double position);
+  // The beat of that step (floor(step / 4)).
+  static int32_t beatAt(double position);
+
+  static std::string describeMap();
+
+  static constexpr double kDefaultSafeZone = 166;
+};
+
+}  // namespace beatwick

@@ -1,0 +1,111 @@
+// The end of a song: a three-song story week from the first chart to the
+// story menu (scores, camera hand-over, unlock and week score saved and read
+// back), free play back to its menu, and the replay's settings given back.
+#include "brindlekit/addons/transition/BkTransitionableState.h"
+#include "runtime/DynamicArray.h"
+#include "source/menus/StoryMenuState.h"
+#include "source/song/Highscore.h"
+#include "tests/source/play/PlayTestSupport.h"
+
+namespace beatwick::test {
+namespace {
+
+class PlaySongEndTest : public PlayTest {
+ protected:
+  void SetUp() override {
+    PlayTest::SetUp();
+    Highscore::initStatics();
+    StoryMenuState::resetStatics();
+    PlayScreens::storyMenu = [this] { return menu = rt::make<brindlekit::BkState>(); };
+    PlayScreens::freeplayMenu = [this] { return menu = rt::make<brindlekit::BkState>(); };
+  }
+  // Ends the running song and takes the next step, where the switch happens.
+  void finishSong() {
+    play->endSong();
+    step();
+    if (PlayState::instance) play = rt::Ref<PlayState>(PlayState::instance);
+  }
+  void TearDown() override {
+    StoryMenuState::resetStatics();
+    PlayTest::TearDown();
+  }
+  rt::Ref<brindlekit::BkState> menu;
+};
+
+TEST_F(PlaySongEndTest, AThreeSongStoryWeekEndToEnd) {
+  StoryMenuState::weekUnlocked = {true, true, false, false};
+  PlayState::isStoryMode = true;
+  PlayState::storyWeek = 1;
+  PlayState::storyDifficulty = 2;
+  PlayState::storyPlaylist = {"Plinket", "Dimbaloo", "Wobbet"};
+  PlayState::campaignScore = 0;
+  start(Song::loadFromJson("plinket-hard", "Plinket"));
+
+  const std::vector<std::string> songs = {"Plinket", "Dimbaloo", "Wobbet"};
+  for (size_t i = 0; i < songs.size(); ++i) {
+    SCOPED_TRACE(songs[i]);
+    ASSERT_EQ(PlayState::SONG->song, songs[i]);
+    EXPECT_EQ(play->curSong, songs[i]);
+    EXPECT_EQ(PlayState::misses, 0) << "counts start again with every song";
+    steps(30);
+    play->songScore = 100 * static_cast<int32_t>(i + 1);
+    PlayState::misses = 3;
+    auto camera = play->camFollow;
+    const double cameraX = camera->x;
+    PlayState* before = play.get();
+    finishSong();
+    if (i + 1 < songs.size()) {
+      ASSERT_NE(play.get(), before) << "the next song is a new play";
+      EXPECT_EQ(play->camFollow, camera) << "the camera continues from where the last song left it";
+      EXPECT_DOUBLE_EQ(play->camFollow->x, cameraX);
+      EXPECT_EQ(PlayState::prevCamFollow, nullptr);
+      EXPECT_EQ(PlayState::storyPlaylist.size(), songs.size() - i - 1);
+    }
+  }
+  EXPECT_EQ(game->_state, menu) << "the week ends in the story menu";
+  EXPECT_EQ(PlayState::campaignScore, 600);
+  EXPECT_EQ(Highscore::getScore("Dimbaloo", 2), 200);
+  EXPECT_EQ(Highscore::getWeekScore(1, 2), 600);
+  const rt::Dynamic stored = brindlekit::BkG::save->data->get("weekUnlocked");
+  ASSERT_TRUE(stored.isArray());
+  EXPECT_TRUE(stored.asArray()->get(2).asBool()) << "the next week is unlocked";
+  EXPECT_FALSE(stored.asArray()->get(3).asBool());
+  EXPECT_TRUE(StoryMenuState::weekUnlocked[2]);
+  // The week score and the unlock are in the flushed save: read them back.
+  Highscore::initStatics();
+  Highscore::load();
+  EXPECT_EQ(Highscore::getWeekScore(1, 2), 600);
+}
+
+TEST_F(PlaySongEndTest, FreePlayReturnsToItsMenuAndSavesTheScore) {
+  auto chart = Song::loadFromJson("wobbet", "Wobbet");
+  start(chart);
+  steps(10);
+  play->songScore = 4321;
+  finishSong();
+  EXPECT_EQ(game->_state, menu);
+  EXPECT_EQ(Highscore::getScore("Wobbet", 1), 4321);
+}
+
+TEST_F(PlaySongEndTest, LeavingAReplayAnyWayGivesThePlayersSettingsBack) {
+  setting("scrollSpeed", rt::Dynamic(2.4));
+  setting("botplay", rt::Dynamic(false));
+  setting("downscroll", rt::Dynamic(true));
+  PlayState::loadRep = true;
+  PlayState::rep = rt::make<Replay>("na");
+  PlayState::rep->replay.noteSpeed = 1.5;
+  PlayState::rep->replay.isDownscroll = false;
+  auto chart = makeChart("Wobbet", 100, {{{1000, 0}}});
+  start(chart);
+  EXPECT_EQ(brindlekit::BkG::save->data->get("scrollSpeed").toFloat(), 1.5);
+  start(chart);  // a restart of the replay keeps the first snapshot
+  PlayState::restorePlayerSettings();
+  EXPECT_EQ(brindlekit::BkG::save->data->get("scrollSpeed").toFloat(), 2.4);
+  EXPECT_FALSE(brindlekit::BkG::save->data->get("botplay").asBool());
+  EXPECT_TRUE(brindlekit::BkG::save->data->get("downscroll").asBool());
+  PlayState::restorePlayerSettings();  // a second way out changes nothing
+  EXPECT_EQ(brindlekit::BkG::save->data->get("scrollSpeed").toFloat(), 2.4);
+}
+
+}  // namespace
+}  // namespace beatwick::test

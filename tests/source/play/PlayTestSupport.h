@@ -1,0 +1,146 @@
+#pragma once
+// A play harness: the generated pack's libraries (without the song audio, so
+// the music clock is moved only by the script), a game off the stage stepped
+// by hand at 120 steps a second, and scripted key presses.
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "tests/source/SourceTestSupport.h"
+#include "brindlekit/BkGame.h"
+#include "brindlekit/BkState.h"
+#include "brindlekit/system/frontEnds/CameraFrontEnd.h"
+#include "runtime/Error.h"
+#include "brindlekit/input/BkInput.h"
+#include "brindlekit/input/keyboard/BkKeyboard.h"
+#include "brindlekit/util/BkSave.h"
+#include "brindlekit/util/BkTimer.h"
+#include "host/AssetManifest.h"
+#include "source/song/Conductor.h"
+#include "source/song/Highscore.h"
+#include "source/play/Note.h"
+#include "source/play/PlayScreens.h"
+#include "source/play/PlayState.h"
+#include "source/settings/PlayerSettings.h"
+#include "source/song/SongOffsetFile.h"
+#include "source/settings/VestoEngineData.h"
+
+namespace beatwick::test {
+
+inline std::string packFolder() {
+  const char* build = std::getenv("BEATWICK_BUILD_DIR");
+  return std::string(build ? build : ".") + "/bin";
+}
+
+// Registers the pack's libraries; "songs" (the audio) only when asked.
+inline void registerPack(bool withSongs) {
+  for (const std::string& name :
+       {"default", "shared", "wobbet", "week1", "week2", "week3", "week4", "week5", "week6", "pello", "songs"}) {
+    if (name == "songs" && !withSongs) continue;
+    auto manifest = host::AssetManifest::loadFromFile(packFolder() + "/manifest/" + name + ".json");
+    host::Assets::registerLibrary(name, host::AssetLibrary::fromManifest(manifest));
+  }
+}
+
+// A chart built in code: sections of [time, lane, sustain] notes.
+struct ChartNote {
+  double time;
+  int32_t lane;
+  double sustain = 0;
+};
+
+inline rt::Ref<Song> makeChart(const std::string& name, double bpm, const std::vector<std::vector<ChartNote>>& sections,
+                               bool playerOwnsSections = true) {
+  std::vector<Section> list;
+  for (const auto& notes : sections) {
+    Section section;
+    section.mustHitSection = playerOwnsSections;
+    for (const ChartNote& n : notes) section.sectionNotes.push_back(SectionNote{n.time, n.lane, n.sustain, {}});
+    list.push_back(section);
+  }
+  auto song = rt::make<Song>(name, std::move(list), bpm);
+  song->needsVoices = false;
+  song->speed = 1;
+  return song;
+}
+
+class PlayTest : public GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    registerPack(false);
+    // Play is always entered through the loader, which sets the week's level.
+    Paths::currentLevel = "week0";
+    Conductor::initStatics();
+    PlayState::initStatics();
+    brindlekit::BkG::save->bind("play-test");
+    VestoEngineData::initSave();
+    Conductor::recalculateTimings();
+    PlayerSettings::reset();
+    PlayerSettings::init();
+    SongOffsetFile::root = scratch.path().string();
+    game = rt::make<brindlekit::BkGame>(1280, 720, nullptr, 1.0, 120, 120, true);
+    game->_state = rt::make<brindlekit::BkState>();
+    savedPauseMenu = PlayScreens::pauseMenu;
+    savedGameOver = PlayScreens::gameOver;
+    savedFreeplayMenu = PlayScreens::freeplayMenu;
+    savedStoryMenu = PlayScreens::storyMenu;
+  }
+  void TearDown() override {
+    if (game && game->_state) game->_state->destroy();
+    if (brindlekit::BkG::cameras) brindlekit::BkG::cameras->reset();
+    PlayScreens::pauseMenu = savedPauseMenu;
+    PlayScreens::gameOver = savedGameOver;
+    PlayScreens::freeplayMenu = savedFreeplayMenu;
+    PlayScreens::storyMenu = savedStoryMenu;
+    PlayState::initStatics();
+    Conductor::initStatics();  // a song's clock must not reach the next test's screens
+    PlayerSettings::reset();
+    SongOffsetFile::root.clear();
+    game = nullptr;
+    play = nullptr;
+    GameTest::TearDown();
+  }
+
+  void setting(const char* key, rt::Dynamic value) { brindlekit::BkG::save->data->set(key, std::move(value)); }
+
+  // Switches to a new play of `song` and runs its first step.
+  rt::Ref<PlayState> start(const rt::Ref<Song>& song) {
+    PlayState::SONG = song;
+    play = rt::make<PlayState>();
+    game->_requestedState = play;
+    step();
+    return play;
+  }
+  // One engine step of 1/120 s.
+  void step() {
+    game->_elapsedMS = 1000.0 / 120;
+    game->ticks += 8;
+    game->step();
+    if (game->_state != game->_requestedState && game->_requestedState) switched = true;
+  }
+  void steps(int count) {
+    for (int i = 0; i < count; ++i) step();
+  }
+  // Steps until the clock reaches `position` ms.
+  void runTo(double position) {
+    while (Conductor::songPosition < position) step();
+  }
+  void press(int key) { brindlekit::BkG::keys->getKey(key)->press(); }
+  void release(int key) { brindlekit::BkG::keys->getKey(key)->release(); }
+  // Presses the key for one step, then lets it go.
+  void tap(int key) {
+    press(key);
+    step();
+    release(key);
+  }
+
+  ScratchDir scratch;
+  rt::Ref<brindlekit::BkGame> game;
+  rt::Ref<PlayState> play;
+  bool switched = false;
+  decltype(PlayScreens::pauseMenu) savedPauseMenu, savedGameOver;
+  decltype(PlayScreens::storyMenu) savedFreeplayMenu, savedStoryMenu;
+};
+
+}  // namespace beatwick::test

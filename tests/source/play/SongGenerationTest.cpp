@@ -1,0 +1,146 @@
+// Turning a chart into notes: times with both offsets, lanes and sides,
+// sustain pieces at the chart's starting step length, the stable sort, and
+// the per-song offset file read safely and written to the user's folder.
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "tests/source/play/PlayTestSupport.h"
+
+namespace beatwick::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class SongGenerationTest : public PlayTest {
+ protected:
+  fs::path dataFolder(const std::string& key) { return scratch.path() / "assets" / "data" / key; }
+  void makeDataFolder(const std::string& key) { fs::create_directories(dataFolder(key)); }
+  void touch(const std::string& key, const std::string& name) { std::ofstream(dataFolder(key) / name).put(' '); }
+  // Where markers are written: the same relative folder in the user's data store.
+  fs::path userFolder(const std::string& key) { return store.path() / "assets" / "data" / key; }
+  static std::vector<std::string> listing(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) names.push_back(entry.path().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  // Every note the chart became, in spawn order (earliest first).
+  std::vector<Note*> generated() {
+    std::vector<Note*> all;
+    play->notes->walk([&](brindlekit::BkBasic* m) { all.push_back(static_cast<Note*>(m)); });
+    for (auto it = play->unspawnNotes.rbegin(); it != play->unspawnNotes.rend(); ++it) all.push_back(it->get());
+    return all;
+  }
+};
+
+TEST_F(SongGenerationTest, NotesTakeTimeLaneSideAndSustainPieces) {
+  makeDataFolder("wobbet");
+  touch("wobbet", "20.offset");
+  // Opponent's section first (lanes 0-3 opponent, 4-7 player), then the player's.
+  auto chart = makeChart("Wobbet", 100, {{{9000, 2}, {9000, 6}}, {{9500, 5, 449}, {10000, 1, 150}}});
+  chart->notes[0].mustHitSection = false;
+  start(chart);
+  EXPECT_EQ(PlayState::songOffset, 20);
+  const auto notes = generated();
+  ASSERT_EQ(notes.size(), 4u + 2 + 1);
+  struct Row {
+    double time;
+    int32_t lane;
+    bool player;
+    bool sustain;
+  };
+  const std::vector<Row> rows = {
+      {9020, 2, false, false}, {9020, 2, true, false},  // chart order kept at equal times
+      {9520, 1, false, false}, {9670, 1, false, true}, {9820, 1, false, true},  // 449 ms → 2 pieces
+      {10020, 1, true, false}, {10170, 1, true, true},                           // 150 ms → 1 piece
+  };
+  for (size_t i = 0; i < rows.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_DOUBLE_EQ(notes[i]->strumTime, rows[i].time);
+    EXPECT_EQ(notes[i]->noteData, rows[i].lane);
+    EXPECT_EQ(notes[i]->mustPress, rows[i].player);
+    EXPECT_EQ(notes[i]->isSustainNote, rows[i].sustain);
+  }
+  EXPECT_EQ(notes[3]->previous(), notes[2]) << "a piece links to its head";
+  EXPECT_EQ(notes[4]->previous(), notes[3]);
+  EXPECT_NEAR(notes[1]->x - notes[0]->x, 640, 1e-9) << "the player's notes start on the right half";
+  EXPECT_TRUE(play->generatedMusic);
+}
+
+TEST_F(SongGenerationTest, NegativeTimesClampAndTheGlobalOffsetAdds) {
+  makeDataFolder("wobbet");
+  setting("offset", rt::Dynamic(5));
+  start(makeChart("Wobbet", 100, {{{-50, 0}, {100, 0}}}));
+  const auto notes = generated();
+  ASSERT_EQ(notes.size(), 2u);
+  EXPECT_EQ(notes[0]->strumTime, 0);
+  EXPECT_EQ(notes[1]->strumTime, 105);
+}
+
+TEST_F(SongGenerationTest, OffsetFileIsReadSafely) {
+  struct Row {
+    std::vector<std::string> files;
+    double offset;
+    bool zeroFileWritten;
+  };
+  const std::vector<Row> rows = {
+      {{}, 0, true},
+      {{"12.5.offset"}, 12.5, false},
+      {{"-3.offset", "wobbet.json"}, -3, false},
+      {{"abc.offset"}, 0, true},  // a name without a number is passed over
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.files.empty() ? "none" : row.files[0]);
+    fs::remove_all(scratch.path() / "assets");
+    fs::remove_all(store.path() / "assets");
+    makeDataFolder("wobbet");
+    for (const auto& name : row.files) touch("wobbet", name);
+    PlayState::songOffset = 40;  // a previous song's offset is not inherited
+    EXPECT_EQ(SongOffsetFile::readOrCreate("Wobbet"), row.offset);
+    EXPECT_EQ(fs::exists(userFolder("wobbet") / "0.offset"), row.zeroFileWritten);
+    EXPECT_FALSE(fs::exists(dataFolder("wobbet") / "0.offset")) << "the pack is never written";
+  }
+  fs::remove_all(scratch.path() / "assets");
+  fs::remove_all(store.path() / "assets");
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(SongOffsetFile::readOrCreate("Wobbet"), 0) << "a missing folder reads 0";
+  EXPECT_NE(testing::internal::GetCapturedStdout().find("No song data folder"), std::string::npos);
+  EXPECT_FALSE(fs::exists(scratch.path() / "assets"));
+  EXPECT_FALSE(fs::exists(store.path() / "assets"));
+  EXPECT_THROW(SongOffsetFile::folderOf("../outside"), rt::Error);
+  EXPECT_EQ(SongOffsetFile::nameFor(-20), "-20.offset");
+  EXPECT_EQ(SongOffsetFile::nameFor(12.5), "12.5.offset");
+}
+
+using SongOffsetFileUserFolderTest = SongGenerationTest;
+
+TEST_F(SongOffsetFileUserFolderTest, MarkersOfAReadOnlyPackAreShadowedInTheUserFolder) {
+  // The pack ships a marker for one song and only the folder for another;
+  // nothing below the pack may change while the game reads and moves them.
+  makeDataFolder("wobbet");
+  touch("wobbet", "5.offset");
+  makeDataFolder("bishel");
+  fs::permissions(scratch.path() / "assets", fs::perms::owner_read | fs::perms::owner_exec, fs::perm_options::replace);
+  const auto packBefore = listing(scratch.path());
+
+  EXPECT_EQ(SongOffsetFile::readOrCreate("Wobbet"), 5) << "the pack's marker is read";
+  EXPECT_EQ(SongOffsetFile::readOrCreate("Bishel"), 0);
+  EXPECT_TRUE(fs::exists(userFolder("bishel") / "0.offset"));
+
+  SongOffsetFile::move("Wobbet", 5, 6);
+  EXPECT_TRUE(fs::exists(userFolder("wobbet") / "6.offset"));
+  EXPECT_EQ(SongOffsetFile::readOrCreate("Wobbet"), 6) << "the user's marker comes first";
+  SongOffsetFile::move("Wobbet", 6, 4);
+  EXPECT_FALSE(fs::exists(userFolder("wobbet") / "6.offset")) << "the user's own marker is renamed";
+  EXPECT_EQ(SongOffsetFile::readOrCreate("Wobbet"), 4);
+  SongOffsetFile::move("Bishel", 0, -2);
+  EXPECT_EQ(SongOffsetFile::readOrCreate("Bishel"), -2);
+  EXPECT_THROW(SongOffsetFile::move("Zorrack", 0, 1), rt::Error) << "a song with no data folder anywhere";
+
+  EXPECT_EQ(listing(scratch.path()), packBefore);
+  fs::permissions(scratch.path() / "assets", fs::perms::owner_all, fs::perm_options::replace);
+}
+
+}  // namespace
+}  // namespace beatwick::test
