@@ -20,6 +20,7 @@
 #include "host/TempDir.h"
 #include "host/LocalStore.h"
 #include "source/shell/Paths.h"
+#include "source/song/Conductor.h"
 
 namespace beatwick::test {
 
@@ -49,12 +50,14 @@ class GameTest : public ::testing::Test {
   void SetUp() override {
     host::LocalStore::setRoot(store.path().string());
     brindlekit::BkG::initStatics();
+    Conductor::initStatics();  // the music clock is static: each test starts it afresh
     brindlekit::BkAssets::clearProblemReports();
     host::Assets::reset();
     Paths::currentLevel.reset();
   }
   void TearDown() override {
     Paths::currentLevel.reset();
+    Conductor::initStatics();
     host::Assets::reset();
     brindlekit::BkG::shutdown();
     brindlekit::BkPoint::get_pool().clear();

@@ -15,7 +15,6 @@
 #include "source/options/GameplayCustomizeState.h"
 #include "source/settings/PlayerSettings.h"
 #include "source/settings/VestoEngineData.h"
-#include "source/song/Conductor.h"
 #include "tests/source/SourceTestSupport.h"
 
 namespace beatwick::test {
@@ -32,7 +31,6 @@ class GameplayCustomizeStateTest : public GameTest {
     BkG::cameras->reset(rt::make<brindlekit::BkCamera>());
     ASSERT_TRUE(BkG::mouse);
     ASSERT_TRUE(BkG::save->bind("customize-test"));
-    Conductor::initStatics();  // the screen's beats (and their zoom) come from the clock
     VestoEngineData::initSave();
     PlayerSettings::reset();
     PlayerSettings::init();

@@ -94,7 +94,6 @@ class PlayTest : public GameTest {
     PlayScreens::freeplayMenu = savedFreeplayMenu;
     PlayScreens::storyMenu = savedStoryMenu;
     PlayState::initStatics();
-    Conductor::initStatics();  // a song's clock must not reach the next test's screens
     PlayerSettings::reset();
     SongOffsetFile::root.clear();
     game = nullptr;
