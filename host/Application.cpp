@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <thread>
 
 #include "host/AudioDevice.h"
@@ -12,6 +13,7 @@
 #include "host/Window.h"
 #include "host/WorkerPool.h"
 #include "runtime/Error.h"
+#include "runtime/UserError.h"
 
 namespace host {
 
@@ -24,10 +26,28 @@ Application* gCurrent = nullptr;
 // fraction of a millisecond without spinning.
 constexpr double kFineWaitMs = 1.5;
 
+constexpr const char kNoDisplay[] = "The game cannot open its window: no display was found";
+constexpr const char kStartInASession[] = "Start it inside a graphical session (X11 or Wayland).";
+
+bool environmentSet(const char* name) {
+  const char* value = std::getenv(name);
+  return value && value[0];
+}
+
+// Without a display server to talk to, the video drivers SDL tries first
+// print their own complaints before SDL falls back to a driver that shows
+// nothing; asking first gives the one plain message instead.
+void requireDisplayServer() {
+  if (environmentSet("SDL_VIDEODRIVER") || environmentSet("DISPLAY") || environmentSet("WAYLAND_DISPLAY")) return;
+  throw rt::UserError(std::string(kNoDisplay) + " (neither DISPLAY nor WAYLAND_DISPLAY is set). " +
+                      kStartInASession);
+}
+
 bool startSdl(bool headless) {
   if (headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+  if (!headless) requireDisplayServer();
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    if (!headless) throw rt::Error(std::string("No display can be opened: ") + SDL_GetError());
+    if (!headless) throw rt::UserError(std::string(kNoDisplay) + " (" + SDL_GetError() + "). " + kStartInASession);
     throw rt::Error(std::string("Could not start the platform layer: ") + SDL_GetError());
   }
   // A windowed application on a driver that shows nothing would run unseen.
@@ -35,8 +55,8 @@ bool startSdl(bool headless) {
   const std::string driverName = driver ? driver : "";
   if (!headless && (driverName == "dummy" || driverName == "offscreen" || driverName.empty())) {
     SDL_Quit();
-    throw rt::Error("No display can be opened (the video driver is \"" + driverName +
-                    "\"); start the game inside a graphical session");
+    throw rt::UserError(std::string(kNoDisplay) + " (the only video driver left is \"" + driverName + "\"). " +
+                        kStartInASession);
   }
   // Controllers are optional: a machine without them must still start.
   if (!headless) SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);

@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 
-#include <cstdio>
 #include <cstdlib>
 
 #include "host/Application.h"
@@ -15,6 +14,10 @@ namespace host {
 namespace {
 
 constexpr const char kWindowPrefix[] = "--window-";
+constexpr const char kVersionOption[] = "--version";
+constexpr const char kVerboseOption[] = "-verbose";
+
+bool isHelpOption(const std::string& arg) { return arg == "--help" || arg == "-h" || arg == "-help"; }
 
 std::vector<std::string>& storedArguments() {
   static std::vector<std::string> args;
@@ -48,21 +51,21 @@ void System::parseArguments(WindowAttributes& attributes) { parseArguments(attri
 void System::parseArguments(WindowAttributes& attributes, const std::vector<std::string>& args) {
   const std::string prefix = kWindowPrefix;
   for (const std::string& arg : args) {
-    if (arg == "-verbose") {
+    if (arg == kVerboseOption) {
       verboseFlag() = true;
       continue;
     }
     if (arg.compare(0, prefix.size(), prefix) != 0) continue;
     size_t equals = arg.find('=', prefix.size());
     if (equals == std::string::npos) {
-      throw rt::Error("The option " + arg + " needs a value: " + arg + "=<value>");
+      throw rt::Error("The option " + arg + " needs a value, as in " + arg + "=<value>.");
     }
     std::string name = arg.substr(prefix.size(), equals - prefix.size());
     // Checked on a copy: a refused option changes nothing.
     WindowAttributes checked = attributes;
     if (!checked.setByName(name, arg.substr(equals + 1))) {
       throw rt::Error("The option " + prefix + name + " does not accept \"" + arg.substr(equals + 1) +
-                      "\" (or is not a window option); see --help");
+                      "\", or is not a window option.");
     }
     attributes = std::move(checked);
   }
@@ -70,9 +73,25 @@ void System::parseArguments(WindowAttributes& attributes, const std::vector<std:
 
 bool System::wantsHelp(const std::vector<std::string>& args) {
   for (const std::string& arg : args) {
-    if (arg == "--help" || arg == "-h" || arg == "-help") return true;
+    if (isHelpOption(arg)) return true;
   }
   return false;
+}
+
+bool System::wantsVersion(const std::vector<std::string>& args) {
+  for (const std::string& arg : args) {
+    if (arg == kVersionOption) return true;
+  }
+  return false;
+}
+
+std::optional<std::string> System::unknownOption(const std::vector<std::string>& args) {
+  for (const std::string& arg : args) {
+    const bool known = isHelpOption(arg) || arg == kVersionOption || arg == kVerboseOption ||
+                       arg.compare(0, sizeof(kWindowPrefix) - 1, kWindowPrefix) == 0;
+    if (!known) return arg;
+  }
+  return std::nullopt;
 }
 
 std::string System::usage(const std::string& program) {
@@ -80,11 +99,15 @@ std::string System::usage(const std::string& program) {
          "\n"
          "Options:\n"
          "  --help                      print these options and exit\n"
-         "  -verbose                    print more diagnostics\n"
+         "  --version                   print the game's version and exit\n"
+         "  -verbose                    also report the video driver, the OpenGL context\n"
+         "                              and each asset library as it loads\n"
          "  --window-<name>=<value>     set a window attribute:\n"
          "      width, height           size in pixels (1 to 16384)\n"
          "      x, y                    position in pixels\n"
-         "      frameRate               frames per second (1 to 1000)\n"
+         "      frameRate               frames per second (1 to 1000) while the game starts;\n"
+         "                              from the title screen on, the FPS Cap setting\n"
+         "                              (Options, 120 unless changed) sets the rate\n"
          "      title                   window title\n"
          "      fullscreen, borderless, resizable, hidden, maximized, minimized,\n"
          "      alwaysOnTop, allowHighDPI               true or false\n"
@@ -109,8 +132,6 @@ void System::setTerminator(std::function<void(int code)> end) {
 }
 
 void System::showFatalError(const std::string& message) {
-  std::fprintf(stderr, "Error: %s\n", message.c_str());
-  std::fflush(stderr);
   Application* app = Application::current();
   if (app && app->window() && !app->window()->isHeadless()) app->window()->alert(message, "Error");
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Process-wide services: the command line, exit and the fatal-error box.
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,8 +26,16 @@ class System {
   static void parseArguments(WindowAttributes& attributes, const std::vector<std::string>& args);
   // Whether the arguments ask for the usage text ("--help", "-h").
   static bool wantsHelp(const std::vector<std::string>& args);
+  // Whether the arguments ask for the program's version ("--version").
+  static bool wantsVersion(const std::vector<std::string>& args);
+  // The first argument that is none of the options usage() lists (a
+  // "--window-" option counts as known here; its name and value are
+  // checked by parseArguments), or nothing when all are known.
+  static std::optional<std::string> unknownOption(const std::vector<std::string>& args);
   // The options the program accepts, for --help.
   static std::string usage(const std::string& program);
+  // Whether "-verbose" was given: the platform then reports the video
+  // driver, the OpenGL context and each library it loads.
   static bool verbose();
 
   // Raises the exit event on the current application with `code`; unless a
@@ -35,8 +44,9 @@ class System {
   // Replaces what ends the process (tests keep their process alive).
   static void setTerminator(std::function<void(int code)> terminator);
 
-  // Reports an error that ends the program: standard error, then a message
-  // box titled "Error" when a display is available.
+  // Shows an error that ends the program in a message box titled "Error"
+  // when a window is open. The uncaught-error handler has already printed it
+  // on standard error, so it is not printed a second time.
   static void showFatalError(const std::string& message);
 
   // Opens the address in the system's web browser; the address is handed

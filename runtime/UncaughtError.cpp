@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "runtime/Error.h"
+#include "runtime/UserError.h"
 
 namespace rt {
 
@@ -16,6 +17,7 @@ UncaughtError::MessageBox messageBox = nullptr;
 void UncaughtError::setMessageBox(MessageBox box) noexcept { messageBox = box; }
 
 std::string UncaughtError::describe(const std::exception& error) {
+  if (const auto* forTheUser = dynamic_cast<const UserError*>(&error)) return forTheUser->message();
   if (const auto* thrown = dynamic_cast<const Error*>(&error)) {
     return std::string(thrown->file()) + ":" + std::to_string(thrown->line()) + ": " + thrown->message();
   }

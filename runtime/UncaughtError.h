@@ -1,6 +1,7 @@
 #pragma once
 // The last handler for errors nobody caught: it prints where the error was
-// raised and its message on standard error ("%s:%d: %s"), shows it in a
+// raised and its message on standard error ("%s:%d: %s"; an rt::UserError
+// only its sentence), shows it in a
 // message box titled "Error" when the platform layer has installed one (it
 // does once a window exists), and gives the exit code 1.
 //
@@ -22,7 +23,8 @@ class UncaughtError {
   // Installed by the platform layer; null removes it (stderr only).
   static void setMessageBox(MessageBox box) noexcept;
 
-  // "<file>:<line>: <message>" for an rt::Error, the message otherwise.
+  // "<file>:<line>: <message>" for an rt::Error, the message alone for an
+  // rt::UserError or any other exception.
   static std::string describe(const std::exception& error);
   static std::string describe(std::exception_ptr error);
 

@@ -4,6 +4,7 @@
 
 #include "runtime/Error.h"
 #include "runtime/UncaughtError.h"
+#include "runtime/UserError.h"
 
 namespace {
 
@@ -45,6 +46,17 @@ TEST(UncaughtError, WithoutBoxOnlyStderrAndOtherExceptionsToo) {
   EXPECT_NE(code, 0);
 
   EXPECT_EQ(rt::UncaughtError::run([] {}), 0);
+}
+
+TEST(UncaughtError, AnErrorForTheUserIsPrintedAsItsSentenceAlone) {
+  rt::UncaughtError::setMessageBox(recordBox);
+  testing::internal::CaptureStderr();
+  const int code = rt::UncaughtError::run([] { throw rt::UserError("No display was found."); });
+  const std::string printed = testing::internal::GetCapturedStderr();
+  rt::UncaughtError::setMessageBox(nullptr);
+  EXPECT_EQ(printed, "No display was found.\n");
+  EXPECT_EQ(boxMessage, "No display was found.");
+  EXPECT_EQ(code, rt::UncaughtError::kExitCode);
 }
 
 TEST(UncaughtErrorDeathTest, TerminateReportsAndExitsNonZero) {
