@@ -9,6 +9,7 @@
 #include "host/AudioBuffer.h"
 #include "host/Image.h"
 #include "runtime/Error.h"
+#include "runtime/File.h"
 
 namespace host {
 
@@ -58,8 +59,11 @@ std::vector<uint8_t> AssetLibrary::getBytes(const std::string& id) const {
   require(id, AssetType::BINARY);
   const std::string path = readablePath(id);
   std::ifstream in(path, std::ios::binary);
-  std::vector<uint8_t> bytes;
-  if (in) bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (!in) {
+    throw rt::Error("Cannot read asset \"" + id + "\" of library \"" + name() + "\": " +
+                    rt::File::unreadableReason(path));
+  }
+  std::vector<uint8_t> bytes(std::istreambuf_iterator<char>(in), (std::istreambuf_iterator<char>()));
   if (!in && !in.eof()) throw rt::Error("Cannot read asset \"" + id + "\" of library \"" + name() + "\" (" + path + ")");
   return bytes;
 }
@@ -73,7 +77,7 @@ std::string AssetLibrary::readablePath(const std::string& id) const {
   if (path.find('\0') != std::string::npos) return refuse("its path holds a NUL byte");
   std::error_code error;
   const fs::path file = fs::canonical(path, error);
-  if (error) return refuse("there is no file " + path);
+  if (error) return refuse(rt::File::unreadableReason(path));
   if (!fs::is_regular_file(file, error)) return refuse(path + " is not a file");
   // Links are followed only while they stay inside the library's folder.
   const fs::path root = fs::canonical(manifest_->rootPath.empty() ? "." : manifest_->rootPath, error);

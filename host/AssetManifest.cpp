@@ -2,12 +2,14 @@
 
 #include <rapidjson/document.h>
 
+#include <cerrno>
 #include <fstream>
 #include <set>
 #include <sstream>
 
 #include "host/AssetPath.h"
 #include "runtime/Error.h"
+#include "runtime/File.h"
 #include "runtime/JsonDocument.h"
 
 namespace host {
@@ -52,7 +54,12 @@ AssetEntry readEntry(const rapidjson::Value& item, size_t index, const std::stri
 rt::Ref<AssetManifest> AssetManifest::loadFromFile(const std::string& path, const std::string& rootPath) {
   std::string library = AssetPath::baseNameOf(path);
   std::ifstream in(path, std::ios::binary);
-  if (!in) throw rt::Error("There is no manifest for " + describe(library, path));
+  if (!in) {
+    const int error = rt::File::openError(path);
+    if (error == ENOENT || error == ENOTDIR) throw rt::Error("There is no manifest for " + describe(library, path));
+    throw rt::Error("Cannot read the manifest for " + describe(library, path) + ": " +
+                    rt::File::unreadableReason(path));
+  }
   std::ostringstream text;
   text << in.rdbuf();
   if (in.bad()) throw rt::Error("Cannot read the manifest for " + describe(library, path));

@@ -17,14 +17,57 @@ namespace rt {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+std::string openErrorText(int error) {
+  switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+      return "there is no such file";
+    case EISDIR:
+      return "it is a folder";
+    case EACCES:
+    case EPERM:
+      return "permission denied";
+    default:
+      return std::strerror(error);
+  }
+}
+
+}  // namespace
+
 std::string File::getContent(const std::string& path) {
-  std::error_code error;
+  if (const int error = openError(path); error != 0) {
+    throw Error("Could not read file " + path + " (" + openErrorText(error) + ")");
+  }
   std::ifstream in(path, std::ios::binary);
-  if (!in || fs::is_directory(path, error)) throw Error("Could not read file " + path);
   std::ostringstream content;
   content << in.rdbuf();
-  if (in.bad()) throw Error("Could not read file " + path);
+  if (!in || in.bad()) throw Error("Could not read file " + path);
   return std::move(content).str();
+}
+
+int File::openError(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  struct stat info {};
+  const bool folder = ::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode);
+  ::close(fd);
+  return folder ? EISDIR : 0;
+}
+
+std::string File::unreadableReason(const std::string& path) {
+  switch (const int error = openError(path)) {
+    case 0:
+      return "";
+    case ENOENT:
+    case ENOTDIR:
+      return "there is no file " + path;
+    case EISDIR:
+      return path + " is a folder, not a file";
+    default:
+      return path + " cannot be read (" + openErrorText(error) + ")";
+  }
 }
 
 bool File::exists(const std::string& path) {

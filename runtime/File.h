@@ -11,9 +11,17 @@ namespace rt {
 
 class File {
  public:
-  // The whole file; throws rt::Error "Could not read file <path>".
+  // The whole file; throws rt::Error "Could not read file <path>" followed
+  // by the reason (there is no such file, permission denied, ...).
   static std::string getContent(const std::string& path);
   static bool exists(const std::string& path);
+  // 0 when the file can be opened for reading, else why not as an errno
+  // value (EISDIR for a folder).
+  static int openError(const std::string& path);
+  // Why the file cannot be read, as the end of a sentence: "there is no
+  // file <path>", "<path> cannot be read (permission denied)", "<path> is a
+  // folder, not a file"; "" when it can be read.
+  static std::string unreadableReason(const std::string& path);
   static bool isDirectory(const std::string& path);
   // Names (not paths) of the entries of a directory, sorted; throws when the
   // directory cannot be read.
