@@ -1,14 +1,19 @@
 #include "host/LocalStore.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "host/Application.h"
 #include "host/AssetPath.h"
 #include "runtime/Error.h"
 #include "runtime/File.h"
 #include "runtime/SafePath.h"
+#include "runtime/UserError.h"
 
 namespace host {
 
@@ -32,12 +37,33 @@ std::string metaOr(const char* key, const char* fallback) {
   return it == app->meta().end() || it->second.empty() ? fallback : it->second;
 }
 
+// HOME, else the home folder the user database gives for this user (what
+// the system's own tools fall back to); empty when neither is known.
+std::string homeFolder() {
+  const char* home = std::getenv("HOME");
+  if (home && home[0] == '/') return home;
+  std::vector<char> buffer(16384);
+  passwd entry{};
+  passwd* found = nullptr;
+  if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir &&
+      found->pw_dir[0] == '/') {
+    return found->pw_dir;
+  }
+  return "";
+}
+
+// $XDG_DATA_HOME, else ~/.local/share. Saved data never lands in the working
+// folder: with no home folder at all, there is nowhere to keep it.
 std::string userDataFolder() {
   const char* xdg = std::getenv("XDG_DATA_HOME");
   if (xdg && xdg[0] == '/') return xdg;
-  const char* home = std::getenv("HOME");
-  if (home && home[0]) return std::string(home) + "/.local/share";
-  return ".";
+  const std::string home = homeFolder();
+  if (home.empty()) {
+    throw rt::UserError(
+        "The game cannot find a folder for its saved data: HOME is not set and this user has no home folder. "
+        "Set HOME or XDG_DATA_HOME and start the game again.");
+  }
+  return home + "/.local/share";
 }
 
 // Company and file names become folder names: keep them to one level.

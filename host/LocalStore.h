@@ -1,7 +1,9 @@
 #pragma once
 // Where named stores of data live on disk and how their files are handled.
 // One file per store name, "<root>/<local path>/<name>.json", under the
-// user's data folder ($XDG_DATA_HOME, else ~/.local/share) and the
+// user's data folder ($XDG_DATA_HOME, else ~/.local/share, where ~ is
+// $HOME or, when that is unset, the user's home folder from the system's
+// user database; never the working folder) and the
 // application's company and file name. Writes are atomic; a file that cannot
 // be understood is set aside, never deleted, so the user's data can still be
 // recovered by hand.
@@ -13,7 +15,8 @@ namespace host {
 class LocalStore {
  public:
   // The folder for the current application's stores (its "company" and
-  // "file" meta entries), unless a root was set.
+  // "file" meta entries), unless a root was set. Throws rt::UserError when
+  // no data folder can be found.
   static std::string root();
   // Replaces the root (tests, portable installs); "" goes back to the default.
   static void setRoot(const std::string& root);

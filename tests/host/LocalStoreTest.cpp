@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <string>
 
@@ -52,6 +55,26 @@ TEST(LocalStoreTest, DefaultRootFollowsTheUserDataFolderAndApplicationNames) {
   EXPECT_EQ(host::LocalStore::pathFor("s", "./a//b/"), "/tmp/elsewhere/a/b/s.json");
   EXPECT_THROW(host::LocalStore::pathFor("s", "a/../../b"), rt::Error);
   host::LocalStore::setRoot("");
+}
+
+TEST(LocalStoreTest, WithoutHomeTheUsersHomeFolderIsUsedNeverTheWorkingFolder) {
+  const passwd* user = getpwuid(getuid());
+  ASSERT_TRUE(user && user->pw_dir && user->pw_dir[0] == '/') << "the test needs a user with a home folder";
+  const std::string userShare = std::string(user->pw_dir) + "/.local/share/c/f";
+  ScopedEnv xdg("XDG_DATA_HOME", nullptr);
+  const struct {
+    const char* home;
+    std::string root;
+  } cases[] = {
+      {nullptr, userShare},
+      {"", userShare},
+      {"relative/home", userShare},  // would be below the working folder
+      {"/home/player", "/home/player/.local/share/c/f"},
+  };
+  for (const auto& c : cases) {
+    ScopedEnv home("HOME", c.home);
+    EXPECT_EQ(host::LocalStore::defaultRoot("c", "f"), c.root) << (c.home ? c.home : "HOME unset");
+  }
 }
 
 }  // namespace
