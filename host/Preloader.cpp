@@ -2,7 +2,9 @@
 
 #include "host/AssetLibrary.h"
 #include "host/Assets.h"
+#include "host/System.h"
 #include "runtime/Error.h"
+#include "runtime/Trace.h"
 
 namespace host {
 
@@ -34,7 +36,10 @@ void Preloader::load() {
   }
   for (const std::string& id : names_) {
     Assets::loadLibrary(id)
-        .onComplete([this](const rt::Ref<AssetLibrary>&) { itemDone(); })
+        .onComplete([this, id](const rt::Ref<AssetLibrary>&) {
+          if (System::verbose()) RT_TRACE("Asset library loaded: " + id);
+          itemDone();
+        })
         .onError([this](const std::string& message) {
           if (onError) onError(message);
           itemDone();

@@ -1,6 +1,7 @@
 #include "host/Window.h"
 
 #include <SDL.h>
+#include <SDL_opengl.h>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -9,7 +10,10 @@
 #include <cstdio>
 
 #include "host/Application.h"
+#include "host/System.h"
 #include "runtime/Error.h"
+#include "runtime/Trace.h"
+#include "runtime/UserError.h"
 
 namespace host {
 
@@ -80,6 +84,19 @@ void keepFreedHeapForReuse() {
 #endif
 }
 
+std::string glText(GLenum name) {
+  const auto* text = reinterpret_cast<const char*>(glGetString(name));
+  return text ? text : "unknown";
+}
+
+// What "-verbose" asks for: enough to tell which driver and GL the game got.
+void reportContext(int width, int height) {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  RT_TRACE("Window " + std::to_string(width) + " x " + std::to_string(height) + " on the video driver " +
+           (driver ? driver : "unknown") + "; OpenGL " + glText(GL_VERSION) + " (" + glText(GL_RENDERER) + ", " +
+           glText(GL_VENDOR) + ")");
+}
+
 }  // namespace
 
 void Window::openNative() {
@@ -89,17 +106,18 @@ void Window::openNative() {
   int y = attributes_.y ? *attributes_.y : SDL_WINDOWPOS_CENTERED;
   native_ = SDL_CreateWindow(attributes_.title.c_str(), x, y, attributes_.width, attributes_.height,
                              windowFlags(attributes_));
-  if (!native_) throw rt::Error(std::string("Could not create the window: ") + SDL_GetError());
+  if (!native_) throw rt::UserError(std::string("The game cannot open its window: ") + SDL_GetError() + ".");
   glContext_ = SDL_GL_CreateContext(native_);
   if (!glContext_) {
     std::string reason = SDL_GetError();
     closeNative();
-    throw rt::Error("Could not create the OpenGL context: " + reason);
+    throw rt::UserError("The game cannot get the OpenGL context it draws with: " + reason + ".");
   }
   SDL_GL_MakeCurrent(native_, glContext_);
   SDL_GL_SetSwapInterval(attributes_.context.vsync ? 1 : 0);
   SDL_GL_GetDrawableSize(native_, &width_, &height_);
   focused_ = (SDL_GetWindowFlags(native_) & SDL_WINDOW_INPUT_FOCUS) != 0;
+  if (System::verbose()) reportContext(width_, height_);
 }
 
 void Window::closeNative() {

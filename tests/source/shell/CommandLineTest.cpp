@@ -1,73 +1,70 @@
-// The game executable's answers on the command line: its options, a display
-// it cannot open and window options it refuses.
+// The game executable's answers on the command line, as a newcomer meets
+// them: each row is one command line run against the real program, with its
+// exit code and what it must print (each exactly once) or must not print.
+// No row needs a display: the game must answer before opening a window.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
+#include <vector>
 
+#include "host/TempDir.h"
+#include "tests/source/shell/GameProcess.h"
+
+namespace beatwick::test {
 namespace {
 
-std::filesystem::path executable() {
-  const char* dir = std::getenv("BEATWICK_BUILD_DIR");
-  return (dir ? std::filesystem::path(dir) : std::filesystem::current_path()) / "bin" / "beatwick";
-}
-
-struct GameRun {
-  int exitCode = -1;
-  std::string output;  // standard output and standard error together
+struct CommandLineCase {
+  const char* name;
+  std::vector<std::string> args;
+  int exitCode;
+  std::vector<std::string> printedOnce;
+  std::vector<std::string> notPrinted;
+  // When set, the whole output.
+  const char* exactly = nullptr;
 };
 
-// Runs the game with the arguments (already quoted for the shell) under the
-// given environment prefix, with a time limit so a game that runs on
-// unseen fails the test instead of hanging it.
-GameRun runGame(const std::string& environment, const std::string& arguments) {
-  const std::string command = "env " + environment + " ASAN_OPTIONS=detect_leaks=0 timeout 20 " +
-                              executable().string() + " " + arguments + " 2>&1";
-  GameRun run;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return run;
-  char buffer[512];
-  while (fgets(buffer, sizeof buffer, pipe)) run.output += buffer;
-  const int status = pclose(pipe);
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
+constexpr const char* kTitle = "Beatwick 0.2.7.1 (build 192)\n";
+constexpr const char* kNoDisplay = "The game cannot open its window: no display was found";
+
+const std::vector<CommandLineCase>& cases() {
+  static const std::vector<CommandLineCase> table = {
+      {"help", {"--help"}, 0, {kTitle, "Usage:", "--help", "--version", "-verbose", "--window-", "width", "frameRate",
+                               "FPS Cap"}, {"Unknown option"}},
+      {"help wins over a window option", {"--window-width=800", "-h"}, 0, {"Usage:"}, {}},
+      {"version", {"--version"}, 0, {}, {}, kTitle},
+      {"unknown option", {"--bogus"}, 2, {"Unknown option \"--bogus\".", "Usage:"}, {kTitle, kNoDisplay}},
+      {"a typo of -verbose", {"-verbos"}, 2, {"Unknown option \"-verbos\".", "Usage:"}, {kTitle}},
+      {"a stray word after good options", {"-verbose", "--window-width=800", "extra"}, 2,
+       {"Unknown option \"extra\".", "Usage:"}, {kTitle}},
+      {"unknown even beside --help", {"--help", "--bogus"}, 2, {"Unknown option \"--bogus\"."}, {kTitle}},
+      {"a refused width", {"--window-width=-640"}, 2, {"--window-width does not accept \"-640\"", "Usage:"}, {kTitle}},
+      {"a refused frame rate", {"--window-frameRate=0.0001"}, 2, {"--window-frameRate", "Usage:"}, {kTitle}},
+      {"a window option that does not exist", {"--window-colour=red"}, 2, {"--window-colour", "Usage:"}, {kTitle}},
+      {"a window option without a value", {"--window-width"}, 2, {"--window-width needs a value", "Usage:"}, {kTitle}},
+      // Accepted options get as far as the window; with no display the game
+      // says so once, in a sentence, without a source position or prefix.
+      {"no display", {}, 1, {kTitle, kNoDisplay}, {".cpp:", "Error:", "XDG_RUNTIME_DIR"}},
+      {"no display, verbose", {"-verbose", "--window-frameRate=30"}, 1, {kTitle, kNoDisplay}, {".cpp:", "Error:"}},
+  };
+  return table;
 }
 
-class CommandLine : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (!std::filesystem::exists(executable())) GTEST_SKIP() << "the game is not built: " << executable();
-  }
-};
-
-TEST_F(CommandLine, HelpPrintsTheOptionsAndExitsWithoutOpeningAWindow) {
-  const GameRun run = runGame("-u DISPLAY -u WAYLAND_DISPLAY", "--help");
-  EXPECT_EQ(run.exitCode, 0) << run.output;
-  for (const char* expected : {"--help", "--window-", "width", "frameRate"}) {
-    EXPECT_NE(run.output.find(expected), std::string::npos) << expected << "\n" << run.output;
-  }
-}
-
-TEST_F(CommandLine, WithoutADisplayItSaysSoAndFails) {
-  const GameRun run = runGame("-u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=", "");
-  EXPECT_NE(run.exitCode, 0) << run.output;
-  EXPECT_NE(run.exitCode, 124) << "the game ran on without a display";
-  EXPECT_NE(run.output.find("No display"), std::string::npos) << run.output;
-}
-
-TEST_F(CommandLine, ARefusedWindowOptionIsAnErrorNamingIt) {
-  const struct {
-    const char* argument;
-    const char* named;
-  } cases[] = {{"--window-width=-640", "--window-width"}, {"--window-frameRate=0.0001", "--window-frameRate"}};
-  for (const auto& c : cases) {
-    const GameRun run = runGame("-u DISPLAY -u WAYLAND_DISPLAY", c.argument);
-    EXPECT_EQ(run.exitCode, 1) << c.argument << "\n" << run.output;
-    EXPECT_NE(run.output.find(c.named), std::string::npos) << run.output;
+TEST(CommandLine, EachCommandLineGetsItsAnswerAndExitCode) {
+  if (!std::filesystem::exists(builtExecutable())) GTEST_SKIP() << "the game is not built: " << builtExecutable();
+  hosttest::TempDir data;
+  for (const CommandLineCase& c : cases()) {
+    SCOPED_TRACE(c.name);
+    GameLaunch launch;
+    launch.args = c.args;
+    launch.env = {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", std::nullopt},
+                  {"XDG_DATA_HOME", data.path().string()}};
+    const GameRun run = runGame(launch);
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
+    if (c.exactly) EXPECT_EQ(run.output, c.exactly);
+    for (const std::string& text : c.printedOnce) EXPECT_EQ(occurrences(run.output, text), 1u) << text << "\n" << run.output;
+    for (const std::string& text : c.notPrinted) EXPECT_EQ(occurrences(run.output, text), 0u) << text << "\n" << run.output;
   }
 }
 
 }  // namespace
+}  // namespace beatwick::test
