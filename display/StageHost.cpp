@@ -15,6 +15,9 @@ StageHost::StageHost(host::Application& application, rt::Ref<Stage> stage)
     : application_(application), stage_(std::move(stage)) {
   if (host::Window* window = application_.window()) {
     stage_->resize(window->width(), window->height());
+    // A window opened in full screen stays so: the first frame makes the
+    // window follow the stage's display state.
+    if (window->fullscreen() && stage_->displayState == "normal") stage_->displayState = "fullScreenInteractive";
     if (!window->isHeadless()) {
       window->makeCurrent();
       renderer_ = std::make_unique<GLRenderer>();

@@ -1,9 +1,12 @@
 #include "source/shell/ApplicationMain.h"
 
-#include <cstdio>
+#include <string>
+#include <vector>
 
 #include "brindlekit/BkG.h"
+#include "brindlekit/system/BkPreloader.h"
 #include "display/Lib.h"
+#include "display/Preloader.h"
 #include "display/Sprite.h"
 #include "display/Stage.h"
 #include "display/StageHost.h"
@@ -24,8 +27,10 @@
 #include "source/play/PlayScreens.h"
 #include "source/play/PlayState.h"
 #include "source/play/ZabbitPause.h"
+#include "source/shell/CommandLine.h"
 #include "source/shell/Main.h"
 #include "source/shell/ManifestResources.h"
+#include "source/shell/PackFolder.h"
 #include "source/shell/Version.h"
 #include "source/stage/BackgroundDancer.h"
 #include "source/stage/BackgroundGirls.h"
@@ -36,6 +41,7 @@
 namespace beatwick {
 
 std::unique_ptr<display::StageHost> ApplicationMain::stageHost_;
+rt::Ref<display::Preloader> ApplicationMain::loadingScreen_;
 
 namespace {
 
@@ -78,16 +84,10 @@ void installScreens() {
 }  // namespace
 
 int ApplicationMain::main(int argc, char** argv) {
-  std::printf("%s %s (build %s)\n", kGameTitle, kGameVersion, kGameBuild);
-  std::fflush(stdout);
-  host::System::setArguments(argc, argv);
-  if (host::System::wantsHelp(host::System::arguments())) {
-    std::fputs(host::System::usage(argc > 0 ? argv[0] : "beatwick").c_str(), stdout);
-    return 0;
-  }
-  // Refused window options are reported before anything opens.
-  host::WindowAttributes checked;
-  host::System::parseArguments(checked);
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+  if (auto ended = CommandLine::handle(argc > 0 ? argv[0] : "beatwick", args)) return *ended;
+  PackFolder::enterBesideExecutable();
   rt::UncaughtError::setMessageBox(&showErrorBox);
   brindlekit::BkG::initStatics();
   NGio::initStatics();
@@ -154,8 +154,14 @@ display::Stage& ApplicationMain::create(host::Application& application, const rt
   // A library that cannot be loaded costs only its own assets; the game
   // starts without it.
   preloader.onError = [](const std::string& message) { RT_TRACE("Asset library not loaded: " + message); };
+  // The engine's loading screen is up while the libraries load; the game
+  // starts once loading is complete and the screen has let go.
+  loadingScreen_ = rt::make<display::Preloader>(rt::make<brindlekit::BkPreloader>());
+  display::Preloader* loadingScreen = loadingScreen_.get();
+  preloader.onProgress = [loadingScreen](int loaded, int total) { loadingScreen->update(loaded, total); };
+  preloader.onComplete = [loadingScreen] { loadingScreen->start(); };
   display::Stage* stageOfWindow = stage.get();
-  preloader.onComplete = [stageOfWindow] { start(*stageOfWindow); };
+  loadingScreen_->onComplete = [stageOfWindow] { start(*stageOfWindow); };
   for (const auto& library : ManifestResources::preloadLibraries) preloader.addLibrary(library);
   for (const auto& name : ManifestResources::preloadLibraryNames) preloader.addLibraryName(name);
   preloader.load();
@@ -178,6 +184,7 @@ void ApplicationMain::shutdown() {
     display::Lib::current->removeChildren();
     if (auto* parent = display::Lib::current->parent()) parent->removeChild(display::Lib::current);
   }
+  loadingScreen_ = nullptr;
   stageHost_.reset();
 }
 

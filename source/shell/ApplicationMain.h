@@ -11,6 +11,7 @@
 #include "runtime/AnonObject.h"
 
 namespace display {
+class Preloader;
 class Stage;
 class StageHost;
 }  // namespace display
@@ -44,6 +45,8 @@ class ApplicationMain {
 
  private:
   static std::unique_ptr<display::StageHost> stageHost_;
+  // The loading screen's frame, from create until the game has started.
+  static rt::Ref<display::Preloader> loadingScreen_;
 };
 
 }  // namespace beatwick

@@ -103,4 +103,16 @@ TEST_F(StageHostTest, StageFrameRateAndDisplayStateReachTheApplication) {
   EXPECT_FALSE(app->window()->fullscreen());
 }
 
+TEST(StageHostWindowTest, AWindowOpenedInFullScreenStaysInFullScreen) {
+  auto app = rt::make<host::Application>(host::ApplicationOptions{true, true, 1});
+  host::WindowAttributes attributes;
+  attributes.fullscreen = true;
+  app->createWindow(attributes);
+  auto stage = rt::make<display::Stage>(1, 1);
+  display::StageHost stageHost(*app, stage);
+  EXPECT_EQ(stage->displayState, "fullScreenInteractive");
+  app->advanceFrame(10);
+  EXPECT_TRUE(app->window()->fullscreen());
+}
+
 }  // namespace

@@ -6,9 +6,11 @@
 #include <thread>
 
 #include "brindlekit/BkG.h"
+#include "brindlekit/system/BkPreloader.h"
 #include "display/Lib.h"
 #include "display/Sprite.h"
 #include "display/Stage.h"
+#include "display/events/ProgressEvent.h"
 #include "host/Application.h"
 #include "host/Preloader.h"
 #include "host/System.h"
@@ -98,6 +100,10 @@ struct StartRun {
   int loaded = 0;
   int total = 0;
   bool startScreen = false;
+  bool loadingScreen = false;
+  std::vector<int> progressSeen;
+  bool loadingScreenLeft = false;
+  bool rootFirstChildIsMain = false;
 };
 
 // Runs the start-up on a headless application until the first screen is up.
@@ -112,10 +118,24 @@ StartRun runStartUp(const std::string& root) {
     run.order.push_back(std::string("resize") + (Main::current() && brindlekit::BkG::get_state() ? " after the first screen" : ""));
   });
   stage.addEventListener("fullScreen", [&](display::Event&) { run.order.push_back("fullScreen"); });
+  // The engine's loading screen is on the display root while the libraries load.
+  rt::Ref<display::DisplayObject> screen =
+      display::Lib::current->numChildren() > 0 ? display::Lib::current->getChildAt(0) : nullptr;
+  run.loadingScreen = dynamic_cast<brindlekit::BkPreloader*>(screen.get()) != nullptr;
+  if (screen) {
+    screen->addEventListener(display::ProgressEvent::PROGRESS, [&](display::Event& e) {
+      auto& progress = static_cast<display::ProgressEvent&>(e);
+      run.progressSeen.push_back(static_cast<int>(progress.bytesLoaded));
+    });
+  }
+  // Frames run, so the loading screen can show itself and let go.
   for (int i = 0; i < 500 && !Main::current(); ++i) {
-    application.pumpEvents();
+    application.advanceFrame(16);
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
+  run.loadingScreenLeft = screen && !screen->parent();
+  run.rootFirstChildIsMain = display::Lib::current->numChildren() > 0 &&
+                             display::Lib::current->getChildAt(0).get() == Main::current();
   run.printed = testing::internal::GetCapturedStdout();
   run.loaded = application.preloader().loaded();
   run.total = application.preloader().total();
@@ -132,6 +152,11 @@ TEST_F(ApplicationMainTest, StartsOnceAfterEveryLibraryWasTriedAndGoesOnWithoutM
              R"({"name":"shared","rootPath":"../","assets":[{"id":"assets/shared/images/stageback.png","type":"IMAGE"}]})");
   const StartRun run = runStartUp(pack.path().string() + "/");
   EXPECT_EQ(run.order, (std::vector<std::string>{"resize after the first screen"}));
+  EXPECT_TRUE(run.loadingScreen) << "the engine's loading screen shows while the libraries load";
+  ASSERT_FALSE(run.progressSeen.empty());
+  EXPECT_EQ(run.progressSeen.back(), 11) << "the progress reached the screen";
+  EXPECT_TRUE(run.loadingScreenLeft);
+  EXPECT_TRUE(run.rootFirstChildIsMain) << "the root sprite is the display root's first child";
   EXPECT_EQ(run.loaded, 11);
   EXPECT_EQ(run.total, 11);
   EXPECT_TRUE(host::Assets::hasLibrary("shared"));
