@@ -105,7 +105,7 @@ void BkG::initInputs() {
   if (inputs) keys = inputs->add(rt::make<BkKeyboard>());
   if (inputs && game) set_mouse(rt::make<BkMouse>(game->_inputContainer));
   if (inputs) touches = inputs->add(rt::make<BkTouchManager>());
-  if (save) save->bind("brindlekit");
+  if (save) save->bind(BkSave::ENGINE_NAME);
   plugins = rt::make<PluginFrontEnd>();
 }
 

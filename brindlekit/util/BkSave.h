@@ -19,6 +19,10 @@ class BkSave : public rt::Object, public IBkDestroyable {
  public:
   using CompletionFunction = std::function<void(bool)>;
 
+  // The engine's own store (volume and mute), bound by the game object until
+  // a game binds its own.
+  static constexpr const char* ENGINE_NAME = "brindlekit";
+
   // Unbinds whatever was bound, then binds to the store object of `name`
   // under the local path. False (and unbound) when the store refuses them.
   bool bind(const std::string& name, const std::optional<std::string>& path = std::nullopt);

@@ -1,6 +1,8 @@
 #include "source/settings/KeyBinds.h"
 
+#include "brindlekit/BkG.h"
 #include "brindlekit/input/keyboard/BkKey.h"
+#include "brindlekit/util/BkSave.h"
 #include "runtime/Trace.h"
 #include "source/settings/PlayerSettings.h"
 #include "source/settings/VestoEngineData.h"
@@ -22,7 +24,13 @@ bool KeyBinds::hasUsableBind(const std::string& saveKey) {
   return brindlekit::BkKey::fromString(value.asString()) != brindlekit::BkKey::NONE;
 }
 
+bool KeyBinds::holdsGameSave() {
+  const auto& save = brindlekit::BkG::save;
+  return !(save && save->name && *save->name == brindlekit::BkSave::ENGINE_NAME);
+}
+
 void KeyBinds::keyCheck() {
+  if (!holdsGameSave()) return;
   for (const Bind& bind : binds) {
     if (hasUsableBind(bind.saveKey)) continue;
     VestoEngineData::data().set(bind.saveKey, std::string(bind.defaultKey));

@@ -21,8 +21,13 @@ class KeyBinds {
   // Gives every bind that is missing its default, writing "No UP" and so on.
   // A bind that is not a key name the keyboard knows (null, not text, empty,
   // unknown) counts as missing: bound as it is, its action could never fire.
-  // Does not flush the save.
+  // Does not flush the save. Does nothing while the save is still the
+  // engine's own: the first controls are made before the title screen binds
+  // the game's save, and the engine's store never holds binds, so checking
+  // it would report all five on every start.
   static void keyCheck();
+  // False while the bound save is the engine's own store.
+  static bool holdsGameSave();
   // All five back to their defaults, then the first player's controls (when
   // there is one) reload them. Does not flush the save.
   static void resetBinds();

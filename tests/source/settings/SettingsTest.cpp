@@ -113,6 +113,25 @@ TEST_F(SettingsTest, KeyCheckDefaultsMissingEmptyAndUnknownBindsOnly) {
   EXPECT_EQ(text("leftBind"), "j");
 }
 
+TEST_F(SettingsTest, TheEnginesOwnStoreIsNotCheckedForBinds) {
+  // The game object binds the engine's store before the title screen binds
+  // the game's; the first controls are made in between.
+  ASSERT_TRUE(brindlekit::BkG::save->bind(brindlekit::BkSave::ENGINE_NAME));
+  testing::internal::CaptureStdout();
+  KeyBinds::keyCheck();
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_FALSE(data().has("upBind")) << "the defaults went into the engine's store";
+
+  ASSERT_TRUE(brindlekit::BkG::save->bind("settings-test"));
+  testing::internal::CaptureStdout();
+  KeyBinds::keyCheck();
+  const std::string printed = testing::internal::GetCapturedStdout();
+  for (const char* line : {"No UP", "No DOWN", "No LEFT", "No RIGHT", "No KILL"}) {
+    EXPECT_NE(printed.find(line), std::string::npos) << line << "\n" << printed;
+  }
+  EXPECT_EQ(text("upBind"), "W");
+}
+
 TEST_F(SettingsTest, BindsSurviveAFlushAndTheNextRun) {
   ASSERT_TRUE(brindlekit::BkG::save->bind("settings-test"));
   VestoEngineData::initSave();
