@@ -43,7 +43,7 @@ std::string File::getContent(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream content;
   content << in.rdbuf();
-  if (!in || in.bad()) throw Error("Could not read file " + path);
+  if (in.bad()) throw Error("Could not read file " + path);
   return std::move(content).str();
 }
 

@@ -7,7 +7,6 @@
 #include "brindlekit/system/frontEnds/InputFrontEnd.h"
 #include "runtime/Error.h"
 #include "source/settings/KeyBinds.h"
-#include "source/settings/SaveValue.h"
 
 namespace beatwick {
 
@@ -20,8 +19,7 @@ namespace {
 
 int keyOfBind(const char* saveKey) {
   brindlekit::BkKey::init();
-  const rt::Dynamic value = SaveValue::get(saveKey);
-  return brindlekit::BkKey::fromString(value.isString() ? std::optional<std::string>(value.asString()) : std::nullopt);
+  return brindlekit::BkKey::fromString(KeyBinds::keyName(saveKey));
 }
 
 // The inputs of an action that match, so they can be removed after the walk.

@@ -24,6 +24,14 @@ bool KeyBinds::hasUsableBind(const std::string& saveKey) {
   return brindlekit::BkKey::fromString(value.asString()) != brindlekit::BkKey::NONE;
 }
 
+std::string KeyBinds::keyName(const std::string& saveKey) {
+  if (hasUsableBind(saveKey)) return VestoEngineData::data().get(saveKey).asString();
+  for (const Bind& bind : binds) {
+    if (saveKey == bind.saveKey) return bind.defaultKey;
+  }
+  return "";
+}
+
 bool KeyBinds::holdsGameSave() {
   const auto& save = brindlekit::BkG::save;
   return !(save && save->name && *save->name == brindlekit::BkSave::ENGINE_NAME);

@@ -33,6 +33,10 @@ class KeyBinds {
   static void resetBinds();
   // Whether the save holds a usable key name under `saveKey`.
   static bool hasUsableBind(const std::string& saveKey);
+  // The key bound under `saveKey`: the saved name when usable, else the
+  // bind's default (what keyCheck would store), so controls made before the
+  // game's save is bound still answer to the default keys.
+  static std::string keyName(const std::string& saveKey);
 };
 
 }  // namespace beatwick

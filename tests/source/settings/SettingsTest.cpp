@@ -121,6 +121,9 @@ TEST_F(SettingsTest, TheEnginesOwnStoreIsNotCheckedForBinds) {
   KeyBinds::keyCheck();
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
   EXPECT_FALSE(data().has("upBind")) << "the defaults went into the engine's store";
+  // Controls made meanwhile still answer to the default keys.
+  EXPECT_EQ(KeyBinds::keyName("upBind"), "W");
+  EXPECT_EQ(KeyBinds::keyName("killBind"), "R");
 
   ASSERT_TRUE(brindlekit::BkG::save->bind("settings-test"));
   testing::internal::CaptureStdout();
