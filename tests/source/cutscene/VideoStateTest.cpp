@@ -81,12 +81,24 @@ class VideoStateTest : public brindlekit::test::RunningGameTest<brindlekit::BkSt
     BkG::switchState(cutscene);
     frame();
   }
-  // Frames with a short real pause each, so the decoder keeps up.
+  // Frames on the test's clock, each after the decoder thread has a picture
+  // (or the end) ready: on a busy machine it may fall behind the clock, and
+  // the player would then drop pictures the tests count on.
   void frames(int count) {
     for (int i = 0; i < count; ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      waitForDecodedPicture();
       frame();
     }
+  }
+  void waitForDecodedPicture() {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (decoderBehind() && std::chrono::steady_clock::now() < giveUp) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+  bool decoderBehind() {
+    if (GlobalVideo::webm == nullptr || GlobalVideo::webm->webm == nullptr) return false;
+    return player().opened() && player().playing() && player().ready() == 0;
   }
   bool onNextScreen() const { return BkG::get_state() == next.get(); }
   void press(int32_t key) {
