@@ -38,10 +38,13 @@ std::vector<double> pump(host::AudioSource& source, Done done, double limitMs) {
 // follows it back, by about the distance its line ran ahead, which is at most
 // a mixer period and the clock's slack past the last read. A fall larger than
 // that, or falls on many reads, is a fault.
-void expectRisingExceptStallCorrections(const std::vector<double>& positions) {
+double largestStallCorrectionMs() {
   const double lateReadMs = 40;
-  const double largestCorrection =
-      host::AudioDevice::instance().mixPeriodMs() + host::PlaybackClock::kSlackMs + lateReadMs;
+  return host::AudioDevice::instance().mixPeriodMs() + host::PlaybackClock::kSlackMs + lateReadMs;
+}
+
+void expectRisingExceptStallCorrections(const std::vector<double>& positions) {
+  const double largestCorrection = largestStallCorrectionMs();
   size_t falls = 0;
   for (size_t i = 1; i < positions.size(); ++i) {
     if (positions[i] >= positions[i - 1] - 1e-9) continue;
@@ -97,9 +100,11 @@ TEST_F(AudioTest, LoopsReplayFromTheStartPositionBeforeCompleting) {
   EXPECT_EQ(completions, 1);
   EXPECT_GT(tookMs, 550);
   EXPECT_LT(tookMs, 2000);
+  // A loop falls back by most of its 200 ms; a stall correction by no more
+  // than its bound, so only falls beyond that bound are loops.
   int wraps = 0;
   for (size_t i = 1; i < positions.size(); ++i) {
-    if (positions[i] < positions[i - 1] - 50) {
+    if (positions[i] < positions[i - 1] - largestStallCorrectionMs()) {
       ++wraps;
       EXPECT_LT(positions[i], 200) << "a loop goes back to the start position";
     }
