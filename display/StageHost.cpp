@@ -18,6 +18,9 @@ StageHost::StageHost(host::Application& application, rt::Ref<Stage> stage)
     // A window opened in full screen stays so: the first frame makes the
     // window follow the stage's display state.
     if (window->fullscreen() && stage_->displayState == "normal") stage_->displayState = "fullScreenInteractive";
+    // What the game does not cover (the bands beside a game kept at its own
+    // shape) shows the window's clear colour, not the stage's default white.
+    stage_->color = static_cast<uint32_t>(window->background()) & 0xFFFFFFu;
     if (!window->isHeadless()) {
       window->makeCurrent();
       renderer_ = std::make_unique<GLRenderer>();

@@ -31,6 +31,7 @@ TEST_F(StageHostTest, StageTakesWindowSizeAndGetsOneEnterFramePerFrame) {
   EXPECT_EQ(stage->stageWidth(), 320);
   EXPECT_EQ(stage->stageHeight(), 200);
   EXPECT_EQ(stageHost.renderer(), nullptr);  // headless: no GL
+  EXPECT_EQ(stage->color, 0x000000u) << "the bands around the game take the window's black";
   ASSERT_TRUE(display::Lib::current);
   EXPECT_EQ(display::Lib::current->stage(), stage.get());
 
