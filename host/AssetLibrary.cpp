@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "host/AssetPath.h"
+#include "host/AssetReplacements.h"
 #include "host/AudioBuffer.h"
 #include "host/Image.h"
 #include "runtime/Error.h"
@@ -84,7 +85,8 @@ std::string AssetLibrary::readablePath(const std::string& id) const {
   if (error) return refuse("its library folder " + manifest_->rootPath + " does not exist");
   const auto [rootEnd, fileAt] = std::mismatch(root.begin(), root.end(), file.begin(), file.end());
   if (rootEnd != root.end()) return refuse(path + " leads outside the library's folder");
-  return file.string();
+  const std::string replacement = AssetReplacements::find(file.string());
+  return replacement.empty() ? file.string() : replacement;
 }
 
 std::string AssetLibrary::getText(const std::string& id) const {

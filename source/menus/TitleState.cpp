@@ -32,6 +32,7 @@
 #include "source/settings/SaveValue.h"
 #include "source/settings/VestoEngineData.h"
 #include "source/shell/Main.h"
+#include "source/shell/ModLoader.h"
 #include "source/shell/Paths.h"
 #include "source/song/Conductor.h"
 #include "source/song/Highscore.h"
@@ -117,6 +118,7 @@ TitleState::TitleState() : MusicBeatState() {}
 // ------------------------------------------------------------- start-up
 
 void TitleState::create() {
+  ModLoader::init("mods", {"introMod"});
   makeReplayFolder();
   traceLoadedAssets();
   PlayerSettings::init();
