@@ -91,9 +91,16 @@ std::string LoadReplayState::labelFor(const Entry& entry) {
 }
 
 std::string LoadReplayState::detailsFor(const Entry* entry) {
-  if (!entry) return "Replay Details - \nnone";
+  if (!entry) {
+    // No file selected: the lookup of a name that is not there gives the
+    // initial record, made now.
+    return detailsOf(rt::make<Replay>("")->replay);
+  }
   if (!entry->playable()) return "Replay Details - \nCannot be played: " + entry->reason;
-  const ReplayRecord& record = entry->replay->replay;
+  return detailsOf(entry->replay->replay);
+}
+
+std::string LoadReplayState::detailsOf(const ReplayRecord& record) {
   return "Replay Details - \nDate Created: " + record.timestamp + "\nSong: " + record.songName +
          "\nReplay Version: " + (record.replayGameVer != Replay::version ? "OUTDATED" : "Latest");
 }

@@ -53,6 +53,7 @@ class LoadReplayState : public MusicBeatState {
   // "<name up to "time"> <difficulty word>", or the problem's word.
   static std::string labelFor(const Entry& entry);
   static std::string detailsFor(const Entry* entry);
+  static std::string detailsOf(const ReplayRecord& record);
 
   rt::Ref<brindlekit::BkText> selector;
   int curSelected = 0;
