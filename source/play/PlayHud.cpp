@@ -6,6 +6,7 @@
 #include "source/play/PlayState.h"
 #include "source/shell/Main.h"
 #include "source/shell/Paths.h"
+#include "source/shell/RequiredImage.h"
 #include "source/shell/Version.h"
 #include "source/stage/HealthIcon.h"
 
@@ -16,6 +17,10 @@ using brindlekit::BkText;
 using brindlekit::BkTextBorderStyle;
 
 namespace {
+
+// The usual size of the bar's frame, which a missing picture is replaced by.
+constexpr int32_t kBarWidth = 601;
+constexpr int32_t kBarHeight = 19;
 
 // The look every HUD text shares: the HUD font in white with a black outline.
 void formatHudText(BkText& text, int32_t size, const char* alignment) {
@@ -42,7 +47,7 @@ void PlayHud::buildSongPosition(PlayState& play, double barMax) {
   auto hud = std::make_shared<brindlekit::BkCameraList>(brindlekit::BkCameraList{play.camHUD});
 
   auto background = rt::make<brindlekit::BkSprite>(0, 10);
-  background->loadGraphic(Paths::image("healthBar"));
+  RequiredImage::load(*background, Paths::image("healthBar"), kBarWidth, kBarHeight);
   if (down) background->set_y(BkG::height * 0.9 + 45);
   background->screenCenter(brindlekit::BkAxes::X);
   background->scrollFactor->set(0, 0);
@@ -72,7 +77,7 @@ void PlayHud::buildSongPosition(PlayState& play, double barMax) {
 
 void PlayHud::buildHealthBar(PlayState& play) {
   auto background = rt::make<brindlekit::BkSprite>(0, BkG::height * 0.9);
-  background->loadGraphic(Paths::image("healthBar"));
+  RequiredImage::load(*background, Paths::image("healthBar"), kBarWidth, kBarHeight);
   if (play.settings().downscroll) background->set_y(50);
   background->screenCenter(brindlekit::BkAxes::X);
   background->scrollFactor->set(0, 0);

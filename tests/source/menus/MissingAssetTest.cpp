@@ -15,6 +15,7 @@
 #include "source/menus/FreeplayState.h"
 #include "source/menus/MainMenuState.h"
 #include "tests/source/PackAssets.h"
+#include "tests/source/PackCopy.h"
 #include "tests/source/menus/MenuTestSupport.h"
 
 namespace beatwick::test {
@@ -24,63 +25,12 @@ namespace fs = std::filesystem;
 using brindlekit::BkG;
 using brindlekit::BkKey;
 
-// The pack's folder mirrored by hard links where the file system allows (copies elsewhere), so single
-// files can be removed or replaced. Symbolic links would not do: the
-// libraries refuse files that lead outside their folder.
-class PackCopy {
- public:
-  explicit PackCopy(const fs::path& into) : root_(into / "pack") {
-    const fs::path source = fs::absolute(packFolder());
-    fs::create_directories(root_);
-    fs::copy(source / "manifest", root_ / "manifest", fs::copy_options::recursive);
-    for (const char* tree : {"assets", "brindlekit"}) linkTree(source / tree, root_ / tree);
-  }
-  void remove(const std::string& relative) { EXPECT_TRUE(fs::remove(root_ / relative)) << relative; }
-  // Replaces the link by a file of its own, so the pack itself is never written.
-  void damage(const std::string& relative, const std::string& bytes) {
-    const fs::path file = root_ / relative;
-    fs::remove(file);
-    ASSERT_FALSE(fs::exists(file)) << relative;
-    std::ofstream(file, std::ios::binary) << bytes;
-  }
-  // Mirrors the folders and links (or copies) every file.
-  static void linkTree(const fs::path& from, const fs::path& to) {
-    fs::create_directories(to);
-    for (const auto& entry : fs::recursive_directory_iterator(from)) {
-      const fs::path target = to / fs::relative(entry.path(), from);
-      if (entry.is_directory()) {
-        fs::create_directories(target);
-      } else {
-        std::error_code error;
-        fs::create_hard_link(entry.path(), target, error);
-        if (error) fs::copy_file(entry.path(), target);
-      }
-    }
-  }
-  // Registers the libraries from the copy; returns the errors, empty when all loaded.
-  std::string registerLibraries() const {
-    std::string errors;
-    for (const char* name : {"default", "shared", "songs"}) {
-      try {
-        auto manifest = host::AssetManifest::loadFromFile((root_ / "manifest" / (std::string(name) + ".json")).string());
-        host::Assets::registerLibrary(name, host::AssetLibrary::fromManifest(manifest));
-      } catch (const std::exception& e) {
-        errors += std::string(name) + ": " + e.what() + "\n";
-      }
-    }
-    return errors;
-  }
-
- private:
-  fs::path root_;
-};
-
 class MissingAssetTest : public MenuTest {
  protected:
   void SetUp() override {
     MenuTest::SetUp();
     if (!fs::is_directory(packFolder() + "/manifest")) GTEST_SKIP() << "no asset pack at " << packFolder();
-    pack = std::make_unique<PackCopy>(files.path());
+    pack = std::make_unique<PackCopy>(files.path(), packFolder());
     PlayLaunch::playScreen = [] { return rt::make<brindlekit::BkState>(); };
   }
   // Starts `screen` on the pack copy (registered after the menu set-up's own
@@ -104,7 +54,7 @@ class MissingAssetTest : public MenuTest {
   // A fresh copy of the pack with `file` removed (no bytes) or replaced by
   // `bytes`, and no game, report or diagnostic line yet.
   void breakFile(const std::string& copyName, const std::string& file, const char* bytes) {
-    pack = std::make_unique<PackCopy>(files.path() / copyName);
+    pack = std::make_unique<PackCopy>(files.path() / copyName, packFolder());
     bytes ? pack->damage(file, bytes) : pack->remove(file);
     brindlekit::BkAssets::clearProblemReports();
     stopGame();

@@ -1,0 +1,82 @@
+// The play on a copy of the generated pack in which one picture it builds its
+// screen from is removed or damaged: the song still starts and runs its
+// count-in, the health bar and the song-position bar still have their size,
+// and the problem is reported once with the asset's id.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "brindlekit/system/BkAssets.h"
+#include "brindlekit/ui/BkBar.h"
+#include "runtime/TraceFunction.h"
+#include "tests/source/PackCopy.h"
+#include "tests/source/play/PlayTestSupport.h"
+
+namespace beatwick::test {
+namespace {
+
+class MissingPlayImageTest : public PlayTest {
+ protected:
+  void SetUp() override {
+    PlayTest::SetUp();
+    rt::setTraceFunction([this](std::string_view, int, std::string_view message) { traces.emplace_back(message); });
+  }
+  void TearDown() override {
+    rt::setTraceFunction(nullptr);
+    PlayTest::TearDown();
+  }
+  // A fresh copy of the pack with `file` removed (no bytes) or replaced, registered in place of the pack.
+  void breakFile(const std::string& copyName, const std::string& file, const char* bytes) {
+    pack = std::make_unique<PackCopy>(copies.path() / copyName, packFolder());
+    bytes ? pack->damage(file, bytes) : pack->remove(file);
+    host::Assets::reset();
+    brindlekit::BkAssets::clearProblemReports();
+    ASSERT_EQ(pack->registerLibraries({"default", "shared", "wobbet", "week1", "pello"}), "");
+    traces.clear();
+  }
+  int reportsOf(const std::string& id) const {
+    int count = 0;
+    for (const std::string& line : traces) count += line.find("Asset problem \"" + id + "\"") != std::string::npos;
+    return count;
+  }
+
+  ScratchDir copies;
+  std::unique_ptr<PackCopy> pack;
+  std::vector<std::string> traces;
+};
+
+TEST_F(MissingPlayImageTest, TheSongStartsWithoutItsHealthBarPicture) {
+  constexpr const char* kBar = "assets/images/healthBar.png";
+  struct Case {
+    const char* name;
+    const char* bytes;  // null: the file is removed
+    bool songPosition;
+  };
+  const Case cases[] = {
+      {"removed", nullptr, false},
+      {"damaged", "\x89PNG\r\n\x1a\n not a picture", false},
+      {"removed, with the song-position bar", nullptr, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    breakFile(c.name, kBar, c.bytes);
+    setting("songPosition", rt::Dynamic(c.songPosition));
+    ASSERT_NO_THROW(start(makeChart("Wobbet", 150, {{{4000, 0}}})));
+    steps(240);  // into the count-in, drawing the bars on every frame
+    ASSERT_NE(play->healthBar, nullptr);
+    EXPECT_GT(play->healthBar->width, 0);
+    EXPECT_GT(play->healthBar->height, 0);
+    EXPECT_GT(play->healthBarBG->width, play->healthBar->width);
+    if (c.songPosition) ASSERT_NE(PlayState::songPosBar, nullptr);
+    EXPECT_EQ(reportsOf(kBar), 1);
+    play->destroy();
+    play = nullptr;
+    game->_state = rt::make<brindlekit::BkState>();
+    game->_requestedState = game->_state;
+  }
+}
+
+}  // namespace
+}  // namespace beatwick::test
