@@ -256,7 +256,11 @@ void TitleState::startIntro() {
 }
 
 void TitleState::skipIntro() {
-  if (skippedIntro) return;
+  // Before the first second there is no intro layer to take away. A new
+  // title under music that plays on catches up its beats on its first
+  // update, beat 16 among them; marking the intro skipped then would leave
+  // the layer that startIntro builds over the title for good.
+  if (skippedIntro || !credGroup) return;
   remove(theCrew);
   if (BkG::camera) BkG::camera->flash(0xFFFFFFFFu, 4);
   remove(credGroup);

@@ -9,7 +9,9 @@
 
 #include "tests/source/menus/MenuTestSupport.h"
 #include "host/HttpRequest.h"
+#include "brindlekit/BkCamera.h"
 #include "brindlekit/BkG.h"
+#include "brindlekit/input/keyboard/BkKey.h"
 #include "brindlekit/system/BkSound.h"
 #include "brindlekit/system/frontEnds/SoundFrontEnd.h"
 #include "brindlekit/util/BkSave.h"
@@ -237,6 +239,38 @@ TEST_F(TitleAcceptTest, AcceptWithoutVersionAddressOpensTheMainMenu) {
   seconds(0.8);
   EXPECT_TRUE(onMainMenu());
   EXPECT_EQ(requests, 0);
+}
+
+TEST_F(TitleAcceptTest, BackFromTheMainMenuShowsTheTitleAfterOneSecondWithTheFlash) {
+  onTitle();
+  tap(kEnter);
+  seconds(2.8);
+  ASSERT_TRUE(onMainMenu());
+  seconds(1);
+  // The menu music has played on for a while: the new title's first update
+  // catches up on every beat up to here, beat 16 among them.
+  ASSERT_NE(BkG::sound->music, nullptr);
+  BkG::sound->music->set_time(20000);
+  tap(brindlekit::BkKey::ESCAPE);
+  seconds(0.8);  // the main menu's fade-out
+  auto* again = dynamic_cast<TitleState*>(current());
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->logoBl, nullptr) << "nothing before the first second";
+  // Beat 16 may be reached by that catch-up before the title is built, which
+  // order the first update and the one-second timer take depends on the frames.
+  again->skipIntro();
+  EXPECT_FALSE(again->skippedIntro) << "nothing to skip yet";
+  seconds(1.1);
+  ASSERT_NE(again->logoBl, nullptr);
+  EXPECT_TRUE(again->skippedIntro);
+  EXPECT_EQ(BkG::camera->_fxFlashColor, 0xFFFFFFFFu);
+  EXPECT_GT(BkG::camera->_fxFlashAlpha, 0.5) << "the four-second flash has begun";
+  // The title is on the screen, the intro's black layer and lines are not,
+  // also after the beats that would show lines.
+  seconds(10);
+  EXPECT_GE(again->indexOf(again->logoBl.get()), 0);
+  EXPECT_GE(again->indexOf(again->pelloDance.get()), 0);
+  EXPECT_LT(again->indexOf(again->credGroup.get()), 0) << "the intro's layer covers the title";
 }
 
 TEST_F(TitleAcceptTest, VersionRequestRunsInTheBackground) {
