@@ -1,5 +1,6 @@
 // Play-screen art: note sheets, rating words, digits, countdown, health bar,
 // and the sprite-letter glyphs of the alphabet.
+#include <algorithm>
 #include <cmath>
 
 #include "tools/assetpack/Canvas.h"
@@ -137,25 +138,61 @@ std::vector<std::pair<std::string, std::string>> glyphTable() {
   return glyphs;
 }
 
+TextStyle glyphStyle(bool bold, int frame) {
+  TextStyle style;
+  style.size = bold ? 62 : 40;
+  style.bold = bold;
+  style.color = bold ? 0xFFFFFFFFu : 0xFF101010u;
+  if (bold) {
+    style.outlineColor = 0xFF1A1326u;
+    style.outlineWidth = 4 + (frame == 1 ? 1 : 0);
+  }
+  return style;
+}
+
+// Letters are laid out edge to edge, so each frame is as wide as its glyph's
+// ink (outline included) with room for the sway below, and no wider: a fixed
+// cell would space narrow letters apart and push long menu rows off the
+// screen. The ink is found by drawing the glyph once with its widest outline.
+struct GlyphInk {
+  int left = 0;
+  int width = 0;
+};
+
+GlyphInk glyphInk(const std::string& text, bool bold, int height) {
+  double w = 0, h = 0;
+  const TextStyle style = glyphStyle(bold, 1);
+  measureText(text, style, w, h);
+  const int margin = 12;
+  auto scratch = rt::make<display::BitmapData>(static_cast<int>(std::ceil(w)) + 2 * margin, height, true, 0u);
+  drawText(*scratch, text, margin, (height - h) / 2, style);
+  int left = scratch->width(), right = -1;
+  for (int y = 0; y < scratch->height(); ++y) {
+    for (int x = 0; x < scratch->width(); ++x) {
+      if ((scratch->getPixel32(x, y) >> 24) == 0) continue;
+      left = std::min(left, x);
+      right = std::max(right, x);
+    }
+  }
+  if (right < 0) return {0, bold ? 40 : 26};
+  return {left - margin, right - left + 1};
+}
+
 void fillAlphabet(AtlasSheet& sheet) {
+  constexpr int kSwayRoom = 2;  // on each side
   for (const auto& [prefix, text] : glyphTable()) {
     const bool bold = prefix.size() > 5 && prefix.compare(prefix.size() - 5, 5, " bold") == 0;
+    const int height = bold ? 80 : 60;
+    const GlyphInk ink = text.empty() ? GlyphInk{0, bold ? 40 : 26} : glyphInk(text, bold, height);
     for (int f = 0; f < 3; ++f) {
-      auto bitmap = rt::make<display::BitmapData>(bold ? 76 : 50, bold ? 80 : 60, true, 0u);
+      auto bitmap = rt::make<display::BitmapData>(ink.width + 2 * kSwayRoom, height, true, 0u);
       if (!text.empty()) {
-        TextStyle style;
-        style.size = bold ? 62 : 40;
-        style.bold = bold;
-        style.color = bold ? 0xFFFFFFFFu : 0xFF101010u;
-        if (bold) {
-          style.outlineColor = 0xFF1A1326u;
-          style.outlineWidth = 4 + (f == 1 ? 1 : 0);
-        }
+        const TextStyle style = glyphStyle(bold, f);
         double w = 0, h = 0;
         measureText(text, style, w, h);
         // A small sway between the frames keeps the letters alive.
         double sway = (f - 1) * 1.5;
-        drawText(*bitmap, text, (bitmap->width() - w) / 2 + sway, (bitmap->height() - h) / 2, style);
+        drawText(*bitmap, text, kSwayRoom - ink.left + sway, (height - h) / 2, style);
       }
       sheet.add(frameName(prefix, f), bitmap);
     }
