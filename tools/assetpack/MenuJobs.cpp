@@ -137,23 +137,36 @@ void fillMainMenu(AtlasSheet& sheet) {
   }
 }
 
+// Where a story-menu figure stands in its frame. The menu draws every frame
+// scaled about the centre of the first one with the character's own draw
+// offset, so each figure is placed for the slot it appears in: its whole
+// body has to stay inside the menu's 400-px band (screen rows 56 to 456).
 struct MenuFigure {
   const char* prefix;
   const char* look;
   Act act;
+  double foot = 440;    // the figure's feet, in frame rows
+  double height = 400;  // from the feet to the top of the head
 };
 
+constexpr int kStoryFrameWidth = 600;
+constexpr int kStoryFrameHeight = 460;
+
 void fillStoryCharacters(AtlasSheet& sheet) {
+  // The middle figure is drawn at 0.9 from y 25 with its offset of -20, so
+  // its feet must sit above row 431 of the frame; the duo on the left at
+  // 0.9 from y 100 minus 130 loses rows above 70; the left figure drawn at
+  // 0.7 from y 145 keeps rows 0 to 345.
   const MenuFigure figures[] = {
-      {"ZOV idle dance white", "zov", Act::Idle},
-      {"ZOV HEY!!", "zov", Act::Hey},
-      {"DUV Dancing Beat WHITE", "duv", Act::Dance},
+      {"ZOV idle dance white", "zov", Act::Idle, 420, 380},
+      {"ZOV HEY!!", "zov", Act::Hey, 420, 380},
+      {"DUV Dancing Beat WHITE", "duv", Act::Dance, 440, 250},
       {"Tolp idle dance BLACK LINE", "tolp", Act::Idle},
-      {"fenwit dance idle BLACK LINES", "fenwit", Act::Idle},
+      {"fenwit dance idle BLACK LINES", "fenwit", Act::Idle, 440, 380},
       {"Dremm Idle Dance", "dremm", Act::Idle},
       {"Tibba Idle BLACK LINES", "tibba", Act::Idle},
-      {"Hoskel Christmas Idle", "hoskels-christmas", Act::Idle},
-      {"OSTREL idle Black Lines", "ostrel", Act::Idle},
+      {"Hoskel Christmas Idle", "hoskels-christmas", Act::Idle, 445, 350},
+      {"OSTREL idle Black Lines", "ostrel", Act::Idle, 335, 300},
       {"Pello BLACK LINES", "pello", Act::Idle},
   };
   for (const MenuFigure& fig : figures) {
@@ -161,20 +174,36 @@ void fillStoryCharacters(AtlasSheet& sheet) {
     // Menu figures are drawn large and smooth, pixel ones too.
     CharacterLook look = base;
     look.pixel = false;
-    look.height = base.members.empty() ? 440 : 400;
+    look.height = fig.height;
     AnimSpec anim{fig.prefix, fig.act, 0, fig.act == Act::Dance ? 30 : 8};
     std::map<std::string, rt::Ref<display::BitmapData>> painted;
     for (int f = 0; f < anim.frames; ++f) {
       Pose pose = poseFor(look, anim, f);
-      const int width = base.members.empty() ? 520 : 700;
       auto& bitmap = painted[poseKey(look, pose)];
-      if (!bitmap) bitmap = renderArt(width, 600, [&](Pen& pen) { paintFigure(pen, look, pose, width / 2.0, 580); }, 2);
+      if (!bitmap) {
+        bitmap = renderArt(kStoryFrameWidth, kStoryFrameHeight,
+                           [&](Pen& pen) { paintFigure(pen, look, pose, kStoryFrameWidth / 2.0, fig.foot); }, 2);
+      }
       sheet.add(frameName(fig.prefix, f), bitmap);
     }
   }
 }
 
 void fillStoryUi(AtlasSheet& sheet) {
+  // The difficulty words come first: the menu places the right arrow after
+  // the width the word sprite takes from the sheet's first frame, and draws
+  // "NORMAL" 70 px further left than the others, so it is the wide one.
+  struct Word {
+    const char* text;
+    uint32_t color;
+    int width;
+  };
+  const Word words[] = {{"EASY", 0xFF6AF06Au, 160}, {"NORMAL", 0xFFFFD040u, 230}, {"HARD", 0xFFFF4A5Au, 160}};
+  for (const Word& word : words) {
+    for (int f = 0; f < 2; ++f) {
+      sheet.add(frameName(word.text, f), textArt(word.text, word.width, 70, 50, word.color, 0xFF1A1326u, 4 + f));
+    }
+  }
   for (int f = 0; f < 2; ++f) {
     sheet.add(frameName("lock", f), renderArt(60, 80, [f](Pen& pen) {
                 pen.outline(4, 0xFF1A1326u);
@@ -198,10 +227,6 @@ void fillStoryUi(AtlasSheet& sheet) {
                   }, 2));
       }
     }
-  }
-  const std::pair<const char*, uint32_t> words[] = {{"EASY", 0xFF6AF06Au}, {"NORMAL", 0xFFFFD040u}, {"HARD", 0xFFFF4A5Au}};
-  for (const auto& [word, color] : words) {
-    for (int f = 0; f < 2; ++f) sheet.add(frameName(word, f), textArt(word, 220, 70, 54, color, 0xFF1A1326u, 4 + f));
   }
 }
 
