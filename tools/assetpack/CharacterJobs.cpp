@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <mutex>
 
 #include "tools/assetpack/Canvas.h"
 #include "tools/assetpack/CharacterJobs.h"
@@ -70,6 +71,27 @@ std::vector<AnimSpec> fourSings(const std::string& idle, int idleFrames, const s
                                 double ly, const std::string& right, double rx, double ry) {
   return {act(idle, Act::Idle, idleFrames), sing(up, kUp, ux, uy), sing(down, kDown, dx, dy),
           sing(left, kLeft, lx, ly), sing(right, kRight, rx, ry)};
+}
+
+// Where the game puts each drawn (not pixel) character: the player at y 450,
+// the partner at 130, the opponent at 100 moved down by its own adjustment.
+// Their feet meet on one floor, so that the camera, which the game centres
+// on the opponent's frame, sees the player too.
+void placeOnFloor(std::vector<CharacterAtlas>& list) {
+  const std::map<std::string, double> standRows = {
+      {"characters/ZOVREL", 450},         {"characters/zovCar", 450},
+      {"characters/zovChristmas", 450},   {"characters/DUV_assets", 130},
+      {"characters/duvChristmas", 130},   {"characters/duvCar", 130},
+      {"characters/Baby_Lunko_Assets", 130}, {"characters/TOLPY_MARVANT", 100},
+      {"characters/Tibba_Assets", 100},   {"characters/tibbaCar", 100},
+      {"characters/tibba_tolp_christmas_assets", 100}, {"characters/Grumlet_Assets", 200},
+      {"characters/grumletChristmas", 230}, {"characters/fenwit_kids_assets", 300},
+      {"characters/Dremm_BWK_assetss", 400}, {"characters/Pello_Assets", 240},
+  };
+  for (CharacterAtlas& atlas : list) {
+    auto row = standRows.find(atlas.key);
+    if (row != standRows.end() && !lookOf(atlas.look).pixel) atlas.standY = row->second;
+  }
 }
 
 std::vector<CharacterAtlas> buildAtlases() {
@@ -148,6 +170,7 @@ std::vector<CharacterAtlas> buildAtlases() {
   add("pello", "Pello_Assets", "pello",
       fourSings("Pello Idle", 12, "Pello UP", 0, -32, "Pello Down", -20, -48, "Pello Left", 78, 47, "Pello Right", 14,
                 -48));
+  placeOnFloor(list);
   return list;
 }
 
@@ -265,29 +288,110 @@ Pose poseFor(const CharacterLook& look, const AnimSpec& anim, int frame) {
   return pose;
 }
 
-CharacterBox characterBox(const CharacterAtlas& atlas) {
-  const CharacterLook& look = lookOf(atlas.look);
-  const double s = unitScale(look);
-  const double pixelScale = look.pixel ? 6.0 : 1.0;
-  // Room for arms raised or stretched out, a lean and a fall, measured on
-  // the 360-unit figure.
-  double widthUnits = look.members.empty() ? 270 : 480;
-  CharacterBox box;
-  box.left = std::ceil(widthUnits * s);
-  box.right = std::ceil(widthUnits * s);
-  box.top = std::ceil(480 * s);
-  box.bottom = std::ceil(30 * s);
-  double minX = 0, maxX = 0, minY = 0, maxY = 0;
-  for (const AnimSpec& a : atlas.anims) {
-    minX = std::min(minX, a.ox / pixelScale);
-    maxX = std::max(maxX, a.ox / pixelScale);
-    minY = std::min(minY, a.oy / pixelScale);
-    maxY = std::max(maxY, a.oy / pixelScale);
+namespace {
+
+// The stage row every drawn character's feet stand on.
+constexpr double kFloorY = 830;
+
+const CharacterLook& lookFor(const CharacterAtlas& atlas, const AnimSpec& anim) {
+  const CharacterLook& base = lookOf(atlas.look);
+  return anim.partner && atlas.look == "ostrel" ? lookOf("ostrel-angry") : base;
+}
+
+Pose framePose(const CharacterAtlas& atlas, const AnimSpec& anim, int frame) {
+  Pose pose = poseFor(lookFor(atlas, anim), anim, frame);
+  // In a group figure the partner's animations lean the pair toward the other side.
+  if (!lookOf(atlas.look).members.empty() && anim.partner) pose.lean += 4;
+  return pose;
+}
+
+// How far a pose reaches from its anchor (the feet), in pixels.
+struct PoseReach {
+  double left = 0, right = 0, up = 0, down = 0;
+};
+
+// Paints the pose small (drawn figures at a quarter of their size) and reads
+// the rows and columns its pixels reach.
+PoseReach measurePose(const CharacterLook& look, const Pose& pose) {
+  const double shrink = look.pixel ? 1 : 4;
+  const double size = look.height;
+  const int width = static_cast<int>(std::ceil(size * 4 / shrink)) + 8;
+  const int height = static_cast<int>(std::ceil(size * 3 / shrink)) + 8;
+  const double ax = width / 2.0, ay = height * 0.7;
+  auto bitmap = renderArt(width, height, [&](Pen& pen) {
+    pen.translate(ax, ay);
+    pen.scale(1 / shrink, 1 / shrink);
+    paintFigure(pen, look, pose, 0, 0);
+  }, 1);
+  int minX = width, maxX = -1, minY = height, maxY = -1;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      if ((bitmap->getPixel32(x, y) >> 24) == 0) continue;
+      minX = std::min(minX, x);
+      maxX = std::max(maxX, x);
+      minY = std::min(minY, y);
+      maxY = std::max(maxY, y);
+    }
   }
-  box.anchorX = box.left - std::floor(minX);
-  box.anchorY = box.top - std::floor(minY);
-  box.width = static_cast<int>(box.left + box.right + std::ceil(maxX) - std::floor(minX));
-  box.height = static_cast<int>(box.top + box.bottom + std::ceil(maxY) - std::floor(minY));
+  PoseReach reach;
+  if (maxX < 0) return reach;
+  reach.left = (ax - minX) * shrink;
+  reach.right = (maxX + 1 - ax) * shrink;
+  reach.up = (ay - minY) * shrink;
+  reach.down = (maxY + 1 - ay) * shrink;
+  return reach;
+}
+
+CharacterBox measureBox(const CharacterAtlas& atlas) {
+  const bool pixel = lookOf(atlas.look).pixel;
+  const double pixelScale = pixel ? 6.0 : 1.0;
+  const double margin = pixel ? 2 : 10;
+  PoseReach need;
+  std::map<std::string, PoseReach> measured;
+  for (const AnimSpec& anim : atlas.anims) {
+    const double ox = std::round(anim.ox / pixelScale), oy = std::round(anim.oy / pixelScale);
+    for (int f = 0; f < anim.frames; ++f) {
+      const CharacterLook& look = lookFor(atlas, anim);
+      const Pose pose = framePose(atlas, anim, f);
+      const std::string key = poseKey(look, pose);
+      auto found = measured.find(key);
+      if (found == measured.end()) found = measured.emplace(key, measurePose(look, pose)).first;
+      const PoseReach& reach = found->second;
+      // The frame's anchor moves by the offset, so the offset eats into the room on one side.
+      need.left = std::max(need.left, reach.left - ox);
+      need.right = std::max(need.right, reach.right + ox);
+      need.up = std::max(need.up, reach.up - oy);
+      need.down = std::max(need.down, reach.down + oy);
+    }
+  }
+  CharacterBox box;
+  box.anchorX = std::ceil(need.left + margin);
+  box.anchorY = std::ceil(need.up + margin);
+  if (atlas.standY >= 0) box.anchorY = std::max(box.anchorY, kFloorY - atlas.standY);
+  box.width = static_cast<int>(std::ceil(box.anchorX + need.right + margin));
+  box.height = static_cast<int>(std::ceil(box.anchorY + need.down + margin));
+  box.left = box.anchorX;
+  box.top = box.anchorY;
+  box.right = box.width - box.anchorX;
+  box.bottom = box.height - box.anchorY;
+  return box;
+}
+
+}  // namespace
+
+CharacterBox characterBox(const CharacterAtlas& atlas) {
+  // Atlases are filled on several threads; each box is measured once.
+  static std::mutex mutex;
+  static std::map<std::string, CharacterBox> boxes;
+  const std::string name = atlas.library + ":" + atlas.key;
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    auto found = boxes.find(name);
+    if (found != boxes.end()) return found->second;
+  }
+  const CharacterBox box = measureBox(atlas);
+  std::lock_guard<std::mutex> lock(mutex);
+  boxes[name] = box;
   return box;
 }
 
@@ -300,17 +404,14 @@ struct FramePlan {
 };
 
 FramePlan planFrame(const CharacterAtlas& atlas, const AnimSpec& anim, int frame) {
-  const CharacterLook& base = lookOf(atlas.look);
-  const CharacterLook& look = anim.partner && atlas.look == "ostrel" ? lookOf("ostrel-angry") : base;
+  const CharacterLook& look = lookFor(atlas, anim);
   const CharacterBox box = characterBox(atlas);
   const double pixelScale = look.pixel ? 6.0 : 1.0;
-  FramePlan plan{&look, poseFor(look, anim, frame), 0, 0};
+  FramePlan plan{&look, framePose(atlas, anim, frame), 0, 0};
   // The anchor moves by the animation's draw offset, so after the game
   // subtracts that offset the body is where the zero-offset frames put it.
   plan.anchorX = box.anchorX + std::round(anim.ox / pixelScale);
   plan.anchorY = box.anchorY + std::round(anim.oy / pixelScale);
-  // In a group figure the partner's animations lean the pair toward the other side.
-  if (!base.members.empty() && anim.partner) plan.pose.lean += 4;
   return plan;
 }
 

@@ -27,9 +27,13 @@ struct CharacterAtlas {
   std::string look;
   std::vector<AnimSpec> anims;
   bool packerText = false;
+  // The stage row the game places the frames' top at, when it places the
+  // character on the stage floor (negative: no floor to stand on).
+  double standY = -1;
 };
 
-// Frame size and where the anchor of a zero-offset animation sits in it.
+// Frame size and where the anchor of a zero-offset animation sits in it,
+// measured from the painted poses so that no frame cuts its figure.
 struct CharacterBox {
   double left = 0, right = 0, top = 0, bottom = 0;
   double anchorX = 0, anchorY = 0;
