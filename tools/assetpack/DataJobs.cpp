@@ -1,5 +1,6 @@
 // Text data (free-play list, intro texts, dialogue) and the fonts.
 #include "runtime/File.h"
+#include "tools/assetpack/FontMetrics.h"
 #include "tools/assetpack/Inventory.h"
 #include "tools/assetpack/PackOutput.h"
 #include "tools/assetpack/SongTable.h"
@@ -71,12 +72,15 @@ struct FontFile {
   const char* family;
   const char* licenceSource;
   const char* licencePath;
+  // Line metrics in ems (ascent, descent), or 0 to keep the file's own.
+  double ascent = 0;
+  double descent = 0;
 };
 
 // The registered families and the Debian files they come from.
 const FontFile kFonts[] = {
     {"/usr/share/fonts/truetype/dejavu/DejaVuSansMono-Bold.ttf", "assets/fonts/vcr.ttf", "VCR OSD Mono",
-     "/usr/share/doc/fonts-dejavu-core/copyright", "assets/fonts/vcr-LICENSE.txt"},
+     "/usr/share/doc/fonts-dejavu-core/copyright", "assets/fonts/vcr-LICENSE.txt", 0.76, 0.24},
     {"/usr/share/fonts/truetype/dotgothic16/DotGothic16-Regular.ttf", "assets/fonts/pixel.ttf",
      "Pixel Arial 11 Bold", "/usr/share/doc/fonts-dotgothic16/copyright", "assets/fonts/pixel-LICENSE.txt"},
     {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "brindlekit/fonts/default.ttf", "Nokia Cellphone FC Small",
@@ -109,7 +113,10 @@ std::vector<PackJob> fontJobs() {
     job.entries.push_back(fontEntry);
     job.entries.push_back(entry("default", font.licencePath, "TEXT"));
     job.build = [font](PackOutput& out) {
-      out.write(font.path, rt::File::getContent(font.source));
+      // The texts set in this face sit close to the screen's bottom edge: its
+      // lines are kept as tall as the glyphs and no taller, with no line gap.
+      const std::string file = rt::File::getContent(font.source);
+      out.write(font.path, font.ascent > 0 ? withLineMetrics(file, font.ascent, font.descent) : file);
       out.write(font.licencePath, rt::File::getContent(font.licenceSource));
     };
     jobs.push_back(job);
