@@ -367,6 +367,90 @@ TEST_F(AtlasLintTest, CharacterBodiesStayPutAcrossOffsets) {
   }
 }
 
+TEST_F(AtlasLintTest, NoCharacterFrameCutsItsFigure) {
+  // A figure painted past its frame's rectangle loses what lies outside (a
+  // fallen body's head, a raised arm): its picture then reaches the frame's
+  // edge. Every character frame keeps a clear margin on every side.
+  for (const AtlasRow& row : atlasRows()) {
+    const bool figure = startsWith(row.key, "characters/") || row.key == "campaign_menu_UI_characters";
+    if (!figure) continue;
+    SCOPED_TRACE(row.library + ":" + row.key);
+    auto records = readAtlas(lib(row.library), row);
+    auto sheet = lib(row.library).getImage(libraryFolder(row.library) + "images/" + row.key + ".png");
+    int cut = 0;
+    for (const auto& r : records) {
+      // Where the picture's opaque pixels reach inside the whole frame.
+      int left = static_cast<int>(r.width), right = -1, top = static_cast<int>(r.height), bottom = -1;
+      for (int y = 0; y < r.height; ++y) {
+        for (int x = 0; x < r.width; ++x) {
+          if ((sheet->argbAt(static_cast<int>(r.x) + x, static_cast<int>(r.y) + y) >> 24) == 0) continue;
+          left = std::min(left, x);
+          right = std::max(right, x);
+          top = std::min(top, y);
+          bottom = std::max(bottom, y);
+        }
+      }
+      if (right < 0) continue;
+      const double frameWidth = r.sourceWidth > 0 ? r.sourceWidth : r.width;
+      const double frameHeight = r.sourceHeight > 0 ? r.sourceHeight : r.height;
+      const bool touches = r.offsetX + left < 1 || r.offsetY + top < 1 || r.offsetX + right + 1 > frameWidth - 1 ||
+                           r.offsetY + bottom + 1 > frameHeight - 1;
+      if (touches && ++cut <= 5) ADD_FAILURE() << r.name.value_or("") << " reaches its frame's edge";
+    }
+    EXPECT_EQ(cut, 0);
+  }
+}
+
+TEST_F(AtlasLintTest, SingersStandOnOneFloorWhereTheGamePlacesThem) {
+  // The game puts the player's frames at y 450, the partner's at 130 and the
+  // opponent's at 100 plus its own shift; the camera centres on the
+  // opponent's frame. Feet that meet on one floor keep the player in view
+  // while the camera is on the opponent (the stage's zoom shows 800 rows).
+  struct Stand {
+    std::string library, key, idle;
+    double y, offsetY;
+  };
+  const Stand stands[] = {
+      {"shared", "characters/ZOVREL", "ZOV idle dance0000", 450, 0},
+      {"default", "characters/DUV_assets", "DUV Dancing Beat0000", 130, -9},
+      {"shared", "characters/TOLPY_MARVANT", "Tolp idle dance0000", 100, 0},
+      {"pello", "characters/Pello_Assets", "Pello Idle0000", 240, 0},
+      {"default", "characters/fenwit_kids_assets", "fenwit dance idle0000", 300, 0},
+      {"default", "characters/Dremm_BWK_assetss", "Dremm Idle Dance0000", 400, 0},
+  };
+  double playerFeet = 0, playerHead = 0, opponentMiddle = 0;
+  for (const Stand& stand : stands) {
+    SCOPED_TRACE(stand.key);
+    auto records = readAtlas(lib(stand.library), {stand.library, stand.key, {}});
+    auto it = std::find_if(records.begin(), records.end(), [&](const auto& r) { return r.name == stand.idle; });
+    ASSERT_NE(it, records.end());
+    auto sheet = lib(stand.library).getImage(libraryFolder(stand.library) + "images/" + stand.key + ".png");
+    int top = -1, bottom = -1;
+    for (int y = 0; y < it->height; ++y) {
+      for (int x = 0; x < it->width; ++x) {
+        if ((sheet->argbAt(static_cast<int>(it->x) + x, static_cast<int>(it->y) + y) >> 24) <= 128) continue;
+        if (top < 0) top = y;
+        bottom = y;
+      }
+    }
+    ASSERT_GE(bottom, 0);
+    const double feet = stand.y - stand.offsetY + it->offsetY + bottom;
+    if (stand.key == "characters/ZOVREL") {
+      playerFeet = feet;
+      playerHead = stand.y + it->offsetY + top;
+    }
+    if (stand.key == "characters/TOLPY_MARVANT") opponentMiddle = stand.y + it->sourceHeight / 2;
+    EXPECT_NEAR(feet, 830, 25) << "feet on the floor";
+  }
+  // The camera on the opponent looks 100 rows above its frame's middle.
+  const double viewBottom = opponentMiddle - 100 + 400;
+  EXPECT_LT(playerHead + (playerFeet - playerHead) * 0.25, viewBottom)
+      << "at least three quarters of the player in view";
+  // The customisation screen looks at the opponent's frame middle itself.
+  EXPECT_LT(playerFeet, opponentMiddle + 400) << "the whole player on the customisation screen";
+  EXPECT_GT(playerHead, opponentMiddle - 400);
+}
+
 struct ImageRow {
   std::string library, key;
   int width = 0, height = 0;          // exact size when not 0
