@@ -145,7 +145,7 @@ struct MenuFigure {
   const char* prefix;
   const char* look;
   Act act;
-  double foot = 440;    // the figure's feet, in frame rows
+  double foot = 425;    // the figure's feet, in frame rows
   double height = 400;  // from the feet to the top of the head
 };
 
@@ -160,29 +160,34 @@ void fillStoryCharacters(AtlasSheet& sheet) {
   const MenuFigure figures[] = {
       {"ZOV idle dance white", "zov", Act::Idle, 420, 380},
       {"ZOV HEY!!", "zov", Act::Hey, 420, 380},
-      {"DUV Dancing Beat WHITE", "duv", Act::Dance, 440, 250},
-      {"Tolp idle dance BLACK LINE", "tolp", Act::Idle},
-      {"fenwit dance idle BLACK LINES", "fenwit", Act::Idle, 440, 380},
+      {"DUV Dancing Beat WHITE", "duv", Act::Dance, 425, 250},
+      {"Tolp idle dance BLACK LINE", "tolp", Act::Idle, 425, 340},
+      {"fenwit dance idle BLACK LINES", "fenwit", Act::Idle, 425, 380},
       {"Dremm Idle Dance", "dremm", Act::Idle},
       {"Tibba Idle BLACK LINES", "tibba", Act::Idle},
-      {"Hoskel Christmas Idle", "hoskels-christmas", Act::Idle, 445, 350},
+      {"Hoskel Christmas Idle", "hoskels-christmas", Act::Idle, 425, 320},
       {"OSTREL idle Black Lines", "ostrel", Act::Idle, 335, 300},
-      {"Pello BLACK LINES", "pello", Act::Idle},
+      {"Pello BLACK LINES", "pello", Act::Idle, 425, 360},
   };
   for (const MenuFigure& fig : figures) {
     const CharacterLook& base = lookOf(fig.look);
     // Menu figures are drawn large and smooth, pixel ones too.
     CharacterLook look = base;
     look.pixel = false;
-    look.height = fig.height;
+    // Scaled as a whole about the feet: a group's members keep their own
+    // heights inside the figure, so only the pen can make the group smaller.
+    const double shrink = fig.height / base.height;
     AnimSpec anim{fig.prefix, fig.act, 0, fig.act == Act::Dance ? 30 : 8};
     std::map<std::string, rt::Ref<display::BitmapData>> painted;
     for (int f = 0; f < anim.frames; ++f) {
       Pose pose = poseFor(look, anim, f);
       auto& bitmap = painted[poseKey(look, pose)];
       if (!bitmap) {
-        bitmap = renderArt(kStoryFrameWidth, kStoryFrameHeight,
-                           [&](Pen& pen) { paintFigure(pen, look, pose, kStoryFrameWidth / 2.0, fig.foot); }, 2);
+        bitmap = renderArt(kStoryFrameWidth, kStoryFrameHeight, [&](Pen& pen) {
+          pen.translate(kStoryFrameWidth / 2.0, fig.foot);
+          pen.scale(shrink, shrink);
+          paintFigure(pen, look, pose, 0, 0);
+        }, 2);
       }
       sheet.add(frameName(fig.prefix, f), bitmap);
     }
