@@ -33,12 +33,15 @@ class MissingPlayImageTest : public PlayTest {
     bytes ? pack->damage(file, bytes) : pack->remove(file);
     host::Assets::reset();
     brindlekit::BkAssets::clearProblemReports();
-    ASSERT_EQ(pack->registerLibraries({"default", "shared", "wobbet", "week1", "pello"}), "");
+    ASSERT_EQ(pack->registerLibraries({"default", "shared", "songs", "wobbet", "week1", "pello"}), "");
     traces.clear();
   }
   int reportsOf(const std::string& id) const {
     int count = 0;
-    for (const std::string& line : traces) count += line.find("Asset problem \"" + id + "\"") != std::string::npos;
+    // The id may carry its library ("shared:assets/shared/...").
+    for (const std::string& line : traces) {
+      count += line.find("Asset problem \"") != std::string::npos && line.find(id + "\"") != std::string::npos;
+    }
     return count;
   }
 
@@ -47,21 +50,24 @@ class MissingPlayImageTest : public PlayTest {
   std::vector<std::string> traces;
 };
 
-TEST_F(MissingPlayImageTest, TheSongStartsWithoutItsHealthBarPicture) {
+TEST_F(MissingPlayImageTest, TheSongStartsWithoutAPictureItIsBuiltFrom) {
   constexpr const char* kBar = "assets/images/healthBar.png";
   struct Case {
     const char* name;
+    const char* file;
     const char* bytes;  // null: the file is removed
     bool songPosition;
   };
   const Case cases[] = {
-      {"removed", nullptr, false},
-      {"damaged", "\x89PNG\r\n\x1a\n not a picture", false},
-      {"removed, with the song-position bar", nullptr, true},
+      {"bar removed", kBar, nullptr, false},
+      {"bar damaged", kBar, "\x89PNG\r\n\x1a\n not a picture", false},
+      {"bar removed, with the song-position bar", kBar, nullptr, true},
+      {"icons removed", "assets/images/iconGrid.png", nullptr, false},
+      {"note sheet removed", "assets/shared/images/NOTE_assets.png", nullptr, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    breakFile(c.name, kBar, c.bytes);
+    breakFile(c.name, c.file, c.bytes);
     setting("songPosition", rt::Dynamic(c.songPosition));
     ASSERT_NO_THROW(start(makeChart("Wobbet", 150, {{{4000, 0}}})));
     steps(240);  // into the count-in, drawing the bars on every frame
@@ -69,8 +75,10 @@ TEST_F(MissingPlayImageTest, TheSongStartsWithoutItsHealthBarPicture) {
     EXPECT_GT(play->healthBar->width, 0);
     EXPECT_GT(play->healthBar->height, 0);
     EXPECT_GT(play->healthBarBG->width, play->healthBar->width);
-    if (c.songPosition) ASSERT_NE(PlayState::songPosBar, nullptr);
-    EXPECT_EQ(reportsOf(kBar), 1);
+    if (c.songPosition) {
+      ASSERT_NE(PlayState::songPosBar, nullptr);
+    }
+    EXPECT_EQ(reportsOf(c.file), 1);
     play->destroy();
     play = nullptr;
     game->_state = rt::make<brindlekit::BkState>();
