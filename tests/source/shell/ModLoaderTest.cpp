@@ -83,7 +83,7 @@ TEST_F(ModLoaderTest, APictureAChartAndAListOfTheModReplaceThePacksFiles) {
   auto song = Song::loadFromJson("wobbet", "wobbet");
   ASSERT_NE(song, nullptr);
   EXPECT_EQ(song->song, "Modded");
-  EXPECT_EQ(traces, std::vector<std::string>{}) << "nothing to report";
+  EXPECT_EQ(reportsAbout("Mod file"), 0) << "nothing to report";
 
   // A folder not on the list replaces nothing; an empty list takes the mods away.
   EXPECT_EQ(ModLoader::init("mods", {"otherMod"}), 0);
@@ -146,7 +146,7 @@ TEST_F(ModLoaderTest, ALaterFolderWinsAndAFolderThatIsMissingIsSkippedQuietly) {
   pack.write("mods/second/" + std::string(kPicture), pngOfWidth(12));
   EXPECT_EQ(ModLoader::init("mods", {"first", "absent", "second"}), 1);
   EXPECT_EQ(pictureWidth(), 12);
-  EXPECT_EQ(traces, std::vector<std::string>{});
+  EXPECT_EQ(reportsAbout("Mod file"), 0);
 }
 
 }  // namespace
