@@ -80,7 +80,7 @@ struct FontFile {
 // The registered families and the Debian files they come from.
 const FontFile kFonts[] = {
     {"/usr/share/fonts/truetype/dejavu/DejaVuSansMono-Bold.ttf", "assets/fonts/vcr.ttf", "VCR OSD Mono",
-     "/usr/share/doc/fonts-dejavu-core/copyright", "assets/fonts/vcr-LICENSE.txt", 0.76, 0.24},
+     "/usr/share/doc/fonts-dejavu-core/copyright", "assets/fonts/vcr-LICENSE.txt", 0.72, 0.22},
     {"/usr/share/fonts/truetype/dotgothic16/DotGothic16-Regular.ttf", "assets/fonts/pixel.ttf",
      "Pixel Arial 11 Bold", "/usr/share/doc/fonts-dotgothic16/copyright", "assets/fonts/pixel-LICENSE.txt"},
     {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "brindlekit/fonts/default.ttf", "Nokia Cellphone FC Small",
