@@ -20,6 +20,7 @@
 #include "brindlekit/util/BkStringUtil.h"
 #include "brindlekit/ui/BkButton.h"
 #include "brindlekit/ui/BkSpriteButton.h"
+#include "brindlekit/addons/ui/BkUIReflection.h"
 #include "brindlekit/animation/BkAnimationReflection.h"
 #include "brindlekit/graphics/BkGraphicsReflection.h"
 #include "brindlekit/graphics/frames/BkFrame.h"
@@ -396,6 +397,7 @@ void BkG::registerClasses() {
   BkSound::registerClasses();
   BkStringUtil::registerClass();
   BkPath::registerClass();
+  BkUIReflection::registerClasses();
   if (registered<BkG>()) return;
   rt::ClassBuilder<BkG>("brindlekit.BkG")
       .staticField<&BkG::autoPause>("autoPause")

@@ -4,6 +4,7 @@
 #include "display/Sprite.h"
 #include "display/events/KeyboardEvent.h"
 #include "display/events/MouseEvent.h"
+#include "display/events/TextEvent.h"
 #include "display/events/TouchEvent.h"
 #include "display/gl/GLRenderer.h"
 #include "host/Application.h"
@@ -68,6 +69,11 @@ void StageHost::dispatchKey(std::string_view type, const host::KeyboardEvent& ev
 void StageHost::onKeyDown(const host::KeyboardEvent& event) { dispatchKey(KeyboardEvent::KEY_DOWN, event); }
 
 void StageHost::onKeyUp(const host::KeyboardEvent& event) { dispatchKey(KeyboardEvent::KEY_UP, event); }
+
+void StageHost::onTextInput(const host::TextInputEvent& event) {
+  TextEvent text(TextEvent::TEXT_INPUT, event.text);
+  stage_->dispatchEvent(text);
+}
 
 void StageHost::dispatchMouse(std::string_view type, const host::MouseEvent& event, int delta) {
   stage_->setMousePosition(event.x, event.y);

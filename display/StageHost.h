@@ -38,6 +38,7 @@ class StageHost : public host::ApplicationListener {
   void onRender() override;
   void onKeyDown(const host::KeyboardEvent& event) override;
   void onKeyUp(const host::KeyboardEvent& event) override;
+  void onTextInput(const host::TextInputEvent& event) override;
   void onMouseDown(const host::MouseEvent& event) override;
   void onMouseUp(const host::MouseEvent& event) override;
   void onMouseMove(const host::MouseEvent& event) override;

@@ -7,6 +7,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "brindlekit/addons/ui/BkUIImages.h"
 #include "brindlekit/graphics/BkGraphic.h"
 #include "brindlekit/graphics/atlas/BkAtlasFrames.h"
 #include "brindlekit/ui/BkButtonGraphic.h"
@@ -141,6 +142,7 @@ rt::Ref<display::BitmapData> BkAssets::getBitmapData(const std::string& id) {
   // itself, so they exist even when no asset library carries a file for them.
   if (!bitmap && id == DEFAULT_LOGO) return paintLogo();
   if (!bitmap && id == BkButtonGraphic::ASSET) return BkButtonGraphic::paint();
+  if (!bitmap) bitmap = BkUIImages::load(id);
   if (!bitmap) reportProblem(id, problem);
   return bitmap;
 }

@@ -15,6 +15,7 @@
 #include "tools/assetpack/PackOutput.h"
 #include "tools/assetpack/PngWriter.h"
 #include "tools/assetpack/SongTable.h"
+#include "tools/assetpack/UIToolkitImageJobs.h"
 
 namespace assetpack {
 
@@ -64,6 +65,7 @@ std::vector<PackJob> embeddedJobs() {
     for (int16_t s : TypeSound::samples()) samples.push_back(s / 32768.0f);
     out.write(file, encodeOgg(samples, 1, seedOf(file), 0.5f));
   }));
+  for (PackJob& job : uiToolkitImageJobs()) jobs.push_back(std::move(job));
   return jobs;
 }
 

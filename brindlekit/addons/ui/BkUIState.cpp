@@ -45,4 +45,8 @@ void BkUIState::reloadUI() {
   _reloadState.done();
 }
 
+void BkUIState::forceFocus(bool give, IBkUIWidget* widget) {
+  if (_ui) _ui->set_focus(give ? widget : nullptr);
+}
+
 }  // namespace brindlekit

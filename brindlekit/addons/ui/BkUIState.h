@@ -15,17 +15,21 @@
 #include <vector>
 
 #include "brindlekit/addons/transition/BkTransitionableState.h"
+#include "brindlekit/addons/ui/BkUI.h"
 #include "brindlekit/addons/ui/UIReload.h"
+#include "brindlekit/addons/ui/interfaces/IBkUIState.h"
 #include "runtime/Dynamic.h"
 
 namespace brindlekit {
 
-class BkUIState : public BkTransitionableState {
+class BkUIState : public BkTransitionableState, public IBkUIState {
  public:
   using TextFallback = std::function<std::string(const std::string& flag, const std::string& context, bool safe)>;
   using Variables = std::map<std::string, std::string>;
 
   bool destroyed = false;
+  // The screen's root container, once its layout hooks made one.
+  rt::Ref<BkUI> _ui;
   bool hideCursorOnSubstate = false;
   bool _cursorHidden = false;
   std::string _xml_id;
@@ -44,12 +48,14 @@ class BkUIState : public BkTransitionableState {
   void onResize(int32_t width, int32_t height) override;
 
   // Widget events; screens that own widgets override it.
-  virtual void getEvent(const std::string& name, const rt::Dynamic& sender, const rt::Dynamic& data,
-                        const std::vector<rt::Dynamic>* params = nullptr) {}
+  void getEvent(const std::string& name, const rt::Dynamic& sender, const rt::Dynamic& data,
+                const BkUIParams& params = nullptr) override {}
   rt::Dynamic getRequest(const std::string& name, const rt::Dynamic& sender, const rt::Dynamic& data,
-                         const std::vector<rt::Dynamic>* params = nullptr) {
+                         const BkUIParams& params = nullptr) override {
     return rt::Dynamic();
   }
+  // Moves the root container's focus; nothing while the screen has none.
+  void forceFocus(bool give, IBkUIWidget* widget) override;
   // The fallback's text when one is set, else the flag itself.
   std::string getText(const std::string& flag, const std::string& context = "ui", bool safe = true) const;
   void onCursorEvent(const std::string& code, const rt::Dynamic& target) { getEvent(code, target, rt::Dynamic()); }

@@ -44,4 +44,8 @@ void BkUISubState::reloadUI() {
   _reloadState.done();
 }
 
+void BkUISubState::forceFocus(bool give, IBkUIWidget* widget) {
+  if (_ui) _ui->set_focus(give ? widget : nullptr);
+}
+
 }  // namespace brindlekit

@@ -8,16 +8,20 @@
 #include <vector>
 
 #include "brindlekit/BkSubState.h"
+#include "brindlekit/addons/ui/BkUI.h"
 #include "brindlekit/addons/ui/UIReload.h"
+#include "brindlekit/addons/ui/interfaces/IBkUIState.h"
 #include "runtime/Dynamic.h"
 
 namespace brindlekit {
 
-class BkUISubState : public BkSubState {
+class BkUISubState : public BkSubState, public IBkUIState {
  public:
   using TextFallback = std::function<std::string(const std::string& flag, const std::string& context, bool safe)>;
 
   bool destroyed = false;
+  // The screen's root container, once its layout hooks made one.
+  rt::Ref<BkUI> _ui;
   bool _makeCursor = false;
   std::string _xml_id;
   bool reload_ui_on_resize = false;
@@ -32,12 +36,15 @@ class BkUISubState : public BkSubState {
   void destroy() override;
   void onResize(int32_t width, int32_t height) override;
 
+  // Widget events; screens that own widgets override it.
   void getEvent(const std::string& name, const rt::Dynamic& sender, const rt::Dynamic& data,
-                const std::vector<rt::Dynamic>* params = nullptr) {}
+                const BkUIParams& params = nullptr) override {}
   rt::Dynamic getRequest(const std::string& name, const rt::Dynamic& sender, const rt::Dynamic& data,
-                         const std::vector<rt::Dynamic>* params = nullptr) {
+                         const BkUIParams& params = nullptr) override {
     return rt::Dynamic();
   }
+  // Moves the root container's focus; nothing while the screen has none.
+  void forceFocus(bool give, IBkUIWidget* widget) override;
   std::string getText(const std::string& flag, const std::string& context = "ui", bool safe = true) const;
   void reloadUI();
 

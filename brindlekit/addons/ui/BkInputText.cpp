@@ -1,0 +1,547 @@
+#include "brindlekit/addons/ui/BkInputText.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "brindlekit/BkG.h"
+#include "brindlekit/input/mouse/BkMouse.h"
+#include "brindlekit/util/BkTimer.h"
+#include "brindlekit/util/BkUnicodeUtil.h"
+#include "display/Stage.h"
+#include "display/events/KeyboardEvent.h"
+#include "display/events/TextEvent.h"
+#include "display/text/TextField.h"
+#include "runtime/AnonObject.h"
+#include "runtime/Error.h"
+#include "runtime/Regex.h"
+
+namespace brindlekit {
+
+namespace {
+
+// Engine key codes of the keys the field handles itself.
+constexpr uint32_t KEY_BACKSPACE = 8;
+constexpr uint32_t KEY_ENTER = 13;
+constexpr uint32_t KEY_SHIFT = 16;
+constexpr uint32_t KEY_CONTROL = 17;
+constexpr uint32_t KEY_ESCAPE = 27;
+constexpr uint32_t KEY_END = 35;
+constexpr uint32_t KEY_HOME = 36;
+constexpr uint32_t KEY_LEFT = 37;
+constexpr uint32_t KEY_RIGHT = 39;
+constexpr uint32_t KEY_DELETE = 46;
+constexpr uint32_t KEY_BACKSLASH = 220;
+
+// The byte offset of character `index` (clamped to the text).
+size_t byteOffset(const std::string& text, int32_t index) {
+  size_t at = 0;
+  for (int32_t i = 0; i < index && at < text.size(); ++i) at += BkUnicodeUtil::sequenceLength(text, at);
+  return std::min(at, text.size());
+}
+
+}  // namespace
+
+BkInputText::BkInputText(double x, double y, double width, std::optional<std::string> text, int32_t size,
+                         uint32_t textColor, uint32_t backgroundColor, bool embeddedFont)
+    : BkText(x, y, width, text.value_or(std::string()), size, embeddedFont),
+      initialTextColor_(textColor),
+      initialBackground_(backgroundColor) {}
+
+BkInputText::~BkInputText() { stopListening(); }
+
+void BkInputText::construct() {
+  BkText::construct();
+  const std::string initial = text;
+  set_backgroundColor(initialBackground_);
+  background = initialBackground_ != 0;
+  set_color(initialTextColor_);
+  caretColor = initialTextColor_;
+  dirty = true;
+  caret = rt::make<BkSprite>();
+  caret->makeGraphic(caretWidth, get_size() + 2);
+  _caretTimer = rt::make<BkTimer>();
+  set_caretIndex(0);
+  set_hasFocus(false);
+  if (background) {
+    fieldBorderSprite = rt::make<BkSprite>(x, y);
+    backgroundSprite = rt::make<BkSprite>(x, y);
+  }
+  set_lines(1);
+  if (display::Stage* stage = BkG::get_stage()) {
+    stage_ = rt::refOf(stage);
+    keyListener_ = stage->addEventListener(display::KeyboardEvent::KEY_DOWN, [this](display::Event& event) {
+      auto& key = static_cast<display::KeyboardEvent&>(event);
+      onKeyDown(key.keyCode, key.charCode);
+    });
+    textListener_ = stage->addEventListener(display::TextEvent::TEXT_INPUT, [this](display::Event& event) {
+      onTextInput(static_cast<display::TextEvent&>(event).text);
+    });
+  }
+  set_text(initial);
+  calcFrame();
+}
+
+void BkInputText::stopListening() {
+  if (!stage_) return;
+  stage_->removeEventListener(display::KeyboardEvent::KEY_DOWN, keyListener_);
+  stage_->removeEventListener(display::TextEvent::TEXT_INPUT, textListener_);
+  stage_ = nullptr;
+}
+
+void BkInputText::destroy() {
+  stopListening();
+  if (_caretTimer) _caretTimer->cancel();
+  for (rt::Ref<BkSprite>* sprite : {&backgroundSprite, &fieldBorderSprite, &caret}) {
+    if (*sprite) (*sprite)->destroy();
+    *sprite = nullptr;
+  }
+  callback = nullptr;
+  focusGained = nullptr;
+  focusLost = nullptr;
+  _charBoundaries.clear();
+  _hasCharBoundaries = false;
+  BkText::destroy();
+}
+
+void BkInputText::onChange(const std::string& action) {
+  if (callback) callback(text, action);
+}
+
+int32_t BkInputText::get_length() const { return BkUnicodeUtil::uLength(text); }
+
+// ---------------------------------------------------------------- keys
+
+void BkInputText::onKeyDown(uint32_t keyCode, uint32_t charCode) {
+  if (!hasFocus) return;
+  const int32_t length = get_length();
+  switch (keyCode) {
+    case KEY_SHIFT:
+    case KEY_CONTROL:
+    case KEY_ESCAPE:
+    case KEY_BACKSLASH:
+      return;
+    case KEY_LEFT:
+      if (caretIndex > 0) set_caretIndex(caretIndex - 1);
+      set_text(text);
+      return;
+    case KEY_RIGHT:
+      if (caretIndex < length) set_caretIndex(caretIndex + 1);
+      set_text(text);
+      return;
+    case KEY_END:
+      set_caretIndex(length);
+      set_text(text);
+      return;
+    case KEY_HOME:
+      set_caretIndex(0);
+      set_text(text);
+      return;
+    case KEY_BACKSPACE:
+      if (caretIndex > 0) {
+        set_caretIndex(caretIndex - 1);
+        removeCharacterAt(caretIndex);
+        onChange(BACKSPACE_ACTION);
+      }
+      return;
+    case KEY_DELETE:
+      if (length > 0 && caretIndex >= 0 && caretIndex < length) {
+        removeCharacterAt(caretIndex);
+        onChange(DELETE_ACTION);
+      }
+      return;
+    case KEY_ENTER:
+      onChange(ENTER_ACTION);
+      return;
+    default:
+      if (charCode == 0) return;
+      insertTyped(BkUnicodeUtil::encode(static_cast<int32_t>(charCode)));
+  }
+}
+
+void BkInputText::onTextInput(const std::string& utf8) {
+  if (!hasFocus) return;
+  size_t at = 0;
+  while (at < utf8.size()) {
+    const size_t length = std::max<size_t>(1, BkUnicodeUtil::sequenceLength(utf8, at));
+    const std::optional<int32_t> code = BkUnicodeUtil::uCharCodeAt(utf8.substr(at, length), 0);
+    // ASCII arrives with its key's character code; malformed bytes are dropped.
+    if (code && *code >= 128) insertTyped(BkUnicodeUtil::encode(*code));
+    at += length;
+  }
+}
+
+void BkInputText::insertTyped(const std::string& character) {
+  const std::string result = filter(character);
+  if (result.empty()) return;
+  if (maxLength != 0 && get_length() + BkUnicodeUtil::uLength(result) >= maxLength) return;
+  const int32_t at = caretIndex < 0 ? get_length() : caretIndex;
+  const std::string edited = insertSubstring(text, result, at);
+  set_caretIndex(at + 1);
+  set_text(edited);
+  set_caretIndex(caretIndex);
+  onChange(INPUT_ACTION);
+}
+
+void BkInputText::removeCharacterAt(int32_t index) {
+  const size_t from = byteOffset(text, index);
+  const size_t to = byteOffset(text, index + 1);
+  set_text(text.substr(0, from) + text.substr(to));
+  set_caretIndex(caretIndex);
+}
+
+std::string BkInputText::insertSubstring(const std::string& base, const std::string& insert, int32_t index) {
+  const size_t at = byteOffset(base, std::max(index, 0));
+  return base.substr(0, at) + insert + base.substr(at);
+}
+
+std::string BkInputText::filter(const std::string& value) const {
+  std::string result = value;
+  if (forceCase == UPPER_CASE) {
+    for (char& c : result) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  } else if (forceCase == LOWER_CASE) {
+    for (char& c : result) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  switch (filterMode) {
+    case NO_FILTER: return result;
+    case ONLY_ALPHA: return rt::Regex("[^a-zA-Z]*", "g").replace(result, "");
+    case ONLY_NUMERIC: return rt::Regex("[^0-9]*", "g").replace(result, "");
+    case ONLY_ALPHANUMERIC: return rt::Regex("[^a-zA-Z0-9]*", "g").replace(result, "");
+    case CUSTOM_FILTER: return customFilterPattern ? customFilterPattern->replace(result, "") : result;
+    default: throw rt::Error("BkInputText: Unknown filterMode (" + std::to_string(filterMode) + ")");
+  }
+}
+
+// ---------------------------------------------------------------- measuring
+
+std::string BkInputText::shownText() const {
+  if (!passwordMode_) return text;
+  return std::string(static_cast<size_t>(get_length()), '*');
+}
+
+void BkInputText::prepareCharBoundaries(int32_t count) {
+  _charBoundaries.resize(static_cast<size_t>(std::max(count, 0)));
+  _hasCharBoundaries = true;
+}
+
+const std::string& BkInputText::set_text(const std::string& value) {
+  BkText::set_text(value);
+  if (!textField) return text;
+  const std::string shown = shownText();
+  const int32_t count = BkUnicodeUtil::uLength(shown);
+  prepareCharBoundaries(count);
+  measured_.clear();
+  double before = 0;
+  double height = 0;
+  size_t at = 0;
+  for (int32_t i = 0; i < count; ++i) {
+    const size_t length = BkUnicodeUtil::sequenceLength(shown, at);
+    measured_.append(shown, at, length);
+    at += length;
+    textField->setText(measured_);
+    const double width = textField->textWidth();
+    if (i == 0) height = textField->textHeight();
+    _charBoundaries[static_cast<size_t>(i)] = display::Rectangle(2 + before, 2, width - before, height);
+    before = width;
+  }
+  textField->setText(shown);
+  onSetTextCheck();
+  return text;
+}
+
+void BkInputText::onSetTextCheck() {
+  // The display layer's field does not scroll sideways: a long single line
+  // shows from its start and the caret stops at the right edge.
+  calcFrame();
+}
+
+std::optional<display::Rectangle> BkInputText::getCharBoundaries(int32_t index) const {
+  if (!_hasCharBoundaries || _charBoundaries.empty() || index < 0) return std::nullopt;
+  return _charBoundaries[std::min(static_cast<size_t>(index), _charBoundaries.size() - 1)];
+}
+
+std::string BkInputText::getAlignStr() const { return get_alignment(); }
+
+int32_t BkInputText::getCharIndexAtPoint(double pointX, double) const {
+  pointX += 2;
+  const double fieldWidth = textField ? textField->width() : 0;
+  const double textWidth = textField ? textField->textWidth() : 0;
+  if (!_charBoundaries.empty() && textWidth <= fieldWidth) {
+    const std::string align = getAlignStr();
+    if (align == "center") pointX = pointX - fieldWidth * 0.5 + textWidth * 0.5;
+    if (align == "right") pointX = pointX - fieldWidth + textWidth;
+  }
+  if (!_hasCharBoundaries) return 0;
+  for (size_t i = 0; i < _charBoundaries.size(); ++i) {
+    const display::Rectangle& r = _charBoundaries[i];
+    if (pointX >= r.x && pointX <= r.x + r.width) return static_cast<int32_t>(i);
+  }
+  if (!_charBoundaries.empty() && pointX > textWidth) return static_cast<int32_t>(_charBoundaries.size());
+  return 0;
+}
+
+int32_t BkInputText::getCaretIndex() {
+  if (!BkG::mouse) return 0;
+  return getCharIndexAtPoint(BkG::mouse->x - x, BkG::mouse->y - y);
+}
+
+// ---------------------------------------------------------------- caret
+
+int32_t BkInputText::set_caretIndex(int32_t value) {
+  const double fieldWidth = textField ? textField->width() : 0;
+  const double textWidth = textField ? textField->textWidth() : 0;
+  double alignOffset = 0;
+  const std::string align = getAlignStr();
+  if (align == "center") {
+    alignOffset = (fieldWidth - 2 - textWidth) * 0.5;
+    if (alignOffset <= 1) alignOffset = 0;
+  } else if (align == "right") {
+    alignOffset = std::max(fieldWidth - 2 - textWidth - 2, 0.0);
+  }
+  caretIndex = value;
+  const int32_t length = get_length();
+  if (caretIndex > length + 1 || caretIndex < -1) caretIndex = -1;
+  if (!caret) return caretIndex;
+  if (caretIndex != -1) {
+    if (caretIndex < length) {
+      if (auto r = getCharBoundaries(caretIndex)) {
+        caret->set_x(r->x + alignOffset + x);
+        caret->set_y(r->y + y);
+      }
+    } else if (auto r = getCharBoundaries(caretIndex - 1)) {
+      caret->set_x(r->x + r->width + alignOffset + x);
+      caret->set_y(r->y + y);
+    } else if (text.empty()) {
+      caret->set_x(x + alignOffset + 2);
+      caret->set_y(y + 2);
+    }
+  }
+  if (lines == 1 && caret->x + caret->get_width() > x + fieldWidth) caret->set_x(x + fieldWidth - 2);
+  return caretIndex;
+}
+
+void BkInputText::toggleCaret(BkTimer*) {
+  if (caret) caret->visible = !caret->visible;
+}
+
+bool BkInputText::set_hasFocus(bool value) {
+  if (!value) {
+    if (caret) caret->visible = false;
+    if (_caretTimer) _caretTimer->cancel();
+  } else if (!hasFocus) {
+    if (_caretTimer) _caretTimer->start(0.5, [this](BkTimer* timer) { toggleCaret(timer); }, 0);
+    if (caret) caret->visible = true;
+    set_caretIndex(get_length());
+  }
+  const bool changed = value != hasFocus;
+  hasFocus = value;
+  if (changed) calcFrame();
+  return hasFocus;
+}
+
+// ---------------------------------------------------------------- look
+
+void BkInputText::calcFrame(bool runOnCpp) {
+  BkText::calcFrame(runOnCpp);
+  if (fieldBorderSprite) {
+    if (fieldBorderThickness > 0) {
+      fieldBorderSprite->makeGraphic(static_cast<int32_t>(get_width() + 2 * fieldBorderThickness),
+                                     static_cast<int32_t>(get_height() + 2 * fieldBorderThickness), fieldBorderColor);
+      fieldBorderSprite->set_x(x - fieldBorderThickness);
+      fieldBorderSprite->set_y(y - fieldBorderThickness);
+      fieldBorderSprite->visible = true;
+    } else if (fieldBorderThickness == 0) {
+      fieldBorderSprite->visible = false;
+    }
+  }
+  if (backgroundSprite) {
+    if (background) {
+      backgroundSprite->makeGraphic(static_cast<int32_t>(get_width()), static_cast<int32_t>(get_height()),
+                                    backgroundColor);
+      backgroundSprite->set_x(x);
+      backgroundSprite->set_y(y);
+      backgroundSprite->visible = true;
+    } else {
+      backgroundSprite->visible = false;
+    }
+  }
+  if (!caret) return;
+  int32_t caretW = caretWidth;
+  int32_t caretH = get_size() + 2;
+  const uint32_t caretArgb = 0xFF000000 | (caretColor & 0xFFFFFF);
+  const uint32_t borderArgb = 0xFF000000 | (borderColor & 0xFFFFFF);
+  const int32_t border = static_cast<int32_t>(borderSize);
+  if (borderStyle == BkTextBorderStyle::SHADOW) {
+    caretW += border;
+    caretH += border;
+  } else if (borderStyle == BkTextBorderStyle::OUTLINE || borderStyle == BkTextBorderStyle::OUTLINE_FAST) {
+    caretW += static_cast<int32_t>(2 * borderSize);
+    caretH += static_cast<int32_t>(2 * borderSize);
+  }
+  static const char* const styleNames[] = {"NONE", "SHADOW", "OUTLINE", "OUTLINE_FAST"};
+  const std::string key = "caret" + std::to_string(caretW) + "x" + std::to_string(caretH) + "c:" +
+                          std::to_string(static_cast<int32_t>(caretArgb)) + "b:" +
+                          styleNames[static_cast<int>(borderStyle)] + "," + rt::Dynamic(borderSize).toString() + "," +
+                          std::to_string(static_cast<int32_t>(borderArgb));
+  caret->makeGraphic(std::max(caretW, 1), std::max(caretH, 1), borderStyle == BkTextBorderStyle::NONE ? caretArgb : borderArgb,
+                     false, key);
+  if (borderStyle != BkTextBorderStyle::NONE && caret->graphic && caret->graphic->bitmap) {
+    display::BitmapData& pixels = *caret->graphic->bitmap;
+    const double inner = borderStyle == BkTextBorderStyle::SHADOW ? 0 : borderSize;
+    if (borderStyle == BkTextBorderStyle::SHADOW) {
+      pixels.fillRect(pixels.rect(), 0);
+      pixels.fillRect(display::Rectangle(borderSize, borderSize, caretWidth, get_size() + 2), borderArgb);
+    }
+    pixels.fillRect(display::Rectangle(inner, inner, caretWidth, get_size() + 2), caretArgb);
+    pixels.markDirty();
+  }
+  caret->offset->set(borderStyle == BkTextBorderStyle::OUTLINE || borderStyle == BkTextBorderStyle::OUTLINE_FAST
+                         ? borderSize
+                         : 0,
+                     borderStyle == BkTextBorderStyle::OUTLINE || borderStyle == BkTextBorderStyle::OUTLINE_FAST
+                         ? borderSize
+                         : 0);
+  set_caretIndex(caretIndex);
+}
+
+void BkInputText::drawSprite(BkSprite* sprite) {
+  if (!sprite || !sprite->visible) return;
+  sprite->scrollFactor = scrollFactor;
+  sprite->set_cameras(get_cameras());
+  sprite->draw();
+}
+
+void BkInputText::draw() {
+  drawSprite(fieldBorderSprite.get());
+  drawSprite(backgroundSprite.get());
+  BkText::draw();
+  if (caret && caret->color != caretColor) caret->set_color(caretColor);
+  drawSprite(caret.get());
+}
+
+void BkInputText::update(double elapsed) {
+  BkText::update(elapsed);
+  if (!BkG::mouse || !BkG::mouse->get_justPressed()) return;
+  const double mouseX = BkG::mouse->x;
+  const double mouseY = BkG::mouse->y;
+  const bool over = mouseX >= x && mouseX < x + get_width() && mouseY >= y && mouseY < y + get_height();
+  if (over) {
+    const bool had = hasFocus;
+    const int32_t index = getCaretIndex();
+    set_hasFocus(true);
+    set_caretIndex(index);
+    if (!had && focusGained) focusGained();
+  } else {
+    const bool had = hasFocus;
+    set_hasFocus(false);
+    if (had && focusLost) focusLost();
+  }
+}
+
+// ---------------------------------------------------------------- setters
+
+double BkInputText::set_x(double value) {
+  if (fieldBorderSprite && fieldBorderThickness > 0) fieldBorderSprite->set_x(value - fieldBorderThickness);
+  if (backgroundSprite && background) backgroundSprite->set_x(value);
+  BkText::set_x(value);
+  set_caretIndex(caretIndex);
+  return value;
+}
+
+double BkInputText::set_y(double value) {
+  if (fieldBorderSprite && fieldBorderThickness > 0) fieldBorderSprite->set_y(value - fieldBorderThickness);
+  if (backgroundSprite && background) backgroundSprite->set_y(value);
+  BkText::set_y(value);
+  set_caretIndex(caretIndex);
+  return value;
+}
+
+int32_t BkInputText::set_size(int32_t value) {
+  BkText::set_size(value);
+  if (caret) caret->makeGraphic(1, get_size() + 2);
+  return value;
+}
+
+const std::shared_ptr<rt::Regex>& BkInputText::set_customFilterPattern(const std::shared_ptr<rt::Regex>& pattern) {
+  customFilterPattern = pattern;
+  filterMode = CUSTOM_FILTER;
+  set_text(filter(text));
+  return customFilterPattern;
+}
+
+uint32_t BkInputText::set_caretColor(uint32_t value) {
+  caretColor = value;
+  dirty = true;
+  return caretColor;
+}
+
+int32_t BkInputText::set_caretWidth(int32_t value) {
+  caretWidth = value;
+  dirty = true;
+  return caretWidth;
+}
+
+rt::Ref<rt::DynamicArray> BkInputText::set_params(const rt::Ref<rt::DynamicArray>& value) {
+  params = value ? value : rt::make<rt::DynamicArray>();
+  auto record = rt::make<rt::AnonObject>();
+  record->set("name", rt::Dynamic("value"));
+  record->set("value", rt::Dynamic(text));
+  params->items.emplace_back(record);
+  return value;
+}
+
+int32_t BkInputText::set_forceCase(int32_t value) {
+  forceCase = value;
+  set_text(filter(text));
+  return forceCase;
+}
+
+int32_t BkInputText::set_filterMode(int32_t value) {
+  filterMode = value;
+  set_text(filter(text));
+  return filterMode;
+}
+
+int32_t BkInputText::set_maxLength(int32_t value) {
+  maxLength = value;
+  if (maxLength > 0 && maxLength < get_length()) set_text(BkUnicodeUtil::uSub(text, 0, maxLength));
+  return maxLength;
+}
+
+int32_t BkInputText::set_lines(int32_t value) {
+  if (value == 0) return 0;
+  if (textField) {
+    textField->setWordWrap(value > 1);
+    textField->setMultiline(value > 1);
+  }
+  lines = value;
+  calcFrame();
+  return lines;
+}
+
+bool BkInputText::set_passwordMode(bool value) {
+  passwordMode_ = value;
+  set_text(text);
+  calcFrame();
+  return passwordMode_;
+}
+
+uint32_t BkInputText::set_fieldBorderColor(uint32_t value) {
+  fieldBorderColor = value;
+  calcFrame();
+  return fieldBorderColor;
+}
+
+int32_t BkInputText::set_fieldBorderThickness(int32_t value) {
+  fieldBorderThickness = value;
+  calcFrame();
+  return fieldBorderThickness;
+}
+
+uint32_t BkInputText::set_backgroundColor(uint32_t value) {
+  backgroundColor = value;
+  calcFrame();
+  return backgroundColor;
+}
+
+}  // namespace brindlekit

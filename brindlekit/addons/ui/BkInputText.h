@@ -1,0 +1,143 @@
+#pragma once
+// A text field the user types into: an engine text with a blinking caret,
+// an optional solid background and border, character filtering, forced
+// letter case, a length limit and a password mode. A click on it gives it
+// the focus, a click elsewhere takes it away; while focused it edits its
+// text from the stage's key-down events (key and character codes) and from
+// the platform's composed text (characters no single key code carries).
+// Every edit reports an action word through onChange.
+//
+// Positions in the text (caret, lengths) count characters (code points).
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "brindlekit/text/BkText.h"
+#include "display/events/EventDispatcher.h"
+#include "display/geom/Rectangle.h"
+#include "runtime/DynamicArray.h"
+
+namespace display {
+class KeyboardEvent;
+class Stage;
+}  // namespace display
+
+namespace rt {
+class Regex;
+}
+
+namespace brindlekit {
+
+class BkRect;
+class BkTimer;
+
+class BkInputText : public BkText {
+ public:
+  using Callback = std::function<void(const std::string& text, const std::string& action)>;
+
+  static constexpr int32_t NO_FILTER = 0;
+  static constexpr int32_t ONLY_ALPHA = 1;
+  static constexpr int32_t ONLY_NUMERIC = 2;
+  static constexpr int32_t ONLY_ALPHANUMERIC = 3;
+  static constexpr int32_t CUSTOM_FILTER = 4;
+  static constexpr int32_t ALL_CASES = 0;
+  static constexpr int32_t UPPER_CASE = 1;
+  static constexpr int32_t LOWER_CASE = 2;
+  static inline const std::string BACKSPACE_ACTION = "backspace";
+  static inline const std::string DELETE_ACTION = "delete";
+  static inline const std::string ENTER_ACTION = "enter";
+  static inline const std::string INPUT_ACTION = "input";
+
+  BkInputText(double x = 0, double y = 0, double width = 150, std::optional<std::string> text = std::nullopt,
+              int32_t size = 8, uint32_t textColor = 0xFF000000, uint32_t backgroundColor = 0xFFFFFFFF,
+              bool embeddedFont = true);
+  ~BkInputText() override;
+  void construct() override;
+  void destroy() override;
+  void update(double elapsed) override;
+  void draw() override;
+  double set_x(double value) override;
+  double set_y(double value) override;
+  void calcFrame(bool runOnCpp = false) override;
+  const std::string& set_text(const std::string& value) override;
+  int32_t set_size(int32_t value) override;
+  virtual void onChange(const std::string& action);
+
+  // --- editing ---
+  void onKeyDown(uint32_t keyCode, uint32_t charCode);
+  // Typed characters that arrive as composed text; ASCII comes with its key.
+  void onTextInput(const std::string& utf8);
+  std::string filter(const std::string& value) const;
+  static std::string insertSubstring(const std::string& base, const std::string& insert, int32_t index);
+  int32_t getCaretIndex();
+  std::optional<display::Rectangle> getCharBoundaries(int32_t index) const;
+  int32_t getCharIndexAtPoint(double pointX, double pointY) const;
+  void prepareCharBoundaries(int32_t count);
+  void onSetTextCheck();
+  void toggleCaret(BkTimer* timer);
+  std::string getAlignStr() const;
+  void drawSprite(BkSprite* sprite);
+  int32_t get_length() const;
+
+  // --- properties ---
+  const std::shared_ptr<rt::Regex>& set_customFilterPattern(const std::shared_ptr<rt::Regex>& pattern);
+  uint32_t set_caretColor(uint32_t value);
+  int32_t set_caretWidth(int32_t value);
+  rt::Ref<rt::DynamicArray> set_params(const rt::Ref<rt::DynamicArray>& value);
+  bool set_hasFocus(bool value);
+  int32_t set_caretIndex(int32_t value);
+  int32_t set_forceCase(int32_t value);
+  int32_t set_maxLength(int32_t value);
+  int32_t set_lines(int32_t value);
+  bool get_passwordMode() const { return passwordMode_; }
+  bool set_passwordMode(bool value);
+  int32_t set_filterMode(int32_t value);
+  uint32_t set_fieldBorderColor(uint32_t value);
+  int32_t set_fieldBorderThickness(int32_t value);
+  uint32_t set_backgroundColor(uint32_t value);
+
+  std::shared_ptr<rt::Regex> customFilterPattern;
+  Callback callback;
+  bool background = false;
+  uint32_t caretColor = 0;
+  int32_t caretWidth = 1;
+  rt::Ref<rt::DynamicArray> params;
+  bool hasFocus = false;
+  int32_t caretIndex = 0;
+  std::function<void()> focusGained;
+  std::function<void()> focusLost;
+  int32_t forceCase = ALL_CASES;
+  int32_t maxLength = 0;
+  int32_t lines = 0;
+  int32_t filterMode = NO_FILTER;
+  uint32_t fieldBorderColor = 0xFF000000;
+  int32_t fieldBorderThickness = 1;
+  uint32_t backgroundColor = 0xFFFFFFFF;
+  rt::Ref<BkSprite> backgroundSprite;
+  rt::Ref<BkTimer> _caretTimer;
+  rt::Ref<BkSprite> caret;
+  rt::Ref<BkSprite> fieldBorderSprite;
+  std::vector<display::Rectangle> _charBoundaries;
+  bool _hasCharBoundaries = false;
+  int32_t lastScroll = 0;
+
+ private:
+  void insertTyped(const std::string& character);
+  void removeCharacterAt(int32_t index);
+  void stopListening();
+  // The text as the field shows it (dots in password mode).
+  std::string shownText() const;
+
+  bool passwordMode_ = false;
+  uint32_t initialTextColor_;
+  uint32_t initialBackground_;
+  rt::Ref<display::Stage> stage_;
+  display::ListenerId keyListener_ = 0;
+  display::ListenerId textListener_ = 0;
+  std::string measured_;  // scratch for measuring, kept to avoid allocating
+};
+
+}  // namespace brindlekit

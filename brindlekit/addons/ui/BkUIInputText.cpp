@@ -1,0 +1,28 @@
+#include "brindlekit/addons/ui/BkUIInputText.h"
+
+#include "brindlekit/addons/ui/BkUI.h"
+
+namespace brindlekit {
+
+void BkUIInputText::onChange(const std::string& action) {
+  BkInputText::onChange(action);
+  if (!broadcastToBkUI) return;
+  auto send = [this](const std::string& eventName) { BkUI::event(eventName, this, rt::Dynamic(text), params); };
+  if (action == BACKSPACE_ACTION || action == DELETE_ACTION) {
+    send(DELETE_EVENT);
+    send(CHANGE_EVENT);
+  } else if (action == ENTER_ACTION) {
+    send(ENTER_EVENT);
+  } else if (action == INPUT_ACTION) {
+    send(INPUT_EVENT);
+    send(CHANGE_EVENT);
+  }
+}
+
+void BkUIInputText::resize(double width, double height) {
+  set_width(width);
+  set_height(height);
+  calcFrame();
+}
+
+}  // namespace brindlekit
