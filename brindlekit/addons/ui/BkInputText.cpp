@@ -33,6 +33,38 @@ constexpr uint32_t KEY_RIGHT = 39;
 constexpr uint32_t KEY_DELETE = 46;
 constexpr uint32_t KEY_BACKSLASH = 220;
 
+// The code point of the well-formed UTF-8 sequence at `at` and its length;
+// nothing for a malformed one (the caller skips one byte then).
+std::optional<int32_t> decodeAt(const std::string& text, size_t at, size_t& length) {
+  const auto lead = static_cast<unsigned char>(text[at]);
+  length = 1;
+  if (lead < 0x80) return lead;
+  int32_t code = 0;
+  size_t count = 0;
+  if ((lead & 0xE0) == 0xC0) {
+    code = lead & 0x1F;
+    count = 2;
+  } else if ((lead & 0xF0) == 0xE0) {
+    code = lead & 0x0F;
+    count = 3;
+  } else if ((lead & 0xF8) == 0xF0) {
+    code = lead & 0x07;
+    count = 4;
+  } else {
+    return std::nullopt;
+  }
+  if (at + count > text.size()) return std::nullopt;
+  for (size_t i = 1; i < count; ++i) {
+    const auto next = static_cast<unsigned char>(text[at + i]);
+    if ((next & 0xC0) != 0x80) return std::nullopt;
+    code = (code << 6) | (next & 0x3F);
+  }
+  static constexpr int32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (code < smallest[count] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return std::nullopt;
+  length = count;
+  return code;
+}
+
 // The byte offset of character `index` (clamped to the text).
 size_t byteOffset(const std::string& text, int32_t index) {
   size_t at = 0;
@@ -163,10 +195,10 @@ void BkInputText::onTextInput(const std::string& utf8) {
   if (!hasFocus) return;
   size_t at = 0;
   while (at < utf8.size()) {
-    const size_t length = std::max<size_t>(1, BkUnicodeUtil::sequenceLength(utf8, at));
-    const std::optional<int32_t> code = BkUnicodeUtil::uCharCodeAt(utf8.substr(at, length), 0);
+    size_t length = 1;
+    const std::optional<int32_t> code = decodeAt(utf8, at, length);
     // ASCII arrives with its key's character code; malformed bytes are dropped.
-    if (code && *code >= 128) insertTyped(BkUnicodeUtil::encode(*code));
+    if (code && *code >= 128) insertTyped(utf8.substr(at, length));
     at += length;
   }
 }

@@ -96,6 +96,8 @@ rt::Ref<BkUITypedButton> BkUINumericStepper::makeButton(const std::string& mark,
 }
 
 double BkUINumericStepper::set_value(double v) {
+  // Text with no number in it, or a step that is not a number, keeps the value.
+  if (std::isnan(v)) v = value;
   value = v;
   if (min > value) value = min;
   if (value > max) value = max;
