@@ -24,7 +24,8 @@ constexpr int kWidgets = 200;
 
 class WidgetScreen {
  public:
-  WidgetScreen() {
+  // kind 0 to 3: only buttons, check boxes, steppers or text fields; 4: all four in turn.
+  explicit WidgetScreen(int kind) {
     BkG::initStatics();
     if (!BkG::bitmap) BkG::bitmap = rt::make<BitmapFrontEnd>();
     BkG::width = 1280;
@@ -35,7 +36,7 @@ class WidgetScreen {
     for (int i = 0; i < kWidgets; ++i) {
       const double x = (i % 8) * 160.0;
       const double y = (i / 8) * 28.0;
-      switch (i % 4) {
+      switch (kind < 4 ? kind : i % 4) {
         case 0: widgets_.push_back(rt::make<BkUIButton>(x, y, std::string("Button"))); break;
         case 1: widgets_.push_back(rt::make<BkUICheckBox>(x, y, nullptr, nullptr, std::string("Check"))); break;
         case 2: widgets_.push_back(rt::make<BkUINumericStepper>(x, y, 1, i)); break;
@@ -66,7 +67,7 @@ class WidgetScreen {
 };
 
 void BM_UIWidgetScreenFrame(benchmark::State& state) {
-  WidgetScreen screen;
+  WidgetScreen screen(static_cast<int>(state.range(0)));
   for (int i = 0; i < 3; ++i) screen.frame();  // warm: draw items and canvases at their largest
   uint64_t allocations = 0;
   for (auto _ : state) {
@@ -76,6 +77,6 @@ void BM_UIWidgetScreenFrame(benchmark::State& state) {
   }
   state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_UIWidgetScreenFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UIWidgetScreenFrame)->DenseRange(0, 4)->ArgNames({"kind"})->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -111,7 +111,7 @@ void BkInputText::construct() {
     });
   }
   set_text(initial);
-  calcFrame();
+  refreshLook();
 }
 
 void BkInputText::stopListening() {
@@ -284,7 +284,7 @@ const std::string& BkInputText::set_text(const std::string& value) {
 void BkInputText::onSetTextCheck() {
   // The display layer's field does not scroll sideways: a long single line
   // shows from its start and the caret stops at the right edge.
-  calcFrame();
+  refreshLook();
 }
 
 std::optional<display::Rectangle> BkInputText::getCharBoundaries(int32_t index) const {
@@ -367,7 +367,7 @@ bool BkInputText::set_hasFocus(bool value) {
   }
   const bool changed = value != hasFocus;
   hasFocus = value;
-  if (changed) calcFrame();
+  if (changed) refreshLook();
   return hasFocus;
 }
 
@@ -375,6 +375,18 @@ bool BkInputText::set_hasFocus(bool value) {
 
 void BkInputText::calcFrame(bool runOnCpp) {
   BkText::calcFrame(runOnCpp);
+  // The draw asks for a frame every time in tile mode; the look only changes
+  // through the field's own operations, which refresh it themselves.
+  if (BkG::renderTile && !runOnCpp) return;
+  refreshParts();
+}
+
+void BkInputText::refreshLook() {
+  BkText::calcFrame();
+  refreshParts();
+}
+
+void BkInputText::refreshParts() {
   if (fieldBorderSprite) {
     if (fieldBorderThickness > 0) {
       fieldBorderSprite->makeGraphic(static_cast<int32_t>(get_width() + 2 * fieldBorderThickness),
@@ -447,7 +459,8 @@ void BkInputText::draw() {
   drawSprite(fieldBorderSprite.get());
   drawSprite(backgroundSprite.get());
   BkText::draw();
-  if (caret && caret->color != caretColor) caret->set_color(caretColor);
+  // The sprite keeps its colour without alpha: compare the colour part only.
+  if (caret && (caret->color & 0xFFFFFF) != (caretColor & 0xFFFFFF)) caret->set_color(caretColor);
   drawSprite(caret.get());
 }
 
@@ -547,32 +560,32 @@ int32_t BkInputText::set_lines(int32_t value) {
     textField->setMultiline(value > 1);
   }
   lines = value;
-  calcFrame();
+  refreshLook();
   return lines;
 }
 
 bool BkInputText::set_passwordMode(bool value) {
   passwordMode_ = value;
   set_text(text);
-  calcFrame();
+  refreshLook();
   return passwordMode_;
 }
 
 uint32_t BkInputText::set_fieldBorderColor(uint32_t value) {
   fieldBorderColor = value;
-  calcFrame();
+  refreshLook();
   return fieldBorderColor;
 }
 
 int32_t BkInputText::set_fieldBorderThickness(int32_t value) {
   fieldBorderThickness = value;
-  calcFrame();
+  refreshLook();
   return fieldBorderThickness;
 }
 
 uint32_t BkInputText::set_backgroundColor(uint32_t value) {
   backgroundColor = value;
-  calcFrame();
+  refreshLook();
   return backgroundColor;
 }
 

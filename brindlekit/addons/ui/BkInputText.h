@@ -125,6 +125,9 @@ class BkInputText : public BkText {
   int32_t lastScroll = 0;
 
  private:
+  // Border, background and caret as the field's current state wants them.
+  void refreshLook();
+  void refreshParts();
   void insertTyped(const std::string& character);
   void removeCharacterAt(int32_t index);
   void stopListening();

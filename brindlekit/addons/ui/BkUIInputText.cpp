@@ -22,7 +22,7 @@ void BkUIInputText::onChange(const std::string& action) {
 void BkUIInputText::resize(double width, double height) {
   set_width(width);
   set_height(height);
-  calcFrame();
+  calcFrame(true);
 }
 
 }  // namespace brindlekit

@@ -215,7 +215,7 @@ TEST_F(Rules, TextEntryLengthModesAndCaret) {
   EXPECT_EQ(empty.text->caret->x, 12);
   EXPECT_EQ(empty.text->caret->y, 12);
   empty.text->setBorderStyle(BkTextBorderStyle::OUTLINE, 0xFF00FF00, 1);
-  empty.text->calcFrame();
+  empty.text->calcFrame(true);
   EXPECT_EQ(empty.text->caret->get_width(), 3);
   EXPECT_EQ(empty.text->caret->get_height(), empty.text->get_size() + 4);
   EXPECT_EQ(empty.text->caret->offset->x(), 1);
