@@ -37,9 +37,12 @@ double BkUITypedButton::labelCoordinate(double value) const {
   return round_labels ? std::trunc(value + 0.5) : value;
 }
 
+const BkPoint* BkUITypedButton::statusLabelOffset() const {
+  return status >= 0 && status < static_cast<int32_t>(labelOffsets.size()) ? labelOffsets[status].get() : nullptr;
+}
+
 void BkUITypedButton::placeLabel(BkSprite& shown) {
-  const BkPoint* offset =
-      status >= 0 && status < static_cast<int32_t>(labelOffsets.size()) ? labelOffsets[status].get() : nullptr;
+  const BkPoint* offset = statusLabelOffset();
   const double offsetX = offset ? offset->x() : 0;
   const double offsetY = offset ? offset->y() : 0;
   shown.set_x(labelCoordinate(_centerLabelOffset->x() + x + offsetX));
@@ -219,8 +222,7 @@ bool BkUITypedButton::set_visible(bool value) {
 double BkUITypedButton::set_x(double value) {
   BkTypedButton::set_x(value);
   if (label && _spriteLabel) {
-    const BkPoint* offset =
-        status >= 0 && status < static_cast<int32_t>(labelOffsets.size()) ? labelOffsets[status].get() : nullptr;
+    const BkPoint* offset = statusLabelOffset();
     _spriteLabel->set_x(labelCoordinate(_centerLabelOffset->x() + x + (offset ? offset->x() : 0)));
     if (has_toggle && toggle_label) toggle_label->set_x(_spriteLabel->x);
   }
@@ -230,8 +232,7 @@ double BkUITypedButton::set_x(double value) {
 double BkUITypedButton::set_y(double value) {
   BkTypedButton::set_y(value);
   if (label && _spriteLabel) {
-    const BkPoint* offset =
-        status >= 0 && status < static_cast<int32_t>(labelOffsets.size()) ? labelOffsets[status].get() : nullptr;
+    const BkPoint* offset = statusLabelOffset();
     _spriteLabel->set_y(labelCoordinate(_centerLabelOffset->y() + y + (offset ? offset->y() : 0)));
     if (has_toggle && toggle_label) toggle_label->set_y(_spriteLabel->y);
   }

@@ -144,6 +144,8 @@ class BkUITypedButton : public BkTypedButton,
   void applyLabelStyle(LabelStyle style);
   void sendEvent(const std::string& eventName);
   void placeLabel(BkSprite& shown);
+  // The label offset of the current status, or null.
+  const BkPoint* statusLabelOffset() const;
   double labelCoordinate(double value) const;
 
  private:
