@@ -21,8 +21,8 @@ class BkUIText : public BkText, public IBkUIWidget, public IResizable, public IH
   explicit BkUIText(double x = 0, double y = 0, double fieldWidth = 0, std::optional<std::string> text = std::nullopt,
                     int32_t size = 8, bool embeddedFont = true);
 
-  // Steps the font size until the text's picture fills the height (Part of
-  // the layout: labels grow with their buttons).
+  // Steps the font size until the text's picture fills the height, so a
+  // label grows and shrinks with its button.
   void resize(double width, double height) override;
   rt::Ref<BkSprite> clone() override;
   double set_minimumHeight(double value);
