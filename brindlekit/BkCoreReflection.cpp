@@ -58,6 +58,9 @@
 #include "brindlekit/system/frontEnds/DiagnosticFrontEnds.h"
 #include "brindlekit/system/frontEnds/LogFrontEnd.h"
 #include "brindlekit/system/frontEnds/WatchFrontEnd.h"
+#include "brindlekit/system/BkSystemReflection.h"
+#include "brindlekit/system/scaleModes/BaseScaleMode.h"
+#include "brindlekit/system/scaleModes/ScaleModeReflection.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Function.h"
 #include "runtime/Reflect.h"
@@ -146,6 +149,9 @@ rt::Ref<BkMouse> mouseValue() { return BkG::mouse; }
 rt::Dynamic stateValue() { return rt::Dynamic(rt::refOf(BkG::get_state())); }
 int32_t updateRate() { return BkG::updateFramerate; }
 int32_t drawRate() { return BkG::drawFramerate; }
+rt::Ref<BaseScaleMode> scaleModeValue() { return BkG::scaleMode; }
+// Assigning the scale mode applies it at once, as the registry's setter does.
+void setScaleMode(rt::Ref<BaseScaleMode> mode) { BkG::set_scaleMode(mode); }
 }  // namespace
 
 void BkBasic::registerClass() {
@@ -397,6 +403,8 @@ void BkG::registerClasses() {
   BkSound::registerClasses();
   BkStringUtil::registerClass();
   BkPath::registerClass();
+  BkSystemReflection::registerClasses();
+  ScaleModeReflection::registerClasses();
   BkUIReflection::registerClasses();
   if (registered<BkG>()) return;
   rt::ClassBuilder<BkG>("brindlekit.BkG")
@@ -405,6 +413,8 @@ void BkG::registerClasses() {
       .staticField<&BkG::timeScale>("timeScale")
       .staticField<&BkG::worldDivisions>("worldDivisions")
       .staticField<&BkG::camera>("camera")
+      .staticField<&BkG::VERSION>("VERSION")
+      .staticAccessor<&scaleModeValue, &setScaleMode>("scaleMode")
       .staticAccessor<&gameValue>("game")
       .staticAccessor<&updateRate, &BkG::set_updateFramerate>("updateFramerate")
       .staticAccessor<&drawRate, &BkG::set_drawFramerate>("drawFramerate")

@@ -17,20 +17,12 @@
 
 namespace brindlekit {
 
-std::string BkVersion::sha;
-
-std::string BkVersion::toString() const {
-  std::string text = "Brindlekit " + std::to_string(major) + "." + std::to_string(minor) + "." + std::to_string(patch);
-  if (!sha.empty()) text += "@" + sha.substr(0, 7);
-  return text;
-}
-
 bool BkG::autoPause = true;
 bool BkG::fixedTimestep = true;
 double BkG::timeScale = 1.0;
 int32_t BkG::worldDivisions = 6;
 rt::Ref<BkCamera> BkG::camera;
-BkVersion BkG::VERSION;
+rt::Ref<BkVersion> BkG::VERSION = rt::make<BkVersion>(4, 9, 0);
 BkGame* BkG::game = nullptr;
 int32_t BkG::updateFramerate = 0;
 int32_t BkG::drawFramerate = 0;
@@ -56,7 +48,7 @@ void BkG::initStatics() {
   timeScale = 1.0;
   worldDivisions = 6;
   camera = nullptr;
-  VERSION = BkVersion{};
+  VERSION = rt::make<BkVersion>(4, 9, 0);
   game = nullptr;
   updateFramerate = 0;
   drawFramerate = 0;

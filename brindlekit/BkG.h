@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "brindlekit/BkRenderMethod.h"
+#include "brindlekit/system/BkVersion.h"
 #include "runtime/Object.h"
 
 namespace display {
@@ -50,15 +51,6 @@ class BitmapLogFrontEnd;
 class WatchFrontEnd;
 class DebuggerFrontEnd;
 
-// The engine version: major.minor.patch with an optional build hash.
-struct BkVersion {
-  int32_t major = 4;
-  int32_t minor = 9;
-  int32_t patch = 0;
-  static std::string sha;
-  std::string toString() const;
-};
-
 // Derives from rt::Object only so that its statics can be registered for
 // access by name; it is never instantiated.
 class BkG : public rt::Object {
@@ -70,7 +62,7 @@ class BkG : public rt::Object {
   static double timeScale;
   static int32_t worldDivisions;
   static rt::Ref<BkCamera> camera;
-  static BkVersion VERSION;
+  static rt::Ref<BkVersion> VERSION;
   // The game object is owned by the display list (or the start-up code); the
   // registry only points at it.
   static BkGame* game;

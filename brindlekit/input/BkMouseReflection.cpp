@@ -1,6 +1,8 @@
 // The mouse, its buttons' state tests and the swipes reached by name: scripts
 // and layouts read `mouse.justPressed`, `mouse.x` and set `mouse.visible`.
+// A plain pointer is registered as the pointer class itself.
 #include "brindlekit/input/BkPointerMembers.h"
+#include "brindlekit/input/BkPointerObject.h"
 #include "brindlekit/input/BkSwipe.h"
 #include "brindlekit/input/mouse/BkMouse.h"
 #include "runtime/ClassBuilder.h"
@@ -62,6 +64,13 @@ void registerMouse() {
       .method("onMouseLeave", [](M& m, rt::Args) { m.onMouseLeave(); return none(); });
 }
 
+void registerPointer() {
+  using P = BkPointerObject;
+  rt::ClassBuilder<P> builder("brindlekit.input.BkPointer");
+  builder.constructor<>().staticField<&BkPointer::_cachedPoint>("_cachedPoint");
+  pointer_members::add(builder);
+}
+
 void registerSwipe() {
   using S = BkSwipe;
   rt::ClassBuilder<S>("brindlekit.input.BkSwipe")
@@ -80,6 +89,7 @@ void registerSwipe() {
 
 void BkMouse::registerClasses() {
   if (rt::ClassRegistry::instance().classOf<BkMouse>()) return;
+  registerPointer();
   registerMouse();
   registerSwipe();
 }

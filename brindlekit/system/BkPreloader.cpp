@@ -126,7 +126,7 @@ double BkPreloader::randomAlpha() { return std::uniform_real_distribution<double
 void BkPreloader::update(double percent) {
   if (!_buffer) return;
   _bmpBar->setScaleX((_width - 8) * percent);
-  _text->setText(BkG::VERSION.toString() + " " + std::to_string(toInt32(percent * 100)) + "%");
+  _text->setText(BkG::VERSION->toString() + " " + std::to_string(toInt32(percent * 100)) + "%");
   // The first matching band applies; what it leaves out keeps its value.
   if (percent < 0.1) {
     _logoGlow->setAlpha(0);

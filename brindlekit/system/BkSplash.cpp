@@ -43,8 +43,11 @@ void BkSplash::create() {
   BkG::autoPause = false;
   setKeyboardEnabled(false);
 
+  _times.assign(kTimes.begin(), kTimes.end());
+  _colors.clear();
+  for (int part = 0; part < BkAssets::LOGO_PARTS; ++part) _colors.push_back(BkAssets::logoPartColor(part));
   rt::Ref<BkSplash> self(this);
-  for (double time : kTimes) {
+  for (double time : _times) {
     rt::make<BkTimer>()->start(time, [self](BkTimer* timer) { self->timerCallback(timer); }, 1);
   }
   display::Stage* stage = BkG::get_stage();
@@ -72,8 +75,7 @@ void BkSplash::showName(uint32_t rgb) {
 
 void BkSplash::timerCallback(BkTimer*) {
   if (!_sprite || _curPart >= BkAssets::LOGO_PARTS) return;
-  // The engine's own logo, one part at a time, about its centre.
-  BkAssets::drawLogoPart(*_sprite->graphics(), _curPart, -kLogoHalf, -kLogoHalf);
+  drawPart(_curPart);
   showName(BkAssets::logoPartColor(_curPart));
   ++_curPart;
   if (_curPart < BkAssets::LOGO_PARTS) return;
@@ -87,6 +89,12 @@ void BkSplash::timerCallback(BkTimer*) {
   TweenOptions fadeName;
   fadeName.ease = BkEase::quadOut;
   BkTween::num(1, 0, kFadeSeconds, fadeName, [text](double alpha) { text->setAlpha(alpha); });
+}
+
+void BkSplash::drawPart(int32_t index) {
+  if (!_sprite || index < 0 || index >= BkAssets::LOGO_PARTS) return;
+  // The engine's own logo, about its centre.
+  BkAssets::drawLogoPart(*_sprite->graphics(), index, -kLogoHalf, -kLogoHalf);
 }
 
 void BkSplash::onComplete(BkTween*) {
@@ -119,6 +127,8 @@ void BkSplash::onResize(int32_t width, int32_t height) {
 void BkSplash::destroy() {
   _sprite = nullptr;
   _text = nullptr;
+  _times.clear();
+  _colors.clear();
   BkState::destroy();
 }
 

@@ -6,6 +6,7 @@
 // at most once, and only when created without its skip-splash flag.
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "brindlekit/BkState.h"
 #include "display/Sprite.h"
@@ -25,6 +26,10 @@ class BkSplash : public BkState {
 
   rt::Ref<display::Sprite> _sprite;
   rt::Ref<display::TextField> _text;
+  // When each logo part is drawn and in which colour (0xRRGGBB); filled by
+  // create, emptied by destroy.
+  std::vector<double> _times;
+  std::vector<uint32_t> _colors;
   int32_t _curPart = 0;
   uint32_t _cachedBgColor = 0;
   bool _cachedTimestep = true;
@@ -39,6 +44,8 @@ class BkSplash : public BkState {
   void onResize(int32_t width, int32_t height) override;
   // Draws the next logo part and, after the last, starts the fade.
   void timerCallback(BkTimer* timer);
+  // Draws one logo part (0 umber to 4 cream); earlier parts stay.
+  void drawPart(int32_t index);
   void onComplete(BkTween* tween);
 
  private:

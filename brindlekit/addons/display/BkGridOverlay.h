@@ -15,6 +15,8 @@ namespace brindlekit {
 class BkGridOverlay {
  public:
   BkGridOverlay() = delete;
+  // The three operations by name, as statics of the class. Idempotent.
+  static void registerClass();
 
   static rt::Ref<BkSprite> create(int32_t cellWidth, int32_t cellHeight, int32_t width = -1, int32_t height = -1,
                                   bool alternate = true, uint32_t color1 = 0xFFE7E6E6u, uint32_t color2 = 0xFFD9D5D5u);

@@ -42,6 +42,9 @@ class BkTrail : public BkSpriteGroup {
   BkTrail(rt::Ref<BkSprite> target, BkGraphicAsset graphic = {}, int32_t length = 10, int32_t delay = 3,
           double alpha = 0.4, double diff = 0.05);
   void construct() override;
+  // Access by name: every field, the public operations, creation with the
+  // constructor's arguments. Idempotent.
+  static void registerClass();
 
   void increaseLength(int32_t amount);
   void resetTrail();

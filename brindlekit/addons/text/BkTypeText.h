@@ -50,6 +50,9 @@ class BkTypeText : public BkText {
 
   BkTypeText(double x, double y, double width, const std::string& text, int32_t size = 8, bool embeddedFont = true);
   void construct() override;
+  // Access by name: every field, helperString, the typing operations and
+  // creation with the constructor's arguments. Idempotent.
+  static void registerClass();
 
   void start(std::optional<double> delay = std::nullopt, bool forceRestart = false, bool autoErase = false,
              std::optional<std::vector<int32_t>> skipKeys = std::nullopt, std::function<void()> callback = nullptr);

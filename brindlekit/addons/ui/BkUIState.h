@@ -41,6 +41,8 @@ class BkUIState : public BkTransitionableState, public IBkUIState {
   TextFallback getTextFallback;
 
   explicit BkUIState(rt::Ref<TransitionData> transIn = nullptr, rt::Ref<TransitionData> transOut = nullptr);
+  // Access by name (the transitionable state first). Idempotent.
+  static void registerClass();
 
   void create() override;
   void update(double elapsed) override;

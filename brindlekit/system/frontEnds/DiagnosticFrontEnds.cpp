@@ -1,5 +1,6 @@
 #include "brindlekit/system/frontEnds/DiagnosticFrontEnds.h"
 
+#include "brindlekit/system/debug/log/LogStyle.h"
 #include "brindlekit/system/frontEnds/BitmapLogFrontEnd.h"
 #include "brindlekit/system/frontEnds/ConsoleFrontEnd.h"
 #include "brindlekit/system/frontEnds/DebuggerFrontEnd.h"
@@ -176,6 +177,7 @@ void registerRecords() {
 
 void registerClasses() {
   if (rt::ClassRegistry::instance().classOf<LogFrontEnd>()) return;
+  LogStyle::registerClass();
   registerLog();
   registerConsole();
   registerWatch();

@@ -14,7 +14,7 @@ bool LogFrontEnd::set_redirectTraces(bool value) {
 }
 
 void LogFrontEnd::processTraceData(std::string_view, int, std::string_view message) {
-  advanced(rt::Dynamic(std::string(message)), &LogStyle::NORMAL);
+  advanced(rt::Dynamic(std::string(message)), LogStyle::NORMAL.get());
 }
 
 }  // namespace brindlekit

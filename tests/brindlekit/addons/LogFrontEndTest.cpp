@@ -34,15 +34,15 @@ TEST(LogFrontEndTest, RedirectionSilencesTracesAndRestoresTheFunctionOfCreation)
 
 TEST(LogFrontEndTest, PresetsAndDebuggerFlags) {
   const LogStyle plain;
-  EXPECT_EQ(plain.prefix, LogStyle::NORMAL.prefix);
+  EXPECT_EQ(plain.prefix, LogStyle::NORMAL->prefix);
   EXPECT_EQ(plain.color, "FFFFFF");
   EXPECT_EQ(plain.size, 12);
-  EXPECT_EQ(LogStyle::WARNING.prefix, "[WARNING] ");
-  EXPECT_EQ(LogStyle::ERROR.color, "FF8888");
-  EXPECT_EQ(LogStyle::ERROR.errorSound, "brindlekit/sounds/beep");
-  EXPECT_TRUE(LogStyle::WARNING.openConsole);
-  EXPECT_EQ(LogStyle::NOTICE.color, "5CF878");
-  EXPECT_EQ(LogStyle::CONSOLE.prefix, "> ");
+  EXPECT_EQ(LogStyle::WARNING->prefix, "[WARNING] ");
+  EXPECT_EQ(LogStyle::ERROR->color, "FF8888");
+  EXPECT_EQ(LogStyle::ERROR->errorSound, "brindlekit/sounds/beep");
+  EXPECT_TRUE(LogStyle::WARNING->openConsole);
+  EXPECT_EQ(LogStyle::NOTICE->color, "5CF878");
+  EXPECT_EQ(LogStyle::CONSOLE->prefix, "> ");
   auto debugger = rt::make<DebuggerFrontEnd>();
   EXPECT_EQ(debugger->get_precision(), 3);
   debugger->set_visible(true);

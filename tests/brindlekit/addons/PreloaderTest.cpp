@@ -43,7 +43,7 @@ class CountingPreloader : public BkPreloader {
 class PreloaderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    BkG::VERSION = BkVersion{};
+    BkG::VERSION = rt::make<BkVersion>(4, 9, 0);
     BkBasePreloader::clock = [this] { return now; };
   }
   void TearDown() override {

@@ -323,7 +323,7 @@ TEST_F(BkGameTest, SizesAndRegistryAfterInit) {
   EXPECT_EQ(game->getChildAt(1), game->_inputContainer);
   EXPECT_EQ(BkG::camera->width, 640);
   EXPECT_EQ(BkG::cameras->list.size(), 1u);
-  EXPECT_EQ(BkG::VERSION.toString(), "Brindlekit 4.9.0");
+  EXPECT_EQ(BkG::VERSION->toString(), "Brindlekit 4.9.0");
   other->removeChildren();
 }
 

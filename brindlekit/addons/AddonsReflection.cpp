@@ -1,0 +1,21 @@
+#include "brindlekit/addons/AddonsReflection.h"
+
+#include "brindlekit/BkG.h"
+#include "brindlekit/addons/display/BkGridOverlay.h"
+#include "brindlekit/addons/effects/BkTrail.h"
+#include "brindlekit/addons/text/BkTypeText.h"
+#include "brindlekit/addons/transition/TransitionReflection.h"
+#include "brindlekit/addons/ui/BkUIState.h"
+
+namespace brindlekit {
+
+void AddonsReflection::registerClasses() {
+  BkG::registerClasses();
+  TransitionReflection::registerClasses();
+  BkTrail::registerClass();
+  BkTypeText::registerClass();
+  BkGridOverlay::registerClass();
+  BkUIState::registerClass();
+}
+
+}  // namespace brindlekit
