@@ -18,10 +18,12 @@
 #include "runtime/StringTools.h"
 #include "runtime/Trace.h"
 #include "runtime/UncaughtError.h"
+#include "source/cutscene/CutsceneReflection.h"
 #include "source/cutscene/DialogueBox.h"
 #include "source/cutscene/VideoState.h"
 #include "source/online/DiscordClient.h"
 #include "source/online/NGio.h"
+#include "source/options/OptionsReflection.h"
 #include "source/play/GameOverSubstate.h"
 #include "source/play/PauseSubState.h"
 #include "source/play/PlayScreens.h"
@@ -54,6 +56,8 @@ void registerGameClasses() {
   BackgroundGirls::registerClass();
   BackgroundDancer::registerClass();
   WiggleEffect::registerClass();
+  OptionsReflection::registerClasses();
+  CutsceneReflection::registerClasses();
 }
 
 // The screens the play opens that live in other parts of the game.

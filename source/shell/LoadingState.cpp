@@ -116,8 +116,9 @@ void LoadingState::startLoading() {
   callbacks = rt::make<MultiCallback>([this] { onLoad(); });
   auto introComplete = callbacks->add("introComplete");
   try {
-    checkLoadSong(getSongPath(*song_));
-    if (song_->needsVoices) checkLoadSong(getVocalPath(*song_));
+    // A screen made by name before any chart was loaded has no song to wait for.
+    if (song_) checkLoadSong(getSongPath(*song_));
+    if (song_ && song_->needsVoices) checkLoadSong(getVocalPath(*song_));
     checkLibrary("shared");
     checkLibrary(storyWeek_ > 0 ? "week" + std::to_string(storyWeek_) : "wobbet");
   } catch (const rt::Error& error) {

@@ -1,0 +1,260 @@
+// The game's shell, options and video classes reachable by name with every
+// member their documents list: the asset path rules, the library
+// registration, the loading screen, the customisation screen, the replay
+// browser, the options entries and categories, the video handlers, the
+// video registry and the cut-scene screen. A class that lands later gets a
+// row here.
+#include <gtest/gtest.h>
+
+#include "brindlekit/BkCamera.h"
+#include "brindlekit/BkGame.h"
+#include "brindlekit/BkSprite.h"
+#include "brindlekit/BkState.h"
+#include "brindlekit/BkTypedGroup.h"
+#include "brindlekit/ClassCompleteness.h"
+#include "brindlekit/text/BkText.h"
+#include "brindlekit/util/BkSave.h"
+#include "display/Bitmap.h"
+#include "runtime/AnonObject.h"
+#include "runtime/DynamicArray.h"
+#include "runtime/Error.h"
+#include "runtime/Reflect.h"
+#include "runtime/Type.h"
+#include "source/cutscene/CutsceneReflection.h"
+#include "source/cutscene/GlobalVideo.h"
+#include "source/cutscene/VideoHandler.h"
+#include "source/cutscene/WebmHandler.h"
+#include "source/menus/Alphabet.h"
+#include "source/options/OptionsReflection.h"
+#include "source/options/entries/AccuracyOption.h"
+#include "source/play/PlayState.h"
+#include "source/settings/PlayerSettings.h"
+#include "source/settings/VestoEngineData.h"
+#include "source/shell/MultiCallback.h"
+#include "source/shell/Paths.h"
+#include "tests/source/SourceTestSupport.h"
+
+namespace beatwick::test {
+namespace {
+
+using brindlekit::BkG;
+using brindlekit::testing::ClassRow;
+using brindlekit::testing::MemberRow;
+using brindlekit::testing::method;
+using brindlekit::testing::methods;
+using brindlekit::testing::readable;
+using brindlekit::testing::reads;
+using brindlekit::testing::staticMethods;
+using brindlekit::testing::staticReadable;
+using brindlekit::testing::staticWritable;
+using brindlekit::testing::writable;
+using brindlekit::testing::operator+;
+using D = rt::Dynamic;
+
+D state() { return D(rt::make<brindlekit::BkState>()); }
+D sprite() { return D(rt::make<brindlekit::BkSprite>()); }
+D text() { return D(rt::make<brindlekit::BkText>(0, 0, 0, "probe")); }
+D list(std::vector<D> items) { return D(rt::make<rt::DynamicArray>(std::move(items))); }
+D spriteGroup() { return D(rt::make<brindlekit::BkTypedGroup<brindlekit::BkSprite>>()); }
+
+std::vector<ClassRow> shellRows() {
+  return {
+      {"Paths", nullptr,
+       std::vector<MemberRow>{staticReadable("SOUND_EXT"), staticWritable("currentLevel", D("week2"))} +
+           staticMethods({"getPreloadPath", "getLibraryPathForce", "getLibraryPath", "getPath", "setCurrentLevel",
+                          "file", "txt", "xml", "json", "lua", "luaImage", "sound", "soundRandom", "music", "inst",
+                          "voices", "image", "font", "getSparrowAtlas", "getPackerAtlas"})},
+      {"ManifestResources", nullptr,
+       std::vector<MemberRow>{staticWritable("rootPath", D("data/")), staticWritable("preloadLibraries", list({})),
+                              staticWritable("preloadLibraryNames", list({D("songs"), D("shared")}))} +
+           staticMethods({"init"})},
+      {"LoadingState", [] { return std::vector<D>{state(), D(true)}; },
+       std::vector<MemberRow>{reads("stopMusic", D(true)), reads("danceLeft", D(false)), writable("target", state()),
+                              writable("stopMusic", D(false)),
+                              writable("callbacks", D(rt::make<MultiCallback>([] {}))), writable("logo", sprite()),
+                              writable("duvDance", sprite()), writable("danceLeft", D(true))} +
+           methods({"checkLoadSong", "checkLibrary", "onLoad"}) +
+           staticMethods({"getSongPath", "getVocalPath", "loadAndSwitchState", "getNextState", "initSongsManifest"})},
+      {"GameplayCustomizeState", [] { return std::vector<D>{}; },
+       std::vector<MemberRow>{reads("defaultX", D(569)), reads("defaultY", D(310)), writable("defaultX", D(10.5)),
+                              writable("defaultY", D(20.5)), writable("background", sprite()),
+                              writable("curt", sprite()), writable("front", sprite()), writable("sick", sprite()),
+                              writable("text", text()), writable("blackBorder", sprite()), writable("zov", D()),
+                              writable("tolp", D()), writable("strumLine", sprite()),
+                              writable("strumLineNotes", spriteGroup()), writable("playerStrums", spriteGroup()),
+                              writable("camHUD", D(rt::make<brindlekit::BkCamera>()))} +
+           methods({"generateStaticArrows"})},
+      {"LoadReplayState", [] { return std::vector<D>{}; },
+       std::vector<MemberRow>{
+           reads("curSelected", D(0)), reads("isSettingControl", D(false)), writable("selector", text()),
+           writable("curSelected", D(2)), writable("songs", list({[] {
+                                                      auto song = rt::make<rt::AnonObject>();
+                                                      song->set("songName", D("Dimbaloo"));
+                                                      song->set("week", D(1));
+                                                      song->set("songCharacter", D("zov"));
+                                                      return D(song);
+                                                    }()})),
+           writable("controlsStrings", list({D("replay-wobbet- EASY")})),
+           writable("actualNames", list({D("replay-wobbet-time1.vestoReplay")})),
+           writable("grpControls", D(rt::make<brindlekit::BkTypedGroup<Alphabet>>())),
+           writable("versionShit", text()), writable("poggerDetails", text()), writable("isSettingControl", D(true))} +
+           methods({"addSong", "addWeek", "changeSelection", "getWeekNumbFromSong"})},
+  };
+}
+
+// Every entry is made by name with its description; its row text shows that
+// its own updateDisplay ran when it was made.
+struct EntryRow {
+  const char* name;
+  const char* display;
+  bool acceptValues;
+};
+
+const std::vector<EntryRow> kEntries = {
+    {"AccuracyOption", "Accuracy on", false},
+    {"FPSOption", "FPS Counter off", false},
+    {"GhostTapOption", "Ghost Tapping", false},
+    {"CpuStrums", "CPU Strums stay static", false},
+    {"ScrollSpeedOption", "Scroll Speed", true},
+    {"Judgement", "Safe Frames", true},
+    {"OffsetMenu", "Time your offset", false},
+    {"DistractionsAndEffectsOption", "Distractions on", false},
+    {"DownscrollOption", "Upscroll", false},
+    {"FPSCapOption", "FPS Cap", true},
+    {"CustomizeGameplay", "Customize Gameplay", false},
+    {"FlashingLightsOption", "Flashing Lights on", false},
+    {"SongPositionOption", nullptr, false},
+    {"WatermarkOption", nullptr, false},
+    {"BotPlay", nullptr, false},
+    {"AccuracyDOption", nullptr, false},
+    {"NPSDisplayOption", nullptr, false},
+    {"ReplayOption", nullptr, false},
+    {"ResetButtonOption", nullptr, false},
+    {"RainbowFPSOption", nullptr, false},
+};
+
+std::vector<MemberRow> optionMembers() {
+  return std::vector<MemberRow>{writable("description", D("Other")), writable("display", D("Row")),
+                                writable("acceptValues", D(true))} +
+         methods({"getDisplay", "getAccept", "getDescription", "getValue", "press", "updateDisplay", "left", "right"});
+}
+
+std::vector<ClassRow> optionRows() {
+  std::vector<ClassRow> rows{{"Option", nullptr, optionMembers()}};
+  for (const EntryRow& entry : kEntries) {
+    std::vector<MemberRow> members{reads("description", D("Probe")), reads("acceptValues", D(entry.acceptValues))};
+    if (entry.display) members.push_back(reads("display", D(entry.display)));
+    rows.push_back({entry.name, [] { return std::vector<D>{D("Probe")}; }, members + optionMembers()});
+  }
+  rows.push_back({"DFJKOption", [] { return std::vector<D>{D()}; },
+                  std::vector<MemberRow>{reads("display", D("Key Bindings")), writable("controls", D())} +
+                      optionMembers()});
+  const D accuracy(rt::make<AccuracyOption>("Display accuracy information."));
+  rows.push_back({"OptionCategory", [accuracy] { return std::vector<D>{D("Appearance"), list({accuracy})}; },
+                  std::vector<MemberRow>{reads("_name", D("Appearance")), writable("_name", D("Misc")),
+                                         writable("_options", list({accuracy}))} +
+                      methods({"getName", "getOptions", "addOption", "removeOption"})});
+  return rows;
+}
+
+std::vector<MemberRow> handlerMembers() {
+  return std::vector<MemberRow>{writable("vidPath", D("assets/videos/varno/varno.webm")), writable("stopped", D(true)),
+                                writable("restarted", D(true)), writable("played", D(true)),
+                                writable("ended", D(true)), writable("paused", D(true))} +
+         methods({"source", "play", "stop", "restart", "pause", "resume", "togglePause", "clearPause", "show", "hide",
+                  "alpha", "unalpha", "update"});
+}
+
+std::vector<ClassRow> videoRows() {
+  return {
+      {"WebmHandler", [] { return std::vector<D>{}; },
+       std::vector<MemberRow>{reads("initialized", D(false)), reads("vidPath", D("")), writable("webm", D()),
+                              writable("io", D()), writable("initialized", D(true))} +
+           handlerMembers() + methods({"makePlayer", "updatePlayer", "onPlay", "onStop", "onRestart", "onEnd"})},
+      {"VideoHandler", [] { return std::vector<D>{}; },
+       std::vector<MemberRow>{writable("netStream", state()), writable("video", D(rt::make<display::Bitmap>())),
+                              writable("ignoreShit", D(true))} +
+           handlerMembers() +
+           methods({"init1", "init2", "client_onMetaData", "netConnection_onNetStatus", "netStream_onAsyncError",
+                    "onPlay", "onEnd", "onStop", "onRestart"})},
+      {"GlobalVideo", nullptr,
+       std::vector<MemberRow>{staticWritable("webm", D(rt::make<WebmHandler>())),
+                              staticWritable("video", D(rt::make<VideoHandler>())), staticWritable("isWebm", D(true)),
+                              staticWritable("daAlpha1", D(0.5)), staticWritable("daAlpha2", D(0.75))} +
+           staticMethods({"setWebm", "getWebm", "setVid", "getVid", "get", "calc"})},
+      {"GameDimensions", nullptr, {staticReadable("width"), staticReadable("height")}},
+      {"VideoState", [] { return std::vector<D>{D("assets/videos/varno/varno.webm"), state()}; },
+       {reads("leSource", D("assets/videos/varno/varno.webm")), reads("notDone", D(true)),
+        reads("pauseText", D("Press P To Pause/Unpause")), writable("leSource", D("other.webm")),
+        writable("transClass", state()), writable("txt", text()), writable("fuckingVolume", D(0.5)),
+        writable("notDone", D(false)), writable("vidSound", D(rt::make<brindlekit::BkSound>())),
+        writable("useSound", D(true)), writable("soundMultiplier", D(0.25)), writable("prevSoundMultiplier", D(0.5)),
+        writable("videoFrames", D(240)), writable("defaultText", D("notice")), writable("doShit", D(true)),
+        writable("pauseText", D("paused"))}},
+  };
+}
+
+class ClassCompletenessTest : public GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    game = rt::make<brindlekit::BkGame>(1280, 720, nullptr, 1.0, 120, 120, true);
+    ASSERT_TRUE(BkG::save->bind("completeness-test"));
+    VestoEngineData::initSave();
+    PlayerSettings::reset();
+    PlayerSettings::init();
+    OptionsReflection::registerClasses();
+    CutsceneReflection::registerClasses();
+  }
+  void TearDown() override {
+    PlayerSettings::reset();
+    GlobalVideo::webm = nullptr;
+    GlobalVideo::video = nullptr;
+    GlobalVideo::isWebm = false;
+    game = nullptr;
+    GameTest::TearDown();
+  }
+
+  rt::Ref<brindlekit::BkGame> game;
+};
+
+TEST_F(ClassCompletenessTest, ShellScreensByName) { brindlekit::testing::checkClasses(shellRows()); }
+
+TEST_F(ClassCompletenessTest, OptionsEntriesAndCategoriesByName) { brindlekit::testing::checkClasses(optionRows()); }
+
+TEST_F(ClassCompletenessTest, VideoHandlersRegistryAndCutSceneByName) {
+  brindlekit::testing::checkClasses(videoRows());
+}
+
+// The level written by name must be one folder name, as setCurrentLevel
+// requires; a refused one leaves the level as it was.
+TEST_F(ClassCompletenessTest, LevelWrittenByNameStaysOneFolder) {
+  const D paths(rt::Type::resolveClass("Paths"));
+  rt::Reflect::setProperty(paths, "currentLevel", D("week3"));
+  for (const char* unsafe : {"../week3", "week3/../..", "/etc", ""}) {
+    SCOPED_TRACE(unsafe);
+    EXPECT_THROW(rt::Reflect::setProperty(paths, "currentLevel", D(unsafe)), rt::Error);
+    EXPECT_EQ(Paths::currentLevel, std::optional<std::string>("week3"));
+  }
+  rt::Reflect::setProperty(paths, "currentLevel", D());
+  EXPECT_FALSE(Paths::currentLevel);
+}
+
+// Into play by name: the story week given (or play's own, read by name)
+// picks the asset level, and the switch is requested to the target itself.
+TEST_F(ClassCompletenessTest, LoadAndSwitchStateByNameSetsTheWeekLevel) {
+  const D loading(rt::Type::resolveClass("LoadingState"));
+  const D target = state();
+  const D next = rt::Reflect::callMethod(loading, "getNextState", {{target, D(false), D(4)}});
+  EXPECT_TRUE(next == target);
+  EXPECT_EQ(Paths::currentLevel, std::optional<std::string>("week4"));
+  PlayState::registerClass();
+  const int savedWeek = PlayState::storyWeek;
+  PlayState::storyWeek = 2;
+  rt::Reflect::callMethod(loading, "getNextState", {{target}});
+  EXPECT_EQ(Paths::currentLevel, std::optional<std::string>("week2"));
+  PlayState::storyWeek = savedWeek;
+}
+
+}  // namespace
+}  // namespace beatwick::test
