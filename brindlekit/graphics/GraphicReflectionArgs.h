@@ -19,6 +19,15 @@ inline BkGraphicAsset graphicSource(rt::Args args, size_t i) {
   return BkGraphicAsset(object<display::BitmapData>(args, i));
 }
 
+// A graphic source as a value by name: its asset id, graphic or bitmap; null
+// for none (a bitmap class has no value by name).
+inline rt::Dynamic graphicSourceValue(const BkGraphicAsset& asset) {
+  if (asset.assetKey) return rt::Dynamic(*asset.assetKey);
+  if (asset.graphic) return rt::Dynamic(asset.graphic);
+  if (asset.bitmap) return rt::Dynamic(asset.bitmap);
+  return rt::Dynamic();
+}
+
 inline std::optional<std::string> optionalText(rt::Args args, size_t i) {
   return given(args, i) ? std::optional<std::string>(rt::fromDynamic<std::string>(args[i])) : std::nullopt;
 }

@@ -15,13 +15,7 @@ using namespace reflection_args;
 
 rt::Dynamic none() { return rt::Dynamic(); }
 
-rt::Dynamic graphicOf(rt::Object& o) {
-  const BkGraphicAsset& asset = static_cast<BkTrail&>(o)._graphic;
-  if (asset.assetKey) return rt::Dynamic(*asset.assetKey);
-  if (asset.graphic) return rt::Dynamic(asset.graphic);
-  if (asset.bitmap) return rt::Dynamic(asset.bitmap);
-  return rt::Dynamic();
-}
+rt::Dynamic graphicOf(rt::Object& o) { return graphicSourceValue(static_cast<BkTrail&>(o)._graphic); }
 void setGraphicOf(rt::Object& o, const rt::Dynamic& v) {
   const std::vector<rt::Dynamic> args{v};
   static_cast<BkTrail&>(o)._graphic = graphicSource(args, 0);

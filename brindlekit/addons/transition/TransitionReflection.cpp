@@ -32,13 +32,6 @@ rt::Dynamic optionalValue(const std::optional<T>& v) {
   return v ? rt::toDynamic(*v) : rt::Dynamic();
 }
 
-rt::Dynamic graphicValue(const BkGraphicAsset& asset) {
-  if (asset.assetKey) return rt::Dynamic(*asset.assetKey);
-  if (asset.graphic) return rt::Dynamic(asset.graphic);
-  if (asset.bitmap) return rt::Dynamic(asset.bitmap);
-  return rt::Dynamic();
-}
-
 std::optional<int32_t> optionalInt(const rt::Dynamic& record, const char* key) {
   const rt::Dynamic v = rt::Reflect::field(record, key);
   return v.isNull() ? std::nullopt : std::optional<int32_t>(rt::fromDynamic<int32_t>(v));
@@ -49,7 +42,7 @@ std::optional<int32_t> optionalInt(const rt::Dynamic& record, const char* key) {
 rt::Dynamic tileDataValue(const std::shared_ptr<TransitionTileData>& tile) {
   if (!tile) return rt::Dynamic();
   auto record = rt::make<rt::AnonObject>();
-  record->set("asset", graphicValue(tile->asset));
+  record->set("asset", graphicSourceValue(tile->asset));
   record->set("width", optionalValue(tile->width));
   record->set("height", optionalValue(tile->height));
   record->set("frameRate", optionalValue(tile->frameRate));
