@@ -33,6 +33,7 @@
 #include "brindlekit/input/keyboard/BkKeyboard.h"
 #include "brindlekit/input/BkSwipe.h"
 #include "brindlekit/input/actions/BkActionManager.h"
+#include "brindlekit/input/gamepad/BkGamepadManager.h"
 #include "brindlekit/input/mouse/BkMouse.h"
 #include "brindlekit/input/touch/BkTouchManager.h"
 #include "brindlekit/math/BkCallbackPoint.h"
@@ -399,6 +400,7 @@ void BkG::registerClasses() {
   BkMouse::registerClasses();
   BkTouchManager::registerClasses();
   BkActionManager::registerClasses();
+  BkGamepadManager::registerClasses();
   DiagnosticFrontEnds::registerClasses();
   BkSound::registerClasses();
   BkStringUtil::registerClass();

@@ -45,6 +45,7 @@ class BaseScaleMode;
 class BkMouse;
 class BkSwipe;
 class BkTouchManager;
+class BkGamepadManager;
 class ConsoleFrontEnd;
 class LogFrontEnd;
 class BitmapLogFrontEnd;
@@ -99,6 +100,8 @@ class BkG : public rt::Object {
   static const rt::Ref<BaseScaleMode>& set_scaleMode(const rt::Ref<BaseScaleMode>& mode);
   static rt::Ref<BkMouse> mouse;
   static rt::Ref<BkTouchManager> touches;
+  // The gamepad manager, added to `inputs` after the keyboard, mouse and touches.
+  static rt::Ref<BkGamepadManager> gamepads;
   // Finished presses of this step; emptied at the end of every step.
   static std::vector<rt::Ref<BkSwipe>> swipes;
   // The diagnostic front ends: made the first time the statics are set up

@@ -8,6 +8,9 @@
 #include "brindlekit/input/keyboard/BkKeyboard.h"
 #include "brindlekit/input/mouse/BkMouse.h"
 #include "brindlekit/input/touch/BkTouchManager.h"
+#include "brindlekit/input/gamepad/BkGamepadInputID.h"
+#include "brindlekit/input/gamepad/BkGamepadManager.h"
+#include "brindlekit/input/gamepad/id/BkGamepadRawIDs.h"
 #include "brindlekit/math/BkRandom.h"
 #include "brindlekit/math/BkRect.h"
 #include "brindlekit/util/BkSave.h"
@@ -37,6 +40,7 @@ rt::Ref<BitmapFrontEnd> BkG::bitmap;
 rt::Ref<BaseScaleMode> BkG::scaleMode;
 rt::Ref<BkMouse> BkG::mouse;
 rt::Ref<BkTouchManager> BkG::touches;
+rt::Ref<BkGamepadManager> BkG::gamepads;
 std::vector<rt::Ref<BkSwipe>> BkG::swipes;
 rt::Ref<ConsoleFrontEnd> BkG::console;
 rt::Ref<LogFrontEnd> BkG::log;
@@ -72,8 +76,12 @@ void BkG::initServices() {
   BkSplash::install();
   mouse = nullptr;
   touches = nullptr;
+  gamepads = nullptr;
   swipes.clear();
   BkPointer::initStatics();
+  BkGamepadInputID::initStatics();
+  BkGamepadRawIDs::initStatics();
+  BkGamepadManager::initStatics();
 }
 
 void BkG::shutdownServices() {
@@ -88,6 +96,7 @@ void BkG::shutdownServices() {
   keys = nullptr;
   mouse = nullptr;
   touches = nullptr;
+  gamepads = nullptr;
   swipes.clear();
   if (bitmap) bitmap->reset();
   bitmap = nullptr;
@@ -100,11 +109,10 @@ void BkG::shutdownServices() {
 }
 
 void BkG::initInputs() {
-  // The gamepad manager joins the keyboard, mouse and touches here once the
-  // input package provides them.
   if (inputs) keys = inputs->add(rt::make<BkKeyboard>());
   if (inputs && game) set_mouse(rt::make<BkMouse>(game->_inputContainer));
   if (inputs) touches = inputs->add(rt::make<BkTouchManager>());
+  if (inputs) gamepads = inputs->add(rt::make<BkGamepadManager>());
   if (save) save->bind(BkSave::ENGINE_NAME);
   plugins = rt::make<PluginFrontEnd>();
 }

@@ -59,7 +59,8 @@ bool startSdl(bool headless) {
                         kStartInASession);
   }
   // Controllers are optional: a machine without them must still start.
-  if (!headless) SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+  // Headless runs have them too, so tests can plug in virtual pads.
+  SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
   return true;
 }
 
@@ -162,6 +163,7 @@ void Application::advanceFrame(double elapsedMs) {
 void Application::pumpEvents() {
   SDL_Event event;
   while (SDL_PollEvent(&event)) handleEvent(event);
+  input_->sampleGameInputs();
   eventQueue_.drain();
 }
 

@@ -124,6 +124,12 @@ bool InputTranslator::translate(const SDL_Event& event) {
       });
       return true;
     }
+    case SDL_JOYDEVICEADDED:
+      gameInputs_.open(event.jdevice.which);
+      return true;
+    case SDL_JOYDEVICEREMOVED:
+      gameInputs_.close(event.jdevice.which);
+      return true;
     case SDL_CONTROLLERDEVICEADDED:
       openController(event.cdevice.which);
       return true;

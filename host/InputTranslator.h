@@ -5,6 +5,7 @@
 
 #include "host/GamepadEvent.h"
 #include "host/KeyboardEvent.h"
+#include "host/SdlGameInputs.h"
 #include "host/TouchEvent.h"
 
 union SDL_Event;
@@ -26,6 +27,8 @@ class InputTranslator {
   bool translate(const SDL_Event& event);
 
   static KeyboardEvent keyboardEventOf(const SDL_Event& event);
+  // Brings the game-input devices' controls up to date; after the events.
+  void sampleGameInputs() { gameInputs_.sample(); }
 
  private:
   TouchEvent touchEventOf(const SDL_TouchFingerEvent& finger) const;
@@ -35,6 +38,7 @@ class InputTranslator {
 
   Application& application_;
   std::map<int, _SDL_GameController*> controllers_;
+  SdlGameInputs gameInputs_;
 };
 
 }  // namespace host

@@ -11,6 +11,7 @@
 #include "brindlekit/animation/BkAnimationController.h"
 #include "brindlekit/graphics/BkGraphic.h"
 #include "brindlekit/input/BkInputState.h"
+#include "brindlekit/input/gamepad/BkGamepadManager.h"
 #include "brindlekit/input/keyboard/BkKeyboard.h"
 #include "brindlekit/input/mouse/BkMouse.h"
 #include "brindlekit/math/BkRandom.h"
@@ -270,8 +271,9 @@ void TitleState::skipIntro() {
 // ------------------------------------------------------------- frames
 
 bool TitleState::acceptPressed() const {
-  // Gamepads are not read by the engine yet: ENTER is the accept key.
-  return justPressed(kKeyEnter);
+  // ENTER, or START on the pad used last.
+  const brindlekit::BkGamepad* pad = BkG::gamepads ? BkG::gamepads->lastActive.get() : nullptr;
+  return justPressed(kKeyEnter) || (pad && pad->justPressed->get_START());
 }
 
 void TitleState::update(double elapsed) {

@@ -1,6 +1,9 @@
 #include "source/settings/PlayerSettings.h"
 
-#include "runtime/Error.h"
+#include <algorithm>
+
+#include "brindlekit/BkG.h"
+#include "brindlekit/input/gamepad/BkGamepadManager.h"
 
 namespace beatwick {
 
@@ -10,15 +13,9 @@ rt::Ref<PlayerSettings> PlayerSettings::player1;
 rt::Ref<PlayerSettings> PlayerSettings::player2;
 rt::Ref<brindlekit::BkSignal1> PlayerSettings::onAvatarAdd;
 rt::Ref<brindlekit::BkSignal1> PlayerSettings::onAvatarRemove;
-std::function<int()> PlayerSettings::activeGamepads = [] { return 0; };
-std::function<bool(int)> PlayerSettings::gamepadExists = [](int) { return false; };
 
 PlayerSettings::PlayerSettings(int id, KeyboardScheme scheme)
     : id(id), controls(rt::make<Controls>("player" + std::to_string(id), scheme)) {}
-
-void PlayerSettings::requireGamepad(int id) {
-  if (!gamepadExists(id)) throw rt::Error("Unexpected null gamepad. id:" + std::to_string(id));
-}
 
 void PlayerSettings::init() {
   if (!onAvatarAdd) onAvatarAdd = rt::make<brindlekit::BkSignal1>();
@@ -27,19 +24,22 @@ void PlayerSettings::init() {
     player1 = rt::make<PlayerSettings>(0, KeyboardScheme::Solo());
     ++numPlayers;
   }
-  const int gamepads = activeGamepads();
+  const int gamepads = brindlekit::BkG::gamepads ? brindlekit::BkG::gamepads->get_numActiveGamepads() : 0;
   if (gamepads >= 1) {
-    requireGamepad(0);
-    player1->controls->addDefaultGamepad(0);
+    bindDefaultGamepad(*player1->controls, 0);
   }
   if (gamepads >= 2) {
     if (!player2) {
       player2 = rt::make<PlayerSettings>(1, KeyboardScheme::None());
       ++numPlayers;
     }
-    requireGamepad(1);
-    player2->controls->addDefaultGamepad(1);
+    bindDefaultGamepad(*player2->controls, 1);
   }
+}
+
+void PlayerSettings::bindDefaultGamepad(Controls& controls, int id) {
+  const auto& bound = controls.gamepadsAdded;
+  if (std::find(bound.begin(), bound.end(), id) == bound.end()) controls.addDefaultGamepad(id);
 }
 
 void PlayerSettings::reset() {

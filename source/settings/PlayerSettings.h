@@ -1,8 +1,6 @@
 #pragma once
 // Per player, the action set every screen reads input through. The first
 // player exists from start-up; a second one only with two active gamepads.
-#include <functional>
-
 #include "brindlekit/util/BkSignal1.h"
 #include "source/settings/Controls.h"
 
@@ -22,21 +20,19 @@ class PlayerSettings : public rt::Object {
   static rt::Ref<brindlekit::BkSignal1> onAvatarAdd;
   static rt::Ref<brindlekit::BkSignal1> onAvatarRemove;
 
-  // How many gamepads are active, and whether one is registered under an id.
-  // The engine has no gamepad manager yet, so by default there are none.
-  static std::function<int()> activeGamepads;
-  static std::function<bool(int id)> gamepadExists;
-
-  // Creates the first player once, and binds the active gamepads' default
-  // buttons (a second player for a second gamepad). Throws rt::Error
-  // "Unexpected null gamepad. id:<n>" when a gamepad counted as active is
-  // not registered.
+  // Creates the first player once and binds gamepad slot 0 to it when the
+  // engine's gamepad manager has a pad connected, and a second player with
+  // slot 1 when it has two. Bindings follow the slot, so a pad that takes
+  // the slot later works too; a slot that is free while a pad sits in
+  // another one (the first of two pads unplugged) is bound all the same
+  // rather than ending the game. Each slot is bound once, however often the
+  // title screen runs this.
   static void init();
   static void reset();
   void setKeyboardScheme(KeyboardScheme scheme);
 
  private:
-  static void requireGamepad(int id);
+  static void bindDefaultGamepad(Controls& controls, int id);
 };
 
 }  // namespace beatwick

@@ -1,12 +1,16 @@
 #include "brindlekit/input/actions/ActionSetRegister.h"
 
+#include "brindlekit/BkG.h"
 #include "brindlekit/input/actions/BkSteamController.h"
+#include "brindlekit/input/gamepad/BkGamepadManager.h"
 
 namespace brindlekit {
 
 ActionSetRegister::ActionSetRegister() { BkSteamController::init(); }
 
-int32_t ActionSetRegister::firstActiveGamepadID() { return -1; }
+int32_t ActionSetRegister::firstActiveGamepadID() {
+  return BkG::gamepads ? BkG::gamepads->getFirstActiveGamepadID() : -1;
+}
 
 void ActionSetRegister::destroy() {
   gamepadSets.clear();

@@ -45,7 +45,7 @@ class ActionSetRegister : public rt::Object, public IBkDestroyable {
   void updateSteamInputs(const SetList&) {}
   std::vector<int32_t> updateSteamOrigins(const SetList&) { return {}; }
 
-  // The id of the first gamepad in use, or -1; none until gamepads exist.
+  // The id of the first gamepad with input (BkG.gamepads), or -1.
   static int32_t firstActiveGamepadID();
 
  private:

@@ -1,12 +1,32 @@
 #include "brindlekit/input/actions/BkActionInputDigitalGamepad.h"
 
+#include "brindlekit/input/actions/GamepadChoice.h"
+
 namespace brindlekit {
 
+using namespace BkInputStates;
+
 void BkActionInputDigitalGamepad::update() {
-  // No gamepad manager exists yet, so no pad is ever connected: every pad
-  // reads as absent. All pads together and the first active pad then read
-  // released; a fixed pad that is missing keeps its state until it is back.
-  if (deviceID == BkInputDeviceID::ALL || deviceID == BkInputDeviceID::FIRST_ACTIVE) input.release();
+  if (deviceID == BkInputDeviceID::ALL) {
+    const bool down = BkG::gamepads && (BkG::gamepads->anyHasState(inputID, PRESSED) ||
+                                        BkG::gamepads->anyHasState(inputID, JUST_PRESSED));
+    down ? input.press() : input.release();
+    return;
+  }
+  BkGamepad* gamepad = gamepadChosenBy(deviceID);
+  if (!gamepad) {
+    // A pad that is gone holds nothing down: a button held while its pad
+    // was unplugged is let go here rather than kept down until the pad is
+    // back, so no action stays stuck on.
+    input.release();
+    return;
+  }
+  if (inputID == BkGamepadInputID::ANY && trigger == RELEASED) {
+    gamepad->released->get_ANY() ? input.release() : input.press();
+    return;
+  }
+  const bool down = gamepad->checkStatus(inputID, PRESSED) || gamepad->checkStatus(inputID, JUST_PRESSED);
+  down ? input.press() : input.release();
 }
 
 std::string BkActionInputDigitalGamepad::toString() const {

@@ -4,6 +4,7 @@
 
 #include "brindlekit/BkG.h"
 #include "brindlekit/input/actions/BkSteamController.h"
+#include "brindlekit/input/gamepad/BkGamepadManager.h"
 #include "brindlekit/system/frontEnds/SignalFrontEnd.h"
 #include "brindlekit/util/BkSignal0.h"
 #include "runtime/AnonObject.h"
@@ -14,6 +15,12 @@
 namespace brindlekit {
 
 namespace {
+
+// The gamepad a gamepad manager's signal carries, or null.
+const BkGamepad* gamepadIn(rt::Args args) {
+  if (args.empty() || !args[0].isInstance()) return nullptr;
+  return dynamic_cast<const BkGamepad*>(args[0].asInstance().get());
+}
 
 rt::Dynamic deviceValue(BkInputDevice device) { return rt::Dynamic(static_cast<int32_t>(device)); }
 
@@ -47,11 +54,29 @@ void BkActionManager::construct() {
     });
     BkG::signals->preStateSwitch->add(_stateSwitchListener);
   }
+  if (BkG::gamepads) {
+    _padConnectedListener = rt::Function::closure([this](rt::Args args) {
+      if (const BkGamepad* pad = gamepadIn(args)) onDeviceConnected(pad->id, nameOf(pad->get_model()));
+      return rt::Dynamic();
+    });
+    _padDisconnectedListener = rt::Function::closure([this](rt::Args args) {
+      if (const BkGamepad* pad = gamepadIn(args)) onDeviceDisconnected(pad->id, nameOf(pad->get_model()));
+      return rt::Dynamic();
+    });
+    BkG::gamepads->deviceConnected->add(_padConnectedListener);
+    BkG::gamepads->deviceDisconnected->add(_padDisconnectedListener);
+  }
 }
 
 void BkActionManager::detach() {
   if (_stateSwitchListener && BkG::signals) BkG::signals->preStateSwitch->remove(_stateSwitchListener);
   _stateSwitchListener = nullptr;
+  if (BkG::gamepads) {
+    if (_padConnectedListener) BkG::gamepads->deviceConnected->remove(_padConnectedListener);
+    if (_padDisconnectedListener) BkG::gamepads->deviceDisconnected->remove(_padDisconnectedListener);
+  }
+  _padConnectedListener = nullptr;
+  _padDisconnectedListener = nullptr;
   BkSteamController::onControllerConnect = nullptr;
   BkSteamController::onOriginUpdate = nullptr;
 }

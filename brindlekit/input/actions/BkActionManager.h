@@ -77,6 +77,9 @@ class BkActionManager : public IBkInputManager {
   void detach();
 
   rt::Ref<rt::Function> _stateSwitchListener;
+  // On the gamepad manager's signals, which carry the gamepad.
+  rt::Ref<rt::Function> _padConnectedListener;
+  rt::Ref<rt::Function> _padDisconnectedListener;
 };
 
 }  // namespace brindlekit

@@ -11,6 +11,7 @@
 #include "brindlekit/input/actions/BkActionInputDigitalMouseWheel.h"
 #include "brindlekit/input/actions/BkActionManager.h"
 #include "brindlekit/input/actions/BkInputDeviceObject.h"
+#include "brindlekit/input/actions/BkSteamController.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/ClassRegistry.h"
 #include "runtime/Function.h"
@@ -328,6 +329,7 @@ void BkActionManager::registerClasses() {
   if (rt::ClassRegistry::instance().classOf<BkActionManager>()) return;
   registerEnums();
   registerInputs();
+  BkSteamController::registerClasses();
   registerActions();
   registerSets();
 }

@@ -43,15 +43,14 @@ class BkActionSet : public rt::Object, public IBkDestroyable {
   virtual void update();
   void destroy() override;
 
-  // No Steam controller is read here: both do nothing.
-  void attachSteamController(int32_t handle, bool attach = true) {
-    (void)handle;
-    (void)attach;
-  }
-  void attachSteamControllerSub(int32_t handle, bool attach) {
-    (void)handle;
-    (void)attach;
-  }
+  // Adds (attach) or takes out (detach, without destroying) one Steam input
+  // for the controller on every action that has a Steam action handle:
+  // digital actions first, then analog ones.
+  void attachSteamController(int32_t handle, bool attach = true);
+  // The pass over one list: `inputType` DIGITAL walks the digital list, any
+  // other value the analog one; the other list is not read.
+  void attachSteamControllerSub(int32_t handle, bool attach, BkInputType inputType, DigitalList* digital,
+                                AnalogList* analog);
 };
 
 }  // namespace brindlekit

@@ -2,6 +2,7 @@
 
 namespace brindlekit {
 
+std::vector<rt::Ref<BkSteamControllerMetadata>> BkSteamController::controllers;
 std::function<void()> BkSteamController::onControllerConnect;
 std::function<void()> BkSteamController::onOriginUpdate;
 

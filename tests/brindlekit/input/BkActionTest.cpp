@@ -123,17 +123,19 @@ TEST_F(BkActionTest, WheelDirectionBecomesAButtonAdvancedPerEvaluation) {
 
 TEST_F(BkActionTest, GamepadInputsWithoutAnyPad) {
   // No pad is connected: the first active pad and all pads read released;
-  // a fixed pad keeps its state.
+  // a fixed pad that is missing lets go of what it held, so nothing stays
+  // pressed after its pad is pulled out.
   for (BkInputState trigger : kTriggers) {
     EXPECT_EQ(BkActionDigital().addGamepad(0, trigger).check(), trigger == RELEASED) << trigger;
     EXPECT_EQ(BkActionDigital().addGamepad(0, trigger, BkInputDeviceID::ALL).check(), trigger == RELEASED);
   }
-  auto fixed = rt::make<BkActionInputDigitalGamepad>(0, JUST_PRESSED, 1);
+  auto fixed = rt::make<BkActionInputDigitalGamepad>(0, JUST_RELEASED, 1);
   fixed->input.press();
   BkActionDigital action;
   action.add(fixed);
   EXPECT_TRUE(action.check());
-  EXPECT_EQ(fixed->toString(), "BkActionInputDigitalGamepad{inputID:0,trigger:2,deviceID:1,device:GAMEPAD,type:DIGITAL}");
+  EXPECT_FALSE(action.check()) << "released once, then up (without a game every read evaluates)";
+  EXPECT_EQ(fixed->toString(), "BkActionInputDigitalGamepad{inputID:0,trigger:-1,deviceID:1,device:GAMEPAD,type:DIGITAL}");
 }
 
 TEST_F(BkActionTest, EvaluatesLastAddedFirstWithoutEarlyExitAndDropsDestroyedInputs) {

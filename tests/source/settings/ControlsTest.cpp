@@ -7,6 +7,7 @@
 #include "brindlekit/input/keyboard/BkKey.h"
 #include "brindlekit/input/keyboard/BkKeyboard.h"
 #include "brindlekit/system/frontEnds/InputFrontEnd.h"
+#include "host/GameInput.h"
 #include "runtime/Error.h"
 #include "source/settings/Controls.h"
 #include "source/settings/KeyBinds.h"
@@ -31,8 +32,6 @@ class ControlsTest : public GameTest {
   }
   void TearDown() override {
     PlayerSettings::reset();
-    PlayerSettings::activeGamepads = [] { return 0; };
-    PlayerSettings::gamepadExists = [](int) { return false; };
     game = nullptr;
     keyboard = nullptr;
     GameTest::TearDown();
@@ -192,16 +191,20 @@ TEST_F(ControlsTest, CopyingMergesGamepadListsAndSchemes) {
   }
 }
 
-TEST_F(ControlsTest, PlayersAtStartUpFollowTheActiveGamepads) {
+TEST_F(ControlsTest, PlayersAtStartUpFollowTheConnectedGamepads) {
   PlayerSettings::init();
   EXPECT_EQ(PlayerSettings::numPlayers, 1);
   EXPECT_FALSE(PlayerSettings::player2);
   EXPECT_TRUE(PlayerSettings::player1->controls->gamepadsAdded.empty());
   EXPECT_EQ(PlayerSettings::player1->controls->name, "player0");
 
+  // Two pads on the platform's list: the engine's gamepad manager takes them.
+  const auto& platform = host::GameInput::shared();
+  auto first = rt::make<host::GameInputDevice>("Xbox 360 Controller", 21);
+  auto second = rt::make<host::GameInputDevice>("Wireless Controller", 21);
+  platform->addDevice(first);
+  platform->addDevice(second);
   PlayerSettings::reset();
-  PlayerSettings::activeGamepads = [] { return 2; };
-  PlayerSettings::gamepadExists = [](int) { return true; };
   PlayerSettings::init();
   EXPECT_EQ(PlayerSettings::numPlayers, 2);
   EXPECT_EQ(PlayerSettings::player1->controls->gamepadsAdded, (std::vector<int>{0}));
@@ -209,14 +212,14 @@ TEST_F(ControlsTest, PlayersAtStartUpFollowTheActiveGamepads) {
   EXPECT_EQ(PlayerSettings::player2->controls->gamepadsAdded, (std::vector<int>{1}));
   EXPECT_EQ(PlayerSettings::player2->controls->name, "player1");
 
+  // The first pad pulled out: its slot is free while the second stays in
+  // its own. The title screen running again must not end the game.
+  platform->removeDevice(first.get());
   PlayerSettings::reset();
-  PlayerSettings::gamepadExists = [](int id) { return id != 0; };
-  try {
-    PlayerSettings::init();
-    ADD_FAILURE() << "a missing gamepad 0 must be reported";
-  } catch (const rt::Error& error) {
-    EXPECT_EQ(error.message(), "Unexpected null gamepad. id:0");
-  }
+  EXPECT_NO_THROW(PlayerSettings::init());
+  EXPECT_EQ(PlayerSettings::player1->controls->gamepadsAdded, (std::vector<int>{0}));
+  EXPECT_FALSE(PlayerSettings::player2);
+  platform->removeDevice(second.get());
 }
 
 }  // namespace

@@ -1,0 +1,41 @@
+#pragma once
+// The raw ids of Switch Pro controllers.
+// Buttons and axes share one number space; a stick is its two axes and the
+// ids the gamepad presses for its four directions.
+#include <cstdint>
+
+#include "brindlekit/input/gamepad/BkGamepadAnalogStick.h"
+
+namespace brindlekit {
+
+class SwitchProID {
+ public:
+  SwitchProID() = delete;
+
+  static constexpr int32_t ZL = 4;
+  static constexpr int32_t ZR = 5;
+  static constexpr int32_t B = 6;
+  static constexpr int32_t A = 7;
+  static constexpr int32_t Y = 8;
+  static constexpr int32_t X = 9;
+  static constexpr int32_t MINUS = 10;
+  static constexpr int32_t HOME = 11;
+  static constexpr int32_t PLUS = 12;
+  static constexpr int32_t LEFT_STICK_CLICK = 13;
+  static constexpr int32_t RIGHT_STICK_CLICK = 14;
+  static constexpr int32_t L = 15;
+  static constexpr int32_t R = 16;
+  static constexpr int32_t DPAD_UP = 17;
+  static constexpr int32_t DPAD_DOWN = 18;
+  static constexpr int32_t DPAD_LEFT = 19;
+  static constexpr int32_t DPAD_RIGHT = 20;
+  static constexpr int32_t CAPTURE = 21;
+
+  static rt::Ref<BkGamepadAnalogStick> LEFT_ANALOG_STICK;
+  static rt::Ref<BkGamepadAnalogStick> RIGHT_ANALOG_STICK;
+
+  // Builds the sticks; called once at start-up.
+  static void initStatics();
+};
+
+}  // namespace brindlekit

@@ -1,0 +1,40 @@
+#pragma once
+// The raw ids of the XInput controllers (and every controller the engine cannot place).
+// Buttons and axes share one number space; a stick is its two axes and the
+// ids the gamepad presses for its four directions.
+#include <cstdint>
+
+#include "brindlekit/input/gamepad/BkGamepadAnalogStick.h"
+
+namespace brindlekit {
+
+class XInputID {
+ public:
+  XInputID() = delete;
+
+  static constexpr int32_t A = 6;
+  static constexpr int32_t B = 7;
+  static constexpr int32_t X = 8;
+  static constexpr int32_t Y = 9;
+  static constexpr int32_t BACK = 10;
+  static constexpr int32_t GUIDE = -1;
+  static constexpr int32_t START = 12;
+  static constexpr int32_t LEFT_STICK_CLICK = 13;
+  static constexpr int32_t RIGHT_STICK_CLICK = 14;
+  static constexpr int32_t LB = 15;
+  static constexpr int32_t RB = 16;
+  static constexpr int32_t DPAD_UP = 17;
+  static constexpr int32_t DPAD_DOWN = 18;
+  static constexpr int32_t DPAD_LEFT = 19;
+  static constexpr int32_t DPAD_RIGHT = 20;
+  static constexpr int32_t LEFT_TRIGGER = 4;
+  static constexpr int32_t RIGHT_TRIGGER = 5;
+
+  static rt::Ref<BkGamepadAnalogStick> LEFT_ANALOG_STICK;
+  static rt::Ref<BkGamepadAnalogStick> RIGHT_ANALOG_STICK;
+
+  // Builds the sticks; called once at start-up.
+  static void initStatics();
+};
+
+}  // namespace brindlekit

@@ -1,0 +1,18 @@
+#pragma once
+// The mapping of OUYA controllers, which have no back or start button.
+// Raw ids are those of OUYAID.
+#include "brindlekit/input/gamepad/mappings/BkGamepadMapping.h"
+
+namespace brindlekit {
+
+class OUYAMapping : public BkGamepadMapping {
+ public:
+  using BkGamepadMapping::BkGamepadMapping;
+
+  void initValues() override;
+  int32_t getID(int32_t rawID) const override;
+  int32_t getRawID(int32_t id) const override;
+  std::optional<std::string> getInputLabel(int32_t id) const override;
+};
+
+}  // namespace brindlekit

@@ -1,0 +1,104 @@
+// The menus driven by a pad alone (one SDL makes without hardware): START
+// skips the intro and passes the title screen, then the main menu moves
+// with the d-pad and accepts with A, the default pad binds of the player's
+// controls.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "brindlekit/BkG.h"
+#include "brindlekit/input/gamepad/BkGamepadManager.h"
+#include "host/Application.h"
+#include "tests/host/VirtualPad.h"
+#include "tests/source/menus/MenuTestSupport.h"
+
+namespace beatwick::test {
+namespace {
+
+using brindlekit::BkG;
+namespace pad = hosttest::pad;
+
+class GamepadMenuTest : public MenuTest {
+ protected:
+  void SetUp() override {
+    MenuTest::SetUp();
+    host::ApplicationOptions options;
+    options.headless = true;
+    options.manualClock = true;
+    app = rt::make<host::Application>(options);
+    device = std::make_unique<hosttest::VirtualPad>("Xbox 360 Controller");
+    app->pumpEvents();
+  }
+  void TearDown() override {
+    device.reset();
+    app->pumpEvents();
+    MenuTest::TearDown();
+    app = nullptr;
+  }
+  // The platform's events and the pad's state, then one step.
+  void padStep(int count = 1) {
+    for (int i = 0; i < count; ++i) {
+      app->pumpEvents();
+      step();
+    }
+  }
+  void padSeconds(double time) { padStep(static_cast<int>(time * 120 + 0.5)); }
+  void padTap(int button) {
+    device->setButton(button, true);
+    padStep();
+    device->setButton(button, false);
+    padStep();
+  }
+
+  rt::Ref<host::Application> app;
+  std::unique_ptr<hosttest::VirtualPad> device;
+};
+
+TEST_F(GamepadMenuTest, StartPassesTheTitleAndThePadDrivesTheMainMenu) {
+  ASSERT_TRUE(device->attached());
+  std::vector<TextFile> files = atlasFiles(MainMenuState::ATLAS, {"story mode basic", "story mode white",
+                                                                  "freeplay basic", "freeplay white",
+                                                                  "options basic", "options white"});
+  files.push_back({"assets/data/introText.txt", "first part--second part"});
+  auto title = rt::make<TitleState>();
+  start(title, files);
+  ASSERT_EQ(BkG::gamepads->get_numActiveGamepads(), 1);
+  EXPECT_EQ(PlayerSettings::player1->controls->gamepadsAdded, (std::vector<int>{0}))
+      << "the pad found when the title starts is bound to the first player";
+
+  padSeconds(0.5);
+  padTap(pad::START);  // during the intro: skips it
+  padSeconds(1.3);
+  EXPECT_TRUE(title->skippedIntro);
+  padTap(pad::START);
+  EXPECT_TRUE(title->transitioning);
+  padSeconds(2.8);
+  auto* menu = dynamic_cast<MainMenuState*>(current());
+  ASSERT_NE(menu, nullptr) << "START passed the title screen";
+
+  padSeconds(1.5);  // the first visit's fly-in
+  padTap(pad::DPAD_DOWN);
+  EXPECT_EQ(menu->curSelected, 1);
+  device->setAxis(pad::LEFT_Y, -0.9);  // the stick moves the selection too
+  padStep();
+  device->setAxis(pad::LEFT_Y, 0);
+  padStep();
+  EXPECT_EQ(menu->curSelected, 0);
+  padTap(pad::A);
+  EXPECT_TRUE(menu->selectedSomethin);
+}
+
+TEST_F(GamepadMenuTest, TheTitleBindsEachPadOnceHoweverOftenItRuns) {
+  std::vector<TextFile> files = {{"assets/data/introText.txt", "a--b"}};
+  start(rt::make<TitleState>(), files);
+  start(rt::make<TitleState>(), files);
+  EXPECT_EQ(PlayerSettings::player1->controls->gamepadsAdded, (std::vector<int>{0}));
+  const auto& inputs = PlayerSettings::player1->controls->getActionFromControl(Control::ACCEPT)->inputs;
+  const auto padInputs = std::count_if(inputs.begin(), inputs.end(), [](const auto& input) {
+    return input->device == brindlekit::BkInputDevice::GAMEPAD;
+  });
+  EXPECT_EQ(padInputs, 1);
+}
+
+}  // namespace
+}  // namespace beatwick::test

@@ -1,0 +1,119 @@
+// A song played with a pad alone (one SDL makes without hardware), through
+// the player's default pad binds: the d-pad and the left stick hit notes.
+// Pads plugged in and pulled out mid-song change nothing for the keyboard.
+#include <memory>
+
+#include "brindlekit/input/gamepad/BkGamepadManager.h"
+#include "brindlekit/input/keyboard/BkKey.h"
+#include "host/Application.h"
+#include "tests/host/VirtualPad.h"
+#include "tests/source/play/PlayTestSupport.h"
+
+namespace beatwick::test {
+namespace {
+
+using brindlekit::BkG;
+using brindlekit::BkKey;
+namespace pad = hosttest::pad;
+
+constexpr double kStepMs = 1000.0 / 120;
+
+class GamepadPlayTest : public PlayTest {
+ protected:
+  void SetUp() override {
+    PlayTest::SetUp();
+    host::ApplicationOptions options;
+    options.headless = true;
+    options.manualClock = true;
+    app = rt::make<host::Application>(options);
+  }
+  void TearDown() override {
+    pads.clear();
+    app->pumpEvents();
+    PlayTest::TearDown();
+    app = nullptr;
+  }
+  hosttest::VirtualPad& plug(const std::string& name) {
+    pads.push_back(std::make_unique<hosttest::VirtualPad>(name));
+    app->pumpEvents();
+    return *pads.back();
+  }
+  // The platform's events and the pads' state, then one step.
+  void padStep() {
+    app->pumpEvents();
+    step();
+  }
+  void padRunTo(double position) {
+    while (Conductor::songPosition < position) padStep();
+  }
+  // Holds the button for one step so it is judged at `time`, then lets go.
+  void padPressAt(hosttest::VirtualPad& device, double time, int button) {
+    padRunTo(time - kStepMs);
+    device.setButton(button, true);
+    padStep();
+    device.setButton(button, false);
+    padStep();
+  }
+
+  rt::Ref<host::Application> app;
+  std::vector<std::unique_ptr<hosttest::VirtualPad>> pads;
+};
+
+TEST_F(GamepadPlayTest, ASongPlayedWithThePadAlone) {
+  hosttest::VirtualPad& device = plug("Wireless Controller");
+  PlayerSettings::init();  // what the title screen does on its way in
+  auto chart = makeChart("Wobbet", 100, {{{1000, 0}, {1600, 1}, {2200, 2}, {2800, 3}, {3400, 2}}});
+  start(chart);
+  padPressAt(device, 1000, pad::DPAD_LEFT);
+  padPressAt(device, 1600, pad::DPAD_DOWN);
+  padPressAt(device, 2200, pad::DPAD_UP);
+  padPressAt(device, 2800, pad::DPAD_RIGHT);
+  // The left stick's up direction is bound to UP as well.
+  padRunTo(3400 - kStepMs);
+  device.setAxis(pad::LEFT_Y, -1);
+  padStep();
+  device.setAxis(pad::LEFT_Y, 0);
+  padStep();
+  padRunTo(3800);
+  EXPECT_EQ(PlayState::sicks, 5);
+  EXPECT_EQ(PlayState::misses, 0);
+  EXPECT_EQ(play->combo, 5);
+}
+
+TEST_F(GamepadPlayTest, PadsComingAndGoingMidSongLeaveTheKeyboardWorking) {
+  hosttest::VirtualPad& first = plug("Xbox 360 Controller");
+  PlayerSettings::init();
+  auto chart = makeChart("Wobbet", 100, {{{1000, 0}, {1600, 1}, {2200, 2}, {2800, 3}}});
+  start(chart);
+  first.setButton(pad::DPAD_LEFT, true);  // held while it is pulled out
+  padStep();
+  pads.front().reset();
+  padStep();
+  EXPECT_EQ(BkG::gamepads->get_numActiveGamepads(), 0);
+  EXPECT_FALSE(PlayerSettings::player1->controls->LEFT()) << "nothing stays held";
+  plug("Pro Controller");
+  padStep();
+  EXPECT_EQ(BkG::gamepads->get_numActiveGamepads(), 1);
+  padRunTo(1000 - kStepMs);
+  press(BkKey::LEFT);
+  padStep();
+  release(BkKey::LEFT);
+  padRunTo(1600 - kStepMs);
+  // The new pad took the freed slot, which the player's binds follow.
+  pads.back()->setButton(pad::DPAD_DOWN, true);
+  padStep();
+  pads.back()->setButton(pad::DPAD_DOWN, false);
+  padStep();
+  EXPECT_EQ(PlayState::sicks, 2);
+  pads.clear();
+  padStep();
+  padRunTo(2200 - kStepMs);
+  press(BkKey::UP);
+  padStep();
+  release(BkKey::UP);
+  padStep();
+  EXPECT_EQ(PlayState::sicks, 3);
+}
+
+}  // namespace
+}  // namespace beatwick::test
