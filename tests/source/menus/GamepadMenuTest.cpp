@@ -66,7 +66,7 @@ TEST_F(GamepadMenuTest, StartPassesTheTitleAndThePadDrivesTheMainMenu) {
   EXPECT_EQ(PlayerSettings::player1->controls->gamepadsAdded, (std::vector<int>{0}))
       << "the pad found when the title starts is bound to the first player";
 
-  padSeconds(0.5);
+  padSeconds(1.05);  // the intro starts after a second
   padTap(pad::START);  // during the intro: skips it
   padSeconds(1.3);
   EXPECT_TRUE(title->skippedIntro);

@@ -26,7 +26,7 @@ class MultiInputTest : public CoreTest {
     manager = rt::make<BkGamepadManager>();
     device = rt::make<host::GameInputDevice>("Xbox 360 Controller", 21);
     input->addDevice(device);
-    pad = manager->getByID(0);
+    pad = rt::Ref<BkGamepad>(manager->getByID(0));
   }
   void TearDown() override {
     manager->destroy();
