@@ -1,6 +1,7 @@
 #include "runtime/Json.h"
 
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include <rapidjson/error/en.h>
@@ -11,6 +12,8 @@
 #include <rapidjson/writer.h>
 
 #include "runtime/Error.h"
+#include "runtime/JsonDocument.h"
+#include "runtime/JsonNumber.h"
 #include "runtime/Reflect.h"
 
 namespace rt {
@@ -29,6 +32,14 @@ class TreeBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, TreeB
   bool Int64(int64_t i) { return add(Dynamic(static_cast<double>(i))); }
   bool Uint64(uint64_t u) { return add(Dynamic(static_cast<double>(u))); }
   bool Double(double d) { return add(Dynamic(d)); }
+  bool RawNumber(const char* s, rapidjson::SizeType length, bool) {
+    std::optional<JsonNumber> number = JsonNumber::parse(std::string_view(s, length));
+    if (!number) {
+      tooBig_ = true;
+      return false;
+    }
+    return number->sendTo(*this);
+  }
   bool String(const char* s, rapidjson::SizeType length, bool) { return add(Dynamic(std::string(s, length))); }
   bool Key(const char* s, rapidjson::SizeType length, bool) {
     key_.assign(s, length);
@@ -41,6 +52,7 @@ class TreeBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, TreeB
 
   Dynamic result() { return std::move(root_); }
   bool tooDeep() const noexcept { return tooDeep_; }
+  bool tooBig() const noexcept { return tooBig_; }
 
  private:
   bool add(Dynamic value) {
@@ -73,6 +85,7 @@ class TreeBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, TreeB
   std::vector<Dynamic> stack_;
   std::string key_;
   bool tooDeep_ = false;
+  bool tooBig_ = false;
 };
 
 }  // namespace
@@ -185,14 +198,14 @@ Dynamic Json::parse(std::string_view text) {
   rapidjson::MemoryStream input(text.data(), text.size());
   rapidjson::Reader reader;
   TreeBuilder builder;
-  // Full precision: a number reads back as exactly the double that was
-  // written, so data saved and loaded again does not drift.
-  constexpr unsigned flags =
-      rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag | rapidjson::kParseFullPrecisionFlag;
-  rapidjson::ParseResult ok = reader.Parse<flags>(input, builder);
+  // Numbers come as their text and are converted by JsonNumber, correctly
+  // rounded: a number reads back as exactly the double that was written, so
+  // data saved and loaded again does not drift.
+  rapidjson::ParseResult ok = reader.Parse<JsonDocument::kParseFlags>(input, builder);
   if (!ok) {
     std::string reason = builder.tooDeep() ? "Nesting deeper than " + std::to_string(kMaxDepth) + " levels."
-                                           : rapidjson::GetParseError_En(ok.Code());
+                         : builder.tooBig() ? JsonNumber::kTooBig
+                                            : rapidjson::GetParseError_En(ok.Code());
     throw Error("Invalid JSON at " + positionOf(text, ok.Offset()) + ": " + reason);
   }
   return builder.result();

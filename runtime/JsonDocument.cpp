@@ -1,5 +1,6 @@
 #include "runtime/JsonDocument.h"
 
+#include <optional>
 #include <string>
 
 #include <rapidjson/error/en.h>
@@ -8,6 +9,7 @@
 
 #include "runtime/Error.h"
 #include "runtime/Json.h"
+#include "runtime/JsonNumber.h"
 
 namespace rt {
 
@@ -26,7 +28,14 @@ class DepthLimitedHandler : public rapidjson::BaseReaderHandler<rapidjson::UTF8<
   bool Int64(int64_t i) { return document_.Int64(i); }
   bool Uint64(uint64_t u) { return document_.Uint64(u); }
   bool Double(double d) { return document_.Double(d); }
-  bool RawNumber(const char* s, rapidjson::SizeType length, bool copy) { return document_.RawNumber(s, length, copy); }
+  bool RawNumber(const char* s, rapidjson::SizeType length, bool) {
+    std::optional<JsonNumber> number = JsonNumber::parse(std::string_view(s, length));
+    if (!number) {
+      tooBig_ = true;
+      return false;
+    }
+    return number->sendTo(document_);
+  }
   bool String(const char* s, rapidjson::SizeType length, bool copy) { return document_.String(s, length, copy); }
   bool Key(const char* s, rapidjson::SizeType length, bool copy) { return document_.Key(s, length, copy); }
   bool StartObject() { return open() && document_.StartObject(); }
@@ -35,6 +44,7 @@ class DepthLimitedHandler : public rapidjson::BaseReaderHandler<rapidjson::UTF8<
   bool EndArray(rapidjson::SizeType elements) { return close() && document_.EndArray(elements); }
 
   bool tooDeep() const noexcept { return tooDeep_; }
+  bool tooBig() const noexcept { return tooBig_; }
 
  private:
   bool open() {
@@ -53,28 +63,30 @@ class DepthLimitedHandler : public rapidjson::BaseReaderHandler<rapidjson::UTF8<
   rapidjson::Document& document_;
   size_t depth_ = 0;
   bool tooDeep_ = false;
+  bool tooBig_ = false;
 };
 
 }  // namespace
 
 void JsonDocument::parse(std::string_view text, rapidjson::Document& document) {
-  constexpr unsigned flags =
-      rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag | rapidjson::kParseFullPrecisionFlag;
   rapidjson::ParseResult result;
   bool tooDeep = false;
+  bool tooBig = false;
   auto generate = [&](rapidjson::Document& target) {
     rapidjson::MemoryStream input(text.data(), text.size());
     DepthLimitedHandler handler(target);
     rapidjson::Reader reader;
-    result = reader.Parse<flags>(input, handler);
+    result = reader.Parse<kParseFlags>(input, handler);
     tooDeep = handler.tooDeep();
+    tooBig = handler.tooBig();
     return !result.IsError();
   };
   document.Populate(generate);
   if (result.IsError()) {
     document.SetNull();
     std::string reason = tooDeep ? "Nesting deeper than " + std::to_string(Json::kMaxDepth) + " levels."
-                                 : rapidjson::GetParseError_En(result.Code());
+                         : tooBig  ? JsonNumber::kTooBig
+                                   : rapidjson::GetParseError_En(result.Code());
     throw Error("Invalid JSON at " + Json::positionOf(text, result.Offset()) + ": " + reason);
   }
 }

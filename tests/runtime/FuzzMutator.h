@@ -32,7 +32,7 @@ class Mutator {
  private:
   void edit(std::string& s) {
     const size_t at = s.empty() ? 0 : below(static_cast<uint32_t>(s.size()));
-    switch (below(8)) {
+    switch (below(9)) {
       case 0:  // flip bits of one byte
         if (!s.empty()) s[at] = static_cast<char>(s[at] ^ (1u << below(8)));
         break;
@@ -61,6 +61,9 @@ class Mutator {
         s.insert(at, tokens[below(sizeof tokens / sizeof tokens[0])]);
         break;
       }
+      case 7:  // a number written with hundreds of digits
+        s.insert(at, (below(2) ? "0." : "1") + std::string(200 + below(600), '0'));
+        break;
       default: {  // a run of one opening character: deep nesting
         const char open = "[{<("[below(4)];
         s.insert(at, std::string(100 + below(2000), open));

@@ -2,9 +2,12 @@
 
 #include <cmath>
 
+#include <rapidjson/document.h>
+
 #include "ReflectionFixture.h"
 #include "runtime/Error.h"
 #include "runtime/Json.h"
+#include "runtime/JsonDocument.h"
 
 namespace {
 
@@ -111,6 +114,63 @@ TEST(Json, NestingIsBoundedWithAPositionedError) {
   std::string tooDeep = std::string(200000, '[') + std::string(200000, ']');
   EXPECT_EQ(errorOf(tooDeep), "Invalid JSON at line 1, column " + std::to_string(limit + 1) +
                                   ": Nesting deeper than 512 levels.");
+}
+
+}  // namespace
+
+namespace {
+
+// Numbers of every valid form and length read as the nearest double (or the
+// exact integer), through both JSON readers; only magnitudes beyond a double's
+// range are refused, with the same message.
+TEST(Json, NumbersOfAnyFormAndLengthReadCorrectlyOrAreRefusedClearly) {
+  const std::string zeros(400, '0');
+  struct Case {
+    std::string text;
+    double value;
+    Dynamic::Kind kind;
+  };
+  const Case cases[] = {
+      {"0." + zeros, 0.0, Dynamic::Kind::Float},  // once a crash inside the parser
+      {"-0." + zeros, -0.0, Dynamic::Kind::Float},
+      {"0." + zeros + "1", 0.0, Dynamic::Kind::Float},  // 1e-401 is below the smallest double
+      {"0." + zeros + "1e400", 1e-1, Dynamic::Kind::Float},
+      {"1" + zeros.substr(0, 300), 1e300, Dynamic::Kind::Float},
+      {"1." + zeros + "e2", 100.0, Dynamic::Kind::Float},
+      {"1e-400", 0.0, Dynamic::Kind::Float},
+      {"4.9e-324", 4.9e-324, Dynamic::Kind::Float},
+      {"0.1", 0.1, Dynamic::Kind::Float},
+      {"2.2250738585072011e-308", 2.2250738585072011e-308, Dynamic::Kind::Float},
+      {"1.7976931348623157e308", 1.7976931348623157e308, Dynamic::Kind::Float},
+      // Exactly halfway between 1 and the next double: rounds to even; any
+      // digit after the half, however far, rounds up.
+      {"1.00000000000000011102230246251565404236316680908203125", 1.0, Dynamic::Kind::Float},
+      {"1.00000000000000011102230246251565404236316680908203125" + zeros + "1", 1.0000000000000002,
+       Dynamic::Kind::Float},
+      {"2147483647", 2147483647, Dynamic::Kind::Int},
+      {"-2147483648", -2147483648.0, Dynamic::Kind::Int},
+      {"2147483648", 2147483648.0, Dynamic::Kind::Float},
+      {"-2147483649", -2147483649.0, Dynamic::Kind::Float},
+      {"18446744073709551616", 18446744073709551616.0, Dynamic::Kind::Float},
+      {"-0", 0.0, Dynamic::Kind::Int},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text.substr(0, 60));
+    Dynamic value = Json::parse("[" + c.text + "]").asArray()->get(0);
+    EXPECT_EQ(value.kind(), c.kind);
+    EXPECT_EQ(value.toFloat(), c.value);
+    EXPECT_EQ(std::signbit(value.toFloat()), std::signbit(c.value));
+    rapidjson::Document document;
+    rt::JsonDocument::parse("[" + c.text + "]", document);
+    EXPECT_EQ(document[0].GetDouble(), c.value);
+  }
+  for (const std::string& tooBig :
+       {std::string("1e309"), std::string("-1e400"), "1" + zeros, "0." + zeros + "1e999999999999999999"}) {
+    SCOPED_TRACE(tooBig.substr(0, 60));
+    EXPECT_EQ(errorOf("{\"a\":" + tooBig + "}"), "Invalid JSON at line 1, column 6: Number too big to be stored in double.");
+    rapidjson::Document document;
+    EXPECT_THROW(rt::JsonDocument::parse(tooBig, document), rt::Error);
+  }
 }
 
 }  // namespace
