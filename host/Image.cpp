@@ -3,7 +3,9 @@
 #include <png.h>
 
 #include <cstring>
+#include <optional>
 
+#include "host/PngChunks.h"
 #include "runtime/Error.h"
 
 namespace host {
@@ -18,7 +20,9 @@ uint32_t Image::argbAt(int x, int y) const {
   return (uint32_t(p[3]) << 24) | (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | uint32_t(p[2]);
 }
 
-rt::Ref<Image> Image::decodePng(const std::vector<uint8_t>& bytes, const std::string& origin) {
+rt::Ref<Image> Image::decodePng(const std::vector<uint8_t>& data, const std::string& origin) {
+  const std::optional<std::vector<uint8_t>> kept = PngChunks::keepDecodable(data, origin);
+  const std::vector<uint8_t>& bytes = kept ? *kept : data;
   png_image image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;

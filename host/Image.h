@@ -25,7 +25,8 @@ class Image : public rt::Object {
   static constexpr uint64_t kMaxPixels = uint64_t(8192) * 8192;
 
   // Decodes PNG data; throws rt::Error naming `origin` when it is not a PNG,
-  // is damaged or claims a size beyond the limits above.
+  // is damaged or claims a size beyond the limits above. Its chunks are
+  // checked and trimmed first (PngChunks), so the cost stays bounded.
   static rt::Ref<Image> decodePng(const std::vector<uint8_t>& bytes, const std::string& origin);
 
  private:

@@ -54,6 +54,7 @@ VorbisStream::VorbisStream(std::shared_ptr<const std::vector<uint8_t>> bytes, co
   reader_->open = true;
   try {
     readFormat(origin);
+    prepareDecoder(origin);
   } catch (...) {
     // The destructor does not run for a constructor that throws.
     ov_clear(&reader_->file);
@@ -81,11 +82,23 @@ void VorbisStream::readFormat(const std::string& origin) {
   frameCount_ = total < 0 ? 0 : total;
 }
 
+void VorbisStream::prepareDecoder(const std::string& origin) {
+  // The decoder builds its tables from the setup header on first use. When a
+  // damaged codebook makes that fail, it keeps the half-built tables and the
+  // next call divides by zero (SIGFPE), so the tables are built here, once,
+  // and a stream whose setup cannot be used is refused before anything else
+  // touches it.
+  if (ov_pcm_seek(&reader_->file, 0) != 0) {
+    throw rt::Error("Cannot decode sound " + origin + ": its setup header is damaged");
+  }
+}
+
 VorbisStream::~VorbisStream() {
   if (reader_ && reader_->open) ov_clear(&reader_->file);
 }
 
 int VorbisStream::read(int16_t* out, int frames) {
+  if (failed_) return 0;
   int written = 0;
   char* target = reinterpret_cast<char*>(out);
   int bytesWanted = frames * channels_ * 2;
@@ -94,6 +107,7 @@ int VorbisStream::read(int16_t* out, int frames) {
     long n = ov_read(&reader_->file, target + written, bytesWanted - written, 0, 2, 1, &section);
     // A damaged page (negative result) is skipped; the rest still plays.
     if (n == OV_HOLE) continue;
+    if (n < 0) failed_ = true;  // the decoder must not be called again (see prepareDecoder)
     if (n <= 0) break;
     written += static_cast<int>(n);
   }
@@ -101,8 +115,10 @@ int VorbisStream::read(int16_t* out, int frames) {
 }
 
 void VorbisStream::seekFrame(int64_t frame) {
+  if (failed_) return;
   frame = std::clamp<int64_t>(frame, 0, frameCount_);
-  ov_pcm_seek(&reader_->file, frame);
+  const int result = ov_pcm_seek(&reader_->file, frame);
+  if (result != 0 && result != OV_HOLE) failed_ = true;
 }
 
 std::string VorbisStream::comment(const std::string& key) const {

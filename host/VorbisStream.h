@@ -16,7 +16,8 @@ class VorbisStream {
   static constexpr long kMaxRate = 768000;
 
   // Throws rt::Error naming `origin` when the data is not Ogg Vorbis, has
-  // other than one or two channels or a rate outside the bounds above.
+  // other than one or two channels, a rate outside the bounds above or a
+  // setup header the decoder cannot build its tables from.
   VorbisStream(std::shared_ptr<const std::vector<uint8_t>> bytes, const std::string& origin);
   ~VorbisStream();
   VorbisStream(const VorbisStream&) = delete;
@@ -28,7 +29,8 @@ class VorbisStream {
   int64_t frameCount() const { return frameCount_; }
 
   // Decodes up to `frames` frames into `out` (room for frames × channels);
-  // returns the frames written, 0 at the end of the data.
+  // returns the frames written, 0 at the end of the data or once the data
+  // turned out to be damaged beyond a skippable page.
   int read(int16_t* out, int frames);
   // Moves to sample frame `frame` (clamped to the data).
   void seekFrame(int64_t frame);
@@ -41,12 +43,14 @@ class VorbisStream {
 
  private:
   void readFormat(const std::string& origin);
+  void prepareDecoder(const std::string& origin);
 
   std::shared_ptr<const std::vector<uint8_t>> bytes_;
   std::unique_ptr<Reader> reader_;
   int channels_ = 0;
   int sampleRate_ = 0;
   int64_t frameCount_ = 0;
+  bool failed_ = false;
 };
 
 }  // namespace host

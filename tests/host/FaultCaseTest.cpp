@@ -1,0 +1,91 @@
+// The engine's readers against the fault cases that once crashed or
+// exhausted them: JSON with numbers of hundreds of zeros (the text every
+// game reader parses), Ogg Vorbis data whose setup divided by zero inside
+// the decoder, and a PNG whose text chunk claims 2 GB. Each must give a
+// clear error or the right value. This file also builds alone in a Release
+// configuration (see CMakeLists.txt), where a decoder's division by zero is a
+// signal rather than a sanitizer report.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <rapidjson/document.h>
+
+#include "host/AudioBuffer.h"
+#include "host/Image.h"
+#include "host/PcmReader.h"
+#include "host/PngChunks.h"
+#include "host/VorbisStream.h"
+#include "runtime/AnonObject.h"
+#include "runtime/Error.h"
+#include "runtime/Json.h"
+#include "runtime/JsonDocument.h"
+#include "tests/runtime/FaultCases.h"
+
+namespace {
+
+TEST(FaultCases, NumbersOfHundredsOfZerosReadAsZeroThroughBothJsonReaders) {
+  struct Case {
+    const char* file;
+    const char* field;  // the one that holds the long number
+  };
+  const Case cases[] = {{"chart-long-zeros.json", "a"},
+                        {"save-long-zeros.json", "scrollSpeed"},
+                        {"replay-long-zeros.vestoReplay", "noteSpeed"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string text = faulttest::text(c.file);
+    rt::Dynamic value = rt::Json::parse(text);
+    ASSERT_TRUE(value.isObject());
+    EXPECT_EQ(value.asObject()->get(c.field).kind(), rt::Dynamic::Kind::Float);
+    EXPECT_EQ(value.asObject()->get(c.field).toFloat(), 0.0);
+    rapidjson::Document document;
+    rt::JsonDocument::parse(text, document);
+    ASSERT_TRUE(document.HasMember(c.field));
+    EXPECT_EQ(document[c.field].GetDouble(), 0.0);
+  }
+  // The presence frame: a 4-byte little-endian length, then the JSON text.
+  const std::string frame = faulttest::text("presence-frame-long-zeros.bin");
+  ASSERT_GT(frame.size(), 4u);
+  const uint32_t length = static_cast<uint8_t>(frame[0]) | static_cast<uint8_t>(frame[1]) << 8 |
+                          static_cast<uint8_t>(frame[2]) << 16 | static_cast<uint32_t>(static_cast<uint8_t>(frame[3])) << 24;
+  ASSERT_EQ(length, frame.size() - 4);
+  rt::Dynamic message = rt::Json::parse(frame.substr(4));
+  EXPECT_EQ(message.asObject()->get("type").toString(), "error");
+  EXPECT_EQ(message.asObject()->get("code").toFloat(), 0.0);
+}
+
+TEST(FaultCases, OggWhoseSetupDividesByZeroIsRefusedWhicheverWayItIsOpened) {
+  for (const char* name : {"ogg-divide-by-zero-1.ogg", "ogg-divide-by-zero-2.ogg", "ogg-divide-by-zero-3.ogg"}) {
+    SCOPED_TRACE(name);
+    const std::vector<uint8_t> bytes = faulttest::bytes(name);
+    for (bool stream : {false, true}) {
+      try {
+        rt::Ref<host::AudioBuffer> buffer = host::AudioBuffer::fromOgg(bytes, name, stream);
+        ADD_FAILURE() << "decoded as " << buffer->frameCount() << " frames";
+      } catch (const rt::Error& error) {
+        EXPECT_NE(error.message().find(name), std::string::npos) << error.message();
+        EXPECT_NE(error.message().find("damaged"), std::string::npos) << error.message();
+      }
+    }
+    EXPECT_THROW(host::AudioBuffer::fromOggByLength(bytes, name), rt::Error);
+    EXPECT_THROW(host::VorbisStream(std::make_shared<const std::vector<uint8_t>>(bytes), name), rt::Error);
+  }
+}
+
+TEST(FaultCases, APngWhoseTextChunkClaimsGigabytesIsRefusedFromItsChunkTable) {
+  const std::vector<uint8_t> png = faulttest::bytes("png-text-chunk-claims-2GB.png");
+  ASSERT_EQ(png.size(), 346u);
+  // Refused by the chunk check, before the decoder reserves or inflates anything.
+  EXPECT_THROW(host::PngChunks::keepDecodable(png, "claims.png"), rt::Error);
+  try {
+    host::Image::decodePng(png, "claims.png");
+    ADD_FAILURE() << "decoded";
+  } catch (const rt::Error& error) {
+    EXPECT_NE(error.message().find("claims.png: a chunk claims"), std::string::npos) << error.message();
+  }
+}
+
+}  // namespace
