@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -143,8 +144,16 @@ void LocalStore::remove(const std::string& path) {
 }
 
 std::string LocalStore::setAside(const std::string& path) {
-  std::string target = path + ".corrupt";
-  for (int n = 1; std::filesystem::exists(target); ++n) target = path + ".corrupt" + std::to_string(n);
+  // Dated, so the player can tell when the damage was found and several
+  // damaged copies never overwrite one another.
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char date[32];
+  std::strftime(date, sizeof date, "%Y-%m-%d-%H%M%S", &local);
+  const std::string base = path + ".corrupt-" + date;
+  std::string target = base;
+  for (int n = 1; std::filesystem::exists(target); ++n) target = base + "-" + std::to_string(n);
   std::error_code error;
   std::filesystem::rename(path, target, error);
   if (error) throw rt::Error("Cannot set aside " + path + ": " + error.message());

@@ -36,8 +36,9 @@ class LocalStore {
   // files an interrupted earlier write of it left behind; throws rt::Error.
   static void write(const std::string& path, const std::string& content);
   static void remove(const std::string& path);
-  // Renames a damaged file out of the way ("<path>.corrupt", "<path>.corrupt1",
-  // ...) and returns the new name.
+  // Renames a damaged file out of the way, beside itself with the date and
+  // time ("<path>.corrupt-2026-12-18-103000", then "...-1", "...-2" for more
+  // in the same second), and returns the new name.
   static std::string setAside(const std::string& path);
 
  private:

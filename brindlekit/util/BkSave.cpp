@@ -1,6 +1,7 @@
 #include "brindlekit/util/BkSave.h"
 
 #include "runtime/Error.h"
+#include "runtime/Trace.h"
 
 namespace brindlekit {
 
@@ -28,10 +29,22 @@ bool BkSave::flush(int, CompletionFunction onComplete) {
     status = _sharedObject->flush() == display::SharedObjectFlushStatus::FLUSHED
                  ? BkSaveStatus::SUCCESS
                  : BkSaveStatus::PENDING;
-  } catch (const rt::Error&) {
+    _writeFailureReported = false;
+  } catch (const rt::Error& error) {
     status = BkSaveStatus::ERROR;
+    reportWriteFailure(error.message());
   }
   return onDone(status);
+}
+
+void BkSave::reportWriteFailure(const std::string& reason) {
+  // A full disk fails every flush (the options menu flushes every frame):
+  // one line until a write succeeds again. `data` keeps the changes, so the
+  // next flush writes them.
+  if (_writeFailureReported) return;
+  _writeFailureReported = true;
+  RT_TRACE("The save \"" + name.value_or("") + "\" could not be written (" + reason +
+           "); the changes are kept and will be written at the next save");
 }
 
 bool BkSave::close(int minFileSize, CompletionFunction onComplete) {
@@ -63,6 +76,7 @@ void BkSave::destroy() {
   data = nullptr;
   _onComplete = nullptr;
   _closeRequested = false;
+  _writeFailureReported = false;
 }
 
 }  // namespace brindlekit

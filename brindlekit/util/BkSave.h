@@ -27,7 +27,9 @@ class BkSave : public rt::Object, public IBkDestroyable {
   // under the local path. False (and unbound) when the store refuses them.
   bool bind(const std::string& name, const std::optional<std::string>& path = std::nullopt);
   // Writes `data`; the function, if any, gets whether it succeeded. The
-  // minimum file size has no effect. False at once when unbound.
+  // minimum file size has no effect. False at once when unbound. A write
+  // that fails leaves the stored copy as it was and `data` as it is, and is
+  // reported once (until a write succeeds again).
   bool flush(int minFileSize = 0, CompletionFunction onComplete = nullptr);
   // Flushes, then unbinds.
   bool close(int minFileSize = 0, CompletionFunction onComplete = nullptr);
@@ -44,6 +46,11 @@ class BkSave : public rt::Object, public IBkDestroyable {
   rt::Ref<display::SharedObject> _sharedObject;
   CompletionFunction _onComplete;
   bool _closeRequested = false;
+
+ private:
+  void reportWriteFailure(const std::string& reason);
+
+  bool _writeFailureReported = false;
 };
 
 }  // namespace brindlekit

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 #include <iterator>
+#include <regex>
 
 #include "host/LocalStore.h"
 #include "runtime/DynamicArray.h"
@@ -182,15 +183,21 @@ TEST_F(SharedObjectTest, DamagedStoreIsSetAsideAndTheGameStartsEmpty) {
     auto save = SharedObject::getLocal(c.name);
     EXPECT_EQ(save->data->size(), 0u) << c.name;
     ASSERT_FALSE(save->setAsidePath().empty()) << c.name;
-    EXPECT_EQ(dir.read(std::string(c.name) + ".json.corrupt"), c.stored) << "the damaged data is kept";
+    const std::string asideName = std::filesystem::path(save->setAsidePath()).filename().string();
+    const std::regex dated(std::string(c.name) + R"(\.json\.corrupt-\d{4}-\d\d-\d\d-\d{6})");
+    EXPECT_TRUE(std::regex_match(asideName, dated)) << asideName;
+    EXPECT_EQ(dir.read(asideName), c.stored) << "the damaged data is kept";
     save->data->set("fresh", true);
     save->flush();
     EXPECT_TRUE(reopen(c.name)->data->get("fresh").asBool()) << c.name;
   }
   // A second damaged file does not overwrite the first one set aside.
+  const std::string first = SharedObject::getLocal("truncated")->setAsidePath();
   dir.write("truncated.json", "{{");
-  reopen("truncated");
-  EXPECT_EQ(dir.read("truncated.json.corrupt1"), "{{");
+  const std::string second = reopen("truncated")->setAsidePath();
+  EXPECT_NE(second, first);
+  EXPECT_EQ(dir.read(std::filesystem::path(second).filename().string()), "{{");
+  EXPECT_EQ(dir.read(std::filesystem::path(first).filename().string()), "{\"volume\": 0.5, \"binds\": [\"A\"");
 }
 
 TEST_F(SharedObjectTest, FailedFlushLeavesThePreviousSaveIntact) {
