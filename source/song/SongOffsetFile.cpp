@@ -47,20 +47,22 @@ std::string SongOffsetFile::userFolderOf(const std::string& song) {
 }
 
 std::optional<double> SongOffsetFile::parseName(const std::string& name) {
-  constexpr std::string_view kExtension = ".offset";
-  if (name.size() < kExtension.size() || name.compare(name.size() - kExtension.size(), kExtension.size(), kExtension) != 0) {
-    return std::nullopt;
-  }
-  const std::string number = name.substr(0, name.find(".off"));
-  if (number.empty()) return std::nullopt;
+  // Only a name this game writes is a marker: the offset in its written form
+  // ("0", "-20", "12.5") and ".offset". Anything looser ("+1e3.offset",
+  // "0offse.offset", "007.offset") would be taken for a marker that a later
+  // change cannot find by name, leaving two markers behind.
+  const std::string_view extension = kExtension;
+  if (name.size() <= extension.size() || !name.ends_with(extension)) return std::nullopt;
+  const std::string number = name.substr(0, name.size() - extension.size());
+  if (number.find_first_not_of("-.0123456789") != std::string::npos) return std::nullopt;
   char* end = nullptr;
   const double value = std::strtod(number.c_str(), &end);
-  if (end == number.c_str() || !std::isfinite(value)) return std::nullopt;
+  if (end != number.c_str() + number.size() || !std::isfinite(value) || nameFor(value) != name) return std::nullopt;
   return value;
 }
 
 std::string SongOffsetFile::nameFor(double offset) {
-  return rt::Std::string(rt::Dynamic(offset)) + ".offset";
+  return rt::Std::string(rt::Dynamic(offset)) + kExtension;
 }
 
 double SongOffsetFile::readOrCreate(const std::string& song) {

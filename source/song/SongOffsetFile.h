@@ -18,6 +18,7 @@ namespace beatwick {
 
 class SongOffsetFile {
  public:
+  static constexpr const char* kExtension = ".offset";
   SongOffsetFile() = delete;
 
   // Folder the pack's "assets/data/..." folders are looked up in ("" = working directory).
@@ -28,8 +29,8 @@ class SongOffsetFile {
   static std::string folderOf(const std::string& song);
   // The same relative folder below the user's data folder, where markers are written.
   static std::string userFolderOf(const std::string& song);
-  // The offset a file name carries, or none when it is not an offset file or
-  // its name does not start with a number.
+  // The offset a marker's name carries, or none unless the name is exactly
+  // what nameFor writes for some offset ("-3.offset", "12.5.offset").
   static std::optional<double> parseName(const std::string& name);
   static std::string nameFor(double offset);
   // Reads the song's offset (the user's marker, else the pack's); when

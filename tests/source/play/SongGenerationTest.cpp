@@ -89,6 +89,14 @@ TEST_F(SongGenerationTest, OffsetFileIsReadSafely) {
       {{"12.5.offset"}, 12.5, false},
       {{"-3.offset", "wobbet.json"}, -3, false},
       {{"abc.offset"}, 0, true},  // a name without a number is passed over
+      // Only names the game itself writes are markers.
+      {{"+1e3.offset"}, 0, true},
+      {{"0offse.offset"}, 0, true},
+      {{"007.offset"}, 0, true},
+      {{"1e3.offset"}, 0, true},
+      {{".offset"}, 0, true},
+      {{"5.offset.offset"}, 0, true},
+      {{"+1e3.offset", "0offse.offset", "9.offset"}, 9, false},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.files.empty() ? "none" : row.files[0]);
@@ -137,6 +145,24 @@ TEST_F(SongOffsetFileUserFolderTest, MarkersOfAReadOnlyPackAreShadowedInTheUserF
   SongOffsetFile::move("Bishel", 0, -2);
   EXPECT_EQ(SongOffsetFile::readOrCreate("Bishel"), -2);
   EXPECT_THROW(SongOffsetFile::move("Zorrack", 0, 1), rt::Error) << "a song with no data folder anywhere";
+}
+
+TEST_F(SongOffsetFileUserFolderTest, ALooseNameBesideTheMarkerIsNotTakenForIt) {
+  // "0offse.offset" sorts before "3.offset"; read as a marker, the next change
+  // would look for "0.offset", find none and write a second marker.
+  makeDataFolder("wobbet");
+  fs::create_directories(userFolder("wobbet"));
+  for (const char* name : {"0offse.offset", "3.offset"}) std::ofstream(userFolder("wobbet") / name).put('\n');
+  EXPECT_EQ(SongOffsetFile::readOrCreate("Wobbet"), 3);
+  SongOffsetFile::move("Wobbet", 3, 4);
+  EXPECT_EQ(SongOffsetFile::readOrCreate("Wobbet"), 4);
+  std::vector<std::string> markers;
+  for (const auto& entry : fs::directory_iterator(userFolder("wobbet"))) {
+    const std::string name = entry.path().filename().string();
+    if (SongOffsetFile::parseName(name)) markers.push_back(name);
+  }
+  EXPECT_EQ(markers, std::vector<std::string>{"4.offset"});
+  EXPECT_TRUE(fs::exists(userFolder("wobbet") / "0offse.offset")) << "a file that is not ours is left alone";
 
   EXPECT_EQ(listing(scratch.path()), packBefore);
   fs::permissions(scratch.path() / "assets", fs::perms::owner_all, fs::perm_options::replace);
