@@ -1,5 +1,6 @@
 #include "source/song/Replay.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 
@@ -60,6 +61,22 @@ ReplayRecord recordFromJson(const rt::Dynamic& value, ReplayRecord record) {
   return record;
 }
 
+// Speeds a replay may ask for: the options allow 1 to 4 and charts a few
+// more; anything else is damage, and a speed of 0 would never move a note.
+constexpr double kMinNoteSpeed = 0.1;
+constexpr double kMaxNoteSpeed = 10;
+
+// A loaded record's note speed made playable, with one line saying so.
+ReplayRecord checked(ReplayRecord record, const std::string& path) {
+  if (record.noteSpeed >= kMinNoteSpeed && record.noteSpeed <= kMaxNoteSpeed) return record;
+  const double speed = record.noteSpeed > 0 ? std::min(std::max(record.noteSpeed, kMinNoteSpeed), kMaxNoteSpeed) : 1;
+  RT_TRACE("Replay " + path + ": its note speed " + rt::Dynamic(record.noteSpeed).toString() + " is outside " +
+           rt::Dynamic(kMinNoteSpeed).toString() + " to " + rt::Dynamic(kMaxNoteSpeed).toString() + "; " +
+           rt::Dynamic(speed).toString() + " is used");
+  record.noteSpeed = speed;
+  return record;
+}
+
 std::string replayFilePath(const std::string& fileName) { return rt::SafePath::join(Replay::folder(), fileName); }
 
 }  // namespace
@@ -108,7 +125,7 @@ std::string Replay::SaveReplay(const std::vector<double>& notes, const Song& son
 bool Replay::LoadFromJSON() {
   RT_TRACE("loading " + folder() + "/" + path + " replay...");
   try {
-    replay = recordFromJson(rt::Json::parse(rt::File::getContent(replayFilePath(path))), replay);
+    replay = checked(recordFromJson(rt::Json::parse(rt::File::getContent(replayFilePath(path))), replay), path);
     loadError.clear();
     return true;
   } catch (const rt::Error& error) {

@@ -9,6 +9,7 @@
 #include "runtime/StringTools.h"
 #include "runtime/Trace.h"
 #include "source/shell/Paths.h"
+#include "source/song/ChartCheck.h"
 #include "source/song/ChartField.h"
 
 namespace beatwick {
@@ -76,6 +77,7 @@ rt::Ref<Song> Song::parseJSONshit(std::string_view text) {
   rt::Dynamic record = root.asObject()->get("song");
   if (!record.isObject()) throw rt::Error("the chart has no \"song\" record");
   rt::Ref<Song> chart = fromRecord(record);
+  ChartCheck::apply(*chart);
   chart->validScore = true;
   return chart;
 }

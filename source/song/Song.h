@@ -25,7 +25,8 @@ class Song : public rt::Object {
   // file and the reason; the caller stays where it is.
   static rt::Ref<Song> loadFromJson(const std::string& chartName, const std::string& folder);
   // The chart under the top-level "song" key of JSON text, marked valid for
-  // scoring. Throws rt::Error for malformed text or a missing "song" record.
+  // scoring, its numbers checked by ChartCheck. Throws rt::Error for
+  // malformed text, a missing "song" record or a tempo that is not positive.
   static rt::Ref<Song> parseJSONshit(std::string_view text);
 
   // The folder key of a song name: every " " becomes "-", then lower case.

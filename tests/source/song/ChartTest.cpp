@@ -1,10 +1,13 @@
 // Charts read through the asset libraries: the folder key and file name
 // rules, the trimming of stray text after the last brace, absent and unknown
-// keys, the round trip through the chart text, and clear errors for charts
-// that are missing or are not charts.
+// keys, the round trip through the chart text, clear errors for charts that
+// are missing or are not charts, corrections of what cannot be played, and
+// seeded mutations through the reader.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "host/AssetLibrary.h"
 #include "host/AssetManifest.h"
@@ -14,6 +17,8 @@
 #include "runtime/Json.h"
 #include "source/shell/Paths.h"
 #include "source/song/Song.h"
+#include "tests/runtime/FaultCases.h"
+#include "tests/runtime/FuzzMutator.h"
 
 namespace beatwick {
 namespace {
@@ -122,7 +127,10 @@ TEST_F(ChartTest, MissingOrBrokenChartsAreClearErrors) {
   addCharts({{"assets/data/wobbet/wobbet.json", "{\"song\": {\"bpm\": 1,, }"},
              {"assets/data/wobbet/wobbet-easy.json", R"({"notsong":{}})"},
              {"assets/data/wobbet/wobbet-hard.json", R"({"song":{"notes":[{"sectionNotes":[[1]]}]}})"},
-             {"assets/data/wobbet/empty.json", "   "}});
+             {"assets/data/wobbet/empty.json", "   "},
+             {"assets/data/wobbet/long-zeros.json", faulttest::text("chart-long-zeros.json")},
+             {"assets/data/wobbet/no-tempo.json", R"({"song":{"song":"Wobbet","notes":[]}})"},
+             {"assets/data/wobbet/negative-tempo.json", R"({"song":{"song":"Wobbet","bpm":-120,"notes":[]}})"}});
   struct Case {
     std::string chart;
     std::string expected;
@@ -133,7 +141,10 @@ TEST_F(ChartTest, MissingOrBrokenChartsAreClearErrors) {
            {"wobbet-easy", "has no \"song\" record"},
            {"wobbet-hard", "section 0, note 0 is not a [time, lane, sustain] entry"},
            {"empty", "the chart text is empty"},
-           {"../../../secret", "Could not load chart data/wobbet/../../../secret.json: Unsafe"}}) {
+           {"../../../secret", "Could not load chart data/wobbet/../../../secret.json: Unsafe"},
+           {"long-zeros", "has no \"song\" record"},  // once a crash inside the JSON parser
+           {"no-tempo", "the chart's tempo must be above 0 (it is 0)"},
+           {"negative-tempo", "the chart's tempo must be above 0 (it is -120)"}}) {
     try {
       Song::loadFromJson(c.chart, "wobbet");
       ADD_FAILURE() << c.chart << " loaded";
@@ -141,6 +152,85 @@ TEST_F(ChartTest, MissingOrBrokenChartsAreClearErrors) {
       EXPECT_NE(error.message().find(c.expected), std::string::npos) << error.message();
     }
   }
+}
+
+// What the play could not play is corrected at load, with one line saying
+// what changed; a playable chart loads untouched and silently.
+TEST_F(ChartTest, UnplayableNumbersAreCorrectedAtLoadWithOneLine) {
+  struct Case {
+    const char* what;
+    std::string song;  // the "song" record's body after the tempo
+    std::vector<int> lanes;
+    std::vector<double> holds;
+    double speed;
+    bool changeBPM;
+    std::string line;  // "" when nothing is said
+  };
+  const Case cases[] = {
+      {"playable", R"("speed":2,"notes":[{"sectionNotes":[[0,0,0],[10,7,50]]}])", {0, 7}, {0, 50}, 2, false, ""},
+      {"lanes outside 0 to 7", R"("speed":2,"notes":[{"sectionNotes":[[0,-1,0],[5,3,0],[10,8,0],[20,900,0]]}])", {3},
+       {0}, 2, false, "Chart Wobbet corrected: 3 notes outside lanes 0 to 7 dropped"},
+      {"negative holds", R"("speed":2,"notes":[{"sectionNotes":[[0,1,-5],[10,2,-0.5],[20,3,0]]}])", {1, 2, 3},
+       {0, 0, 0}, 2, false, "Chart Wobbet corrected: 2 negative holds set to 0"},
+      {"no speed", R"("notes":[{"sectionNotes":[[0,1,0]]}])", {1}, {0}, 1, false,
+       "Chart Wobbet corrected: speed 0 set to 1"},
+      {"negative speed and a bad tempo change", R"("speed":-3,"notes":[{"changeBPM":true,"bpm":0,"sectionNotes":[]}])",
+       {}, {}, 1, false,
+       "Chart Wobbet corrected: speed -3 set to 1; 1 tempo changes without a positive tempo turned off"},
+      {"a good tempo change", R"("speed":1,"notes":[{"changeBPM":true,"bpm":90,"sectionNotes":[]}])", {}, {}, 1, true,
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::internal::CaptureStdout();
+    auto chart = Song::parseJSONshit(R"({"song":{"song":"Wobbet","bpm":100,)" + c.song + "}}");
+    const std::string printed = testing::internal::GetCapturedStdout();
+    std::vector<int> lanes;
+    std::vector<double> holds;
+    for (const SectionNote& note : chart->notes[0].sectionNotes) {
+      lanes.push_back(note.noteData);
+      holds.push_back(note.sustainLength);
+    }
+    EXPECT_EQ(lanes, c.lanes);
+    EXPECT_EQ(holds, c.holds);
+    EXPECT_EQ(chart->speed, c.speed);
+    EXPECT_EQ(chart->notes[0].changeBPM, c.changeBPM);
+    if (c.line.empty()) {
+      EXPECT_EQ(printed, "");
+    } else {
+      EXPECT_EQ(printed.find(c.line + "\n"), printed.size() - c.line.size() - 1) << printed;
+      EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << printed;
+    }
+  }
+}
+
+// Seeded mutations of a chart through the chart reader: an rt::Error is the
+// only accepted failure, and whatever loads is playable as it stands.
+TEST_F(ChartTest, MutatedChartsLoadPlayableOrAreRefusedWithAnError) {
+  fuzztest::Mutator mutator(0x5eed40);
+  int refused = 0, loaded = 0;
+  testing::internal::CaptureStdout();
+  for (int i = 0; i < 3000; ++i) {
+    const std::string input = mutator.mutate(std::string(kChart));
+    try {
+      auto chart = Song::parseJSONshit(Song::trimChartText(input));
+      ++loaded;
+      EXPECT_GT(chart->bpm, 0) << "input " << i;
+      EXPECT_GT(chart->speed, 0) << "input " << i;
+      for (const Section& section : chart->notes) {
+        EXPECT_TRUE(!section.changeBPM || (section.bpm && *section.bpm > 0)) << "input " << i;
+        for (const SectionNote& note : section.sectionNotes) {
+          EXPECT_TRUE(note.noteData >= 0 && note.noteData < 8 && note.sustainLength >= 0) << "input " << i;
+        }
+      }
+      Song::parseJSONshit(chart->toJson());  // what loaded is written and read again
+    } catch (const rt::Error&) {
+      ++refused;
+    }
+  }
+  testing::internal::GetCapturedStdout();
+  EXPECT_GT(refused, 0);
+  EXPECT_GT(loaded, 0);
 }
 
 }  // namespace

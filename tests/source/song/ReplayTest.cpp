@@ -14,6 +14,8 @@
 #include "runtime/Json.h"
 #include "source/song/Replay.h"
 #include "source/song/Song.h"
+#include "tests/runtime/FaultCases.h"
+#include "tests/runtime/FuzzMutator.h"
 #include "tests/source/song/SongDataTest.h"
 
 namespace beatwick {
@@ -148,6 +150,67 @@ TEST_F(ReplayTest, FolderThatCannotBeMadeIsReportedNotThrown) {
   std::ofstream(sandbox / "assets") << "not a folder";
   EXPECT_EQ(Replay("na").SaveReplay({1, 2}, *chart("Wobbet", 1), 1), "");
   EXPECT_FALSE(fs::is_directory(Replay::folder()));
+}
+
+// A note speed no play can use (0 never moves a note; thousands cross the
+// screen in a frame) is replaced with one line; usable speeds stay exact.
+TEST_F(ReplayTest, NoteSpeedsOutsideThePlayableRangeAreCorrectedWithOneLine) {
+  writeReplayFile("replay-long-zeros.vestoReplay", faulttest::text("replay-long-zeros.vestoReplay"));
+  struct Case {
+    std::string file;
+    std::string speedText;
+    double loaded;
+    bool reported;
+  };
+  const Case cases[] = {
+      {"replay-long-zeros.vestoReplay", "", 1, true},  // once a crash inside the JSON parser
+      {"replay-zero.vestoReplay", "0", 1, true},
+      {"replay-negative.vestoReplay", "-2.5", 1, true},
+      {"replay-absurd.vestoReplay", "1e300", 10, true},
+      {"replay-crawl.vestoReplay", "0.001", 0.1, true},
+      {"replay-fast.vestoReplay", "3.7", 3.7, false},
+      {"replay-slowest.vestoReplay", "0.1", 0.1, false},
+      {"replay-fastest.vestoReplay", "10", 10, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    if (!c.speedText.empty()) {
+      writeReplayFile(c.file,
+                      R"({"songName":"wobbet","songDiff":1,"noteSpeed":)" + c.speedText + R"(,"songNotes":[]})");
+    }
+    testing::internal::CaptureStdout();
+    auto loaded = Replay::LoadReplay(c.file);
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(loaded->replay.noteSpeed, c.loaded);
+    const bool reported = printed.find("its note speed") != std::string::npos;
+    EXPECT_EQ(reported, c.reported) << printed;
+    EXPECT_EQ(printed.find("its note speed", printed.find("its note speed") + 1), std::string::npos) << printed;
+  }
+}
+
+// Seeded mutations of a replay file through the replay reader: a load either
+// fails with the reader's own message or gives a record the play can use.
+TEST_F(ReplayTest, MutatedReplaysLoadPlayableOrFailWithAMessage) {
+  const std::string valid =
+      R"({"songName":"wobbet","songDiff":2,"noteSpeed":2.4,"isDownscroll":true,"songNotes":[100.46,250,1999.99],)"
+      R"("replayGameVer":"1.0","timestamp":"2026-12-18 10:00:00"})";
+  fuzztest::Mutator mutator(0x5eed41);
+  int failed = 0, loaded = 0;
+  testing::internal::CaptureStdout();
+  for (int i = 0; i < 2000; ++i) {
+    writeReplayFile("replay-mutated.vestoReplay", mutator.mutate(valid));
+    Replay replay("replay-mutated.vestoReplay");
+    if (!replay.LoadFromJSON()) {
+      EXPECT_FALSE(replay.loadError.empty()) << "input " << i;
+      ++failed;
+      continue;
+    }
+    ++loaded;
+    EXPECT_TRUE(replay.replay.noteSpeed >= 0.1 && replay.replay.noteSpeed <= 10) << "input " << i;
+  }
+  testing::internal::GetCapturedStdout();
+  EXPECT_GT(failed, 0);
+  EXPECT_GT(loaded, 0);
 }
 
 }  // namespace

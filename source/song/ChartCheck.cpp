@@ -1,0 +1,64 @@
+#include "source/song/ChartCheck.h"
+
+#include <algorithm>
+
+#include "runtime/Dynamic.h"
+#include "runtime/Error.h"
+#include "runtime/Trace.h"
+#include "source/song/Song.h"
+
+namespace beatwick {
+
+namespace {
+
+// JSON holds no infinities nor NaN, so a number read from a chart is finite.
+bool isPositive(double value) { return value > 0; }
+
+std::string numberText(double value) { return rt::Dynamic(value).toString(); }
+
+void note(std::vector<std::string>& changes, size_t count, const std::string& what) {
+  if (count > 0) changes.push_back(std::to_string(count) + " " + what);
+}
+
+}  // namespace
+
+void ChartCheck::apply(Song& chart) {
+  if (!isPositive(chart.bpm)) {
+    throw rt::Error("the chart's tempo must be above 0 (it is " + numberText(chart.bpm) + ")");
+  }
+  std::vector<std::string> changes;
+  if (!isPositive(chart.speed)) {
+    changes.push_back("speed " + numberText(chart.speed) + " set to 1");
+    chart.speed = 1;
+  }
+  checkNotes(chart, changes);
+  if (changes.empty()) return;
+  std::string line = "Chart " + chart.song + " corrected: ";
+  for (size_t i = 0; i < changes.size(); ++i) line += (i ? "; " : "") + changes[i];
+  RT_TRACE(line);
+}
+
+void ChartCheck::checkNotes(Song& chart, std::vector<std::string>& changes) {
+  size_t outsideLanes = 0, negativeHolds = 0, badTempoChanges = 0;
+  for (Section& section : chart.notes) {
+    if (section.changeBPM && !(section.bpm && isPositive(*section.bpm))) {
+      section.changeBPM = false;
+      ++badTempoChanges;
+    }
+    auto& notes = section.sectionNotes;
+    const auto outside = [](const SectionNote& entry) { return entry.noteData < 0 || entry.noteData >= kLanes; };
+    const auto kept = std::remove_if(notes.begin(), notes.end(), outside);
+    outsideLanes += static_cast<size_t>(notes.end() - kept);
+    notes.erase(kept, notes.end());
+    for (SectionNote& entry : notes) {
+      if (entry.sustainLength >= 0) continue;
+      entry.sustainLength = 0;
+      ++negativeHolds;
+    }
+  }
+  note(changes, outsideLanes, "notes outside lanes 0 to 7 dropped");
+  note(changes, negativeHolds, "negative holds set to 0");
+  note(changes, badTempoChanges, "tempo changes without a positive tempo turned off");
+}
+
+}  // namespace beatwick

@@ -1,0 +1,29 @@
+#pragma once
+// Checks a chart's numbers once it is read, before anything plays it.
+//
+// A chart is hand-written or edited data: a tempo of 0 would put every note
+// at the same instant, a speed of 0 would never move notes, a lane of 9 has
+// no receptor and a negative hold has no end. The tempo is refused (the song
+// cannot be timed without one); the rest is made playable and reported on
+// one line per chart.
+#include <string>
+#include <vector>
+
+namespace beatwick {
+
+class Song;
+
+class ChartCheck {
+ public:
+  static constexpr int kLanes = 8;
+
+  // Throws rt::Error when the chart's tempo is not a positive number. Drops
+  // notes outside lanes 0 to 7, sets negative holds to 0, a speed that is not positive to 1 and turns off tempo
+  // changes to a tempo that is not positive.
+  static void apply(Song& chart);
+
+ private:
+  static void checkNotes(Song& chart, std::vector<std::string>& changes);
+};
+
+}  // namespace beatwick
