@@ -14,6 +14,7 @@
 #include "runtime/AnonObject.h"
 #include "runtime/Error.h"
 #include "runtime/Json.h"
+#include "source/online/PresenceEvent.h"
 
 namespace beatwick {
 
@@ -22,11 +23,7 @@ namespace {
 // A frame larger than this is a broken or hostile peer: the connection is dropped.
 constexpr uint32_t kMaxFrame = 64 * 1024;
 
-struct Event {
-  enum Kind { Ready, Error, Disconnected } kind;
-  int code = 0;
-  std::string message;
-};
+using Event = PresenceEvent;
 
 struct ClientState {
   std::mutex mutex;
@@ -90,25 +87,6 @@ bool connectSocket(ClientState& s) {
   return true;
 }
 
-Event eventOf(const std::string& json) {
-  try {
-    rt::Dynamic message = rt::Json::parse(json);
-    if (message.isObject()) {
-      const auto& object = message.asObject();
-      const std::string type = object->get("type").toString();
-      if (type == "ready") return {Event::Ready, 0, ""};
-      if (type == "error") {
-        return {Event::Error, object->get("code").isNumber() ? object->get("code").asInt() : 0,
-                object->get("message").toString()};
-      }
-      return {Event::Error, 0, "unknown message type \"" + type + "\""};
-    }
-  } catch (const rt::Error& error) {
-    return {Event::Error, 0, "unreadable message: " + error.message()};
-  }
-  return {Event::Error, 0, "unreadable message"};
-}
-
 // Reads what arrived; a closed or broken connection ends with a disconnection.
 void receive(ClientState& s, std::vector<Event>& events) {
   char buffer[4096];
@@ -133,7 +111,7 @@ void receive(ClientState& s, std::vector<Event>& events) {
       return;
     }
     if (s.received.size() < 4 + length) break;
-    events.push_back(eventOf(s.received.substr(4, length)));
+    events.push_back(PresenceEvent::fromFrame(s.received.substr(4, length)));
     s.received.erase(0, 4 + length);
   }
 }

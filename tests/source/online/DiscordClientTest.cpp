@@ -14,6 +14,9 @@
 #include "runtime/Json.h"
 #include "source/online/DiscordClient.h"
 #include "source/online/DiscordRpc.h"
+#include "source/online/PresenceEvent.h"
+#include "tests/runtime/FaultCases.h"
+#include "tests/runtime/FuzzMutator.h"
 #include "tests/source/SourceTestSupport.h"
 
 namespace beatwick::test {
@@ -177,6 +180,41 @@ TEST_F(DiscordRpcTest, AnOversizedOrBrokenMessageIsReportedNotTrusted) {
   DiscordRpc::process();
   EXPECT_EQ(events.back(), "disconnected message too large");
   DiscordRpc::shutdown();
+}
+
+TEST_F(DiscordRpcTest, AFrameWithANumberOfHundredsOfZerosIsAnErrorEventLikeAnyOther) {
+  FakeChatApp app(DiscordRpc::socketPath());
+  std::vector<std::string> events;
+  const auto onError = [&](int code, const std::string& m) {
+    events.push_back("error " + std::to_string(code) + " " + m);
+  };
+  DiscordRpc::start({"1", nullptr, onError, [&](int, const std::string& m) { events.push_back("disconnected " + m); }});
+  DiscordRpc::process();
+  app.accept();
+  ASSERT_TRUE(app.receive());
+  app.sendRaw(faulttest::text("presence-frame-long-zeros.bin"));  // once ended the game from any local process
+  app.send(R"({"type":"ready"})");
+  DiscordRpc::process();
+  EXPECT_EQ(events, (std::vector<std::string>{"error 0 x"}));
+  EXPECT_TRUE(DiscordRpc::isConnected());
+  DiscordRpc::shutdown();
+}
+
+// Seeded mutations of the frames the chat application sends, read as the
+// client reads them: every one gives an event, never an exception.
+TEST(PresenceEvent, MutatedFramesGiveAnEventAndNeverThrow) {
+  const std::string frames[] = {R"({"type":"ready"})", R"({"type":"error","code":4000,"message":"bad presence"})"};
+  fuzztest::Mutator mutator(0x5eed43);
+  int errors = 0;
+  for (int i = 0; i < 4000; ++i) {
+    const std::string input = mutator.mutate(frames[i % 2]);
+    PresenceEvent event;
+    ASSERT_NO_THROW(event = PresenceEvent::fromFrame(input)) << "input " << i;
+    EXPECT_NE(event.kind, PresenceEvent::Disconnected) << "a frame's text never ends the connection";
+    if (event.kind == PresenceEvent::Error) ++errors;
+  }
+  EXPECT_GT(errors, 0);
+  EXPECT_EQ(PresenceEvent::fromFrame(R"({"type":"error","code":12.9,"message":"m"})").code, 12);
 }
 
 TEST_F(DiscordRpcTest, WithoutTheChatApplicationTheThreadRunsQuietlyAndIsJoinedAtStop) {
