@@ -126,6 +126,30 @@ int TextField::numLines() const {
   return static_cast<int>(layout_.lines().size());
 }
 
+int TextField::getLineIndexOfChar(int charIndex) const {
+  updateLayout();
+  if (charIndex < 0 || charIndex >= static_cast<int>(chars_.size())) {
+    throw rt::Error("RangeError: The supplied index is out of bounds.");
+  }
+  const auto& lines = layout_.lines();
+  // The last line that begins at or before the character.
+  const auto beginsAfter = [](std::size_t index, const TextLayout::Line& line) { return index < line.begin; };
+  const auto after = std::upper_bound(lines.begin(), lines.end(), static_cast<std::size_t>(charIndex), beginsAfter);
+  return static_cast<int>(after - lines.begin()) - 1;
+}
+
+int TextField::numLinesOfParagraph(int begin, int end) const {
+  updateLayout();
+  const int length = static_cast<int>(chars_.size());
+  if (begin < 0 || end < begin || end > length) throw rt::Error("RangeError: The supplied index is out of bounds.");
+  const auto count = static_cast<std::size_t>(end - begin);
+  pieceText_.assign(chars_, static_cast<std::size_t>(begin), count);
+  const bool fitWidth = autoSize_ != TextFieldAutoSize::None && !wordWrap_;
+  pieceLayout_.layout(pieceText_, resolvedText().subspan(static_cast<std::size_t>(begin), count), emptyResolved_,
+                      fitWidth ? 0 : width_, wordWrap_, multiline_);
+  return static_cast<int>(pieceLayout_.lines().size());
+}
+
 TextLineMetrics TextField::getLineMetrics(int line) const {
   updateLayout();
   if (line < 0 || line >= static_cast<int>(layout_.lines().size())) {

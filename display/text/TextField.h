@@ -58,6 +58,13 @@ class TextField : public DisplayObject {
   int numLines() const;
   // Throws rt::Error for a line index out of range.
   TextLineMetrics getLineMetrics(int line) const;
+  // The line a character is laid out on (a line break counts to the line it
+  // ends); throws rt::Error for an index out of range.
+  int getLineIndexOfChar(int charIndex) const;
+  // How many lines the characters [begin, end) of the text would take as a
+  // paragraph of their own, in this field's width and formats. Laying out a
+  // piece costs time in the piece's length, not the text's.
+  int numLinesOfParagraph(int begin, int end) const;
   int length() const { return static_cast<int>(chars_.size()); }
 
   const BitmapData* drawnBitmap() const override;
@@ -84,6 +91,8 @@ class TextField : public DisplayObject {
   mutable bool layoutValid_ = false;
   mutable bool bitmapValid_ = false;
   mutable TextLayout layout_;
+  mutable TextLayout pieceLayout_;  // numLinesOfParagraph's, so the field's own stays
+  mutable std::u32string pieceText_;
   mutable std::vector<CharFormat> resolved_;
   mutable CharFormat emptyResolved_;
   mutable double layoutWidth_ = 100;

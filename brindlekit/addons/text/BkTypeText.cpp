@@ -5,6 +5,7 @@
 
 #include "brindlekit/BkG.h"
 #include "brindlekit/addons/text/TypeSound.h"
+#include "brindlekit/addons/text/WrapBreaks.h"
 #include "brindlekit/input/BkKeyManager.h"
 #include "brindlekit/input/keyboard/BkKeyboard.h"
 #include "brindlekit/math/BkRandom.h"
@@ -81,16 +82,8 @@ void BkTypeText::skip() {
 
 void BkTypeText::insertBreakLines() {
   const std::string remembered = text;
-  size_t p = _finalText.rfind(' ');
-  while (p != std::string::npos && p > 0) {
-    set_text(prefix + _finalText);
-    const int n0 = textField->numLines();
-    std::string candidate = _finalText.substr(0, p) + "\n" + _finalText.substr(p + 1);
-    set_text(prefix + candidate);
-    const int n1 = textField->numLines();
-    if (n0 == n1) _finalText = candidate;
-    p = p == 0 ? std::string::npos : _finalText.rfind(' ', p - 1);
-  }
+  set_text(prefix + _finalText);
+  _finalText = WrapBreaks::harden(*textField, prefix, _finalText);
   set_text(remembered);
 }
 

@@ -1,7 +1,9 @@
 // The typewriter text: pace at 120 updates per second, several characters
 // in one long update, prefix and cursor, automatic erasing after the wait,
 // the variation bounds, a delay of 0, and the typing sound loaded once.
+#include <random>
 #include <string>
+#include <vector>
 
 #include "AddonsTestSupport.h"
 #include "brindlekit/addons/text/BkTypeText.h"
@@ -142,6 +144,52 @@ TEST_F(TypeTextTest, SkipKeyEventFinishesTheLineInTheNextStep) {
   EXPECT_EQ(t->text, "");  // nothing happens before the step
   step();
   EXPECT_EQ(t->text, "a longer line");
+}
+
+// The rule the typewriter's line breaks follow, tried the direct way: from
+// the last space to the first, a space becomes a break when that leaves the
+// number of lines of the whole text unchanged.
+std::string breaksTriedOneByOne(BkTypeText& field, const std::string& prefix, std::string text) {
+  for (size_t p = text.rfind(' '); p != std::string::npos && p > 0; p = text.rfind(' ', p - 1)) {
+    field.set_text(prefix + text);
+    const int before = field.textField->numLines();
+    std::string candidate = text;
+    candidate[p] = '\n';
+    field.set_text(prefix + candidate);
+    if (field.textField->numLines() == before) text = candidate;
+  }
+  return text;
+}
+
+// Seeded texts of words short and long (longer than the field: split inside
+// the word), runs of spaces, line breaks, accents and wide characters, in
+// three widths and with and without a prefix: the breaks placed from one
+// layout are those of the rule tried space by space.
+TEST_F(TypeTextTest, WrappingSpacesBecomeBreaksExactlyAsTheRuleTriedSpaceBySpace) {
+  std::mt19937 random(0x5eed44);
+  const std::vector<std::string> pieces = {"a", "Hi", "word", "longer", "caf\xc3\xa9", "\xe6\x97\xa5\xe6\x9c\xac",
+                                           "unbreakablewordthatislongerthanthefield", "!", "\n", "  "};
+  int changed = 0;
+  for (int i = 0; i < 120; ++i) {
+    std::string text;
+    const int words = 1 + static_cast<int>(random() % 40);
+    for (int w = 0; w < words; ++w) {
+      if (w > 0 || random() % 2) text += ' ';
+      text += pieces[random() % pieces.size()];
+    }
+    const std::string prefix = i % 3 == 0 ? "" : i % 3 == 1 ? "> " : "x\ny ";
+    const double width = std::vector<double>{60, 150, 400}[random() % 3];
+    auto reference = rt::make<BkTypeText>(0, 0, width, std::string(), 8);
+    texts.push_back(reference);
+    const std::string expected = breaksTriedOneByOne(*reference, prefix, text);
+    auto t = rt::make<BkTypeText>(0, 0, width, text, 8);
+    texts.push_back(t);
+    t->prefix = prefix;
+    t->start(0.05, false, false, std::nullopt, nullptr);
+    EXPECT_EQ(t->_finalText, expected) << "text " << i << " in width " << width << ": \"" << text << "\"";
+    if (expected != text) ++changed;
+  }
+  EXPECT_GT(changed, 30) << "the texts do wrap";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // close).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -17,8 +18,11 @@
 #include "host/Assets.h"
 #include "host/TempDir.h"
 #include "source/cutscene/DialogueBox.h"
+#include "source/shell/CoolUtil.h"
 #include "source/shell/Paths.h"
 #include "tests/brindlekit/input/RunningGameFixture.h"
+#include "tests/runtime/FaultCases.h"
+#include "tests/runtime/FuzzMutator.h"
 #include "tests/source/SourceTestSupport.h"
 
 namespace beatwick {
@@ -350,6 +354,71 @@ TEST_F(DialogueBoxTest, TimersOfABoxThatIsGoneDoNothing) {
   box = nullptr;
   runFor(1.0);  // the lock timer and the first background step come due
   EXPECT_DOUBLE_EQ(background->alpha, 0);
+}
+
+// The typed text's breaks: only spaces become breaks, and the field shows the
+// text in as many lines as it would without them.
+void expectBreaksOnlyWhereItWraps(DialogueBox& box, const std::string& line) {
+  const std::string& typed = box.swagDialogue->_finalText;
+  std::string unbroken = typed;
+  std::replace(unbroken.begin(), unbroken.end(), '\n', ' ');
+  EXPECT_EQ(unbroken, line);
+  const std::string shown = box.swagDialogue->text;
+  box.swagDialogue->set_text(line);
+  const int lines = box.swagDialogue->textField->numLines();
+  box.swagDialogue->set_text(typed);
+  EXPECT_EQ(box.swagDialogue->textField->numLines(), lines);
+  box.swagDialogue->set_text(shown);
+}
+
+TEST_F(DialogueBoxTest, LongLinesAreLaidOutWithBreaksOnlyWhereTheyWrap) {
+  // Once 15 s of layout, growing with the square of the line's length.
+  const std::vector<std::string> faultLines = CoolUtil::coolStringFile(faulttest::text("dialogue-long-line.txt"));
+  ASSERT_EQ(faultLines.size(), 1u);
+  std::string words;
+  for (int i = 0; words.size() < 60000; ++i) words += (i % 7 ? "word " : "longerword ");
+  words.pop_back();
+  struct Case {
+    const char* what;
+    std::string line;
+    std::string text;  // as the box types it, before the breaks
+  };
+  const Case cases[] = {
+      {"a line of 4,000 spaces", faultLines[0], "Hi" + std::string(4000, ' ') + "end"},
+      {"60 kB of words", ":zov1:" + words, words},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto box = build("ostrel", {c.line});
+    watcher->add(box);
+    runFor(0.6);
+    ASSERT_TRUE(box->dialogueStarted);
+    expectBreaksOnlyWhereItWraps(*box, c.text);
+    EXPECT_NE(box->swagDialogue->_finalText.find('\n'), std::string::npos) << "the line wraps";
+    box->kill();
+  }
+}
+
+// Seeded mutations of a dialogue file, read as the play reads it and shown
+// by the box: every line opens, types and closes without an error.
+TEST_F(DialogueBoxTest, MutatedDialogueFilesAreShownToTheEnd) {
+  const std::string file = ":ostrel:Hi there: friend\n:zov1:Yo\n  no speaker here  \n:ostrelMad:Bye\n";
+  fuzztest::Mutator mutator(0x5eed45);
+  for (int i = 0; i < 30; ++i) {
+    SCOPED_TRACE("input " + std::to_string(i));
+    finished = 0;
+    const std::vector<std::string> lines = CoolUtil::coolStringFile(mutator.mutate(file));
+    auto box = build(i % 2 ? "ostrel" : "dellow-parrit", lines);
+    watcher->add(box);
+    runFor(0.6);
+    for (size_t line = 0; line < lines.size() + 1 && !box->isEnding; ++line) {
+      press(brindlekit::BkKey::A);
+      runFor(0.2);
+    }
+    runFor(1.5);
+    EXPECT_EQ(finished, 1);
+    EXPECT_FALSE(box->alive);
+  }
 }
 
 }  // namespace
