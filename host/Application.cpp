@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "host/AudioDevice.h"
+#include "host/ExitSignals.h"
 #include "host/InputTranslator.h"
 #include "host/Preloader.h"
 #include "host/Window.h"
@@ -165,6 +166,11 @@ void Application::pumpEvents() {
   while (SDL_PollEvent(&event)) handleEvent(event);
   input_->sampleGameInputs();
   eventQueue_.drain();
+  // A quit signal ends the game as closing its window does.
+  if (ExitSignals::requested() && running_) {
+    forEachListener([](ApplicationListener& l) { l.onWindowClose(); });
+    quit(0);
+  }
 }
 
 void Application::handleEvent(const SDL_Event& event) {

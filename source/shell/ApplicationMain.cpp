@@ -12,6 +12,7 @@
 #include "display/StageHost.h"
 #include "display/events/Event.h"
 #include "display/events/FullScreenEvent.h"
+#include "host/ExitSignals.h"
 #include "host/Preloader.h"
 #include "host/System.h"
 #include "host/Window.h"
@@ -33,6 +34,7 @@
 #include "source/shell/Main.h"
 #include "source/shell/ManifestResources.h"
 #include "source/shell/PackFolder.h"
+#include "source/shell/StaleTemporaries.h"
 #include "source/shell/Version.h"
 #include "source/stage/BackgroundDancer.h"
 #include "source/stage/BackgroundGirls.h"
@@ -98,9 +100,11 @@ int ApplicationMain::main(int argc, char** argv) {
   registerGameClasses();
   installScreens();
   int exitCode = 0;
+  host::ExitSignals::install();
   {
     host::Application application;
     create(application, nullptr);
+    StaleTemporaries::removeAll();
     exitCode = application.exec();
     // The presence thread, if a screen started it, ends with the game.
     DiscordClient::stop();
