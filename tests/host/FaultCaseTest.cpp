@@ -64,6 +64,13 @@ TEST(FaultCases, OggWhoseSetupDividesByZeroIsRefusedWhicheverWayItIsOpened) {
     for (bool stream : {false, true}) {
       try {
         rt::Ref<host::AudioBuffer> buffer = host::AudioBuffer::fromOgg(bytes, name, stream);
+        // Played as the mixer plays it: from a start position, piece by piece.
+        host::PcmReader reader(buffer);
+        reader.start(buffer->frameCount() / 2, 1);
+        std::vector<int16_t> pcm(1024 * static_cast<size_t>(buffer->channels()));
+        int64_t pieceStart = 0;
+        while (reader.read(pcm.data(), 1024, pieceStart) > 0) {
+        }
         ADD_FAILURE() << "decoded as " << buffer->frameCount() << " frames";
       } catch (const rt::Error& error) {
         EXPECT_NE(error.message().find(name), std::string::npos) << error.message();
