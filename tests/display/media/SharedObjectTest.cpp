@@ -178,6 +178,7 @@ TEST_F(SharedObjectTest, DamagedStoreIsSetAsideAndTheGameStartsEmpty) {
       {"garbage", std::string("\x00\xff\xfe junk", 9)},
       {"notobject", "[1, 2, 3]"},
   };
+  std::string firstAside;  // of "truncated"
   for (const Case& c : cases) {
     dir.write(std::string(c.name) + ".json", c.stored);
     auto save = SharedObject::getLocal(c.name);
@@ -187,17 +188,18 @@ TEST_F(SharedObjectTest, DamagedStoreIsSetAsideAndTheGameStartsEmpty) {
     const std::regex dated(std::string(c.name) + R"(\.json\.corrupt-\d{4}-\d\d-\d\d-\d{6})");
     EXPECT_TRUE(std::regex_match(asideName, dated)) << asideName;
     EXPECT_EQ(dir.read(asideName), c.stored) << "the damaged data is kept";
+    if (firstAside.empty()) firstAside = asideName;
     save->data->set("fresh", true);
     save->flush();
     EXPECT_TRUE(reopen(c.name)->data->get("fresh").asBool()) << c.name;
   }
   // A second damaged file does not overwrite the first one set aside.
-  const std::string first = SharedObject::getLocal("truncated")->setAsidePath();
   dir.write("truncated.json", "{{");
-  const std::string second = reopen("truncated")->setAsidePath();
-  EXPECT_NE(second, first);
-  EXPECT_EQ(dir.read(std::filesystem::path(second).filename().string()), "{{");
-  EXPECT_EQ(dir.read(std::filesystem::path(first).filename().string()), "{\"volume\": 0.5, \"binds\": [\"A\"");
+  const std::string second = std::filesystem::path(reopen("truncated")->setAsidePath()).filename().string();
+  ASSERT_FALSE(second.empty());
+  EXPECT_NE(second, firstAside);
+  EXPECT_EQ(dir.read(second), "{{");
+  EXPECT_EQ(dir.read(firstAside), "{\"volume\": 0.5, \"binds\": [\"A\"");
 }
 
 TEST_F(SharedObjectTest, FailedFlushLeavesThePreviousSaveIntact) {

@@ -145,6 +145,9 @@ TEST_F(SongOffsetFileUserFolderTest, MarkersOfAReadOnlyPackAreShadowedInTheUserF
   SongOffsetFile::move("Bishel", 0, -2);
   EXPECT_EQ(SongOffsetFile::readOrCreate("Bishel"), -2);
   EXPECT_THROW(SongOffsetFile::move("Zorrack", 0, 1), rt::Error) << "a song with no data folder anywhere";
+
+  EXPECT_EQ(listing(scratch.path()), packBefore);
+  fs::permissions(scratch.path() / "assets", fs::perms::owner_all, fs::perm_options::replace);
 }
 
 TEST_F(SongOffsetFileUserFolderTest, ALooseNameBesideTheMarkerIsNotTakenForIt) {
@@ -163,9 +166,6 @@ TEST_F(SongOffsetFileUserFolderTest, ALooseNameBesideTheMarkerIsNotTakenForIt) {
   }
   EXPECT_EQ(markers, std::vector<std::string>{"4.offset"});
   EXPECT_TRUE(fs::exists(userFolder("wobbet") / "0offse.offset")) << "a file that is not ours is left alone";
-
-  EXPECT_EQ(listing(scratch.path()), packBefore);
-  fs::permissions(scratch.path() / "assets", fs::perms::owner_all, fs::perm_options::replace);
 }
 
 }  // namespace

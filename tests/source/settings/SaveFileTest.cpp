@@ -34,7 +34,7 @@ class SaveFileTest : public GameTest {
   }
   fs::path folder() { return store.path() / TitleState::SAVE_PATH; }
   fs::path file() { return folder() / (std::string(TitleState::SAVE_NAME) + ".json"); }
-  void store(const std::string& content) {
+  void writeSave(const std::string& content) {
     fs::create_directories(folder());
     std::ofstream(file(), std::ios::binary) << content;
   }
@@ -60,7 +60,7 @@ class SaveFileTest : public GameTest {
 };
 
 TEST_F(SaveFileTest, ASaveWithANumberOfHundredsOfZerosIsRead) {
-  store(faulttest::text("save-long-zeros.json"));  // once a crash on every start
+  writeSave(faulttest::text("save-long-zeros.json"));  // once a crash on every start
   start();
   EXPECT_EQ(VestoEngineData::data().get("scrollSpeed").toFloat(), 0.0);
   EXPECT_EQ(VestoEngineData::data().get("songScores").asObject()->get("Wobbet").toInt(), 1200);
@@ -69,7 +69,7 @@ TEST_F(SaveFileTest, ASaveWithANumberOfHundredsOfZerosIsRead) {
 
 TEST_F(SaveFileTest, AnUnreadableSaveIsSetAsideWithItsDateAndTheGameStartsFromTheDefaults) {
   const std::string damaged = "{\"scrollSpeed\": 2, \"ghost\": fal";
-  store(damaged);
+  writeSave(damaged);
   testing::internal::CaptureStdout();
   start();
   const std::string printed = testing::internal::GetCapturedStdout();
@@ -126,7 +126,7 @@ TEST_F(SaveFileTest, MutatedSavesAreReadOrSetAsideAndTheGameAlwaysStarts) {
   int setAsideCount = 0;
   testing::internal::CaptureStdout();
   for (int i = 0; i < 400; ++i) {
-    store(mutator.mutate(valid));
+    writeSave(mutator.mutate(valid));
     const size_t asideBefore = setAside().size();
     start();
     if (setAside().size() > asideBefore) ++setAsideCount;

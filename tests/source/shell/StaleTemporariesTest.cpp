@@ -74,11 +74,11 @@ TEST_F(StaleTemporariesTest, OnlyTemporariesOfTheSaveAndOfReplaysAreRemoved) {
       {root / ".json.tmp-Ab12Cd", false},
       {replays / "replay-Wobbet-time1.vestoReplay.tmp-zz99zz", true},
       {replays / "replay-Wobbet-time1.vestoReplay", false},
-      {replays / "tonewick.json.tmp-Ab12Cd", false},
+      {replays / "tonewick.json.tmp-Ab12Cd", true},  // a store file's, wherever it is
   };
   for (const Case& c : cases) ASSERT_TRUE(touch(c.path)) << c.path;
   fs::create_directories(root / "folder.json.tmp-Ab12Cd");
-  EXPECT_EQ(StaleTemporaries::removeAll(), 4);
+  EXPECT_EQ(StaleTemporaries::removeAll(), 5);
   for (const Case& c : cases) EXPECT_EQ(fs::exists(c.path), !c.removed) << c.path;
   EXPECT_TRUE(fs::is_directory(root / "folder.json.tmp-Ab12Cd"));
   EXPECT_EQ(StaleTemporaries::removeAll(), 0);
