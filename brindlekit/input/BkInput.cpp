@@ -5,13 +5,31 @@ namespace brindlekit {
 using namespace BkInputStates;
 
 void BkInput::press() {
+  // Down again before a held-back release was applied: the unseen press
+  // stays as it is and the key is simply held.
+  if (releasePending) {
+    releasePending = false;
+    return;
+  }
   last = current;
   current = get_pressed() ? PRESSED : JUST_PRESSED;
 }
 
 void BkInput::release() {
+  releasePending = false;
   last = current;
   current = get_pressed() ? JUST_RELEASED : RELEASED;
+}
+
+void BkInput::releaseKeepingUnseenPress() {
+  // A press that no step has seen yet would be lost if the release replaced
+  // it now (a quick tap, or two events in one slow frame): hold the release
+  // back until the step after the one that sees the press.
+  if (current == JUST_PRESSED && last != JUST_PRESSED) {
+    releasePending = true;
+    return;
+  }
+  release();
 }
 
 void BkInput::update() {
@@ -21,11 +39,23 @@ void BkInput::update() {
     current = last = RELEASED;
     return;
   }
-  if (last == JUST_PRESSED && current == JUST_PRESSED) current = PRESSED;
+  if (last == JUST_PRESSED && current == JUST_PRESSED) {
+    if (releasePending) {
+      // The press was seen by the previous step; this one sees the release,
+      // and the next update settles it, as for any other release.
+      releasePending = false;
+      current = last = JUST_RELEASED;
+      return;
+    }
+    current = PRESSED;
+  }
   last = current;
 }
 
-void BkInput::reset() { current = last = RELEASED; }
+void BkInput::reset() {
+  releasePending = false;
+  current = last = RELEASED;
+}
 
 bool BkInput::hasState(BkInputState state) const {
   switch (state) {

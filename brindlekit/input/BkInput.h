@@ -1,7 +1,9 @@
 #pragma once
 // The per-input state machine: platform down/up events call press/release
 // between steps, the owner calls update once per step. Each transient state
-// survives exactly one update, however many events arrived before it.
+// survives exactly one update, however many events arrived before it. A key
+// or button press is never lost: a down and up event between two steps shows
+// as just pressed in the next step and just released in the one after.
 //
 // Not an rt::Object: its `release` (the key going up) would hide the
 // reference count's release that rt::Ref calls. Owners hold inputs directly
@@ -21,9 +23,17 @@ class BkInput : public IBkInput {
   int32_t ID;
   BkInputState current = BkInputStates::RELEASED;
   BkInputState last = BkInputStates::RELEASED;
+  // A release that arrived before any step saw the press it ends; applied by
+  // the update after the one that shows the press.
+  bool releasePending = false;
 
   void press();
   void release();
+  // The up event of a key or button: like release, except that a press no
+  // step has seen yet stays, and the release follows in the step after.
+  // Inputs sampled once per evaluation (the wheel, analog motion) use
+  // release, which acts at once.
+  void releaseKeepingUnseenPress();
   virtual void update();
   void reset();
   bool hasState(BkInputState state) const;

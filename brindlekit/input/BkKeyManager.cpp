@@ -60,7 +60,7 @@ void BkKeyManager::onKeyUp(display::KeyboardEvent& event) {
   const int32_t code = resolveKeyCode(event);
   handlePreventDefaultKeys(code, event);
   if (!enabled) return;
-  if (BkInput* key = getKey(code)) key->release();
+  if (BkInput* key = getKey(code)) key->releaseKeepingUnseenPress();
 }
 
 int32_t BkKeyManager::resolveKeyCode(const display::KeyboardEvent& event) const {

@@ -28,7 +28,7 @@ void BkMouseButton::onDown() {
 }
 
 void BkMouseButton::onUp() {
-  if (BkG::mouse && BkG::mouse->enabled) release();
+  if (BkG::mouse && BkG::mouse->enabled) releaseKeepingUnseenPress();
 }
 
 void BkMouseButton::destroy() {

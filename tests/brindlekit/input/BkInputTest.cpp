@@ -11,7 +11,8 @@ using namespace brindlekit;
 using namespace brindlekit::BkInputStates;
 
 // One step of a script: the events that arrive before the step ('d' down,
-// 'u' up, 'r' reset), then the update, then the state the step must see.
+// 'u' up event, 'x' a release as sampled inputs make it, 'r' reset), then
+// the update, then the state the step must see.
 struct Step {
   std::string events;
   BkInputState seen;
@@ -25,7 +26,8 @@ struct Script {
 void applyEvents(BkInput& input, const std::string& events) {
   for (char e : events) {
     if (e == 'd') input.press();
-    if (e == 'u') input.release();
+    if (e == 'u') input.releaseKeepingUnseenPress();
+    if (e == 'x') input.release();
     if (e == 'r') input.reset();
   }
 }
@@ -34,8 +36,22 @@ TEST(BkInputTest, PressMachineOverSteps) {
   const std::vector<Script> scripts = {
       {"held over several steps",
        {{"d", JUST_PRESSED}, {"", PRESSED}, {"", PRESSED}, {"u", JUST_RELEASED}, {"", RELEASED}, {"", RELEASED}}},
-      {"down and up between two steps never shows just pressed",
-       {{"du", JUST_RELEASED}, {"", RELEASED}}},
+      {"a tap between two steps is just pressed, then just released",
+       {{"du", JUST_PRESSED}, {"", JUST_RELEASED}, {"", RELEASED}}},
+      {"down, up and down again between two steps is a press held on",
+       {{"dud", JUST_PRESSED}, {"", PRESSED}, {"u", JUST_RELEASED}, {"", RELEASED}}},
+      {"two taps between two steps count as one",
+       {{"dudu", JUST_PRESSED}, {"", JUST_RELEASED}, {"", RELEASED}}},
+      {"a tap, then a down before its release was shown, is held on",
+       {{"du", JUST_PRESSED}, {"d", PRESSED}, {"", PRESSED}, {"u", JUST_RELEASED}}},
+      {"a tap, then another before its release was shown, ends once",
+       {{"du", JUST_PRESSED}, {"du", JUST_RELEASED}, {"", RELEASED}}},
+      {"a sampled release between two steps acts at once",
+       {{"dx", JUST_RELEASED}, {"", RELEASED}}},
+      {"a sampled release drops a held-back one",
+       {{"du", JUST_PRESSED}, {"x", JUST_RELEASED}, {"", RELEASED}, {"d", JUST_PRESSED}, {"", PRESSED}}},
+      {"reset drops a held-back release",
+       {{"du", JUST_PRESSED}, {"r", RELEASED}, {"", RELEASED}, {"d", JUST_PRESSED}, {"", PRESSED}}},
       {"up and down while held shows just pressed again",
        {{"d", JUST_PRESSED}, {"", PRESSED}, {"ud", JUST_PRESSED}, {"", PRESSED}}},
       {"key repeat keeps pressed",
@@ -86,12 +102,17 @@ TEST(BkInputTest, StateTestsFollowCurrentAndRejectUnknownStates) {
   }
 }
 
-TEST(BkInputTest, DownAndUpBetweenStepsRemembersThePress) {
+TEST(BkInputTest, DownAndUpBetweenStepsKeepsThePressUntilAStepSawIt) {
   BkInput input(1);
   input.press();
-  input.release();
-  EXPECT_EQ(input.current, JUST_RELEASED);
-  EXPECT_EQ(input.last, JUST_PRESSED);
+  input.releaseKeepingUnseenPress();
+  EXPECT_EQ(input.current, JUST_PRESSED);
+  EXPECT_TRUE(input.releasePending);
+  input.update();
+  EXPECT_TRUE(input.get_justPressed());
+  input.update();
+  EXPECT_TRUE(input.get_justReleased());
+  EXPECT_FALSE(input.releasePending);
 }
 
 }  // namespace

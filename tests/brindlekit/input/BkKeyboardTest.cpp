@@ -68,7 +68,8 @@ TEST_F(BkKeyboardPlatformTest, ScriptedPlatformEventsGiveOneJustPressedAndOneJus
       {{}, false, true, false},
       {{{false, SDLK_z}}, false, false, true},
       {{}, false, false, false},
-      {{{true, SDLK_z}, {false, SDLK_z}}, false, false, true},
+      {{{true, SDLK_z}, {false, SDLK_z}}, true, true, false},  // a tap: seen down first
+      {{}, false, false, true},
       {{}, false, false, false},
   };
   for (size_t i = 0; i < script.size(); ++i) {

@@ -96,13 +96,14 @@ TEST_F(MouseInGameTest, ButtonAndPositionTranscript) {
   push(button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 130, 90));
   frame();
   frame();
-  // Down and up between the same two steps: only the release is seen.
+  // Down and up between the same two steps: the press is seen, then the release.
   push(button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 130, 90));
   push(button(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 130, 90));
   frame();
   frame();
+  frame();
   EXPECT_EQ(watcher->steps, (std::vector<std::string>{"100,50", "100,50 L+", "130,90 L", "130,90 L- swipe-1",
-                                                       "130,90", "130,90 R- swipe-3", "130,90"}));
+                                                       "130,90", "130,90 R+", "130,90 R- swipe-3", "130,90"}));
 }
 
 TEST_F(MouseInGameTest, SwipeRunsFromThePressToTheReleasePosition) {

@@ -18,7 +18,7 @@ template <class Watcher>
 class RunningGameTest : public CoreTest {
  protected:
   // Opens a width × height window and stage and runs the game's first frame.
-  void startGame(int width, int height) {
+  void startGame(int width, int height, int updateRate = 60, int drawRate = 60) {
     host::ApplicationOptions options;
     options.headless = true;
     options.manualClock = true;
@@ -30,7 +30,7 @@ class RunningGameTest : public CoreTest {
     stage = rt::make<display::Stage>(width, height, 60);
     stageHost = std::make_unique<display::StageHost>(*app, stage);
     game = rt::make<BkGame>(width, height, [this] { return rt::Ref<BkState>(watcher = rt::make<Watcher>()); }, 1.0,
-                            60, 60, true);
+                            updateRate, drawRate, true);
     game->getTimer = [this] { return now; };
     display::Lib::current->addChild(game);
     frame();
@@ -45,10 +45,11 @@ class RunningGameTest : public CoreTest {
     app = nullptr;
     CoreTest::TearDown();
   }
-  // One frame of the application: pending platform events, then one step.
-  void frame() {
-    now += 17;
-    app->advanceFrame(17);
+  // One frame of the application: pending platform events, then the steps
+  // the frame's length is worth (one at the default rates).
+  void frame(int32_t lengthMs = 17) {
+    now += lengthMs;
+    app->advanceFrame(lengthMs);
   }
 
   int32_t now = 1000;
