@@ -115,7 +115,7 @@ void KeyBindMenu::updateSelect() {
   } else if (justPressed(BkKey::ESCAPE)) {
     quit();
   } else if (justPressed(BkKey::BACKSPACE)) {
-    reset();
+    leave();  // the help line promises nothing is saved on this way out
   }
 }
 
@@ -193,8 +193,12 @@ void KeyBindMenu::reset() {
 }
 
 void KeyBindMenu::quit() {
-  state = "exiting";
   save();
+  leave();
+}
+
+void KeyBindMenu::leave() {
+  state = "exiting";
   setOptionsInput(true);
   using brindlekit::BkEase;
   FieldTween::to(rt::Dynamic(keyTextDisplay), {{"alpha", 0}}, 1, &BkEase::expoInOut);

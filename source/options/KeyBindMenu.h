@@ -38,7 +38,10 @@ class KeyBindMenu : public brindlekit::BkSubState {
   bool addKey(const std::string& name);
   void save();
   void reset();
+  // Saves the slots, then leaves.
   void quit();
+  // Fades out and closes, writing nothing.
+  void leave();
 
   rt::Ref<brindlekit::BkText> keyTextDisplay;
   std::array<std::string, SLOTS> keyText = {"LEFT", "DOWN", "UP", "RIGHT"};

@@ -131,14 +131,15 @@ TEST_F(KeyBindMenuTest, TranscriptOfBindsSwapsAndRefusals) {
   EXPECT_EQ(controls.getInputsFor(Control::UP, Device::Keys()), (std::vector<int>{BkKey::UP, BkKey::UP}));
 }
 
-TEST_F(KeyBindMenuTest, BackspaceRestoresTheDefaultsSavesAndClosesAfterTheFade) {
+TEST_F(KeyBindMenuTest, BackspaceLeavesWithoutWritingAndClosesAfterTheFade) {
   step(BkKey::ENTER);
   step(-1);
   step(BkKey::K);
   EXPECT_EQ(storedBinds(), "K S W D");
+  menu->keys[1] = "Q";  // a slot that differs from the save: leaving must not write it
   step(BkKey::BACKSPACE);
   EXPECT_EQ(menu->state, "exiting");
-  EXPECT_EQ(storedBinds(), "A S W D");
+  EXPECT_EQ(storedBinds(), "K S W D");  // the player's binds stay as they were
   step(BkKey::ENTER);  // ignored while the menu fades out
   EXPECT_EQ(menu->state, "exiting");
   EXPECT_EQ(parent->subState.get(), menu.get());
