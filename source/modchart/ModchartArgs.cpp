@@ -1,6 +1,7 @@
 #include "source/modchart/ModchartArgs.h"
 
 #include <cmath>
+#include <string>
 
 #include "runtime/Std.h"
 
@@ -13,7 +14,14 @@ const rt::Dynamic& ModchartArgs::at(size_t index) const {
 
 double ModchartArgs::number(size_t index) const {
   const rt::Dynamic& value = at(index);
-  if (value.isNumber()) return value.toFloat();
+  if (value.isNumber()) {
+    const double number = value.toFloat();
+    if (!std::isfinite(number)) {
+      throw NotFinite("argument " + std::to_string(index + 1) + " is " + rt::Dynamic::floatToString(number) +
+                      ", not a finite number: refused");
+    }
+    return number;
+  }
   if (value.isBool()) return value.asBool() ? 1 : 0;
   return 0;
 }

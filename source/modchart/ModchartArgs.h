@@ -3,17 +3,26 @@
 // integer (the number truncated toward zero), a number, a flag (true when its
 // integer value is not 0; a Lua true counts as 1) or a text (a string as it
 // is, a number in its decimal text). A parameter the call left out reads as
-// 0, false or nil; extra arguments are never read.
+// 0, false or nil; extra arguments are never read. A number (or integer) that
+// is NaN or infinite is refused: reading it throws NotFinite.
 #include <cstdint>
 #include <optional>
 #include <string>
 
 #include "runtime/Dynamic.h"
+#include "runtime/Error.h"
 
 namespace beatwick {
 
 class ModchartArgs {
  public:
+  // A number parameter that is NaN or infinite: nothing on screen or in the
+  // play can take it, so the call is refused.
+  class NotFinite : public rt::Error {
+   public:
+    using rt::Error::Error;
+  };
+
   explicit ModchartArgs(rt::Args args) : args_(args) {}
 
   int32_t integer(size_t index) const;

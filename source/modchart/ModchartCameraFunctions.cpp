@@ -32,6 +32,8 @@ rt::Dynamic destroySprite(ModchartState& bridge, const Args& args) {
   auto found = name ? ModchartState::luaSprites.find(*name) : ModchartState::luaSprites.end();
   if (found == ModchartState::luaSprites.end() || !found->second) return rt::Dynamic(false);
   bridge.play().removeObject(found->second);
+  // Gone from the stage, gone by name: a later call with the id finds nothing.
+  ModchartState::luaSprites.erase(found);
   return rt::Dynamic(true);
 }
 

@@ -55,8 +55,9 @@ void ModchartSandbox::open(lua_State* L) {
   openLibrary(L, luaopen_string, LUA_STRLIBNAME);
   openLibrary(L, luaopen_math, LUA_MATHLIBNAME);
   openLibrary(L, luaopen_os, LUA_OSLIBNAME);
-  // Opening the jit module is what turns the compiler on.
-  openLibrary(L, luaopen_jit, LUA_JITLIBNAME);
+  // Compiled code never reaches the instruction-count hook that ends a
+  // script running past its budget, so scripts run in the interpreter only.
+  luaJIT_setmode(L, 0, LUAJIT_MODE_ENGINE | LUAJIT_MODE_OFF);
   forgetModule(L, LUA_JITLIBNAME);
   // The base library brings coroutines along in this engine.
   forgetModule(L, LUA_COLIBNAME);

@@ -4,7 +4,8 @@
 // the functions that load or run other code (dofile, loadfile, load,
 // loadstring, require), string, table, math and an os table holding only
 // time and clock. io, package, debug, ffi, jit, bit and coroutine are not
-// there. The JIT compiler itself is switched on; only its module is hidden.
+// there. The JIT compiler is switched off: compiled loops would never meet the
+// instruction-count hook that bounds every call.
 // Script text is loaded as source only: precompiled bytecode is refused.
 #include <string>
 #include <string_view>

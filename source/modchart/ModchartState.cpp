@@ -188,7 +188,7 @@ rt::Ref<ModchartState> ModchartState::openFor(ModchartPlay& play, std::unique_pt
 
 bool ModchartState::open() {
   RT_TRACE("opening a lua state (because we are cool :))");
-  lua_ = luaL_newstate();
+  lua_ = limits_->newState();
   if (!lua_) {
     reportFailure("not enough memory for a Lua state");
     return false;
@@ -209,7 +209,15 @@ bool ModchartState::open() {
     reportFailure(error.message());
     return false;
   }
-  if (ModchartSandbox::load(lua_, script, chunkName) != 0 || lua_pcall(lua_, 0, LUA_MULTRET, 0) != 0) {
+  if (ModchartSandbox::load(lua_, script, chunkName) != 0) {
+    reportFailure(errorText(lua_, -1));
+    return false;
+  }
+  if (protectedCall(0, LUA_MULTRET) != 0) {
+    if (!limits_->exceeded().empty()) {
+      stopOverLimit("the script's main chunk");
+      return false;
+    }
     reportFailure(errorText(lua_, -1));
     return false;
   }
@@ -271,17 +279,52 @@ rt::Dynamic ModchartState::callLua(std::string_view name, rt::Args args, std::st
     return convert(rt::Dynamic(LUA_ERRRUN), type);
   }
   for (const rt::Dynamic& arg : args) LuaValues::push(L, arg);
-  const int status = lua_pcall(L, static_cast<int>(args.size()), 1, 0);
+  const int status = protectedCall(static_cast<int>(args.size()), 1);
+  // A nested call leaves the stopping to the outermost one: the state
+  // cannot be closed while an outer call still runs in it.
+  if (status != 0 && lua_ == L && !limits_->exceeded().empty() && !limits_->inCall()) {
+    stopOverLimit(name);
+    return convert(rt::Dynamic(status), type);
+  }
   if (status != 0 && lua_ == L) logHookError(name, errorText(L, -1));
   if (lua_ == L) lua_settop(L, top);
   return convert(rt::Dynamic(status), type);
 }
 
+int ModchartState::protectedCall(int arguments, int results) { return limits_->call(lua_, arguments, results); }
+
+namespace {
+
+std::string cutForLog(const std::string& message) {
+  if (message.size() <= ModchartState::MAX_LOGGED_ERROR_LENGTH) return message;
+  return message.substr(0, ModchartState::MAX_LOGGED_ERROR_LENGTH) + "... (" +
+         std::to_string(message.size() - ModchartState::MAX_LOGGED_ERROR_LENGTH) + " more characters)";
+}
+
+}  // namespace
+
 void ModchartState::logHookError(std::string_view name, const std::string& message) {
-  std::string& last = lastHookErrors_[std::string(name)];
-  if (last == message) return;
-  last = message;
-  RT_TRACE("Lua error in " + std::string(name) + ": " + message);
+  const std::string hook(name);
+  lastHookErrors_[hook] = message;
+  // A hook failing every frame, or with a message that changes every time,
+  // must not flood the log: each message once, a few of them per hook.
+  std::vector<std::string>& logged = loggedHookErrors_[hook];
+  if (logged.size() > MAX_LOGGED_ERRORS_PER_HOOK) return;
+  if (std::find(logged.begin(), logged.end(), message) != logged.end()) return;
+  if (logged.size() == MAX_LOGGED_ERRORS_PER_HOOK) {
+    logged.emplace_back();
+    RT_TRACE("Lua error in " + hook + ": more errors follow; they are not logged");
+    return;
+  }
+  logged.push_back(message);
+  RT_TRACE("Lua error in " + hook + ": " + cutForLog(message));
+}
+
+void ModchartState::stopOverLimit(std::string_view name) {
+  lastHookErrors_[std::string(name)] = limits_->exceeded();
+  RT_TRACE("Modchart stopped in " + std::string(name) + ": " + limits_->exceeded() +
+           ". The song goes on without the script.");
+  die();
 }
 
 void ModchartState::setVar(std::string_view name, double value) {
@@ -301,7 +344,19 @@ rt::Dynamic ModchartState::getVar(std::string_view name, std::string_view type) 
   lua_gettable(lua_, LUA_GLOBALSINDEX);
   rt::Dynamic value = LuaValues::toHost(lua_, -1);
   lua_pop(lua_, 1);
+  if (value.isFloat() && !std::isfinite(value.toFloat())) {
+    refuseGlobal(name, value.toFloat());
+    return rt::Dynamic();
+  }
   return value.isNull() ? value : convert(value, type);
+}
+
+void ModchartState::refuseGlobal(std::string_view name, double value) {
+  const std::string global(name);
+  if (std::find(refusedGlobals_.begin(), refusedGlobals_.end(), global) != refusedGlobals_.end()) return;
+  refusedGlobals_.push_back(global);
+  RT_TRACE("Modchart global " + global + " is " + rt::Dynamic::floatToString(value) +
+           ", not a finite number: refused");
 }
 
 std::optional<std::string> ModchartState::getLuaErrorMessage(lua_State* L) {
@@ -362,6 +417,9 @@ bool ModchartState::dispatchInto(lua_State* L, int& results) {
     LuaValues::push(L, result);
     results = 1;
     return true;
+  } catch (const ModchartArgs::NotFinite& error) {
+    const std::string message = std::string(name, nameLength) + ": " + error.message();
+    lua_pushlstring(L, message.data(), message.size());
   } catch (const rt::Error& error) {
     lua_pushlstring(L, error.message().data(), error.message().size());
   } catch (const std::exception& error) {

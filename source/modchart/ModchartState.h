@@ -11,9 +11,13 @@
 // A script that cannot be read, does not compile or whose main chunk fails is
 // reported in an alert, the bridge stays closed and the game goes back to the
 // menu. An error inside a hook ends only that call: it is logged with the
-// hook's name (once until its message changes) and play goes on. A hook the
-// script does not define is skipped silently. While the bridge is closed every
-// operation does nothing.
+// hook's name (each message once, cut to a readable length) and play goes on.
+// A hook the script does not define is skipped silently. A call that runs past
+// its instruction budget or memory limit (ModchartLimits) stops the script for
+// good with one message naming the hook; the song goes on without it. Numbers
+// a script hands the game (arguments and globals read back) must be finite:
+// NaN or an infinity is refused with a message. While the bridge is closed
+// every operation does nothing.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -27,6 +31,7 @@
 #include "brindlekit/tweens/BkTween.h"
 #include "runtime/Dynamic.h"
 #include "source/modchart/ModchartFunction.h"
+#include "source/modchart/ModchartLimits.h"
 #include "source/modchart/ModchartPlay.h"
 #include "source/play/PlayModchart.h"
 
@@ -38,6 +43,10 @@ class ModchartState : public PlayModchart {
  public:
   static constexpr const char* ALERT_TITLE = "Vesto Engine Modcharts";
   static constexpr size_t MAX_ARGUMENTS = 5;
+  // Longer error messages are cut in the log; a hook logs at most this many
+  // different ones.
+  static constexpr size_t MAX_LOGGED_ERROR_LENGTH = 500;
+  static constexpr size_t MAX_LOGGED_ERRORS_PER_HOOK = 8;
 
   // Sprites made by the running script, by the id it chose.
   static std::map<std::string, rt::Ref<brindlekit::BkSprite>, std::less<>> luaSprites;
@@ -108,6 +117,11 @@ class ModchartState : public PlayModchart {
   void registerFunctions();
   void publishReceptors();
   void logHookError(std::string_view name, const std::string& message);
+  // Ends the script after a limit stopped the call `name`.
+  void stopOverLimit(std::string_view name);
+  int protectedCall(int arguments, int results);
+  // Logs, once per global, that a global read back was not a finite number.
+  void refuseGlobal(std::string_view name, double value);
   void changeCharacter(ModchartPlay::Role role, const std::string& id);
   static int dispatch(lua_State* state);
   static bool dispatchInto(lua_State* state, int& results);
@@ -118,6 +132,9 @@ class ModchartState : public PlayModchart {
   uint64_t generation_ = 0;
   std::vector<rt::Ref<brindlekit::BkTween>> tweens_;
   std::unordered_map<std::string, std::string> lastHookErrors_;
+  std::unordered_map<std::string, std::vector<std::string>> loggedHookErrors_;
+  std::vector<std::string> refusedGlobals_;
+  std::unique_ptr<ModchartLimits> limits_ = std::make_unique<ModchartLimits>();
 };
 
 }  // namespace beatwick

@@ -43,7 +43,7 @@ TEST_F(ModchartCameraFunctionsTest, HealthIsStoredUnlessItIsNotAFiniteNumber) {
   ASSERT_TRUE(lua("setHealth(-1)").ok);
   EXPECT_EQ(play->healthValue, -1);
   for (const char* bad : {"0/0", "1/0", "-1/0"}) {
-    ASSERT_TRUE(lua(std::string("setHealth(") + bad + ")").ok);
+    EXPECT_NE(error(std::string("setHealth(") + bad + ")").find("setHealth: argument 1 is"), std::string::npos);
     EXPECT_EQ(play->healthValue, -1) << bad;
   }
 }
@@ -59,8 +59,9 @@ TEST_F(ModchartCameraFunctionsTest, DestroySpriteTakesOnlyScriptSpritesOffTheScr
   EXPECT_EQ(value("destroySprite('bg')"), rt::Dynamic(true));
   EXPECT_EQ(play->slotOf(sprite.get()), -1);
   EXPECT_EQ((*play->state->members)[static_cast<size_t>(slot)], nullptr);  // the slot is emptied, not cut
-  EXPECT_EQ(value("destroySprite('bg')"), rt::Dynamic(true));
-  EXPECT_EQ(value("getActorX('bg')"), rt::Dynamic(33.0));  // still reachable by name
+  EXPECT_EQ(value("destroySprite('bg')"), rt::Dynamic(false)) << "gone by name as well";
+  EXPECT_EQ(ModchartState::luaSprites.count("bg"), 0u);
+  EXPECT_FALSE(lua("return getActorX('bg')").value == rt::Dynamic(33.0)) << "no longer reachable by its id";
 }
 
 class ModchartWindowTest : public ModchartTest {

@@ -1,0 +1,73 @@
+#include "source/modchart/ModchartLimits.h"
+
+#include <lua.hpp>
+
+#include <cstdlib>
+
+namespace beatwick {
+
+namespace {
+
+std::string budgetMessage() {
+  return "it ran past its budget of " + std::to_string(ModchartLimits::INSTRUCTION_BUDGET) +
+         " Lua instructions and was ended by the instruction-count hook";
+}
+
+std::string memoryMessage() {
+  return "it asked for more than " + std::to_string(ModchartLimits::MEMORY_LIMIT >> 20) + " MB of memory";
+}
+
+}  // namespace
+
+lua_State* ModchartLimits::newState() { return lua_newstate(&ModchartLimits::allocate, this); }
+
+void* ModchartLimits::allocate(void* self, void* block, size_t oldSize, size_t newSize) {
+  auto& limits = *static_cast<ModchartLimits*>(self);
+  if (newSize == 0) {
+    std::free(block);
+    limits.bytesInUse_ -= oldSize;
+    return nullptr;
+  }
+  // Refused only inside a protected call: outside one the engine has no
+  // way to report the failure but to end the process. What the game pushes
+  // between calls is small.
+  const size_t after = limits.bytesInUse_ - oldSize + newSize;
+  if (limits.inCall_ && newSize > oldSize && after > MEMORY_LIMIT) {
+    if (limits.exceeded_.empty()) limits.exceeded_ = memoryMessage();
+    return nullptr;
+  }
+  void* grown = std::realloc(block, newSize);
+  if (grown) limits.bytesInUse_ = after;
+  return grown;
+}
+
+void ModchartLimits::countHook(lua_State* L, lua_Debug*) {
+  void* self = nullptr;
+  lua_getallocf(L, &self);
+  auto& limits = *static_cast<ModchartLimits*>(self);
+  limits.executed_ += HOOK_INTERVAL;
+  if (limits.executed_ <= INSTRUCTION_BUDGET) return;
+  if (limits.exceeded_.empty()) {
+    limits.exceeded_ = budgetMessage();
+    // From now on every instruction fails, so a script that catches the
+    // error with pcall cannot keep looping around it.
+    lua_sethook(L, &ModchartLimits::countHook, LUA_MASKCOUNT, 1);
+  }
+  luaL_error(L, "%s", limits.exceeded_.c_str());
+}
+
+int ModchartLimits::call(lua_State* L, int arguments, int results) {
+  // A call made while another is running (a game function the script
+  // called calling back into it) spends the outer call's budget.
+  if (inCall_) return lua_pcall(L, arguments, results, 0);
+  executed_ = 0;
+  exceeded_.clear();
+  inCall_ = true;
+  lua_sethook(L, &ModchartLimits::countHook, LUA_MASKCOUNT, HOOK_INTERVAL);
+  const int status = lua_pcall(L, arguments, results, 0);
+  lua_sethook(L, nullptr, 0, 0);
+  inCall_ = false;
+  return status;
+}
+
+}  // namespace beatwick

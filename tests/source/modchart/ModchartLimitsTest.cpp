@@ -1,0 +1,202 @@
+// Scripts that never return, keep allocating or hand the game numbers that
+// are not numbers: every call into the script is bounded, the script is
+// stopped with one message naming the hook, and the game goes on; NaN and
+// infinite arguments are refused with one message per function.
+#include <cmath>
+
+#include "tests/source/modchart/ModchartTestSupport.h"
+
+namespace beatwick::test {
+namespace {
+
+class ModchartLimitsTest : public ModchartTest {
+ protected:
+  int tracedCount(const std::string& text) const {
+    int count = 0;
+    for (const std::string& line : traces) count += line.find(text) != std::string::npos ? 1 : 0;
+    return count;
+  }
+};
+
+TEST_F(ModchartLimitsTest, AHookThatNeverReturnsIsStoppedWithOneMessageNamingIt) {
+  const char* const hooks[] = {"start",         "update",        "beatHit",       "stepHit",
+                               "keyPressed",    "playerOneTurn", "playerTwoTurn", "playerOneSing",
+                               "playerTwoSing", "playerOneMiss"};
+  for (const char* hook : hooks) {
+    SCOPED_TRACE(hook);
+    traces.clear();
+    open(std::string("function ") + hook + "(...) while true do end end\nfunction other() return 1 end");
+    ASSERT_TRUE(bridge->isOpen());
+    const std::string error = bridge->executeState(hook, {rt::Dynamic(1)});
+    EXPECT_NE(error.find("instruction-count hook"), std::string::npos) << error;
+    EXPECT_FALSE(bridge->isOpen()) << "the script is stopped for good";
+    EXPECT_EQ(tracedCount("Modchart stopped in " + std::string(hook) + ": "), 1);
+    EXPECT_EQ(tracedCount("instruction-count hook"), 1);
+    // Whatever the game calls afterwards does nothing and says nothing more.
+    bridge->executeState(hook, {});
+    bridge->executeState("other", {});
+    EXPECT_EQ(tracedCount("Modchart stopped"), 1);
+  }
+}
+
+TEST_F(ModchartLimitsTest, LoopsThatCatchTheirOwnErrorsAreStoppedToo) {
+  const char* const scripts[] = {
+      "function update() while true do pcall(function() while true do end end) end end",
+      "function update() while true do xpcall(function() while true do end end, function() while true do end end) "
+      "end end",
+      "function update() local function f() return f() end while true do pcall(f) end end",
+  };
+  for (const char* script : scripts) {
+    SCOPED_TRACE(script);
+    traces.clear();
+    open(script);
+    bridge->executeState("update", {rt::Dynamic(0.01)});
+    EXPECT_FALSE(bridge->isOpen());
+    EXPECT_EQ(tracedCount("Modchart stopped in update: "), 1);
+  }
+}
+
+TEST_F(ModchartLimitsTest, AMainChunkThatNeverEndsStopsTheScriptNotTheGame) {
+  open("while true do end");
+  EXPECT_FALSE(bridge->isOpen());
+  EXPECT_EQ(tracedCount("Modchart stopped in the script's main chunk: "), 1);
+  EXPECT_EQ(tracedCount("instruction-count hook"), 1);
+}
+
+TEST_F(ModchartLimitsTest, AScriptThatKeepsAllocatingIsStoppedAtTheMemoryLimit) {
+  const char* const scripts[] = {
+      "function beatHit() local t = {} local i = 0 while true do i = i + 1 t[i] = string.rep('x', 1000000) .. i end end",
+      "function beatHit() local s = string.rep('y', 1024 * 1024 * 1024) end",
+      "function beatHit() local t = {} for i = 1, 1e9 do t[i] = i end end",
+  };
+  for (const char* script : scripts) {
+    SCOPED_TRACE(script);
+    traces.clear();
+    open(script);
+    bridge->executeState("beatHit", {rt::Dynamic(4)});
+    EXPECT_FALSE(bridge->isOpen());
+    EXPECT_EQ(tracedCount("Modchart stopped in beatHit: "), 1);
+    EXPECT_EQ(tracedCount("MB of memory") + tracedCount("instruction-count hook"), 1);
+  }
+}
+
+TEST_F(ModchartLimitsTest, MemoryIsCountedAndRefusedBeyondTheLimit) {
+  ModchartLimits limits;
+  lua_State* L = limits.newState();
+  ASSERT_NE(L, nullptr);
+  EXPECT_GT(limits.bytesInUse(), 0u);
+  ASSERT_EQ(luaL_loadstring(L, "local t = {} for i = 1, 1e9 do t[i] = string.rep('z', 4096) .. i end"), 0);
+  EXPECT_EQ(limits.call(L, 0, 0), LUA_ERRMEM);
+  EXPECT_NE(limits.exceeded().find("128 MB"), std::string::npos) << limits.exceeded();
+  EXPECT_LE(limits.bytesInUse(), ModchartLimits::MEMORY_LIMIT);
+  lua_settop(L, 0);
+  lua_gc(L, LUA_GCCOLLECT, 0);
+  EXPECT_LT(limits.bytesInUse(), size_t{1} << 20) << "the memory is given back";
+  // The next call starts with a fresh budget and works.
+  ASSERT_EQ(luaL_loadstring(L, "return 1 + 1"), 0);
+  EXPECT_EQ(limits.call(L, 0, 1), 0);
+  EXPECT_EQ(limits.exceeded(), "");
+  EXPECT_EQ(lua_tonumber(L, -1), 2);
+  lua_close(L);
+  EXPECT_EQ(limits.bytesInUse(), 0u);
+}
+
+TEST_F(ModchartLimitsTest, AWellBehavedHookRunsEveryTimeWithinItsBudget) {
+  open("count = 0 function update() for i = 1, 100000 do count = count + 1 end end");
+  for (int frame = 0; frame < 200; ++frame) bridge->executeState("update", {rt::Dynamic(0.016)});
+  EXPECT_TRUE(bridge->isOpen());
+  EXPECT_EQ(value("count"), rt::Dynamic(2e7)) << "the budget is per call, not per script";
+}
+
+TEST_F(ModchartLimitsTest, ATweenCallbackThatNeverReturnsIsStopped) {
+  open("function done() while true do end end");
+  ASSERT_TRUE(lua("tweenCameraZoom(2, 0.1, 'done')").ok);
+  tweens->update(0.2);
+  EXPECT_FALSE(bridge->isOpen());
+  EXPECT_EQ(tracedCount("Modchart stopped in done: "), 1);
+}
+
+// Every function that takes a number, given NaN or an infinity in one.
+TEST_F(ModchartLimitsTest, NumbersThatAreNotFiniteAreRefusedWithOneMessageEach) {
+  struct Call {
+    const char* function;
+    const char* arguments;
+  };
+  const Call calls[] = {
+      {"setCamZoom", "0/0"},
+      {"setHudZoom", "1/0"},
+      {"setHudAngle", "-1/0"},
+      {"setCamPosition", "0/0, 0"},
+      {"setHudPosition", "0, 1/0"},
+      {"setStrumlineY", "0/0"},
+      {"setHealth", "0/0"},
+      {"setActorX", "0/0, 'zovrel'"},
+      {"setActorY", "1/0, 'zovrel'"},
+      {"setActorAlpha", "0/0, 'zovrel'"},
+      {"setActorAngle", "0/0, 'zovrel'"},
+      {"setActorScale", "0/0, 'zovrel'"},
+      {"setActorScaleXY", "1, 0/0, 'zovrel'"},
+      {"setActorVelocityX", "0/0, 'zovrel'"},
+      {"setActorAccelerationY", "1/0, 'zovrel'"},
+      {"setActorDragX", "0/0, 'zovrel'"},
+      {"setRenderedNotePos", "0/0, 0, 0"},
+      {"setRenderedNoteAlpha", "0/0, 0"},
+      {"setRenderedNoteScale", "0/0, 0"},
+      {"setRenderedNoteAngle", "0/0, 0"},
+      {"setWindowPos", "0/0, 0"},
+      {"resizeWindow", "800, 1/0"},
+      {"tweenCameraZoom", "0/0, 1"},
+      {"tweenCameraAngle", "1, 0/0"},
+      {"tweenHudPos", "0/0, 0, 1"},
+      {"tweenPos", "'zovrel', 0/0, 0, 1"},
+      {"tweenAngle", "'zovrel', 1/0, 1"},
+      {"tweenFadeIn", "'zovrel', 0/0, 1"},
+      {"tweenFadeOut", "'zovrel', 0, 0/0"},
+  };
+  for (const Call& call : calls) {
+    SCOPED_TRACE(call.function);
+    traces.clear();
+    open(std::string("function beatHit() ") + call.function + "(" + call.arguments + ") end");
+    const double zoom = brindlekit::BkG::camera->zoom;
+    for (int beat = 0; beat < 3; ++beat) bridge->executeState("beatHit", {rt::Dynamic(beat)});
+    EXPECT_TRUE(bridge->isOpen()) << "a refused number ends the call, not the script";
+    EXPECT_EQ(tracedCount(std::string(call.function) + ": argument "), 1);
+    EXPECT_EQ(tracedCount("not a finite number: refused"), 1);
+    EXPECT_EQ(brindlekit::BkG::camera->zoom, zoom);
+    EXPECT_TRUE(std::isfinite(play->healthValue));
+    EXPECT_EQ(tweens->tweens().size(), 0u) << "no tween was started";
+  }
+}
+
+TEST_F(ModchartLimitsTest, GlobalsReadBackThatAreNotFiniteAreRefusedOnce) {
+  open("cameraAngle = 0/0 followXOffset = 1/0 camHudAngle = 12");
+  for (int frame = 0; frame < 3; ++frame) {
+    EXPECT_TRUE(bridge->getVar("cameraAngle", "float").isNull());
+    EXPECT_TRUE(bridge->getVar("followXOffset", "float").isNull());
+    EXPECT_EQ(bridge->getVar("camHudAngle", "float"), rt::Dynamic(12.0));
+  }
+  EXPECT_EQ(tracedCount("Modchart global cameraAngle is nan"), 1);
+  EXPECT_EQ(tracedCount("Modchart global followXOffset is "), 1);
+  EXPECT_EQ(tracedCount("not a finite number"), 2);
+}
+
+TEST_F(ModchartLimitsTest, HookErrorsAreLoggedOnceEachAndCutToAReadableLength) {
+  open(R"(
+n = 0
+function update() n = n + 1 error('frame ' .. n) end
+function beatHit() error(string.rep('x', 100000)) end
+)");
+  for (int frame = 0; frame < 50; ++frame) bridge->executeState("update", {});
+  EXPECT_EQ(tracedCount("Lua error in update: "), static_cast<int>(ModchartState::MAX_LOGGED_ERRORS_PER_HOOK) + 1)
+      << "a few different messages, then one line saying more follow";
+  EXPECT_EQ(tracedCount("more errors follow"), 1);
+  for (int beat = 0; beat < 5; ++beat) bridge->executeState("beatHit", {});
+  ASSERT_EQ(tracedCount("Lua error in beatHit: "), 1);
+  for (const std::string& line : traces) {
+    EXPECT_LT(line.size(), ModchartState::MAX_LOGGED_ERROR_LENGTH + 100);
+  }
+  EXPECT_EQ(tracedCount("(99"), 1) << "the cut says how much was left out";
+}
+
+}  // namespace
+}  // namespace beatwick::test
