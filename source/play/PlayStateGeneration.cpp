@@ -6,6 +6,7 @@
 #include "brindlekit/math/BkPoint.h"
 #include "brindlekit/system/frontEnds/SoundFrontEnd.h"
 #include "runtime/Trace.h"
+#include "source/play/ChartSpan.h"
 #include "source/play/Note.h"
 #include "source/play/PlayState.h"
 #include "source/shell/Paths.h"
@@ -44,15 +45,24 @@ void PlayState::generateSong(const std::string&) {
 
   const double step = Conductor::stepCrochet;
   const double shift = settings_.offset + songOffset;
+  const double holdLimit = ChartSpan::holdLimit(song);
+  double lastNoteEnd = 0;
+  int32_t holdsCut = 0;
   for (const Section& section : song.notes) {
     for (const SectionNote& entry : section.sectionNotes) {
       const double time = std::max(0.0, entry.strumTime + shift);
-      const int32_t direction = entry.noteData % 4;
-      const bool player = entry.noteData > 3 ? !section.mustHitSection : section.mustHitSection;
+      // The side is decided on the lane as written (3.5 is past 3), the
+      // direction on its integer part.
+      const bool fractional = entry.laneAsWritten && std::isfinite(*entry.laneAsWritten);
+      const double lane = fractional ? *entry.laneAsWritten : entry.noteData;
+      const int32_t direction = static_cast<int32_t>(std::trunc(std::fmod(lane, 4.0)));
+      const bool player = lane > 3 ? !section.mustHitSection : section.mustHitSection;
       rt::Ref<Note> previous = unspawnNotes.empty() ? nullptr : unspawnNotes.back();
 
       auto head = rt::make<Note>(time, direction, previous);
-      head->sustainLength = entry.sustainLength;
+      head->sustainLength = ChartSpan::boundedSustain(entry.strumTime, entry.sustainLength, holdLimit);
+      if (head->sustainLength != entry.sustainLength && entry.sustainLength > 0) ++holdsCut;
+      lastNoteEnd = std::max(lastNoteEnd, time + head->sustainLength);
       head->scrollFactor->set(0, 0);
       unspawnNotes.push_back(head);
 
@@ -68,6 +78,11 @@ void PlayState::generateSong(const std::string&) {
       if (player) head->set_x(head->x + BkG::width / 2.0);
     }
   }
+  if (holdsCut > 0) {
+    RT_TRACE(song.song + ": " + std::to_string(holdsCut) + " hold(s) ran past the end of the song (" +
+             rt::Dynamic::floatToString(holdLimit) + " ms) and were cut there");
+  }
+  silentSongEnd_ = std::max(ChartSpan::end(song) + shift, lastNoteEnd);
   std::stable_sort(unspawnNotes.begin(), unspawnNotes.end(),
                    [](const rt::Ref<Note>& a, const rt::Ref<Note>& b) { return sortByShit(*a, *b) < 0; });
   // Spawning takes notes from the front; keep them back to front so it pops.

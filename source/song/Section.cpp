@@ -30,6 +30,7 @@ SectionNote noteFromEntry(const rt::Dynamic& entry, const std::string& where) {
   SectionNote note;
   note.strumTime = values[0].toFloat();
   note.noteData = values[1].toInt();
+  if (values[1].toFloat() != note.noteData) note.laneAsWritten = values[1].toFloat();
   note.sustainLength = values.size() > 2 ? values[2].toFloat() : 0;
   if (values.size() > 3) note.extra.assign(values.begin() + 3, values.end());
   return note;

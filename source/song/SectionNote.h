@@ -4,6 +4,7 @@
 // lane % 4 is the direction. Values past the third are kept as they were read,
 // so a chart written back holds them.
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "runtime/Dynamic.h"
@@ -15,6 +16,9 @@ struct SectionNote {
   int32_t noteData = 0;
   double sustainLength = 0;
   std::vector<rt::Dynamic> extra;
+  // The lane as the chart wrote it, when that was not a whole number: which
+  // side a note belongs to is decided on it.
+  std::optional<double> laneAsWritten;
 };
 
 }  // namespace beatwick

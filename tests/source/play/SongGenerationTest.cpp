@@ -4,6 +4,12 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "runtime/TraceFunction.h"
 
 #include "tests/source/play/PlayTestSupport.h"
 
@@ -76,6 +82,73 @@ TEST_F(SongGenerationTest, NegativeTimesClampAndTheGlobalOffsetAdds) {
   ASSERT_EQ(notes.size(), 2u);
   EXPECT_EQ(notes[0]->strumTime, 0);
   EXPECT_EQ(notes[1]->strumTime, 105);
+}
+
+// Holds from chart data are cut where the song ends (its last section or
+// last note, plus a closing bar), with one message for the whole chart.
+TEST_F(SongGenerationTest, HoldsAreCutAtTheEndOfTheSongWithOneMessage) {
+  std::vector<std::string> traces;
+  rt::setTraceFunction([&](std::string_view, int, std::string_view message) { traces.emplace_back(message); });
+  // 100 bpm: a step is 150 ms, the one section ends at 2400 ms, holds at 2400 + 16 steps = 4800 ms.
+  struct Row {
+    double sustain;
+    size_t pieces;
+  };
+  const Row rows[] = {
+      {449, 2},                                        // within the song: as the chart says
+      {3800, 25},                                      // ends right at the limit
+      {1e9, 25},                                       // millions of pieces without the cut
+      {4e11, 25},                                      // beyond a 32-bit piece count
+      {std::numeric_limits<double>::infinity(), 0},  // not a length at all
+      {std::numeric_limits<double>::quiet_NaN(), 0},
+  };
+  std::vector<ChartNote> notes;
+  for (int32_t lane = 0; lane < static_cast<int32_t>(std::size(rows)); ++lane) {
+    notes.push_back({1000, lane, rows[lane].sustain});
+  }
+  start(makeChart("Wobbet", 100, {notes}));
+  rt::setTraceFunction(nullptr);
+  std::vector<size_t> pieces(std::size(rows), 0);
+  for (Note* note : generated()) {
+    if (note->isSustainNote) ++pieces[static_cast<size_t>(note->noteData + (note->mustPress ? 0 : 4))];
+  }
+  for (size_t lane = 0; lane < std::size(rows); ++lane) {
+    EXPECT_EQ(pieces[lane], rows[lane].pieces) << "sustain " << rows[lane].sustain;
+  }
+  const auto cut = std::count_if(traces.begin(), traces.end(),
+                                 [](const std::string& line) { return line.find("were cut there") != std::string::npos; });
+  EXPECT_EQ(cut, 1);
+}
+
+TEST_F(SongGenerationTest, AHoldOfAHundredMillionMillisecondsBuildsAFewPieces) {
+  const char* source = std::getenv("BEATWICK_SOURCE_DIR");
+  ASSERT_NE(source, nullptr);
+  std::ifstream file(std::string(source) + "/tests/data/fault-cases/chart-huge-sustain.json");
+  ASSERT_TRUE(file);
+  const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  auto chart = Song::parseJSONshit(text);
+  ASSERT_EQ(chart->notes.at(0).sectionNotes.at(0).sustainLength, 1e8);
+  start(chart);
+  // Cut at 2400 + 2400 ms from a note at 1000 ms: 3800 ms of 150 ms steps.
+  EXPECT_EQ(play->unspawnNotes.size() + static_cast<size_t>(play->notes->length), 1u + 25);
+}
+
+TEST_F(SongGenerationTest, AFractionalLaneTakesItsSideBeforeItIsTruncated) {
+  auto chart = Song::parseJSONshit(R"({"song": {"song": "Wobbet", "bpm": 100, "speed": 1, "needsVoices": false,
+    "player1": "zov", "player2": "tolp", "notes": [{"lengthInSteps": 16, "mustHitSection": true,
+    "sectionNotes": [[500, 3.5, 0], [600, 2.9, 0], [700, 6.5, 0], [800, 3, 0], [900, 4, 0]]}]}})");
+  start(chart);
+  struct Row {
+    int32_t lane;
+    bool player;
+  };
+  const Row rows[] = {{3, false}, {2, true}, {2, false}, {3, true}, {0, false}};  // 3.5 is past 3: the other side
+  const auto notes = generated();
+  ASSERT_EQ(notes.size(), std::size(rows));
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    EXPECT_EQ(notes[i]->noteData, rows[i].lane) << i;
+    EXPECT_EQ(notes[i]->mustPress, rows[i].player) << i;
+  }
 }
 
 TEST_F(SongGenerationTest, OffsetFileIsReadSafely) {
