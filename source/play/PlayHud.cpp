@@ -58,6 +58,7 @@ void PlayHud::buildSongPosition(PlayState& play, double barMax) {
                                          static_cast<int32_t>(background->width - 8),
                                          static_cast<int32_t>(background->height - 8), rt::Ref<rt::Object>(&play),
                                          "songPositionBar", 0, barMax);
+  bar->set_numDivisions(1000);  // a tenth of a percent: the fill moves smoothly, not in 1 % jumps
   bar->scrollFactor->set(0, 0);
   bar->createFilledBar(0xFF808080u, 0xFF00FF00u);
   play.add(bar);

@@ -11,6 +11,7 @@
 #include "brindlekit/tweens/BkTween.h"
 #include "runtime/AnonObject.h"
 #include "source/stage/Character.h"
+#include "runtime/Trace.h"
 #include "source/song/Conductor.h"
 #include "source/play/Note.h"
 #include "source/shell/Paths.h"
@@ -153,6 +154,13 @@ void PlayState::startSong() {
   if (BkG::sound->music) BkG::sound->music->onComplete = [this] { endSong(); };
   vocals->play();
   songLength = BkG::sound->music ? BkG::sound->music->get_length() : 0;
+  if (musicIsSilent()) {
+    // No completion will ever come from a silent music: the clock runs on
+    // and the song ends after its chart.
+    songLength = silentSongEnd_;
+    RT_TRACE("No playable instrumental for " + SONG->song + ": the song runs on its own clock and ends at " +
+             rt::Dynamic::floatToString(silentSongEnd_) + " ms");
+  }
 
   if (settings_.songPosition) {
     remove(songPosBG);
@@ -179,6 +187,17 @@ void PlayState::resyncVocals() {
   vocals->set_time(Conductor::songPosition);
   vocals->play();
   reportPresence(presenceDetails(), presenceState());
+}
+
+bool PlayState::musicIsSilent() {
+  const auto& music = BkG::sound ? BkG::sound->music : nullptr;
+  return !music || !music->sound() || !(music->get_length() > 0);
+}
+
+void PlayState::endSilentSong() {
+  if (!songStarted || silentSongEnded_ || Conductor::songPosition < silentSongEnd_ || !musicIsSilent()) return;
+  silentSongEnded_ = true;
+  endSong();
 }
 
 }  // namespace beatwick

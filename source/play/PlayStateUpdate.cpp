@@ -100,6 +100,7 @@ void PlayState::update(double elapsed) {
   if (generatedMusic) stepNotes();
   if (settings_.cpuStrums) resetOpponentReceptors();
   if (!inCutscene) keyShit();
+  endSilentSong();
 }
 
 void PlayState::feedModchart(double elapsed) {
