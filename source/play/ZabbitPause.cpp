@@ -68,6 +68,10 @@ void ZabbitPause::update(double elapsed) {
       if (replaySelect) {
         BkG::switchState(rt::make<PlayState>());
       } else {
+        // Leaving play: a replay's bot play, scroll speed and direction give
+        // way to the player's own settings, and scores count again.
+        PlayState::restorePlayerSettings();
+        PlayState::loadRep = false;
         BkG::switchState(rt::make<MainMenuState>());
       }
     }
