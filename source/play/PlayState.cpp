@@ -110,7 +110,7 @@ void PlayState::initStatics() {
 }
 
 PlayState::PlayState(rt::Ref<brindlekit::TransitionData> transIn, rt::Ref<brindlekit::TransitionData> transOut)
-    : MusicBeatState(std::move(transIn), std::move(transOut)) {
+    : MusicBeatState(std::move(transIn), std::move(transOut)), wiggleShit(rt::make<WiggleEffect>()) {
   // A restart (BkG::resetState) makes a new play by its registered class.
   registerClass();
 }

@@ -29,6 +29,9 @@
 #include "source/song/JudgementCounts.h"
 #include "source/song/Replay.h"
 #include "source/song/Song.h"
+#include "source/stage/BackgroundDancer.h"
+#include "source/stage/BackgroundGirls.h"
+#include "source/stage/WiggleEffect.h"
 
 namespace beatwick {
 
@@ -88,6 +91,7 @@ class PlayState : public MusicBeatState {
   static void registerClass();
 
   // --- instance fields ---
+  bool halloweenLevel = false;
   double songLength = 0;
   rt::Ref<brindlekit::BkText> vestoEngineWatermark;
   std::string storyDifficultyText;
@@ -123,15 +127,33 @@ class PlayState : public MusicBeatState {
   // Times of recent player hits, oldest first (a vector, so counting the
   // hits of the last second allocates nothing once it has grown).
   std::vector<Clock::time_point> notesHitArray;
+  int32_t currentFrames = 0;
   std::vector<std::string> dialogue = {"tolp:blah blah blah", "zov:coolswag"};
+  // Props of stages this game does not build; kept so scripts reading them
+  // by name get the nothing they always got.
+  rt::Ref<brindlekit::BkSprite> halloweenBG;
+  bool isHalloween = false;
+  rt::Ref<SpriteGroup> sorvelCityLights;
+  rt::Ref<brindlekit::BkSprite> sorvelTrain;
+  rt::Ref<brindlekit::BkSound> trainSound;
+  rt::Ref<brindlekit::BkSprite> mobrey;
+  rt::Ref<brindlekit::BkTypedGroup<BackgroundDancer>> grpMobreyDancers;
+  rt::Ref<brindlekit::BkSprite> fastCar;
   rt::Ref<brindlekit::BkText> songName;
+  rt::Ref<brindlekit::BkSprite> upperBoppers;
+  rt::Ref<brindlekit::BkSprite> bottomBoppers;
+  rt::Ref<brindlekit::BkSprite> santa;
   rt::Ref<brindlekit::BkSprite> varno;
+  bool fc = true;
+  rt::Ref<BackgroundGirls> bgGirls;
+  rt::Ref<WiggleEffect> wiggleShit;
   bool talking = true;
   int32_t songScore = 0;
   int32_t songScoreDef = 0;
   rt::Ref<brindlekit::BkText> scoreTxt;
   rt::Ref<brindlekit::BkText> replayTxt;
   double defaultCamZoom = 1.05;
+  rt::Ref<rt::Object> funneEffect;
   bool inCutscene = false;
   bool triggeredAlready = false;
   bool allowedToHeadbang = false;
@@ -140,19 +162,40 @@ class PlayState : public MusicBeatState {
   bool executeModchart = false;
   rt::Ref<brindlekit::BkTimer> startTimer;
   bool perfectMode = false;
+  std::vector<rt::Ref<WiggleEffect>> luaWiggles;
   int32_t previousFrameTime = 0;
   int32_t lastReportedPlayheadPosition = 0;
   double songTime = 0;
   bool songStarted = false;
+  int32_t debugNum = 0;
   bool paused = false;
   bool startedCountdown = false;
   bool canPause = true;
   int32_t nps = 0;
   int32_t maxNPS = 0;
+  bool endingSong = false;
+  std::vector<double> hits;
+  double offsetTest = 0;
   int32_t timeShown = 0;
   rt::Ref<brindlekit::BkText> currentTimingShown;
+  bool upHold = false;
+  bool downHold = false;
+  bool rightHold = false;
+  bool leftHold = false;
   int32_t mashing = 0;
   int32_t mashViolations = 0;
+  int32_t etternaModeScore = 0;
+  bool fastCarCanDrive = true;
+  bool trainMoving = false;
+  double trainFrameTiming = 0;
+  int32_t trainCars = 8;
+  bool trainFinishing = false;
+  int32_t trainCooldown = 0;
+  bool startedMoving = false;
+  bool danced = false;
+  int32_t lightningStrikeBeat = 0;
+  int32_t lightningOffset = 8;
+  int32_t curLight = 0;
   // The dialogue box the intro shows (null when dialogue boxes are not available).
   rt::Ref<brindlekit::BkBasic> dialogueBox;
 
@@ -284,6 +327,11 @@ class PlayState : public MusicBeatState {
   // Song end pieces.
   void nextStorySong();
   void endWeek();
+  // True when the music started for the song has nothing to play (missing or
+  // unreadable): the play then runs on its own clock.
+  static bool musicIsSilent();
+  // Ends a song without playable music once its clock passes its end.
+  void endSilentSong();
 
   // Everything the score line is made from; the line is rebuilt only when
   // one of these changed since it was last made.
@@ -308,6 +356,10 @@ class PlayState : public MusicBeatState {
   std::vector<PopUp> popUps_;
   rt::Ref<brindlekit::BkText> timingText_;
   int32_t countdownTick_ = 0;
+  // Where a song without playable music ends: its chart's end or its last
+  // note's, whichever is later.
+  double silentSongEnd_ = 0;
+  bool silentSongEnded_ = false;
   int32_t walkIndex_ = -1;
   double frameSpeed_ = 1;
 };

@@ -59,7 +59,10 @@ void PlayState::stepHit() {
     luaModchart->setVar("curStep", rt::Dynamic(curStep));
     luaModchart->executeState("stepHit", {rt::Dynamic(curStep)});
   }
-  if (music) songLength = music->get_length();
+  if (music && !musicIsSilent()) songLength = music->get_length();
+  // The playing texts, with the time left to the song's end.
+  DiscordClient::changePresence(presenceDetails(), presenceState().substr(1), iconRPC, true,
+                                songLength - Conductor::songPosition);
 }
 
 namespace {
@@ -106,6 +109,8 @@ void PlayState::beatHit() {
     if (section.changeBPM && section.bpm) Conductor::changeBPM(*section.bpm);
     if (section.mustHitSection && tolp && tolp->curCharacter != "duv") tolp->dance();
   }
+  // The wave effect takes the beat length in milliseconds as its time step.
+  if (wiggleShit) wiggleShit->update(Conductor::crochet);
 
   auto pulse = [this] {
     BkG::camera->set_zoom(BkG::camera->zoom + 0.015);
@@ -132,7 +137,9 @@ void PlayState::endSong() {
   if (!loadRep) {
     rep->SaveReplay(saveNotes, *SONG, storyDifficulty);
   } else {
+    // The replay is over: its settings and its mode end with it.
     restorePlayerSettings();
+    loadRep = false;
   }
   if (SaveValue::number("fpsCap") > 290) {
     if (Main* root = Main::current()) root->setFPSCap(290);

@@ -1,0 +1,157 @@
+// The play state's fields and statics by name, as scripts read them: every
+// field in its place in the list, the values a new play starts with, the
+// lists a play builds, and the object statics written by name.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "runtime/DynamicArray.h"
+#include "runtime/Error.h"
+#include "runtime/Reflect.h"
+#include "runtime/Type.h"
+#include "source/stage/Character.h"
+#include "source/stage/WiggleEffect.h"
+#include "tests/source/play/PlayTestSupport.h"
+
+namespace beatwick::test {
+namespace {
+
+class PlayStateFieldsTest : public PlayTest {
+ protected:
+  static rt::Dynamic of(PlayState& state) { return rt::Dynamic(rt::Ref<rt::Object>(&state)); }
+  static rt::Dynamic playClass() { return rt::Dynamic(rt::Type::resolveClass("PlayState")); }
+};
+
+TEST_F(PlayStateFieldsTest, EveryInstanceFieldIsListedInDeclarationOrder) {
+  const std::vector<std::string> declared = {
+      "halloweenLevel", "songLength", "vestoEngineWatermark", "storyDifficultyText", "iconRPC", "detailsText",
+      "detailsPausedText", "vocals", "notes", "unspawnNotes", "strumLine", "curSection", "camFollow", "camZooming",
+      "curSong", "duvSpeed", "health", "combo", "accuracy", "accuracyDefault", "totalNotesHit",
+      "totalNotesHitDefault", "totalPlayed", "ss", "healthBarBG", "healthBar", "songPositionBar", "generatedMusic",
+      "startingSong", "iconP1", "iconP2", "camHUD", "camGame", "notesHitArray", "currentFrames", "dialogue",
+      "halloweenBG", "isHalloween", "sorvelCityLights", "sorvelTrain", "trainSound", "mobrey", "grpMobreyDancers",
+      "fastCar", "songName", "upperBoppers", "bottomBoppers", "santa", "varno", "fc", "bgGirls", "wiggleShit",
+      "talking", "songScore", "songScoreDef", "scoreTxt", "replayTxt", "defaultCamZoom", "funneEffect", "inCutscene",
+      "triggeredAlready", "allowedToHeadbang", "botPlayState", "saveNotes", "executeModchart", "startTimer",
+      "perfectMode", "luaWiggles", "previousFrameTime", "lastReportedPlayheadPosition", "songTime", "songStarted",
+      "debugNum", "paused", "startedCountdown", "canPause", "nps", "maxNPS", "endingSong", "hits", "offsetTest",
+      "timeShown", "currentTimingShown", "upHold", "downHold", "rightHold", "leftHold", "mashing", "mashViolations",
+      "etternaModeScore", "fastCarCanDrive", "trainMoving", "trainFrameTiming", "trainCars", "trainFinishing",
+      "trainCooldown", "startedMoving", "danced", "lightningStrikeBeat", "lightningOffset", "curLight"};
+  auto play = rt::make<PlayState>();
+  std::vector<std::string> listed;
+  for (const std::string& name : rt::Reflect::fields(of(*play))) {
+    if (std::find(declared.begin(), declared.end(), name) != declared.end()) listed.push_back(name);
+  }
+  EXPECT_EQ(listed, declared);
+}
+
+TEST_F(PlayStateFieldsTest, ANewPlayReadsTheStartingValuesByName) {
+  struct Row {
+    const char* name;
+    rt::Dynamic value;
+  };
+  const Row rows[] = {
+      {"halloweenLevel", rt::Dynamic(false)}, {"currentFrames", rt::Dynamic(0)},
+      {"isHalloween", rt::Dynamic(false)},    {"fc", rt::Dynamic(true)},
+      {"debugNum", rt::Dynamic(0)},           {"endingSong", rt::Dynamic(false)},
+      {"offsetTest", rt::Dynamic(0.0)},       {"upHold", rt::Dynamic(false)},
+      {"downHold", rt::Dynamic(false)},       {"rightHold", rt::Dynamic(false)},
+      {"leftHold", rt::Dynamic(false)},       {"etternaModeScore", rt::Dynamic(0)},
+      {"fastCarCanDrive", rt::Dynamic(true)}, {"trainMoving", rt::Dynamic(false)},
+      {"trainFrameTiming", rt::Dynamic(0.0)}, {"trainCars", rt::Dynamic(8)},
+      {"trainFinishing", rt::Dynamic(false)}, {"trainCooldown", rt::Dynamic(0)},
+      {"startedMoving", rt::Dynamic(false)},  {"danced", rt::Dynamic(false)},
+      {"lightningStrikeBeat", rt::Dynamic(0)}, {"lightningOffset", rt::Dynamic(8)},
+      {"curLight", rt::Dynamic(0)},           {"halloweenBG", rt::Dynamic()},
+      {"sorvelCityLights", rt::Dynamic()},    {"sorvelTrain", rt::Dynamic()},
+      {"trainSound", rt::Dynamic()},          {"mobrey", rt::Dynamic()},
+      {"grpMobreyDancers", rt::Dynamic()},    {"fastCar", rt::Dynamic()},
+      {"upperBoppers", rt::Dynamic()},        {"bottomBoppers", rt::Dynamic()},
+      {"santa", rt::Dynamic()},               {"bgGirls", rt::Dynamic()},
+      {"funneEffect", rt::Dynamic()},
+  };
+  auto play = rt::make<PlayState>();
+  for (const Row& row : rows) {
+    EXPECT_EQ(rt::Reflect::getProperty(of(*play), row.name), row.value) << row.name;
+  }
+  // The writable ones keep what a script writes.
+  rt::Reflect::setField(of(*play), "trainCars", rt::Dynamic(3));
+  EXPECT_EQ(play->trainCars, 3);
+  const rt::Dynamic wiggle = rt::Reflect::getProperty(of(*play), "wiggleShit");
+  ASSERT_TRUE(wiggle.isInstance()) << "a new wave effect";
+  EXPECT_NE(rt::dynamicCast<WiggleEffect>(wiggle.asInstance()), nullptr);
+  for (const char* empty : {"hits", "luaWiggles", "unspawnNotes", "saveNotes", "notesHitArray"}) {
+    const rt::Dynamic list = rt::Reflect::getProperty(of(*play), empty);
+    ASSERT_TRUE(list.isArray()) << empty;
+    EXPECT_EQ(list.asArray()->items.size(), 0u) << empty;
+  }
+}
+
+TEST_F(PlayStateFieldsTest, TheListsAPlayBuildsAreReachableByName) {
+  setting("botplay", rt::Dynamic(true));
+  start(makeChart("Wobbet", 100, {{{500, 0}, {700, 1, 300}, {2000, 2}}}));
+  const rt::Dynamic unspawned = rt::Reflect::getProperty(of(*play), "unspawnNotes");
+  ASSERT_TRUE(unspawned.isArray());
+  ASSERT_EQ(unspawned.asArray()->items.size(), play->unspawnNotes.size());
+  EXPECT_EQ(unspawned.asArray()->items.front().asInstance().get(), play->unspawnNotes.front().get());
+  runTo(1200);  // bot play hits the first notes
+  ASSERT_FALSE(play->saveNotes.empty());
+  const rt::Dynamic saved = rt::Reflect::getProperty(of(*play), "saveNotes");
+  ASSERT_EQ(saved.asArray()->items.size(), play->saveNotes.size());
+  EXPECT_EQ(saved.asArray()->items.front().toFloat(), play->saveNotes.front());
+  EXPECT_EQ(rt::Reflect::getProperty(of(*play), "notesHitArray").asArray()->items.size(), play->notesHitArray.size());
+}
+
+TEST_F(PlayStateFieldsTest, StaticsAreWrittenByNameAndRefuseObjectsOfAnotherKind) {
+  start(makeChart("Wobbet", 100, {{{500, 0}}}));
+  const rt::Dynamic statics = playClass();
+  ASSERT_TRUE(statics.isClass());
+
+  auto bools = rt::make<rt::DynamicArray>();
+  for (bool value : {true, false, false, true}) bools->push(rt::Dynamic(value));
+  rt::Reflect::setField(statics, "noteBools", rt::Dynamic(bools));
+  EXPECT_EQ(PlayState::noteBools, (std::array<bool, 4>{true, false, false, true}));
+  EXPECT_EQ(rt::Reflect::field(statics, "noteBools").asArray()->items.at(3), rt::Dynamic(true));
+
+  struct Row {
+    const char* name;
+    rt::Dynamic value;  // an object of the static's own class
+    std::function<rt::Object*()> stored;
+  };
+  const rt::Dynamic aSprite(rt::Ref<rt::Object>(rt::make<brindlekit::BkSprite>()));
+  const std::vector<Row> rows = {
+      {"tolp", rt::Dynamic(rt::Ref<rt::Object>(PlayState::duv)), [] { return PlayState::tolp.get(); }},
+      {"duv", rt::Dynamic(rt::Ref<rt::Object>(PlayState::tolp)), [] { return PlayState::duv.get(); }},
+      {"zovrel", rt::Dynamic(rt::Ref<rt::Object>(PlayState::zovrel)), [] { return PlayState::zovrel.get(); }},
+      {"SONG", rt::Dynamic(rt::Ref<rt::Object>(makeChart("Bishel", 120, {}))), [] { return PlayState::SONG.get(); }},
+      {"rep", rt::Dynamic(rt::Ref<rt::Object>(rt::make<Replay>("na"))), [] { return PlayState::rep.get(); }},
+      {"songPosBG", aSprite, [] { return PlayState::songPosBG.get(); }},
+      {"prevCamFollow", aSprite, [] { return PlayState::prevCamFollow.get(); }},
+      {"playerStrums", rt::Dynamic(rt::Ref<rt::Object>(PlayState::cpuStrums)),
+       [] { return PlayState::playerStrums.get(); }},
+      {"instance", rt::Dynamic(rt::Ref<rt::Object>(play)), [] { return PlayState::instance; }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    rt::Reflect::setField(statics, row.name, row.value);
+    EXPECT_EQ(row.stored(), row.value.asInstance().get());
+    EXPECT_EQ(rt::Reflect::field(statics, row.name).asInstance().get(), row.value.asInstance().get());
+    EXPECT_THROW(rt::Reflect::setField(statics, row.name, rt::Dynamic(42)), rt::Error);
+    EXPECT_EQ(row.stored(), row.value.asInstance().get()) << "a refused value changes nothing";
+  }
+  EXPECT_THROW(rt::Reflect::setField(statics, "tolp", aSprite), rt::Error) << "a sprite is no character";
+  rt::Reflect::setField(statics, "prevCamFollow", rt::Dynamic());
+  EXPECT_EQ(PlayState::prevCamFollow, nullptr);
+  auto playlist = rt::make<rt::DynamicArray>();
+  playlist->push(rt::Dynamic("Plinket"));
+  rt::Reflect::setField(statics, "storyPlaylist", rt::Dynamic(playlist));
+  EXPECT_EQ(PlayState::storyPlaylist, (std::vector<std::string>{"Plinket"}));
+}
+
+}  // namespace
+}  // namespace beatwick::test
