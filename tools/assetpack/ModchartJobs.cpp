@@ -18,6 +18,8 @@ constexpr const char* kFolder = "assets/data/dimbaloo/";
 // that sway while notes are on screen, a tilted HUD in the bridge section and
 // the opponent's call on every fourth bar.
 constexpr const char* kScript = R"(-- dimbaloo: the stage breathes with the song
+-- The receptors rest on the strum line; the defaultStrum globals are taken
+-- while they still slide in from 10 px above it.
 local swayFrom, swayTo = 64, 128
 local tiltFrom, tiltTo = 96, 112
 local glowing = false
@@ -43,7 +45,7 @@ function beatHit(beat)
   end
   if beat == swayTo then
     for i = 0, 7 do
-      tweenPosYAngle(i, _G["defaultStrum" .. i .. "Y"], 0, 0.4, "")
+      tweenPosYAngle(i, strumLineY, 0, 0.4, "")
     end
   end
 end
@@ -56,7 +58,7 @@ function update(elapsed)
   local t = songPos / 1000
   if curBeat >= swayFrom and curBeat < swayTo and anyNotes() then
     for i = 0, 7 do
-      setActorY(_G["defaultStrum" .. i .. "Y"] + 10 * math.sin(t * 4 + i * 0.6), i)
+      setActorY(strumLineY + 10 * math.sin(t * 4 + i * 0.6), i)
       setActorAngle(6 * math.sin(t * 2 + i), i)
     end
   end

@@ -3,6 +3,7 @@
 // cameras, HUD, window, notes, receptors and characters; errors name the bad
 // note or actor; a hook that fails is logged and the song goes on; and the
 // script is closed on every way out of play.
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -394,6 +395,27 @@ TEST_F(ModchartInPlayTest, TheShippedScriptKeepsThePlaysFramingOfTheSingers) {
     }
   }
   EXPECT_GT(scripted[7].zoom, plain[7].zoom) << "the pulse on beat 8";
+}
+
+TEST_F(ModchartInPlayTest, TheShippedScriptSwaysTheReceptorsAroundWhereTheyRest) {
+  previousDirectory = std::filesystem::current_path();
+  std::filesystem::current_path(packFolder());
+  setting("botplay", rt::Dynamic(true));
+  start(Song::loadFromJson("dimbaloo", "Dimbaloo"));
+  runTo(2500);  // the receptors have finished their entrance slide
+  ASSERT_NE(bridge(), nullptr);
+  const double rest = play->strumLine->y;
+  for (int32_t i = 0; i < 8; ++i) ASSERT_EQ(PlayState::strumLineNotes->at(i)->y, rest) << i;
+  ASSERT_GT(play->notes->length, 0) << "the sway runs while notes are on screen";
+  // Inside the sway section, at the song's start of time: each receptor sits
+  // 10 sin(0.6 i) px from its rest.
+  bridge()->setVar("curBeat", 64.0);
+  bridge()->setVar("songPos", 0.0);
+  bridge()->executeState("update", {rt::Dynamic(0.0)});
+  for (int32_t i = 0; i < 8; ++i) {
+    EXPECT_NEAR(PlayState::strumLineNotes->at(i)->y, rest + 10 * std::sin(i * 0.6), 1.0) << i;
+  }
+  EXPECT_EQ(tracedCount("Lua error"), 0);
 }
 
 }  // namespace
