@@ -347,6 +347,7 @@ void PlayState::die() {
   }
   // Without a game-over screen a lost song leads back to the menu.
   restorePlayerSettings();
+  loadRep = false;
   BkG::switchState(PlayScreens::menuOrFirstScreen(isStoryMode));
 }
 

@@ -57,21 +57,14 @@ class TapWatcher : public BkState {
   }
 };
 
-ActionsOn actionsOnKey(int32_t key) {
+// The three actions, each bound by `bind` with its own trigger.
+template <class Bind>
+ActionsOn actionsOn(Bind bind) {
   ActionsOn actions{rt::make<BkActionDigital>("down"), rt::make<BkActionDigital>("held"),
                     rt::make<BkActionDigital>("up")};
-  actions.down->addKey(key, JUST_PRESSED);
-  actions.held->addKey(key, PRESSED);
-  actions.up->addKey(key, JUST_RELEASED);
-  return actions;
-}
-
-ActionsOn actionsOnButton(int32_t button) {
-  ActionsOn actions{rt::make<BkActionDigital>("down"), rt::make<BkActionDigital>("held"),
-                    rt::make<BkActionDigital>("up")};
-  actions.down->addMouse(button, JUST_PRESSED);
-  actions.held->addMouse(button, PRESSED);
-  actions.up->addMouse(button, JUST_RELEASED);
+  bind(*actions.down, JUST_PRESSED);
+  bind(*actions.held, PRESSED);
+  bind(*actions.up, JUST_RELEASED);
   return actions;
 }
 
@@ -106,8 +99,12 @@ TEST_P(TapInGameTest, EveryTapIsSeenPressedThenReleased) {
   startGame(1280, 720, tap.updateRate, 50);
   ASSERT_TRUE(watcher && BkG::keys && BkG::mouse);
   frame(20);  // the step count per frame settles
-  watcher->keyActions = actionsOnKey(BkKey::SPACE);
-  watcher->buttonActions = actionsOnButton(BkMouseButton::LEFT);
+  watcher->keyActions = actionsOn([](BkActionDigital& action, BkInputState trigger) {
+    action.addKey(BkKey::SPACE, trigger);
+  });
+  watcher->buttonActions = actionsOn([](BkActionDigital& action, BkInputState trigger) {
+    action.addMouse(BkMouseButton::LEFT, trigger);
+  });
   for (const std::string& events : tap.eventsBeforeFrame) {
     for (char event : events) push(event);
     frame(20);

@@ -88,13 +88,7 @@ TEST_F(PlaySongEndTest, FreePlayReturnsToItsMenuAndSavesTheScore) {
 }
 
 TEST_F(PlaySongEndTest, LeavingAReplayAnyWayGivesThePlayersSettingsBack) {
-  setting("scrollSpeed", rt::Dynamic(2.4));
-  setting("botplay", rt::Dynamic(false));
-  setting("downscroll", rt::Dynamic(true));
-  PlayState::loadRep = true;
-  PlayState::rep = rt::make<Replay>("na");
-  PlayState::rep->replay.noteSpeed = 1.5;
-  PlayState::rep->replay.isDownscroll = false;
+  prepareReplay();
   auto chart = makeChart("Wobbet", 100, {{{1000, 0}}});
   start(chart);
   EXPECT_EQ(brindlekit::BkG::save->data->get("scrollSpeed").toFloat(), 1.5);

@@ -15,6 +15,7 @@
 #include "runtime/Type.h"
 #include "source/stage/Character.h"
 #include "source/stage/WiggleEffect.h"
+#include "source/stage/Zovrel.h"
 #include "tests/source/play/PlayTestSupport.h"
 
 namespace beatwick::test {

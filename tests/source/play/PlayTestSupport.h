@@ -102,6 +102,17 @@ class PlayTest : public GameTest {
   }
 
   void setting(const char* key, rt::Dynamic value) { brindlekit::BkG::save->data->set(key, std::move(value)); }
+  // The player's own settings (scroll speed 2.4, no bot play, downscroll)
+  // and a replay to play instead (speed 1.5, upscroll).
+  void prepareReplay() {
+    setting("scrollSpeed", rt::Dynamic(2.4));
+    setting("botplay", rt::Dynamic(false));
+    setting("downscroll", rt::Dynamic(true));
+    PlayState::loadRep = true;
+    PlayState::rep = rt::make<Replay>("na");
+    PlayState::rep->replay.noteSpeed = 1.5;
+    PlayState::rep->replay.isDownscroll = false;
+  }
 
   // Switches to a new play of `song` and runs its first step.
   rt::Ref<PlayState> start(const rt::Ref<Song>& song) {

@@ -31,13 +31,7 @@ class ReplayWayOutTest : public PlayTest {
     PlayScreens::freeplayMenu = [] { return rt::make<brindlekit::BkState>(); };
   }
   void startReplay() {
-    setting("scrollSpeed", rt::Dynamic(2.4));
-    setting("botplay", rt::Dynamic(false));
-    setting("downscroll", rt::Dynamic(true));
-    PlayState::loadRep = true;
-    PlayState::rep = rt::make<Replay>("na");
-    PlayState::rep->replay.noteSpeed = 1.5;
-    PlayState::rep->replay.isDownscroll = false;
+    prepareReplay();
     start(makeChart("Wobbet", 100, {{{4000, 0}}}));
     runTo(300);
   }
@@ -78,6 +72,7 @@ TEST_F(ReplayWayOutTest, EveryWayOutGivesThePlayersSettingsBack) {
       {"lost without a game-over screen", [&] {
          PlayScreens::gameOver = nullptr;
          play->health = 0;
+         step();
          step();
        }},
   };
