@@ -56,6 +56,31 @@ void ModchartLimits::countHook(lua_State* L, lua_Debug*) {
   luaL_error(L, "%s", limits.exceeded_.c_str());
 }
 
+void ModchartLimits::guardProtectedCalls(lua_State* L) {
+  for (const char* name : {"pcall", "xpcall"}) {
+    lua_getfield(L, LUA_GLOBALSINDEX, name);
+    if (!lua_isfunction(L, -1)) {
+      lua_pop(L, 1);
+      continue;
+    }
+    lua_pushcclosure(L, &ModchartLimits::guardedProtectedCall, 1);
+    lua_setfield(L, LUA_GLOBALSINDEX, name);
+  }
+}
+
+int ModchartLimits::guardedProtectedCall(lua_State* L) {
+  // The library's own pcall never raises; called plainly it leaves its
+  // status and results on the stack.
+  lua_pushvalue(L, lua_upvalueindex(1));
+  lua_insert(L, 1);
+  lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
+  void* self = nullptr;
+  lua_getallocf(L, &self);
+  const auto& limits = *static_cast<const ModchartLimits*>(self);
+  if (!limits.exceeded_.empty()) luaL_error(L, "%s", limits.exceeded_.c_str());
+  return lua_gettop(L);
+}
+
 int ModchartLimits::call(lua_State* L, int arguments, int results) {
   // A call made while another is running (a game function the script
   // called calling back into it) spends the outer call's budget.

@@ -31,6 +31,10 @@ class ModchartLimits {
   // A new state whose allocations are counted by this object; null when
   // even that could not be had. The object must outlive the state.
   lua_State* newState();
+  // Replaces the state's pcall and xpcall (made by newState) with ones that
+  // pass on a limit's error instead of catching it, so a script cannot loop
+  // around the error that ends it.
+  static void guardProtectedCalls(lua_State* state);
   // lua_pcall under the budget and the memory limit; the call's status.
   int call(lua_State* state, int arguments, int results);
   // Why the last call was ended by a limit ("" when none ended it).
@@ -42,6 +46,7 @@ class ModchartLimits {
  private:
   static void* allocate(void* self, void* block, size_t oldSize, size_t newSize);
   static void countHook(lua_State* state, lua_Debug* debug);
+  static int guardedProtectedCall(lua_State* state);
 
   int64_t executed_ = 0;
   size_t bytesInUse_ = 0;

@@ -196,6 +196,7 @@ bool ModchartState::open() {
   openBridge = this;
   generation_ = ++bridgesOpened;
   ModchartSandbox::open(lua_);
+  ModchartLimits::guardProtectedCalls(lua_);
   RT_TRACE(std::string("Lua version: ") + LUA_VERSION);
   RT_TRACE(std::string("LuaJIT version: ") + LUAJIT_VERSION);
 

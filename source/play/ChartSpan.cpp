@@ -35,9 +35,9 @@ double ChartSpan::end(const Song& song) {
   return last;
 }
 
-double ChartSpan::holdLimit(const Song& song) {
-  return end(song) + (usableTempo(song.bpm) ? 16 * stepLength(song.bpm) : 0);
-}
+double ChartSpan::bar(const Song& song) { return usableTempo(song.bpm) ? 16 * stepLength(song.bpm) : 0; }
+
+double ChartSpan::holdLimit(const Song& song) { return end(song) + bar(song); }
 
 double ChartSpan::boundedSustain(double strumTime, double sustain, double limit) {
   if (!std::isfinite(sustain) || !(sustain > 0)) return 0;

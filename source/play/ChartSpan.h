@@ -16,7 +16,9 @@ class ChartSpan {
   static double length(const Song& song);
   // The later of `length` and the last note's time, in chart time.
   static double end(const Song& song);
-  // Where holds are cut: `end` plus one bar at the starting tempo.
+  // One bar (16 steps) at the starting tempo; 0 without a usable tempo.
+  static double bar(const Song& song);
+  // Where holds are cut: `end` plus one bar.
   static double holdLimit(const Song& song);
   // The hold cut so that it ends by `limit`: never negative, and 0 when it
   // is not a finite number.

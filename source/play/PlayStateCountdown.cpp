@@ -196,6 +196,8 @@ bool PlayState::musicIsSilent() {
 
 void PlayState::endSilentSong() {
   if (!songStarted || silentSongEnded_ || Conductor::songPosition < silentSongEnd_ || !musicIsSilent()) return;
+  // The last notes are still judged (hit, or missed once they pass) first.
+  if (!unspawnNotes.empty() || notes->length > 0) return;
   silentSongEnded_ = true;
   endSong();
 }

@@ -82,7 +82,9 @@ void PlayState::generateSong(const std::string&) {
     RT_TRACE(song.song + ": " + std::to_string(holdsCut) + " hold(s) ran past the end of the song (" +
              rt::Dynamic::floatToString(holdLimit) + " ms) and were cut there");
   }
-  silentSongEnd_ = std::max(ChartSpan::end(song) + shift, lastNoteEnd);
+  // Without music the song ends at the chart's end, and never sooner than a
+  // bar after its last note, so that note is judged and has its outro.
+  silentSongEnd_ = std::max(ChartSpan::end(song) + shift, lastNoteEnd + ChartSpan::bar(song));
   std::stable_sort(unspawnNotes.begin(), unspawnNotes.end(),
                    [](const rt::Ref<Note>& a, const rt::Ref<Note>& b) { return sortByShit(*a, *b) < 0; });
   // Spawning takes notes from the front; keep them back to front so it pops.

@@ -65,6 +65,33 @@ TEST_F(ModchartLimitsTest, AScriptThatKeepsAllocatingIsStoppedAtTheMemoryLimit) 
   }
 }
 
+TEST_F(ModchartLimitsTest, CatchingTheLimitsErrorDoesNotKeepAScriptRunning) {
+  const char* const scripts[] = {
+      "function beatHit() while true do pcall(function() while true do end end) end end",
+      "function beatHit() while true do xpcall(function() while true do end end, function(e) return e end) end end",
+      "function beatHit() while true do pcall(string.rep, 'z', 1024 * 1024 * 1024) end end",
+      "function beatHit() local ok = pcall(function() while true do end end) while not ok do end end",
+  };
+  for (const char* script : scripts) {
+    SCOPED_TRACE(script);
+    traces.clear();
+    open(script);
+    ASSERT_TRUE(bridge->isOpen());
+    bridge->executeState("beatHit", {rt::Dynamic(4)});
+    EXPECT_FALSE(bridge->isOpen());
+    EXPECT_EQ(tracedCount("Modchart stopped in beatHit: "), 1);
+  }
+}
+
+TEST_F(ModchartLimitsTest, ProtectedCallsStillCatchTheScriptsOwnErrors) {
+  open("function beatHit() local ok, message = pcall(error, 'mine') "
+       "if not ok and message == 'mine' then caught = 1 else caught = 0 end end");
+  bridge->executeState("beatHit", {rt::Dynamic(4)});
+  EXPECT_TRUE(bridge->isOpen());
+  EXPECT_EQ(bridge->getVar("caught", "float"), rt::Dynamic(1.0));
+  EXPECT_EQ(tracedCount("Modchart stopped"), 0);
+}
+
 TEST_F(ModchartLimitsTest, MemoryIsCountedAndRefusedBeyondTheLimit) {
   ModchartLimits limits;
   lua_State* L = limits.newState();

@@ -132,9 +132,19 @@ class PlayTest : public GameTest {
   void steps(int count) {
     for (int i = 0; i < count; ++i) step();
   }
-  // Steps until the clock reaches `position` ms.
+  // Steps until the clock reaches `position` ms. Fails instead of hanging
+  // when the clock stops first (the song ended, or play was left).
   void runTo(double position) {
-    while (Conductor::songPosition < position) step();
+    int stalledSteps = 0;
+    while (Conductor::songPosition < position) {
+      const double before = Conductor::songPosition;
+      step();
+      stalledSteps = Conductor::songPosition > before ? 0 : stalledSteps + 1;
+      if (stalledSteps > 600) {
+        ADD_FAILURE() << "the clock stopped at " << Conductor::songPosition << " ms, before " << position;
+        return;
+      }
+    }
   }
   void press(int key) { brindlekit::BkG::keys->getKey(key)->press(); }
   void release(int key) { brindlekit::BkG::keys->getKey(key)->release(); }

@@ -61,7 +61,8 @@ TEST_F(SilentSongTest, ASongWithoutItsInstrumentalEndsAfterItsChartAndSavesItsSc
     Highscore::initStatics();
     songLibraryWithInstrumental(c.instrumental);
     setting("songPosition", rt::Dynamic(true));
-    // One section at 100 bpm: the chart ends at 2400 ms.
+    // One section at 100 bpm ends at 2400 ms; a bar (2400 ms) after the
+    // last note is later: the song ends at 3400 ms.
     auto chart = makeChart("Wobbet", 100, {{{1000, 0}}});
     chart->validScore = true;
     start(chart);
@@ -71,8 +72,8 @@ TEST_F(SilentSongTest, ASongWithoutItsInstrumentalEndsAfterItsChartAndSavesItsSc
       step();
     }
     ASSERT_TRUE(menu) << "the song ended";
-    EXPECT_GE(Conductor::songPosition, 2400);
-    EXPECT_LT(Conductor::songPosition, 2400 + 20) << "right after the chart's end";
+    EXPECT_GE(Conductor::songPosition, 3400);
+    EXPECT_LT(Conductor::songPosition, 3400 + 20) << "right after a bar past the last note";
     EXPECT_EQ(game->_requestedState, menu);
     EXPECT_EQ(Highscore::getScore("Wobbet", PlayState::storyDifficulty), 777);
     EXPECT_EQ(tracedCount("No playable instrumental for Wobbet"), 1);
