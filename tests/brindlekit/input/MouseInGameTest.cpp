@@ -24,6 +24,7 @@
 #include "host/Mouse.h"
 #include "runtime/Reflect.h"
 #include "tests/brindlekit/input/RunningGameFixture.h"
+#include "tests/brindlekit/input/SdlTestEvents.h"
 
 namespace brindlekit::test {
 namespace {
@@ -59,31 +60,12 @@ class MouseInGameTest : public RunningGameTest<MouseWatcher> {
     ASSERT_TRUE(BkG::mouse);
     watcher->steps.clear();
   }
-  void push(SDL_Event event) { SDL_PushEvent(&event); }
+  void push(SDL_Event event) { sdl_events::push(event); }
   static SDL_Event button(uint32_t type, uint8_t which, int x, int y) {
-    SDL_Event e;
-    std::memset(&e, 0, sizeof e);
-    e.type = type;
-    e.button.button = which;
-    e.button.x = x;
-    e.button.y = y;
-    return e;
+    return sdl_events::mouseButton(type, which, x, y);
   }
-  static SDL_Event motion(int x, int y) {
-    SDL_Event e;
-    std::memset(&e, 0, sizeof e);
-    e.type = SDL_MOUSEMOTION;
-    e.motion.x = x;
-    e.motion.y = y;
-    return e;
-  }
-  static SDL_Event wheel(int y) {
-    SDL_Event e;
-    std::memset(&e, 0, sizeof e);
-    e.type = SDL_MOUSEWHEEL;
-    e.wheel.y = y;
-    return e;
-  }
+  static SDL_Event motion(int x, int y) { return sdl_events::mouseMotion(x, y); }
+  static SDL_Event wheel(int y) { return sdl_events::mouseWheel(y); }
 };
 
 TEST_F(MouseInGameTest, ButtonAndPositionTranscript) {

@@ -5,13 +5,13 @@
 // platform (SDL) mouse and key events and step the game frame by frame.
 #include <SDL.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "brindlekit/addons/ui/BkUIState.h"
 #include "brindlekit/addons/ui/interfaces/IBkUIWidget.h"
 #include "tests/brindlekit/input/RunningGameFixture.h"
+#include "tests/brindlekit/input/SdlTestEvents.h"
 
 namespace brindlekit::test {
 
@@ -40,39 +40,15 @@ class UIScreenTest : public RunningGameTest<TranscriptScreen> {
     startGame(1280, 720);
     ASSERT_TRUE(watcher);
   }
-  static void push(SDL_Event event) { SDL_PushEvent(&event); }
+  static void push(SDL_Event event) { sdl_events::push(event); }
   static SDL_Event mouseButton(uint32_t type, int x, int y) {
-    SDL_Event e;
-    std::memset(&e, 0, sizeof e);
-    e.type = type;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.x = x;
-    e.button.y = y;
-    return e;
+    return sdl_events::mouseButton(type, SDL_BUTTON_LEFT, x, y);
   }
-  static SDL_Event motion(int x, int y) {
-    SDL_Event e;
-    std::memset(&e, 0, sizeof e);
-    e.type = SDL_MOUSEMOTION;
-    e.motion.x = x;
-    e.motion.y = y;
-    return e;
-  }
+  static SDL_Event motion(int x, int y) { return sdl_events::mouseMotion(x, y); }
   static SDL_Event key(uint32_t type, SDL_Keycode sym, uint16_t mod = KMOD_NONE) {
-    SDL_Event e;
-    std::memset(&e, 0, sizeof e);
-    e.type = type;
-    e.key.keysym.sym = sym;
-    e.key.keysym.mod = mod;
-    return e;
+    return sdl_events::key(type, sym, mod);
   }
-  static SDL_Event text(const char* utf8) {
-    SDL_Event e;
-    std::memset(&e, 0, sizeof e);
-    e.type = SDL_TEXTINPUT;
-    std::strncpy(e.text.text, utf8, sizeof e.text.text - 1);
-    return e;
-  }
+  static SDL_Event text(const char* utf8) { return sdl_events::textInput(utf8); }
   // A left click at (x, y): move there, press, release, one frame each.
   void click(int x, int y) {
     push(motion(x, y));
