@@ -19,6 +19,7 @@
 #include "brindlekit/addons/ui/BkUITabMenu.h"
 #include "brindlekit/addons/ui/BkUIText.h"
 #include "brindlekit/addons/ui/BkUITypedButton.h"
+#include "brindlekit/addons/ui/BkUIWidgetReflection.h"
 #include "brindlekit/math/BkPoint.h"
 #include "brindlekit/math/BkRect.h"
 #include "brindlekit/util/BkTimer.h"
@@ -808,6 +809,7 @@ void BkUIReflection::registerClasses() {
   registerCheckBoxAndRadios();
   registerTextEntry();
   registerTabMenu();
+  BkUIWidgetReflection::registerClasses();
 }
 
 }  // namespace brindlekit

@@ -5,8 +5,8 @@
 
 #include "brindlekit/addons/ui/BkUI.h"
 #include "brindlekit/addons/ui/BkUIAssets.h"
+#include "brindlekit/addons/ui/BkUI9SliceSprite.h"
 #include "brindlekit/addons/ui/BkUIButton.h"
-#include "brindlekit/addons/ui/BkUISlicedSprite.h"
 #include "brindlekit/math/BkPoint.h"
 
 namespace brindlekit {
@@ -26,8 +26,8 @@ BkUITabMenu::BkUITabMenu(rt::Ref<BkSprite> back, std::vector<rt::Ref<BkUITypedBu
 void BkUITabMenu::construct() {
   BkUIGroup::construct();
   if (!_back) {
-    _back = rt::make<BkUISlicedSprite>(0, 0, BkUIAssets::IMG_CHROME_FLAT, std::vector<int32_t>{1, 1, 11, 11}, 200,
-                                       200);
+    _back = rt::make<BkUI9SliceSprite>(0, 0, BkUIAssets::IMG_CHROME_FLAT, display::Rectangle(0, 0, 200, 200),
+                                       std::vector<int32_t>{1, 1, 11, 11});
   }
   add(_back);
   if (_tabs.empty()) {

@@ -6,7 +6,7 @@
 
 #include "brindlekit/BkG.h"
 #include "brindlekit/addons/ui/BkUIAssets.h"
-#include "brindlekit/addons/ui/BkUISlice9Painter.h"
+#include "brindlekit/addons/ui/BkUI9SliceSprite.h"
 #include "brindlekit/addons/ui/BkUITypedButton.h"
 #include "brindlekit/graphics/BkGraphic.h"
 #include "brindlekit/math/BkPoint.h"
@@ -152,7 +152,7 @@ void BkUITypedButton::loadGraphicSlice9(const Assets* assets, int32_t width, int
       if (sliceArg) {
         const std::vector<int32_t> first = sliceList->empty() ? std::vector<int32_t>() : (*sliceList)[0];
         for (Bitmap& frame : bitmaps) {
-          if (frame) frame = BkUISlice9Painter::paint(*frame, W, H, first, tile, false);
+          if (frame) frame = BkUI9SliceSprite::paintBitmap(frame, W, H, first, tile, false);
         }
         if (bitmaps[0]) {
           W = bitmaps[0]->width();
@@ -177,7 +177,7 @@ void BkUITypedButton::loadGraphicSlice9(const Assets* assets, int32_t width, int
         Bitmap image = getBmp(list[i]);
         if (!image) continue;
         const bool paintThis = sliced && !(*sliceList)[i].empty();
-        bitmaps[i] = paintThis ? BkUISlice9Painter::paint(*image, W, H, (*sliceList)[i], tile, false) : image;
+        bitmaps[i] = paintThis ? BkUI9SliceSprite::paintBitmap(image, W, H, (*sliceList)[i], tile, false) : image;
       }
       if (bitmaps[0]) {
         W = bitmaps[0]->width();

@@ -1,0 +1,366 @@
+#include "brindlekit/addons/ui/BkUIWidgetReflection.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "brindlekit/addons/ui/Anchor.h"
+#include "brindlekit/addons/ui/BkUI9SliceSprite.h"
+#include "brindlekit/addons/ui/BkUIBar.h"
+#include "brindlekit/addons/ui/BkUIDropDownMenu.h"
+#include "brindlekit/addons/ui/BkUIInputText.h"
+#include "brindlekit/addons/ui/BkUILine.h"
+#include "brindlekit/addons/ui/BkUIRegion.h"
+#include "brindlekit/addons/ui/BkUITileTest.h"
+#include "brindlekit/math/BkPoint.h"
+#include "runtime/ClassBuilder.h"
+#include "runtime/ClassRegistry.h"
+#include "runtime/Convert.h"
+#include "runtime/Reflect.h"
+
+namespace brindlekit {
+
+namespace {
+
+using rt::Args;
+using rt::Dynamic;
+
+Dynamic arg(Args a, size_t i) { return i < a.size() ? a[i] : Dynamic(); }
+template <class T>
+T argOr(Args a, size_t i, T fallback) {
+  const Dynamic value = arg(a, i);
+  return value.isNull() ? fallback : rt::fromDynamic<T>(value);
+}
+std::optional<std::string> textArg(Args a, size_t i) {
+  const Dynamic value = arg(a, i);
+  return value.isNull() ? std::nullopt : std::optional<std::string>(value.toString());
+}
+Dynamic text(const std::optional<std::string>& value) { return value ? Dynamic(*value) : Dynamic(); }
+std::optional<std::string> textOf(const Dynamic& value) {
+  return value.isNull() ? std::nullopt : std::optional<std::string>(value.toString());
+}
+template <class C>
+bool registered() {
+  return rt::ClassRegistry::instance().classOf<C>() != nullptr;
+}
+template <auto P>
+auto constant() {
+  return *P;
+}
+template <class F>
+Dynamic run(F&& body) {
+  body();
+  return Dynamic();
+}
+
+template <size_t N>
+void registerEnum(const char* name, const char* const (&values)[N]) {
+  if (rt::ClassRegistry::instance().findEnum(name)) return;
+  auto& info = rt::ClassRegistry::instance().addEnum(name);
+  for (size_t i = 0; i < N; ++i) info.value(values[i], Dynamic(static_cast<int32_t>(i)));
+}
+
+BkGraphicAsset graphicOf(const Dynamic& value) {
+  if (value.isString()) return BkGraphicAsset(value.asString());
+  if (value.isInstance()) {
+    if (auto bitmap = rt::dynamicCast<display::BitmapData>(value.asInstance())) return BkGraphicAsset(bitmap);
+    if (auto graphic = rt::dynamicCast<BkGraphic>(value.asInstance())) return BkGraphicAsset(graphic);
+  }
+  return nullptr;
+}
+
+display::Rectangle rectangleOf(const Dynamic& value) {
+  if (!value.isInstance()) return display::Rectangle();
+  if (auto rect = rt::dynamicCast<BkRect>(value.asInstance())) {
+    return display::Rectangle(rect->x, rect->y, rect->width, rect->height);
+  }
+  return display::Rectangle(rt::Reflect::field(value, "x").toFloat(), rt::Reflect::field(value, "y").toFloat(),
+                            rt::Reflect::field(value, "width").toFloat(), rt::Reflect::field(value, "height").toFloat());
+}
+
+void registerNineSlice() {
+  if (registered<BkUI9SliceSprite>()) return;
+  using T = BkUI9SliceSprite;
+  rt::ClassBuilder<T, BkUISprite>("brindlekit.addons.ui.BkUI9SliceSprite")
+      .factory([](Args a) -> rt::Ref<rt::Object> {
+        return rt::make<T>(argOr<double>(a, 0, 0), argOr<double>(a, 1, 0), graphicOf(arg(a, 2)),
+                           rectangleOf(arg(a, 3)), argOr<T::Slices>(a, 4, {}), argOr<int32_t>(a, 5, T::TILE_NONE),
+                           argOr<bool>(a, 6, false), argOr<std::string>(a, 7, ""), argOr<double>(a, 8, -1),
+                           rt::fromDynamic<rt::Ref<BkPoint>>(arg(a, 9)), argOr<int32_t>(a, 10, T::RESIZE_RATIO_Y),
+                           argOr<bool>(a, 11, false), argOr<uint32_t>(a, 12, 0xFFFFFFFF));
+      })
+      .field<&T::paintScale9_id>("paintScale9_id")
+      .field<&T::_slice9>("_slice9")
+      .field<&T::_tile>("_tile")
+      .field<&T::_smooth>("_smooth")
+      .field<&T::_asset_id>("_asset_id")
+      .field<&T::_raw_pixels>("_raw_pixels")
+      .method("noLongerUsingCachedID",
+              [](T& t, Args a) { return run([&] { t.noLongerUsingCachedID(argOr<std::string>(a, 0, "")); }); })
+      .method("purgeSections", [](T&, Args a) { return run([&] { T::purgeSections(argOr<std::string>(a, 0, "")); }); })
+      .staticField<&T::bitmapsCreated>("bitmapsCreated")
+      .staticField<&T::useSectionCache>("useSectionCache")
+      .staticAccessor<&constant<&T::TILE_NONE>>("TILE_NONE")
+      .staticAccessor<&constant<&T::TILE_H>>("TILE_H")
+      .staticAccessor<&constant<&T::TILE_V>>("TILE_V")
+      .staticAccessor<&constant<&T::TILE_BOTH>>("TILE_BOTH")
+      .staticMethod("getRectIntsFromString",
+                    [](Args a) {
+                      const auto values = T::getRectIntsFromString(argOr<std::string>(a, 0, ""));
+                      return values ? rt::toDynamic(*values) : Dynamic();
+                    })
+      .staticMethod("getRectFromString", [](Args a) {
+        const auto rect = T::getRectFromString(argOr<std::string>(a, 0, ""));
+        return rect ? Dynamic(BkRect::get(rect->x, rect->y, rect->width, rect->height)) : Dynamic();
+      });
+}
+
+void registerDropDown() {
+  static const char* const directions[] = {"Automatic", "Down", "Up"};
+  registerEnum("brindlekit.addons.ui.BkUIDropDownMenuDropDirection", directions);
+  if (!registered<StrNameLabel>()) {
+    using T = StrNameLabel;
+    rt::ClassBuilder<T>("brindlekit.addons.ui.StrNameLabel")
+        .factory([](Args a) -> rt::Ref<rt::Object> { return rt::make<T>(textArg(a, 0), textArg(a, 1)); })
+        .field<&T::name>("name")
+        .field<&T::label>("label")
+        .method("copy", [](T& t, Args) { return Dynamic(t.copy()); })
+        .method("toString", [](T& t, Args) { return Dynamic(t.toString()); })
+        .staticMethod("sortByName",
+                      [](Args a) {
+                        return Dynamic(T::sortByName(*rt::fromDynamic<rt::Ref<T>>(arg(a, 0)),
+                                                     *rt::fromDynamic<rt::Ref<T>>(arg(a, 1))));
+                      })
+        .staticMethod("sortByLabel", [](Args a) {
+          return Dynamic(
+              T::sortByLabel(*rt::fromDynamic<rt::Ref<T>>(arg(a, 0)), *rt::fromDynamic<rt::Ref<T>>(arg(a, 1))));
+        });
+  }
+  if (!registered<BkUIDropDownHeader>()) {
+    using T = BkUIDropDownHeader;
+    rt::ClassBuilder<T, BkUIGroup>("brindlekit.addons.ui.BkUIDropDownHeader")
+        .factory([](Args a) -> rt::Ref<rt::Object> {
+          return rt::make<T>(argOr<int32_t>(a, 0, 120), rt::fromDynamic<rt::Ref<BkSprite>>(arg(a, 1)),
+                             rt::fromDynamic<rt::Ref<BkUIText>>(arg(a, 2)),
+                             rt::fromDynamic<rt::Ref<BkUISpriteButton>>(arg(a, 3)));
+        })
+        .field<&T::background>("background")
+        .field<&T::text>("text")
+        .field<&T::button>("button");
+  }
+  if (registered<BkUIDropDownMenu>()) return;
+  using T = BkUIDropDownMenu;
+  rt::ClassBuilder<T, BkUIGroup>("brindlekit.addons.ui.BkUIDropDownMenu")
+      .factory([](Args a) -> rt::Ref<rt::Object> {
+        return rt::make<T>(argOr<double>(a, 0, 0), argOr<double>(a, 1, 0), argOr<T::Entries>(a, 2, {}),
+                           rt::fromDynamic<T::Callback>(arg(a, 3)),
+                           rt::fromDynamic<rt::Ref<BkUIDropDownHeader>>(arg(a, 4)),
+                           rt::fromDynamic<rt::Ref<BkUI9SliceSprite>>(arg(a, 5)), argOr<T::Buttons>(a, 6, {}));
+      })
+      .property<&T::skipButtonUpdate, &T::set_skipButtonUpdate>("skipButtonUpdate")
+      .accessor("_selectedId", [](rt::Object& o) { return text(static_cast<T&>(o)._selectedId); },
+                [](rt::Object& o, const Dynamic& d) { static_cast<T&>(o)._selectedId = textOf(d); })
+      .accessor("_selectedLabel", [](rt::Object& o) { return text(static_cast<T&>(o)._selectedLabel); },
+                [](rt::Object& o, const Dynamic& d) { static_cast<T&>(o)._selectedLabel = textOf(d); })
+      .accessor("selectedId", [](rt::Object& o) { return text(static_cast<T&>(o)._selectedId); },
+                [](rt::Object& o, const Dynamic& d) { static_cast<T&>(o).set_selectedId(textOf(d)); })
+      .accessor("selectedLabel", [](rt::Object& o) { return text(static_cast<T&>(o)._selectedLabel); },
+                [](rt::Object& o, const Dynamic& d) { static_cast<T&>(o).set_selectedLabel(textOf(d)); })
+      .field<&T::header>("header")
+      .field<&T::list>("list")
+      .field<&T::dropPanel>("dropPanel")
+      .property<&T::params, &T::set_params>("params")
+      .accessor("dropDirection",
+                [](rt::Object& o) { return Dynamic(static_cast<int32_t>(static_cast<T&>(o).dropDirection)); },
+                [](rt::Object& o, const Dynamic& d) {
+                  static_cast<T&>(o).set_dropDirection(static_cast<BkUIDropDownMenuDropDirection>(d.toInt()));
+                })
+      .field<&T::callback>("callback")
+      .staticAccessor<&constant<&T::CLICK_EVENT>>("CLICK_EVENT")
+      .staticMethod("makeStrIdLabelArray",
+                    [](Args a) {
+                      return rt::toDynamic(T::makeStrIdLabelArray(argOr<std::vector<std::string>>(a, 0, {}),
+                                                                  argOr<bool>(a, 1, false)));
+                    })
+      .method("setData",
+              [](T& t, Args a) {
+                return run([&] {
+                  if (arg(a, 0).isNull()) return t.setData(nullptr);
+                  const T::Entries entries = rt::fromDynamic<T::Entries>(arg(a, 0));
+                  t.setData(&entries);
+                });
+              })
+      .method("selectSomething",
+              [](T& t, Args a) {
+                return run([&] { t.selectSomething(argOr<std::string>(a, 0, ""), argOr<std::string>(a, 1, "")); });
+              })
+      .method("updateButtonPositions", [](T& t, Args) { return run([&] { t.updateButtonPositions(); }); })
+      .method("dropsUp", [](T& t, Args) { return Dynamic(t.dropsUp()); })
+      .method("exceedsHeight", [](T& t, Args) { return Dynamic(t.exceedsHeight()); })
+      .method("getPanelHeight", [](T& t, Args) { return Dynamic(t.getPanelHeight()); })
+      .method("showList", [](T& t, Args a) { return run([&] { t.showList(argOr<bool>(a, 0, false)); }); })
+      .method("onDropdown", [](T& t, Args) { return run([&] { t.onDropdown(); }); })
+      .method("onClickItem", [](T& t, Args a) { return run([&] { t.onClickItem(argOr<int32_t>(a, 0, 0)); }); })
+      .method("getBtnById", [](T& t, Args a) { return Dynamic(t.getBtnById(argOr<std::string>(a, 0, ""))); })
+      .method("getBtnByIndex", [](T& t, Args a) { return Dynamic(t.getBtnByIndex(argOr<int32_t>(a, 0, -1))); })
+      .method("changeLabelById",
+              [](T& t, Args a) {
+                return run([&] { t.changeLabelById(argOr<std::string>(a, 0, ""), argOr<std::string>(a, 1, "")); });
+              })
+      .method("changeLabelByIndex", [](T& t, Args a) {
+        return run([&] { t.changeLabelByIndex(argOr<int32_t>(a, 0, -1), argOr<std::string>(a, 1, "")); });
+      });
+}
+
+void registerSmallWidgets() {
+  static const char* const axes[] = {"HORIZONTAL", "VERTICAL"};
+  registerEnum("brindlekit.addons.ui.LineAxis", axes);
+  if (!registered<BkUILine>()) {
+    using T = BkUILine;
+    auto axisOf = [](const Dynamic& d) { return d.toInt() == 1 ? LineAxis::VERTICAL : LineAxis::HORIZONTAL; };
+    rt::ClassBuilder<T, BkUISprite>("brindlekit.addons.ui.BkUILine")
+        .factory([axisOf](Args a) -> rt::Ref<rt::Object> {
+          return rt::make<T>(argOr<int32_t>(a, 0, 0), argOr<int32_t>(a, 1, 0), axisOf(arg(a, 2)),
+                             argOr<double>(a, 3, 10), argOr<double>(a, 4, 1), argOr<uint32_t>(a, 5, 0xFFFFFFFF));
+        })
+        .accessor("axis", [](rt::Object& o) { return Dynamic(static_cast<int32_t>(static_cast<T&>(o).axis)); },
+                  [](rt::Object& o, const Dynamic& d) {
+                    static_cast<T&>(o).set_axis(d.toInt() == 1 ? LineAxis::VERTICAL : LineAxis::HORIZONTAL);
+                  })
+        .property<&T::length, &T::set_length>("length")
+        .property<&T::thickness, &T::set_thickness>("thickness")
+        .method("refresh", [](T& t, Args) { return run([&] { t.refresh(); }); });
+  }
+  if (!registered<BkUITileTest>()) {
+    using T = BkUITileTest;
+    rt::ClassBuilder<T, BkUISprite>("brindlekit.addons.ui.BkUITileTest")
+        .factory([](Args a) -> rt::Ref<rt::Object> {
+          return rt::make<T>(argOr<double>(a, 0, 0), argOr<double>(a, 1, 0), argOr<int32_t>(a, 2, 8),
+                             argOr<int32_t>(a, 3, 8), argOr<int32_t>(a, 4, 2), argOr<int32_t>(a, 5, 2),
+                             argOr<uint32_t>(a, 6, 0x00808080), argOr<uint32_t>(a, 7, 0x00C4C4C4),
+                             argOr<bool>(a, 8, false));
+        })
+        .field<&T::tileWidth>("tileWidth")
+        .field<&T::tileHeight>("tileHeight")
+        .field<&T::_tilesWide>("_tilesWide")
+        .field<&T::_tilesTall>("_tilesTall")
+        .field<&T::_color1>("_color1")
+        .field<&T::_color2>("_color2")
+        .field<&T::floorToEven>("floorToEven")
+        .field<&T::baseTileSize>("baseTileSize")
+        .accessor<&T::get_widthInTiles>("widthInTiles")
+        .accessor<&T::get_heightInTiles>("heightInTiles")
+        .method("makeTiles",
+                [](T& t, Args a) {
+                  return run([&] {
+                    t.makeTiles(argOr<int32_t>(a, 0, 0), argOr<int32_t>(a, 1, 0), argOr<int32_t>(a, 2, 0),
+                                argOr<int32_t>(a, 3, 0), argOr<uint32_t>(a, 4, 0xFF808080),
+                                argOr<uint32_t>(a, 5, 0xFFC4C4C4));
+                  });
+                })
+        .method("constrain", [](T& t, Args a) {
+          return Dynamic(t.constrain(argOr<double>(a, 0, 0), argOr<double>(a, 1, 0)));
+        });
+  }
+  if (!registered<BkUIRegion>()) {
+    using T = BkUIRegion;
+    rt::ClassBuilder<T, BkSprite>("brindlekit.addons.ui.BkUIRegion")
+        .factory([](Args a) -> rt::Ref<rt::Object> {
+          return rt::make<T>(argOr<double>(a, 0, 0), argOr<double>(a, 1, 0), argOr<double>(a, 2, 16),
+                             argOr<double>(a, 3, 16));
+        })
+        .field<&T::broadcastToBkUI>("broadcastToBkUI")
+        .accessor("name", [](rt::Object& o) { return text(static_cast<T&>(o).name); },
+                  [](rt::Object& o, const Dynamic& d) { static_cast<T&>(o).name = textOf(d); })
+        .method("resize", [](T& t, Args a) {
+          return run([&] { t.resize(argOr<double>(a, 0, 0), argOr<double>(a, 1, 0)); });
+        });
+  }
+}
+
+void registerBar() {
+  if (registered<BkUIBar>()) return;
+  using T = BkUIBar;
+  rt::ClassBuilder<T, BkBar>("brindlekit.addons.ui.BkUIBar")
+      .factory([](Args a) -> rt::Ref<rt::Object> {
+        const Dynamic direction = arg(a, 2);
+        return rt::make<T>(argOr<double>(a, 0, 0), argOr<double>(a, 1, 0),
+                           direction.isNull() ? std::nullopt
+                                              : std::optional<BkBarFillDirection>(
+                                                    static_cast<BkBarFillDirection>(direction.toInt())),
+                           argOr<int32_t>(a, 3, 100), argOr<int32_t>(a, 4, 10),
+                           rt::fromDynamic<rt::Ref<rt::Object>>(arg(a, 5)), argOr<std::string>(a, 6, ""),
+                           argOr<double>(a, 7, 0), argOr<double>(a, 8, 100), argOr<bool>(a, 9, false));
+      })
+      .accessor("name", [](rt::Object& o) { return text(static_cast<T&>(o).name); },
+                [](rt::Object& o, const Dynamic& d) { static_cast<T&>(o).name = textOf(d); })
+      .property<&T::style, &T::set_style>("style")
+      .property<&T::params, &T::set_params>("params")
+      .field<&T::broadcastToBkUI>("broadcastToBkUI")
+      .method("resize",
+              [](T& t, Args a) { return run([&] { t.resize(argOr<double>(a, 0, 0), argOr<double>(a, 1, 0)); }); })
+      .method("clone", [](T& t, Args) { return Dynamic(t.clone()); });
+  if (!registered<BkUIBarStyle>()) {
+    using S = BkUIBarStyle;
+    rt::ClassBuilder<S>("brindlekit.addons.ui.BkUIBarStyle").factory([](Args) -> rt::Ref<rt::Object> {
+      return rt::make<S>();
+    });
+  }
+}
+
+void registerAnchors() {
+  if (!registered<AnchorPoint>()) {
+    using T = AnchorPoint;
+    rt::ClassBuilder<T>("brindlekit.addons.ui.AnchorPoint")
+        .factory([](Args a) -> rt::Ref<rt::Object> {
+          return rt::make<T>(argOr<double>(a, 0, 0), textArg(a, 1), textArg(a, 2));
+        })
+        .field<&T::offset>("offset")
+        .accessor("side", [](rt::Object& o) { return text(static_cast<T&>(o).side); },
+                  [](rt::Object& o, const Dynamic& d) { static_cast<T&>(o).side = textOf(d); })
+        .accessor("flush", [](rt::Object& o) { return text(static_cast<T&>(o).flush); },
+                  [](rt::Object& o, const Dynamic& d) { static_cast<T&>(o).flush = textOf(d); });
+  }
+  if (registered<Anchor>()) return;
+  using T = Anchor;
+  rt::ClassBuilder<T>("brindlekit.addons.ui.Anchor")
+      .factory([](Args a) -> rt::Ref<rt::Object> {
+        return rt::make<T>(argOr<double>(a, 0, 0), argOr<double>(a, 1, 0), textArg(a, 2), textArg(a, 3),
+                           textArg(a, 4), textArg(a, 5));
+      })
+      .field<&T::x>("x")
+      .field<&T::y>("y")
+      .staticAccessor<&constant<&T::LEFT>>("LEFT")
+      .staticAccessor<&constant<&T::RIGHT>>("RIGHT")
+      .staticAccessor<&constant<&T::TOP>>("TOP")
+      .staticAccessor<&constant<&T::BOTTOM>>("BOTTOM")
+      .staticAccessor<&constant<&T::CENTER>>("CENTER")
+      .staticAccessor<&constant<&T::UNKNOWN>>("UNKNOWN")
+      .method("anchorThing",
+              [](T& t, Args a) {
+                return run([&] {
+                  t.anchorThing(*rt::fromDynamic<rt::Ref<BkObject>>(arg(a, 0)),
+                                *rt::fromDynamic<rt::Ref<BkObject>>(arg(a, 1)));
+                });
+              })
+      .method("getFlipped",
+              [](T& t, Args a) {
+                return Dynamic(t.getFlipped(argOr<bool>(a, 0, false), argOr<bool>(a, 1, false),
+                                            rt::fromDynamic<rt::Ref<Anchor>>(arg(a, 2))));
+              })
+      .method("flipAnchorSide", [](T&, Args a) { return text(T::flipAnchorSide(textArg(a, 0))); })
+      .method("clone", [](T& t, Args) { return Dynamic(t.clone()); })
+      .method("destroy", [](T& t, Args) { return run([&] { t.destroy(); }); });
+}
+
+}  // namespace
+
+void BkUIWidgetReflection::registerClasses() {
+  registerNineSlice();
+  registerDropDown();
+  registerSmallWidgets();
+  registerBar();
+  registerAnchors();
+}
+
+}  // namespace brindlekit
