@@ -85,7 +85,7 @@ TEST_F(UIDropDownTest, DirectionFollowsTheRoomLeftOrTheSetting) {
 }
 
 TEST_F(UIDropDownTest, ChoosingByMouseSelectsClosesAndReportsOnce) {
-  auto menu = menuAt(40, 50, {"Dad", "Mom", "Pico"});
+  auto menu = menuAt(40, 50, {"north", "south", "west"});
   menu->set_params(rt::make<rt::DynamicArray>(std::vector<rt::Dynamic>{rt::Dynamic("opponent")}));
   clickOn(*menu->header);
   ASSERT_TRUE(menu->isOpen());
@@ -95,18 +95,18 @@ TEST_F(UIDropDownTest, ChoosingByMouseSelectsClosesAndReportsOnce) {
   clickOn(*menu->list[2]);
   EXPECT_FALSE(menu->isOpen());
   EXPECT_EQ(focus(), nullptr);
-  EXPECT_EQ(menu->header->text->text, "Pico");
-  EXPECT_EQ(menu->get_selectedId().value_or(""), "Pico");
-  EXPECT_EQ(chosen, (std::vector<std::string>{"Pico"}));
+  EXPECT_EQ(menu->header->text->text, "west");
+  EXPECT_EQ(menu->get_selectedId().value_or(""), "west");
+  EXPECT_EQ(chosen, (std::vector<std::string>{"west"}));
   // The list buttons report nothing of their own.
   Events events = watcher->take();
-  EXPECT_EQ(std::count(events.begin(), events.end(), "click_dropdown menu Pico [opponent]"), 1) << events.size();
+  EXPECT_EQ(std::count(events.begin(), events.end(), "click_dropdown menu west [opponent]"), 1) << events.size();
   EXPECT_EQ(std::count_if(events.begin(), events.end(), [](const std::string& e) { return e.find("_button ?") == 0; }),
             0);
 }
 
 TEST_F(UIDropDownTest, HeaderTogglesAndAClickOutsideClosesWithoutAChoice) {
-  auto menu = menuAt(40, 50, {"Dad", "Mom"});
+  auto menu = menuAt(40, 50, {"north", "south"});
   clickOn(*menu->header);
   EXPECT_TRUE(menu->isOpen());
   clickOn(*menu->header);
@@ -120,7 +120,7 @@ TEST_F(UIDropDownTest, HeaderTogglesAndAClickOutsideClosesWithoutAChoice) {
   Events events = watcher->take();
   EXPECT_EQ(std::count_if(events.begin(), events.end(), [](const std::string& e) { return e.find("click_dropdown") == 0; }),
             0);
-  EXPECT_EQ(menu->get_selectedId().value_or(""), "Dad");
+  EXPECT_EQ(menu->get_selectedId().value_or(""), "north");
 }
 
 TEST_F(UIDropDownTest, SelectionFromCodeAndSilencedMenus) {

@@ -149,8 +149,8 @@ TEST_F(SmallWidgets, ReachableByName) {
        {reads("name", D()), writable("name", D("gap")), writable("broadcastToBkUI", D(false)), method("resize")}},
       {"brindlekit.addons.ui.BkUIBar", [] { return std::vector<D>{D(0), D(0), D(), D(50), D(8)}; },
        {reads("broadcastToBkUI", D(false)), writable("name", D("health")), method("resize"), method("clone")}},
-      {"brindlekit.addons.ui.StrNameLabel", [] { return std::vector<D>{D("bf"), D("Boyfriend")}; },
-       std::vector<MemberRow>{reads("name", D("bf")), reads("label", D("Boyfriend")), method("copy")} +
+      {"brindlekit.addons.ui.StrNameLabel", [] { return std::vector<D>{D("lead"), D("Lead singer")}; },
+       std::vector<MemberRow>{reads("name", D("lead")), reads("label", D("Lead singer")), method("copy")} +
            staticMethods({"sortByName", "sortByLabel"})},
       {"brindlekit.addons.ui.BkUIDropDownMenu",
        [] {
