@@ -43,6 +43,7 @@
 #include "brindlekit/BkState.h"
 #include "brindlekit/BkSubState.h"
 #include "brindlekit/BkTypedGroupBase.h"
+#include "brindlekit/system/debug/DebugReflection.h"
 #include "brindlekit/system/frontEnds/BitmapFrontEnd.h"
 #include "brindlekit/system/frontEnds/CameraFrontEnd.h"
 #include "brindlekit/system/frontEnds/InputFrontEnd.h"
@@ -408,6 +409,7 @@ void BkG::registerClasses() {
   BkSystemReflection::registerClasses();
   ScaleModeReflection::registerClasses();
   BkUIReflection::registerClasses();
+  DebugReflection::registerClasses();
   if (registered<BkG>()) return;
   rt::ClassBuilder<BkG>("brindlekit.BkG")
       .staticField<&BkG::autoPause>("autoPause")

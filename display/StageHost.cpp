@@ -77,8 +77,13 @@ void StageHost::onTextInput(const host::TextInputEvent& event) {
 
 void StageHost::dispatchMouse(std::string_view type, const host::MouseEvent& event, int delta) {
   stage_->setMousePosition(event.x, event.y);
+  DisplayObject* target = PointerTarget::hit(*stage_, event.x, event.y);
+  pointer_.track(*stage_, target, event.x, event.y);
   MouseEvent mouse(type, event.x, event.y, false, delta);
-  stage_->dispatchEvent(mouse);
+  const Point local = target->globalToLocal(Point(event.x, event.y));
+  mouse.localX = local.x;
+  mouse.localY = local.y;
+  target->dispatchEvent(mouse);
 }
 
 void StageHost::onMouseDown(const host::MouseEvent& event) {
@@ -98,6 +103,7 @@ void StageHost::onMouseUp(const host::MouseEvent& event) {
 }
 
 void StageHost::onMouseLeave() {
+  pointer_.leave(*stage_);
   Event leave(Event::MOUSE_LEAVE);
   stage_->dispatchEvent(leave);
 }

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "display/PointerTarget.h"
 #include "display/Stage.h"
 #include "host/ApplicationListener.h"
 
@@ -60,6 +61,7 @@ class StageHost : public host::ApplicationListener {
   host::Application& application_;
   rt::Ref<Stage> stage_;
   std::unique_ptr<GLRenderer> renderer_;
+  PointerTarget pointer_;
 };
 
 }  // namespace display

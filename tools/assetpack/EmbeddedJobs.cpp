@@ -10,6 +10,7 @@
 #include "brindlekit/system/BkAssets.h"
 #include "brindlekit/system/PreloaderGraphics.h"
 #include "display/BitmapData.h"
+#include "tools/assetpack/DebuggerImageJobs.h"
 #include "tools/assetpack/Inventory.h"
 #include "tools/assetpack/OggWriter.h"
 #include "tools/assetpack/PackOutput.h"
@@ -66,6 +67,7 @@ std::vector<PackJob> embeddedJobs() {
     out.write(file, encodeOgg(samples, 1, seedOf(file), 0.5f));
   }));
   for (PackJob& job : uiToolkitImageJobs()) jobs.push_back(std::move(job));
+  for (PackJob& job : debuggerImageJobs()) jobs.push_back(std::move(job));
   return jobs;
 }
 

@@ -1,0 +1,23 @@
+#pragma once
+// Where the debugger's outlines and markers are drawn. In the blit render
+// mode they are drawn on the engine's shared drawing surface, which is
+// cleared for each drawing, and each finished drawing is copied into the
+// default camera's picture for the frame; in the tile render mode nothing
+// is drawn.
+#include "display/Graphics.h"
+
+namespace brindlekit {
+
+class DebugDrawing {
+ public:
+  DebugDrawing() = delete;
+
+  // The cleared shared surface, or null in the tile render mode.
+  static display::Graphics* begin();
+  // Puts what the surface holds into the default camera's picture.
+  static void commit();
+  // Replays the outline and fill commands of one drawing into another.
+  static void copy(const display::Graphics& from, display::Graphics& to);
+};
+
+}  // namespace brindlekit
