@@ -2,6 +2,8 @@
 
 #include <lua.hpp>
 
+#include <algorithm>
+#include <cctype>
 #include <memory>
 
 #include "runtime/Error.h"
@@ -23,6 +25,14 @@ bool compiles(lua_State* L, const std::string& chunk, std::string& message) {
   return status == 0;
 }
 
+std::string firstWord(const std::string& text) {
+  const size_t start = text.find_first_not_of(" \t");
+  if (start == std::string::npos) return "";
+  size_t end = start;
+  while (end < text.size() && (std::isalnum(static_cast<unsigned char>(text[end])) || text[end] == '_')) ++end;
+  return text.substr(start, std::max<size_t>(end - start, 1));
+}
+
 }  // namespace
 
 rt::Ref<ConsoleExpr> ConsoleParser::parseString(const std::string& text) const {
@@ -31,11 +41,13 @@ rt::Ref<ConsoleExpr> ConsoleParser::parseString(const std::string& text) const {
   if (!state) throw rt::Error("The console cannot start its parser");
   std::string source = allowTypes ? withoutTypes(text) : text;
   if (allowJSON) source = withJsonKeys(source);
-  std::string message;
+  std::string asValue, asStatements;
   const std::string asExpression = "return " + source;
-  if (compiles(state.get(), asExpression, message)) return rt::make<ConsoleExpr>(asExpression);
-  if (compiles(state.get(), source, message)) return rt::make<ConsoleExpr>(source);
-  throw rt::Error("Syntax error: " + message);
+  if (compiles(state.get(), asExpression, asValue)) return rt::make<ConsoleExpr>(asExpression);
+  if (compiles(state.get(), source, asStatements)) return rt::make<ConsoleExpr>(source);
+  // A line that cannot even start as statements was meant as a value.
+  const bool startsAsStatement = asStatements.find("near '" + firstWord(source) + "'") == std::string::npos;
+  throw rt::Error("Syntax error: " + (startsAsStatement ? asStatements : asValue));
 }
 
 std::string ConsoleParser::withoutTypes(const std::string& text) const {

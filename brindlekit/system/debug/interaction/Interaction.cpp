@@ -343,6 +343,8 @@ void Interaction::destroy() {
   if (_container) {
     _container->removeEventListener(display::PointerTarget::MOUSE_OVER, containerOver_);
     _container->removeEventListener(display::PointerTarget::MOUSE_OUT, containerOut_);
+    // The container usually holds this window: let go of it, or neither is freed.
+    _container = nullptr;
   }
   if (_customCursor) {
     if (display::DisplayObjectContainer* holder = _customCursor->parent()) holder->removeChild(_customCursor);

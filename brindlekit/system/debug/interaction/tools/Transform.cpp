@@ -79,6 +79,13 @@ void Transform::deactivate() { _brain->shouldDrawItemsSelection = true; }
 
 void Transform::update() {
   if (!isActive() || !_target) return;
+  // A target destroyed while selected has let go of its points: drop it.
+  if (!_target->scrollFactor || !_target->scale || !_target->origin) {
+    _target = nullptr;
+    if (_actionHappening) stopAction();
+    useDefaultCursor();
+    return;
+  }
   _mouseCursor->set(_brain->brindlekitPointer->x() - scrollX(), _brain->brindlekitPointer->y() - scrollY());
   updateTargetArea();
   updateMarkersPosition();
@@ -191,7 +198,7 @@ void Transform::showTooltip(const std::string& message) {
 
 void Transform::draw() {
   display::Graphics* gfx = DebugDrawing::begin();
-  if (!gfx || !_target || !isActive()) return;
+  if (!gfx || !_target || !_target->scale || !isActive()) return;
   drawTargetAreaOutline(*gfx);
   drawMarkers(*gfx);
   DebugDrawing::commit();
