@@ -181,7 +181,8 @@ void Window::putOnTop() {
 void Window::loadSaveData() {
   if (!savedSettings()) initSaveData();
   rt::Ref<rt::DynamicArray> list = savedSettings();
-  const rt::Dynamic entry = list ? list->get(static_cast<size_t>(_id)) : rt::Dynamic();
+  // Without a save to keep it in, a window starts as a fresh list would say.
+  const rt::Dynamic entry = list ? list->get(static_cast<size_t>(_id)) : rt::Dynamic(_id < SAVED_WINDOWS);
   display::Sprite::setVisible(entry.isBool() && entry.asBool());
 }
 
