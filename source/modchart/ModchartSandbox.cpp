@@ -2,32 +2,13 @@
 
 #include <lua.hpp>
 
+#include "brindlekit/util/BkLuaLibraries.h"
+
 namespace beatwick {
 
+using brindlekit::BkLuaLibraries;
+
 namespace {
-
-void openLibrary(lua_State* L, lua_CFunction opener, const char* name) {
-  lua_pushcfunction(L, opener);
-  lua_pushstring(L, name);
-  lua_call(L, 1, 0);
-}
-
-void removeGlobal(lua_State* L, const char* name) {
-  lua_pushnil(L);
-  lua_setfield(L, LUA_GLOBALSINDEX, name);
-}
-
-// Drops a module from the registry's list of loaded modules as well, so no
-// later door (there is none today) could hand it back.
-void forgetModule(lua_State* L, const char* name) {
-  lua_getfield(L, LUA_REGISTRYINDEX, "_LOADED");
-  if (lua_istable(L, -1)) {
-    lua_pushnil(L);
-    lua_setfield(L, -2, name);
-  }
-  lua_pop(L, 1);
-  removeGlobal(L, name);
-}
 
 // Replaces the os table by one holding only time and clock.
 void reduceOs(lua_State* L) {
@@ -50,19 +31,21 @@ void reduceOs(lua_State* L) {
 }  // namespace
 
 void ModchartSandbox::open(lua_State* L) {
-  openLibrary(L, luaopen_base, "");
-  openLibrary(L, luaopen_table, LUA_TABLIBNAME);
-  openLibrary(L, luaopen_string, LUA_STRLIBNAME);
-  openLibrary(L, luaopen_math, LUA_MATHLIBNAME);
-  openLibrary(L, luaopen_os, LUA_OSLIBNAME);
+  BkLuaLibraries::open(L, luaopen_base, "");
+  BkLuaLibraries::open(L, luaopen_table, LUA_TABLIBNAME);
+  BkLuaLibraries::open(L, luaopen_string, LUA_STRLIBNAME);
+  BkLuaLibraries::open(L, luaopen_math, LUA_MATHLIBNAME);
+  BkLuaLibraries::open(L, luaopen_os, LUA_OSLIBNAME);
   // Compiled code never reaches the instruction-count hook that ends a
   // script running past its budget, so scripts run in the interpreter only.
   luaJIT_setmode(L, 0, LUAJIT_MODE_ENGINE | LUAJIT_MODE_OFF);
-  forgetModule(L, LUA_JITLIBNAME);
+  BkLuaLibraries::forgetModule(L, LUA_JITLIBNAME);
   // The base library brings coroutines along in this engine.
-  forgetModule(L, LUA_COLIBNAME);
+  BkLuaLibraries::forgetModule(L, LUA_COLIBNAME);
   reduceOs(L);
-  for (const char* name : {"dofile", "loadfile", "load", "loadstring", "require", "module"}) removeGlobal(L, name);
+  for (const char* name : {"dofile", "loadfile", "load", "loadstring", "require", "module"}) {
+    BkLuaLibraries::removeGlobal(L, name);
+  }
 }
 
 int ModchartSandbox::load(lua_State* L, std::string_view text, const std::string& chunkName) {

@@ -3,6 +3,7 @@
 #include <lua.hpp>
 
 #include "brindlekit/system/debug/console/ConsoleLuaValues.h"
+#include "brindlekit/util/BkLuaLibraries.h"
 #include "runtime/Error.h"
 
 namespace brindlekit {
@@ -11,35 +12,18 @@ namespace {
 
 constexpr const char* kSelfKey = "brindlekit.console.self";
 
-void openLibrary(lua_State* L, lua_CFunction opener, const char* name) {
-  lua_pushcfunction(L, opener);
-  lua_pushstring(L, name);
-  lua_call(L, 1, 0);
-}
-
-void removeGlobal(lua_State* L, const char* name) {
-  lua_pushnil(L);
-  lua_setfield(L, LUA_GLOBALSINDEX, name);
-  lua_getfield(L, LUA_REGISTRYINDEX, "_LOADED");
-  if (lua_istable(L, -1)) {
-    lua_pushnil(L);
-    lua_setfield(L, -2, name);
-  }
-  lua_pop(L, 1);
-}
-
 // Only what computes: no files, processes, native code, loading of other
 // code, or ways around the handles and the budget.
 void openSandbox(lua_State* L) {
-  openLibrary(L, luaopen_base, "");
-  openLibrary(L, luaopen_table, LUA_TABLIBNAME);
-  openLibrary(L, luaopen_string, LUA_STRLIBNAME);
-  openLibrary(L, luaopen_math, LUA_MATHLIBNAME);
+  BkLuaLibraries::open(L, luaopen_base, "");
+  BkLuaLibraries::open(L, luaopen_table, LUA_TABLIBNAME);
+  BkLuaLibraries::open(L, luaopen_string, LUA_STRLIBNAME);
+  BkLuaLibraries::open(L, luaopen_math, LUA_MATHLIBNAME);
   // Compiled loops never meet the instruction-count hook.
   luaJIT_setmode(L, 0, LUAJIT_MODE_ENGINE | LUAJIT_MODE_OFF);
   for (const char* name : {LUA_JITLIBNAME, LUA_COLIBNAME, "dofile", "loadfile", "load", "loadstring", "require",
                            "module", "print", "collectgarbage", "gcinfo", "newproxy", "getfenv", "setfenv"}) {
-    removeGlobal(L, name);
+    BkLuaLibraries::forgetModule(L, name);
   }
   BkLuaLimits::guardProtectedCalls(L);
 }
