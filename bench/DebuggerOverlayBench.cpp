@@ -23,6 +23,7 @@
 #include "brindlekit/system/frontEnds/BitmapFrontEnd.h"
 #include "brindlekit/system/frontEnds/CameraFrontEnd.h"
 #include "brindlekit/system/frontEnds/DebuggerFrontEnd.h"
+#include "brindlekit/util/BkSave.h"
 #include "display/events/MouseEvent.h"
 
 namespace {
@@ -42,6 +43,9 @@ class OverlayScene {
     BkG::renderBlit = blit;
     BkG::cameras->reset();
     BkG::debugger->set_visible(true);
+    // Each run is a new start: window ids count from 0 and no window was hidden.
+    Window::WINDOW_AMOUNT = 0;
+    if (BkG::save && BkG::save->data) BkG::save->data->remove("windowSettings");
     for (int i = 0; i < kSprites; ++i) {
       auto sprite = rt::make<BkSprite>((i % 25) * 50.0, (i / 25) * 34.0);
       sprite->makeGraphic(40, 30, 0xFF3080FF);
@@ -83,6 +87,9 @@ class OverlayScene {
     for (auto& window : windows_) window->update();
     tools_->postDraw();
   }
+  // Drawing commands the overlay left in the default camera this frame.
+  size_t drawnCommands() const { return BkG::camera ? BkG::camera->canvas->graphics()->commandCount() : 0; }
+  bool toolsActive() const { return tools_->isActive(); }
 
  private:
   std::vector<rt::Ref<BkSprite>> sprites_;
@@ -102,6 +109,8 @@ void BM_DebuggerOverlayFrame(benchmark::State& state) {
     allocations += scope.allocations();
   }
   state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+  state.counters["camera_commands"] = static_cast<double>(scene.drawnCommands());
+  state.counters["active"] = scene.toolsActive() ? 1 : 0;
 }
 BENCHMARK(BM_DebuggerOverlayFrame)->Arg(0)->Arg(1)->ArgNames({"blit"})->Unit(benchmark::kMicrosecond);
 

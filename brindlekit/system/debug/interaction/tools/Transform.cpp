@@ -126,17 +126,17 @@ void Transform::updateMarkersRotation(double width, double height) {
 
 void Transform::handleInteractionsWithMarkersUI() {
   if (_actionHappening) return;
-  std::string name;
+  const std::string* name = &getCursorNameByMarker(-1);
   for (int32_t i = 0; i < 4; ++i) {
     if (_mouseCursor->distanceTo(_markers[static_cast<size_t>(i)]) > MARKER_INTERACTION_DISTANCE) continue;
-    name = getCursorNameByMarker(i);
+    name = &getCursorNameByMarker(i);
     if (_brain->pointerJustPressed) {
       startAction(i);
       break;
     }
   }
-  if (name.empty()) useDefaultCursor();
-  else setCursorInUse(name);
+  if (name->empty()) useDefaultCursor();
+  else setCursorInUse(*name);
 }
 
 void Transform::startAction(int32_t marker) {
@@ -221,14 +221,10 @@ void Transform::drawMarkers(display::Graphics& gfx) {
   gfx.endFill();
 }
 
-std::string Transform::getCursorNameByMarker(int32_t marker) {
-  switch (marker) {
-    case MARKER_ROTATE: return CURSOR_ROTATE;
-    case MARKER_SCALE_X: return CURSOR_SCALE_X;
-    case MARKER_SCALE_XY: return CURSOR_SCALE_XY;
-    case MARKER_SCALE_Y: return CURSOR_SCALE_Y;
-    default: return "";
-  }
+const std::string& Transform::getCursorNameByMarker(int32_t marker) {
+  // Kept as strings so following the mouse over the markers copies nothing.
+  static const std::string names[] = {CURSOR_ROTATE, CURSOR_SCALE_X, CURSOR_SCALE_XY, CURSOR_SCALE_Y, ""};
+  return names[marker >= 0 && marker < 4 ? marker : 4];
 }
 
 std::string Transform::formatFloat(double value) {

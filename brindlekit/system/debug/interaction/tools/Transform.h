@@ -68,7 +68,7 @@ class Transform : public Tool {
   void showTooltip(const std::string& message);
   void drawTargetAreaOutline(display::Graphics& graphics);
   void drawMarkers(display::Graphics& graphics);
-  static std::string getCursorNameByMarker(int32_t marker);
+  static const std::string& getCursorNameByMarker(int32_t marker);
   static std::string formatFloat(double value);
 
  private:
