@@ -10,6 +10,8 @@ packages=(
   # platform: window, GL, audio
   libsdl2-dev libgl-dev libgl1-mesa-dri libegl-dev
   libopenal-dev libvorbis-dev
+  # desktop file dialogs (the file-chooser portal over the session bus; its tests run a private bus)
+  libdbus-1-dev dbus-daemon
   # runtime libraries
   libluajit-5.1-dev libpcre2-dev rapidjson-dev libpugixml-dev
   libfreetype-dev libpng-dev libmbedtls-dev ca-certificates
