@@ -22,6 +22,7 @@
 #include "source/cutscene/CutsceneReflection.h"
 #include "source/cutscene/DialogueBox.h"
 #include "source/cutscene/VideoState.h"
+#include "source/editor/ChartingState.h"
 #include "source/online/DiscordClient.h"
 #include "source/online/NGio.h"
 #include "source/options/OptionsReflection.h"
@@ -68,6 +69,7 @@ void installScreens() {
     return rt::make<PauseSubState>(x, y);
   };
   PlayScreens::alternativePause = []() -> rt::Ref<brindlekit::BkState> { return rt::make<ZabbitPause>(); };
+  PlayScreens::chartEditor = []() -> rt::Ref<brindlekit::BkState> { return rt::make<ChartingState>(); };
   PlayScreens::gameOver = [](double x, double y) -> rt::Ref<brindlekit::BkSubState> {
     return rt::make<GameOverSubstate>(x, y);
   };

@@ -52,6 +52,7 @@ const std::map<std::string, Links>& mayInclude() {
         {"stage", {}},
         {"play", {"PlayState"}}}},
       {"options/entries", {{"options", {}}, {"settings", {}}, {"shell", {}}, {"song", {}}, {"play", {"PlayState"}}}},
+      {"editor", {{"settings", {}}, {"shell", {}}, {"song", {}}, {"stage", {}}, {"play", {"PlayState", "Note"}}}},
   };
   return rules;
 }

@@ -99,6 +99,18 @@ std::vector<PackJob> dataJobs() {
     std::vector<std::string> lines = file.lines;
     jobs.push_back(textJob(file.path, [lines] { return joinLines(lines); }));
   }
+  // The chart editor's lists: the character roster, the third character's
+  // versions, the stages and the note styles, one entry a line.
+  const std::vector<std::pair<const char*, std::vector<std::string>>> editorLists = {
+      {"assets/data/characterList.txt",
+       {"zov", "zov-car", "zov-christmas", "zov-pixel", "zov-pixel-dead", "duv", "duv-car", "duv-christmas",
+        "duv-pixel", "baby-lunko", "tolp", "tibba", "tibba-car", "hoskels-christmas", "grumlet", "grumlet-christmas",
+        "fenwit", "dremm", "ostrel", "ostrel-angry", "pallix", "pello"}},
+      {"assets/data/duvVersionList.txt", {"duv", "duv-car", "duv-christmas", "duv-pixel", "baby-lunko"}},
+      {"assets/data/stageList.txt", {"stage", "brelling"}},
+      {"assets/data/noteStyleList.txt", {"normal", "pixel"}},
+  };
+  for (const auto& [path, lines] : editorLists) jobs.push_back(textJob(path, [lines] { return joinLines(lines); }));
   return jobs;
 }
 

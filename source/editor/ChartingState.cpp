@@ -1,0 +1,175 @@
+// The chart editor's creation, its beat hook and the owner icons.
+#include "source/editor/ChartingState.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "brindlekit/BkG.h"
+#include "brindlekit/addons/display/BkGridOverlay.h"
+#include "brindlekit/addons/ui/BkUITypedButton.h"
+#include "brindlekit/animation/BkAnimationController.h"
+#include "brindlekit/input/mouse/BkMouse.h"
+#include "brindlekit/system/frontEnds/SoundFrontEnd.h"
+#include "brindlekit/util/BkSave.h"
+#include "runtime/Trace.h"
+#include "source/play/PlayState.h"
+#include "source/song/Conductor.h"
+
+namespace beatwick {
+
+using brindlekit::BkG;
+using brindlekit::BkSprite;
+
+int32_t ChartingState::lastSection = 0;
+
+namespace {
+
+// The chart edited when play handed none over.
+rt::Ref<Song> defaultChart() {
+  auto chart = rt::make<Song>("Test", std::vector<Section>{}, 150);
+  chart->needsVoices = true;
+  chart->player1 = "zov";
+  chart->player2 = "tolp";
+  chart->duvVersion = "duv";
+  chart->noteStyle = "normal";
+  chart->stage = "stage";
+  chart->speed = 1;
+  chart->validScore = false;
+  return chart;
+}
+
+rt::Ref<BkSprite> plainSprite(double x, double y, int32_t width, int32_t height, uint32_t color) {
+  auto sprite = rt::make<BkSprite>(x, y);
+  sprite->makeGraphic(std::max(width, 1), std::max(height, 1), color);
+  return sprite;
+}
+
+}  // namespace
+
+ChartingState::ChartingState(rt::Ref<brindlekit::TransitionData> transIn,
+                             rt::Ref<brindlekit::TransitionData> transOut)
+    : MusicBeatState(std::move(transIn), std::move(transOut)) {
+  // Made before creation, so the switch loads their atlases with the screen.
+  player1 = rt::make<Zovrel>(0, 0, "zov");
+  player2 = rt::make<Character>(0, 0, "tolp");
+}
+
+Section* ChartingState::currentSection() {
+  if (!_song || curSection < 0 || curSection >= static_cast<int32_t>(_song->notes.size())) return nullptr;
+  return &_song->notes[static_cast<size_t>(curSection)];
+}
+
+SectionNote* ChartingState::selectedNote() {
+  if (!curSelectedNote || !_song) return nullptr;
+  if (curSelectedNote->section < 0 || curSelectedNote->section >= static_cast<int32_t>(_song->notes.size())) {
+    return nullptr;
+  }
+  auto& notes = _song->notes[static_cast<size_t>(curSelectedNote->section)].sectionNotes;
+  return curSelectedNote->index < notes.size() ? &notes[curSelectedNote->index] : nullptr;
+}
+
+void ChartingState::create() {
+  _song = PlayState::SONG ? PlayState::SONG : defaultChart();
+  if (!(_song->bpm > 0) || !std::isfinite(_song->bpm)) {
+    // No step length follows from such a tempo; the chart is edited at the clock's tempo instead.
+    RT_TRACE("The chart's tempo " + rt::Dynamic(_song->bpm).toString() + " is no tempo; editing it at " +
+             rt::Dynamic(Conductor::bpm).toString());
+    _song->bpm = Conductor::bpm;
+  }
+  // A remembered section past the end of this chart shows its last section.
+  curSection = std::clamp(lastSection, 0, std::max(static_cast<int32_t>(_song->notes.size()), 1) - 1);
+
+  gridBG = brindlekit::BkGridOverlay::create(GRID_SIZE, GRID_SIZE, GRID_SIZE * 8, GRID_SIZE * 16);
+  add(gridBG);
+
+  auto backing = plainSprite(60, 10, 120, 100, 0xFF000000);
+  backing->scrollFactor->set(0, 0);
+  backing->set_alpha(0.3);
+  snapText = rt::make<brindlekit::BkText>(60, 10, 0, "", 14);
+  writeSnapText();
+  snapText->scrollFactor->set(0, 0);
+
+  gridBlackLine = plainSprite(gridBG->x + gridBG->get_width() * 0.5, 0, 2, static_cast<int32_t>(gridBG->get_height()),
+                              0xFF000000);
+  add(gridBlackLine);
+
+  curRenderedNotes = rt::make<brindlekit::BkTypedGroup<Note>>();
+  curRenderedSustains = rt::make<brindlekit::BkTypedGroup<BkSprite>>();
+  bullshitUI = rt::make<brindlekit::BkTypedGroup<brindlekit::BkText>>();
+
+  if (BkG::mouse) BkG::mouse->set_visible(true);
+  if (BkG::save) BkG::save->bind(kSaveName, std::string(kSavePath));
+
+  tempBpm = _song->bpm;
+  addSection();
+  updateGrid();
+  loadSong(_song->song);
+  Conductor::changeBPM(_song->bpm);
+  Conductor::mapBPMChanges(*_song);
+
+  leftIcon = rt::make<HealthIcon>(_song->player1.value_or(""), false);
+  rightIcon = rt::make<HealthIcon>(_song->player2.value_or(""), false);
+  for (const auto& icon : {leftIcon, rightIcon}) {
+    icon->scrollFactor->set(1, 1);
+    icon->setGraphicSize(0, 45);
+  }
+  add(leftIcon);
+  add(rightIcon);
+  leftIcon->setPosition(0, -100);
+  rightIcon->setPosition(gridBG->get_width() / 2, -100);
+
+  bpmTxt = rt::make<brindlekit::BkText>(1000, 50, 0, "", 16);
+  bpmTxt->scrollFactor->set(0, 0);
+  add(bpmTxt);
+
+  strumLine = plainSprite(0, 50, BkG::width / 2, 4, 0xFFFFFFFF);
+  add(strumLine);
+  dummyArrow = plainSprite(0, 0, GRID_SIZE, GRID_SIZE, 0xFFFFFFFF);
+  add(dummyArrow);
+
+  UI_box = rt::make<brindlekit::BkUITabMenu>(
+      nullptr, std::vector<rt::Ref<brindlekit::BkUITypedButton>>{},
+      std::vector<brindlekit::BkUITabMenu::TabDescription>{
+          {"Song", "Song Data"}, {"Section", "Section Data"}, {"Note", "Note Data"}, {"Assets", "Assets"}},
+      nullptr, true);
+  UI_box->resize(300, 400);
+  UI_box->set_x(BkG::width / 2.0);
+  UI_box->set_y(20);
+  add(UI_box);
+  addSongUI();
+  addSectionUI();
+  addNoteUI();
+  add(curRenderedNotes);
+  add(curRenderedSustains);
+
+  add(backing);
+  add(snapText);
+  MusicBeatState::create();
+}
+
+void ChartingState::destroy() {
+  // An open save dialog closes with the screen; its outcome has nobody to reach.
+  _file = nullptr;
+  claps.clear();
+  // The music outlives the screen; its end must not reach a screen that is gone.
+  if (BkG::sound && BkG::sound->music) BkG::sound->music->onComplete = nullptr;
+  MusicBeatState::destroy();
+}
+
+void ChartingState::beatHit() {
+  RT_TRACE("beat");
+  MusicBeatState::beatHit();
+  if (player2 && !player2->currentAnimStartsWith("sing")) player2->playAnim("idle");
+  if (player1) player1->dance();
+}
+
+void ChartingState::updateHeads() {
+  if (!leftIcon || !rightIcon || !check_mustHitSection) return;
+  const std::string one = _song->player1.value_or("");
+  const std::string two = _song->player2.value_or("");
+  const bool playerOwns = check_mustHitSection->checked;
+  leftIcon->animation->play(playerOwns ? one : two);
+  rightIcon->animation->play(playerOwns ? two : one);
+}
+
+}  // namespace beatwick

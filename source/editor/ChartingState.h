@@ -1,0 +1,202 @@
+#pragma once
+// The chart editor: edits the chart of `PlayState::SONG` one section at a
+// time in an eight-lane grid (one row per step), with Song, Section, Note and
+// Assets tabs, plays it back against the song's instrumental and voices with
+// a moving strum line and hit sounds, keeps an autosave after every added
+// note and saves the chart through the platform's file-save dialog. Enter
+// goes back to play with the edited chart.
+//
+// One class over several files by concern: ChartingState.cpp (creation, beat,
+// icons), ChartingStatePanels.cpp (the tabs and their events),
+// ChartingStateGrid.cpp (grid mapping and note and section edits),
+// ChartingStateUpdate.cpp (keys, mouse, playback), ChartingStateFiles.cpp
+// (audio, reloading, autosave, saving).
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "brindlekit/BkSprite.h"
+#include "brindlekit/BkTypedGroup.h"
+#include "brindlekit/addons/ui/BkInputText.h"
+#include "brindlekit/addons/ui/BkUI.h"
+#include "brindlekit/addons/ui/BkUICheckBox.h"
+#include "brindlekit/addons/ui/BkUINumericStepper.h"
+#include "brindlekit/addons/ui/BkUITabMenu.h"
+#include "brindlekit/system/BkSound.h"
+#include "brindlekit/text/BkText.h"
+#include "host/FileSaveDialog.h"
+#include "host/FileSaveOutcome.h"
+#include "source/play/Note.h"
+#include "source/shell/MusicBeatState.h"
+#include "source/song/Song.h"
+#include "source/stage/Character.h"
+#include "source/stage/HealthIcon.h"
+#include "source/stage/Zovrel.h"
+
+namespace beatwick {
+
+class ChartingState : public MusicBeatState {
+ public:
+  // Where the selected note entry sits: a section index and an index in its notes.
+  struct NoteRef {
+    int32_t section = 0;
+    size_t index = 0;
+  };
+
+  // The section the next editor opens on (the one left for play).
+  static int32_t lastSection;
+
+  // The save object's name and path that hold the autosave.
+  static constexpr const char* kSaveName = "tonewick";
+  static constexpr const char* kSavePath = "tallowjet";
+
+  explicit ChartingState(rt::Ref<brindlekit::TransitionData> transIn = nullptr,
+                         rt::Ref<brindlekit::TransitionData> transOut = nullptr);
+
+  void create() override;
+  void update(double elapsed) override;
+  void getEvent(const std::string& name, const rt::Dynamic& sender, const rt::Dynamic& data,
+                const brindlekit::BkUIParams& params = nullptr) override;
+  void beatHit() override;
+  void destroy() override;
+
+  void updateHeads();
+
+  // --- panels ---
+  void addSongUI();
+  void addSectionUI();
+  void addNoteUI();
+  void updateSectionUI();
+  void updateNoteUI();
+  void swapSection();
+  void resetChart();
+
+  // --- grid and edits ---
+  double getYfromStrum(double strumTime) const;
+  double getStrumTime(double y) const;
+  double sectionStartTime() const;
+  void addNote(const rt::Ref<Note>& note = nullptr);
+  void deleteNote(const rt::Ref<Note>& note);
+  void selectNote(const rt::Ref<Note>& note);
+  void changeNoteSustain(double value);
+  void clearSection();
+  void copySection(int32_t sectionNum = 1);
+  void shiftNotes(int32_t sectionsToShift = 0, int32_t stepsToShift = 0, int32_t msToShift = 0);
+  void addSection(int32_t lengthInSteps = 16);
+  static Section newSection(int32_t lengthInSteps = 16, bool mustHitSection = false, bool altAnim = true);
+  void changeSection(int32_t sec = 0, bool updateMusic = true);
+  void resetSection(bool songBeginning = false);
+  int32_t recalculateSteps();
+  void updateGrid();
+  std::vector<std::vector<SectionNote>*> getNotes();
+  double stepStartTime(int32_t step) const;
+
+  // --- files ---
+  void loadSong(const std::string& daSong);
+  void loadJson(const std::string& song);
+  void autosaveSong();
+  void loadAutosave();
+  void saveLevel();
+  void onSaveComplete(const host::FileSaveOutcome& outcome);
+  void onSaveCancel(const host::FileSaveOutcome& outcome);
+  void onSaveError(const host::FileSaveOutcome& outcome);
+  void clearSong();
+  void loadLevel();
+
+  // The selected entry, or null when none is selected (or it is gone).
+  SectionNote* selectedNote();
+  Section* currentSection();
+
+  // --- fields ---
+  rt::Ref<host::FileSaveDialog> _file;
+  bool playClaps = false;
+  int32_t snap = 1;
+  rt::Ref<brindlekit::BkUITabMenu> UI_box;
+  int32_t curSection = 0;
+  rt::Ref<brindlekit::BkText> bpmTxt;
+  rt::Ref<brindlekit::BkSprite> strumLine;
+  std::string curSong = "Tolp Battle";
+  int32_t amountSteps = 0;
+  rt::Ref<brindlekit::BkTypedGroup<brindlekit::BkText>> bullshitUI;
+  rt::Ref<brindlekit::BkText> writingNotesText;
+  rt::Ref<brindlekit::BkSprite> highlight;
+  int32_t GRID_SIZE = 40;
+  rt::Ref<brindlekit::BkSprite> dummyArrow;
+  rt::Ref<brindlekit::BkTypedGroup<Note>> curRenderedNotes;
+  rt::Ref<brindlekit::BkTypedGroup<brindlekit::BkSprite>> curRenderedSustains;
+  rt::Ref<brindlekit::BkSprite> gridBG;
+  rt::Ref<Song> _song;
+  rt::Ref<brindlekit::BkInputText> typingShit;
+  std::optional<NoteRef> curSelectedNote;
+  double tempBpm = 0;
+  rt::Ref<brindlekit::BkSprite> gridBlackLine;
+  rt::Ref<brindlekit::BkSound> vocals;
+  rt::Ref<Character> player2;
+  rt::Ref<Zovrel> player1;
+  rt::Ref<HealthIcon> leftIcon;
+  rt::Ref<HealthIcon> rightIcon;
+  rt::Ref<Note> lastNote;
+  // The entries the last deletion removed, lanes and sustains as they were,
+  // so undoing it puts them back in their own half of the grid.
+  std::vector<SectionNote> lastDeletedEntries;
+  std::vector<Note*> claps;
+  rt::Ref<brindlekit::BkText> snapText;
+  rt::Ref<brindlekit::BkUINumericStepper> stepperLength;
+  rt::Ref<brindlekit::BkUICheckBox> check_mustHitSection;
+  rt::Ref<brindlekit::BkUICheckBox> check_changeBPM;
+  rt::Ref<brindlekit::BkUINumericStepper> stepperSectionBPM;
+  rt::Ref<brindlekit::BkUICheckBox> check_altAnim;
+  rt::Ref<brindlekit::BkUINumericStepper> stepperSusLength;
+  rt::Ref<brindlekit::BkUI> tab_group_note;
+  bool updatedSection = false;
+  bool writingNotes = false;
+  bool doSnapShit = true;
+  double daSpacing = 0.3;
+
+  // The Song tab's steppers read by the shift and copy buttons.
+  rt::Ref<brindlekit::BkUINumericStepper> stepperShiftNoteDial;
+  rt::Ref<brindlekit::BkUINumericStepper> stepperShiftNoteDialstep;
+  rt::Ref<brindlekit::BkUINumericStepper> stepperShiftNoteDialms;
+  rt::Ref<brindlekit::BkUINumericStepper> stepperCopy;
+
+ private:
+  // --- frame steps (ChartingStateUpdate.cpp) ---
+  void writeSnapText();
+  void noteKeys();
+  void placeStrumLine();
+  void playHitSounds();
+  void advanceSectionWhilePlaying();
+  void mouseOnGrid();
+  bool mouseInGrid() const;
+  void commandKeys();
+  void sectionKeys();
+  void playbackKeys();
+  void scrubWithWheel(int32_t wheel);
+  void scrubWithKeys();
+  void writeInfoText();
+  void leaveForPlay();
+  void undoLastNote();
+  void pauseTracks();
+  void setTracksTime(double time);
+
+  // --- grid helpers (ChartingStateGrid.cpp) ---
+  void replaceGrid();
+  void applySectionTempo();
+  void renderNote(const SectionNote& entry);
+  bool matches(const SectionNote& entry, const Note& note) const;
+  void forgetRemovedSelection(int32_t section, size_t removedIndex);
+
+  // --- panel helpers (ChartingStatePanels.cpp) ---
+  void addAssetsUI(const rt::Ref<brindlekit::BkUI>& songTab);
+  rt::Ref<brindlekit::BkUINumericStepper> makeStepper(double x, double y, double step, double defaultValue,
+                                                      double min, double max, int32_t decimals, double value,
+                                                      const std::string& name);
+  void onStepperChange(brindlekit::BkUINumericStepper& stepper);
+  void reopenWith(const rt::Ref<Song>& chart);
+
+  // Scratch text for the per-frame texts, kept so a frame allocates nothing once warm.
+  std::string frameText_;
+};
+
+}  // namespace beatwick

@@ -1,0 +1,110 @@
+// The chart editor's files: the song's two tracks, reloading the chart from
+// its file or from the autosave, the autosave itself and saving the chart
+// through the platform's file-save dialog.
+#include "brindlekit/BkG.h"
+#include "brindlekit/system/frontEnds/SoundFrontEnd.h"
+#include "brindlekit/util/BkSave.h"
+#include "runtime/Error.h"
+#include "runtime/StringTools.h"
+#include "runtime/Trace.h"
+#include "source/editor/ChartingState.h"
+#include "source/play/PlayState.h"
+#include "source/shell/LoadingState.h"
+#include "source/shell/Paths.h"
+
+namespace beatwick {
+
+using brindlekit::BkG;
+
+void ChartingState::loadSong(const std::string& daSong) {
+  if (!BkG::sound) return;
+  if (BkG::sound->music) BkG::sound->music->stop();
+  BkG::sound->playMusic(Paths::inst(daSong), 0.6);
+  vocals = rt::make<brindlekit::BkSound>();
+  vocals->loadEmbedded(Paths::voices(daSong));
+  BkG::sound->list->add(vocals);
+  BkG::sound->music->pause();
+  vocals->pause();
+  BkG::sound->music->onComplete = [this] {
+    vocals->pause();
+    vocals->set_time(0);
+    BkG::sound->music->pause();
+    BkG::sound->music->set_time(0);
+    changeSection();
+  };
+}
+
+void ChartingState::reopenWith(const rt::Ref<Song>& chart) {
+  PlayState::SONG = chart;
+  BkG::switchState(LoadingState::getNextState(rt::make<ChartingState>(), false, PlayState::storyWeek));
+}
+
+void ChartingState::loadJson(const std::string& song) {
+  const std::string name = rt::StringTools::toLowerCase(song);
+  try {
+    reopenWith(Song::loadFromJson(name, name));
+  } catch (const rt::Error& error) {
+    // The chart file is missing or broken: the chart being edited stays.
+    RT_TRACE(error.message());
+  }
+}
+
+void ChartingState::autosaveSong() {
+  if (!BkG::save || !BkG::save->data) return;
+  BkG::save->data->set("autosave", _song->toJson());
+  BkG::save->flush();
+}
+
+void ChartingState::loadAutosave() {
+  if (!BkG::save || !BkG::save->data) return;
+  const rt::Dynamic autosave = BkG::save->data->get("autosave");
+  if (!autosave.isString()) {
+    RT_TRACE("There is no autosave to load");
+    return;
+  }
+  try {
+    reopenWith(Song::parseJSONshit(autosave.asString()));
+  } catch (const rt::Error& error) {
+    // A damaged autosave is refused; the chart being edited stays.
+    RT_TRACE("The autosave cannot be read: " + error.message());
+  }
+}
+
+void ChartingState::saveLevel() {
+  const std::string data = _song->toJson();
+  if (data.empty() || _file) return;
+  _file = rt::make<host::FileSaveDialog>();
+  const bool started = _file->save(rt::StringTools::trim(data), rt::StringTools::toLowerCase(_song->song) + ".json",
+                                   [this](const host::FileSaveOutcome& outcome) {
+                                     if (outcome.type == host::FileSaveOutcome::COMPLETE) {
+                                       onSaveComplete(outcome);
+                                     } else if (outcome.type == host::FileSaveOutcome::CANCEL) {
+                                       onSaveCancel(outcome);
+                                     } else {
+                                       onSaveError(outcome);
+                                     }
+                                   });
+  if (!started) _file = nullptr;
+}
+
+void ChartingState::onSaveComplete(const host::FileSaveOutcome& outcome) {
+  _file = nullptr;
+  RT_TRACE("Successfully saved LEVEL DATA to " + outcome.path);
+}
+
+void ChartingState::onSaveCancel(const host::FileSaveOutcome&) { _file = nullptr; }
+
+void ChartingState::onSaveError(const host::FileSaveOutcome& outcome) {
+  _file = nullptr;
+  RT_TRACE("Problem saving Level data: " + outcome.reason);
+}
+
+void ChartingState::clearSong() {
+  for (Section& section : _song->notes) section.sectionNotes.clear();
+  curSelectedNote.reset();
+  updateGrid();
+}
+
+void ChartingState::loadLevel() { RT_TRACE(_song->toRecord()->get("notes").toString()); }
+
+}  // namespace beatwick

@@ -1,0 +1,293 @@
+// The chart editor's frame: keys and mouse turned into edits, playback and
+// scrubbing of the two tracks, the strum line, hit sounds, the section
+// advance while playing, the two information texts and the way back to play.
+#include <algorithm>
+#include <cmath>
+
+#include "brindlekit/BkG.h"
+#include "brindlekit/input/BkInputState.h"
+#include "brindlekit/input/keyboard/BkKeyboard.h"
+#include "brindlekit/input/mouse/BkMouse.h"
+#include "brindlekit/math/BkMath.h"
+#include "brindlekit/system/frontEnds/SoundFrontEnd.h"
+#include "runtime/Dynamic.h"
+#include "runtime/Trace.h"
+#include "source/editor/ChartingState.h"
+#include "source/play/PlayState.h"
+#include "source/shell/LoadingState.h"
+#include "source/shell/Paths.h"
+#include "source/song/Conductor.h"
+
+namespace beatwick {
+
+using brindlekit::BkG;
+
+namespace {
+
+constexpr int32_t kKeyShift = 16;
+constexpr int32_t kKeyControl = 17;
+constexpr int32_t kKeyEnter = 13;
+constexpr int32_t kKeyTab = 9;
+constexpr int32_t kKeySpace = 32;
+constexpr int32_t kKeyLeft = 37;
+constexpr int32_t kKeyRight = 39;
+constexpr int32_t kKeyOne = 49;
+constexpr int32_t kKeyA = 65;
+constexpr int32_t kKeyD = 68;
+constexpr int32_t kKeyE = 69;
+constexpr int32_t kKeyQ = 81;
+constexpr int32_t kKeyR = 82;
+constexpr int32_t kKeyS = 83;
+constexpr int32_t kKeyW = 87;
+constexpr int32_t kKeyZ = 90;
+constexpr int32_t kReachableTabs = 3;  // Song, Section, Note: TAB never reaches Assets
+
+bool justPressed(int32_t key) {
+  return BkG::keys && BkG::keys->checkStatus(key, brindlekit::BkInputStates::JUST_PRESSED);
+}
+bool held(int32_t key) { return BkG::keys && BkG::keys->checkStatus(key, brindlekit::BkInputStates::PRESSED); }
+
+brindlekit::BkSound* music() { return BkG::sound ? BkG::sound->music.get() : nullptr; }
+double musicTime() { return music() ? music()->get_time() : 0; }
+
+// Seconds with up to two decimals in their shortest form ("12.5", "3").
+void appendSeconds(std::string& out, double ms) {
+  out += rt::Dynamic(brindlekit::BkMath::roundDecimal(ms / 1000, 2)).toString();
+}
+
+}  // namespace
+
+void ChartingState::update(double elapsed) {
+  updateHeads();
+  writeSnapText();
+  curStep = recalculateSteps();
+  if (justPressed(kKeyControl)) doSnapShit = !doSnapShit;
+  Conductor::songPosition = musicTime();
+  if (typingShit) _song->song = typingShit->text;
+  noteKeys();
+  placeStrumLine();
+  if (playClaps) playHitSounds();
+  advanceSectionWhilePlaying();
+  mouseOnGrid();
+  commandKeys();
+  if (!typingShit || !typingShit->hasFocus) {
+    sectionKeys();
+    playbackKeys();
+    if (music() && (music()->get_time() < 0 || curStep < 0)) music()->set_time(0);
+    if (BkG::mouse && BkG::mouse->wheel != 0) scrubWithWheel(BkG::mouse->wheel);
+    scrubWithKeys();
+  }
+  _song->bpm = tempBpm;
+  writeInfoText();
+  MusicBeatState::update(elapsed);
+}
+
+void ChartingState::writeSnapText() {
+  frameText_.assign("Snap: 1/");
+  frameText_ += std::to_string(snap);
+  frameText_ += doSnapShit ? " (Control to disable)" : " (Snap Disabled, Control to renable)";
+  frameText_ += "\nAdd Notes: 1-8 (or click)\n";
+  if (snapText && snapText->text != frameText_) snapText->set_text(frameText_);
+}
+
+void ChartingState::writeInfoText() {
+  frameText_.clear();
+  appendSeconds(frameText_, Conductor::songPosition);
+  frameText_ += " / ";
+  appendSeconds(frameText_, music() ? music()->get_length() : 0);
+  frameText_ += "\nSection: ";
+  frameText_ += std::to_string(curSection);
+  frameText_ += "\nCurStep: ";
+  frameText_ += std::to_string(curStep);
+  if (bpmTxt && bpmTxt->text != frameText_) bpmTxt->set_text(frameText_);
+}
+
+void ChartingState::noteKeys() {
+  bool keys[8];
+  bool anyKey = false;
+  for (int32_t lane = 0; lane < 8; ++lane) anyKey |= keys[lane] = justPressed(kKeyOne + lane);
+  if (!anyKey) return;
+  bool deleted = false;
+  // Rendered notes know only their direction, so keys 1-4 delete on the strum line in both halves.
+  for (int32_t i = 0; i < curRenderedNotes->length; ++i) {
+    rt::Ref<Note> note(curRenderedNotes->at(i));
+    if (!note || !strumLine->overlaps(note.get()) || !keys[std::abs(note->noteData) % 8]) continue;
+    deleteNote(note);
+    deleted = true;
+    RT_TRACE("deelte note");
+    --i;
+  }
+  if (deleted) return;
+  for (int32_t lane = 0; lane < 8; ++lane) {
+    if (keys[lane]) addNote(rt::make<Note>(Conductor::songPosition, lane));
+  }
+}
+
+void ChartingState::placeStrumLine() {
+  const Section* section = currentSection();
+  if (!section) return;
+  const double sectionTime = Conductor::stepCrochet * section->lengthInSteps;
+  strumLine->set_y(getYfromStrum(std::fmod(Conductor::songPosition - sectionStartTime(), sectionTime)));
+}
+
+void ChartingState::playHitSounds() {
+  if (!music() || !music()->get_playing()) return;
+  for (int32_t i = 0; i < curRenderedNotes->length; ++i) {
+    Note* note = curRenderedNotes->at(i);
+    if (!note || !strumLine->overlaps(note)) continue;
+    if (std::find(claps.begin(), claps.end(), note) != claps.end()) continue;
+    claps.push_back(note);
+    if (BkG::sound) BkG::sound->play(Paths::sound("SNAP"));
+  }
+}
+
+void ChartingState::advanceSectionWhilePlaying() {
+  if (curBeat % 4 != 0 || curStep < 16 * (curSection + 1)) return;
+  const Section* section = currentSection();
+  RT_TRACE(std::to_string(curStep));
+  RT_TRACE(std::to_string((section ? section->lengthInSteps : 0) * (curSection + 1)));
+  RT_TRACE("DUMBSHIT");
+  if (curSection + 1 >= static_cast<int32_t>(_song->notes.size())) addSection();
+  changeSection(curSection + 1, false);
+}
+
+bool ChartingState::mouseInGrid() const {
+  if (!BkG::mouse || !gridBG) return false;
+  const auto* section = const_cast<ChartingState*>(this)->currentSection();
+  const double rows = section ? std::max(section->lengthInSteps, 1) : 16;
+  const double x = BkG::mouse->x;
+  const double y = BkG::mouse->y;
+  return x > gridBG->x && x < gridBG->x + gridBG->get_width() && y > gridBG->y && y < gridBG->y + GRID_SIZE * rows;
+}
+
+void ChartingState::mouseOnGrid() {
+  if (!BkG::mouse) return;
+  if (BkG::mouse->get_justPressed()) {
+    if (BkG::mouse->overlaps(curRenderedNotes.get())) {
+      const bool select = held(kKeyControl);
+      for (int32_t i = 0; i < curRenderedNotes->length; ++i) {
+        rt::Ref<Note> note(curRenderedNotes->at(i));
+        if (!note || !BkG::mouse->overlaps(note.get())) continue;
+        if (select) {
+          selectNote(note);
+        } else {
+          RT_TRACE("tryin to delete note...");
+          deleteNote(note);
+          --i;
+        }
+      }
+    } else if (mouseInGrid()) {
+      addNote();
+    }
+  }
+  if (!mouseInGrid()) return;
+  dummyArrow->set_x(std::floor(BkG::mouse->x / GRID_SIZE) * GRID_SIZE);
+  dummyArrow->set_y(held(kKeyShift) ? BkG::mouse->y : std::floor(BkG::mouse->y / GRID_SIZE) * GRID_SIZE);
+}
+
+void ChartingState::commandKeys() {
+  if (justPressed(kKeyEnter)) {
+    leaveForPlay();
+    return;
+  }
+  if (justPressed(kKeyE)) changeNoteSustain(Conductor::stepCrochet);
+  if (justPressed(kKeyQ)) changeNoteSustain(-Conductor::stepCrochet);
+  if (justPressed(kKeyTab)) {
+    const int32_t step = held(kKeyShift) ? kReachableTabs - 1 : 1;
+    UI_box->set_selected_tab((UI_box->get_selected_tab() + step) % kReachableTabs);
+  }
+}
+
+void ChartingState::sectionKeys() {
+  if (held(kKeyControl)) {
+    if (justPressed(kKeyZ) && lastNote) undoLastNote();
+    return;
+  }
+  const int32_t jump = held(kKeyShift) ? 4 : 1;
+  if (justPressed(kKeyRight) || justPressed(kKeyD)) changeSection(curSection + jump);
+  if (justPressed(kKeyLeft) || justPressed(kKeyA)) changeSection(curSection - jump);
+}
+
+void ChartingState::undoLastNote() {
+  const bool drawn = curRenderedNotes->members &&
+                     std::any_of(curRenderedNotes->members->begin(), curRenderedNotes->members->end(),
+                                 [this](const auto& member) { return member.get() == lastNote.get(); });
+  RT_TRACE(drawn ? "delete note" : "add note");
+  if (drawn) {
+    deleteNote(lastNote);
+    return;
+  }
+  // The deleted note knows only its direction; the entries it took away know their lanes.
+  std::vector<SectionNote> removed;
+  removed.swap(lastDeletedEntries);
+  if (removed.empty()) {
+    addNote(lastNote);
+    return;
+  }
+  for (const SectionNote& entry : removed) {
+    auto note = rt::make<Note>(entry.strumTime, entry.noteData);
+    note->sustainLength = entry.sustainLength;
+    addNote(note);
+  }
+}
+
+void ChartingState::playbackKeys() {
+  if (justPressed(kKeySpace) && music()) {
+    if (music()->get_playing()) {
+      pauseTracks();
+      claps.clear();
+    } else {
+      if (vocals) vocals->play();
+      music()->play();
+    }
+  }
+  if (justPressed(kKeyR)) resetSection(held(kKeyShift));
+}
+
+void ChartingState::scrubWithWheel(int32_t wheel) {
+  if (!music()) return;
+  pauseTracks();
+  claps.clear();
+  const double stepLength = Conductor::stepCrochet / snap;
+  if (doSnapShit) {
+    music()->set_time(curStep * Conductor::stepCrochet - wheel * stepLength);
+  } else {
+    music()->set_time(music()->get_time() - wheel * Conductor::stepCrochet * 0.4);
+  }
+  setTracksTime(music()->get_time());
+}
+
+void ChartingState::scrubWithKeys() {
+  if (!music()) return;
+  const bool shift = held(kKeyShift);
+  if (!shift && (held(kKeyW) || held(kKeyS))) {
+    pauseTracks();
+    claps.clear();
+    const double by = 700 * BkG::elapsed;
+    setTracksTime(music()->get_time() + (held(kKeyW) ? -by : by));
+  } else if (shift && (justPressed(kKeyW) || justPressed(kKeyS))) {
+    pauseTracks();
+    const double by = 2 * Conductor::stepCrochet;
+    setTracksTime(music()->get_time() + (justPressed(kKeyW) ? -by : by));
+  }
+}
+
+void ChartingState::pauseTracks() {
+  if (music()) music()->pause();
+  if (vocals) vocals->pause();
+}
+
+void ChartingState::setTracksTime(double time) {
+  if (music()) music()->set_time(time);
+  if (vocals) vocals->set_time(music() ? music()->get_time() : time);
+}
+
+void ChartingState::leaveForPlay() {
+  lastSection = curSection;
+  PlayState::SONG = _song;
+  if (music()) music()->stop();
+  if (vocals) vocals->stop();
+  BkG::switchState(LoadingState::getNextState(rt::make<PlayState>(), false, PlayState::storyWeek));
+}
+
+}  // namespace beatwick

@@ -1,0 +1,195 @@
+// The chart editor driven through a running game by platform mouse and key
+// events: notes placed on the grid land where the grid mapping puts them,
+// deletes and undo, section keys and the Section tab's commands, the
+// autosave, the way to play and back, and damaged charts that must still open.
+#include <gtest/gtest.h>
+
+#include "brindlekit/util/BkSave.h"
+#include "runtime/Json.h"
+#include "source/editor/ChartingState.h"
+#include "tests/source/editor/EditorTestSupport.h"
+
+namespace beatwick::test {
+namespace {
+
+using brindlekit::BkG;
+using Entries = std::vector<std::vector<double>>;
+
+// 100 beats per minute: 150 ms a step, 2400 ms a 16-step section.
+rt::Ref<Song> chartOf(const std::vector<std::vector<ChartNote>>& sections, double bpm = 100) {
+  return makeChart("Test", bpm, sections);
+}
+
+class ChartingStateTest : public EditorTest {};
+
+TEST_F(ChartingStateTest, ClicksOnTheGridAddNotesAtTheMappedTimeAndLaneAndAutosaveThem) {
+  ChartingState& charting = open(chartOf({{}, {}}));
+  ASSERT_EQ(charting._song->notes.size(), 3u) << "creation appends one section";
+  ASSERT_DOUBLE_EQ(Conductor::stepCrochet, 150);
+  clickCell(0, 0);
+  clickCell(5, 3);
+  clickCell(7, 15);
+  EXPECT_EQ(entriesOf(0), (Entries{{0, 0, 0}, {450, 5, 0}, {2250, 7, 0}}));
+  ASSERT_NE(charting.selectedNote(), nullptr);
+  EXPECT_EQ(charting.selectedNote()->strumTime, 2250) << "the note added last is selected";
+
+  // The next section's grid starts at that section's time.
+  tap(SDLK_d);
+  ASSERT_EQ(charting.curSection, 1);
+  clickCell(2, 1);
+  EXPECT_EQ(entriesOf(1), (Entries{{2550, 2, 0}}));
+
+  const rt::Dynamic autosave = BkG::save->data->get("autosave");
+  ASSERT_TRUE(autosave.isString());
+  auto saved = Song::parseJSONshit(autosave.asString());
+  ASSERT_EQ(saved->notes.size(), 3u);
+  EXPECT_EQ(saved->notes[0].sectionNotes.size(), 3u);
+  EXPECT_EQ(saved->notes[1].sectionNotes.size(), 1u);
+}
+
+TEST_F(ChartingStateTest, AClickOnANoteDeletesItAndControlZPutsItBackInItsOwnLane) {
+  ChartingState& charting = open(chartOf({{{450, 5, 300}, {900, 2}}}));
+  clickCell(5, 3);
+  EXPECT_EQ(entriesOf(0), (Entries{{900, 2, 0}}));
+  const rt::Dynamic autosaveAfterDelete = BkG::save->data->get("autosave");
+  EXPECT_TRUE(autosaveAfterDelete.isNull()) << "only an added note writes the autosave";
+
+  keyDown(SDLK_LCTRL);
+  tap(SDLK_z);
+  EXPECT_EQ(entriesOf(0), (Entries{{900, 2, 0}, {450, 5, 300}})) << "undo restores lane and sustain";
+  tap(SDLK_z);
+  EXPECT_EQ(entriesOf(0), (Entries{{900, 2, 0}})) << "a second undo deletes it again";
+  keyUp(SDLK_LCTRL);
+  EXPECT_EQ(charting.curSection, 0);
+}
+
+TEST_F(ChartingStateTest, NumberKeysAddAtTheSongPositionAndDeleteOnTheStrumLine) {
+  open(chartOf({{}}));
+  keyDown(SDLK_1);
+  keyUp(SDLK_1);
+  EXPECT_EQ(entriesOf(0), (Entries{{0, 0, 0}}));
+  tap(SDLK_6);
+  EXPECT_EQ(entriesOf(0), (Entries{{0, 0, 0}, {0, 5, 0}}));
+  // Key 2 deletes what lies on the strum line in direction 1: the lane-5 note.
+  tap(SDLK_2);
+  EXPECT_EQ(entriesOf(0), (Entries{{0, 0, 0}}));
+}
+
+TEST_F(ChartingStateTest, SectionKeysAndTheSectionTabEditTheShownSection) {
+  ChartingState& charting = open(chartOf({{{0, 0}, {300, 5}}, {}, {}}));
+  tap(SDLK_d);
+  ASSERT_EQ(charting.curSection, 1);
+  clickButton("Section", "Copy last section");
+  EXPECT_EQ(entriesOf(1), (Entries{{2400, 0, 0}, {2700, 5, 0}}));
+  clickButton("Section", "Swap Section");
+  EXPECT_EQ(entriesOf(1), (Entries{{2400, 4, 0}, {2700, 1, 0}}));
+
+  auto box = charting.check_mustHitSection;
+  click(static_cast<int>(box->x + 5), static_cast<int>(box->y + 5));
+  EXPECT_FALSE(charting._song->notes[1].mustHitSection);
+  EXPECT_TRUE(charting._song->notes[0].mustHitSection);
+
+  auto plus = charting.stepperLength->button_plus;
+  click(static_cast<int>(plus->x + plus->get_width() / 2), static_cast<int>(plus->y + plus->get_height() / 2));
+  EXPECT_EQ(charting._song->notes[1].lengthInSteps, 20);
+  EXPECT_DOUBLE_EQ(charting.gridBG->get_height(), 20 * 40);
+
+  tap(SDLK_a);
+  ASSERT_EQ(charting.curSection, 0);
+  EXPECT_TRUE(charting.check_mustHitSection->checked) << "the tab shows the section moved to";
+  clickButton("Section", "Clear Section");
+  EXPECT_TRUE(entriesOf(0).empty());
+  EXPECT_EQ(entriesOf(1).size(), 2u);
+
+  // Past the last section nothing moves.
+  keyDown(SDLK_LSHIFT);
+  tap(SDLK_d);
+  keyUp(SDLK_LSHIFT);
+  EXPECT_EQ(charting.curSection, 0);
+  tap(SDLK_LEFT);
+  EXPECT_EQ(charting.curSection, 0);
+  EXPECT_EQ(charting._song->notes.size(), 4u);
+}
+
+TEST_F(ChartingStateTest, EnterPlaysTheEditedChartAndSevenInPlayReopensTheSameSection) {
+  ChartingState& charting = open(chartOf({{}, {}, {}}));
+  const rt::Ref<Song> chart = charting._song;
+  tap(SDLK_d);
+  tap(SDLK_d);
+  clickCell(1, 2);
+  tap(SDLK_RETURN);
+  frames(2);
+  auto* play = dynamic_cast<PlayState*>(game->_state.get());
+  ASSERT_NE(play, nullptr) << "Enter leads to play";
+  EXPECT_EQ(PlayState::SONG, chart);
+  EXPECT_EQ(ChartingState::lastSection, 2);
+  tap(SDLK_7);
+  frames(2);
+  ChartingState& again = current();
+  EXPECT_EQ(again.curSection, 2);
+  EXPECT_EQ(again._song, chart);
+  EXPECT_EQ(entriesOf(2), (Entries{{4800 + 300, 1, 0}}));
+}
+
+TEST_F(ChartingStateTest, DamagedChartsOpenAndStayEditable) {
+  struct Case {
+    const char* what;
+    rt::Ref<Song> chart;
+    int32_t rememberedSection;
+    size_t sectionsAfterOpening;
+  };
+  auto farNote = chartOf({{{5000, 1}}});
+  auto oddLanes = chartOf({{{150, 9}, {300, -1}}});
+  auto noTempo = chartOf({{{150, 2}}}, 0);
+  auto silent = chartOf({{{150, 2}}});
+  silent->needsVoices = false;
+  const Case cases[] = {
+      {"no sections", chartOf({}), 0, 1},
+      {"a note far after its section", farNote, 0, 2},
+      {"lanes outside 0-7", oddLanes, 0, 2},
+      {"a tempo of 0", noTempo, 0, 2},
+      {"a remembered section past the end", chartOf({{}, {}}), 7, 3},
+      {"no voices", silent, 0, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ChartingState::lastSection = c.rememberedSection;
+    size_t notesBefore = 0;
+    for (const Section& s : c.chart->notes) notesBefore += s.sectionNotes.size();
+    ChartingState& charting = open(c.chart);
+    ASSERT_EQ(charting._song->notes.size(), c.sectionsAfterOpening);
+    EXPECT_GE(charting.curSection, 0);
+    EXPECT_LT(charting.curSection, static_cast<int32_t>(charting._song->notes.size()));
+    EXPECT_GT(Conductor::stepCrochet, 0);
+    clickCell(3, 2);
+    tap(SDLK_SPACE);
+    tap(SDLK_d);
+    tap(SDLK_a);
+    frames(3);
+    EXPECT_EQ(&current(), &charting) << "the editor is still open";
+    size_t notesAfter = 0;
+    for (const Section& s : charting._song->notes) notesAfter += s.sectionNotes.size();
+    EXPECT_EQ(notesAfter, notesBefore + 1) << "nothing lost, the click added one";
+  }
+}
+
+TEST_F(ChartingStateTest, ADamagedOrMissingAutosaveIsRefusedAndAGoodOneReopensTheEditor) {
+  ChartingState& charting = open(chartOf({{{150, 2}}}));
+  const std::string before = charting._song->toJson();
+  for (const rt::Dynamic& stored : {rt::Dynamic(), rt::Dynamic("{\"song\": {\"notes\": [tru")}) {
+    BkG::save->data->set("autosave", stored);
+    clickButton("Song", "load autosave");
+    frames(2);
+    EXPECT_EQ(&current(), &charting);
+    EXPECT_EQ(charting._song->toJson(), before);
+  }
+  clickCell(4, 4);
+  clickButton("Song", "load autosave");
+  frames(2);
+  ChartingState& reopened = current();
+  EXPECT_NE(&reopened, &charting);
+  EXPECT_EQ(entriesOf(0), (Entries{{150, 2, 0}, {600, 4, 0}}));
+}
+
+}  // namespace
+}  // namespace beatwick::test
