@@ -1,0 +1,117 @@
+// A chart edited in the editor, saved through the file-save dialog (here the
+// command-line helper, a stand-in that names a scratch file), read back by
+// the chart loader and by the editor, then played in bot play to its end.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <optional>
+#include <thread>
+
+#include "brindlekit/util/BkSave.h"
+#include "runtime/Json.h"
+#include "tests/source/editor/EditorTestSupport.h"
+
+namespace beatwick::test {
+namespace {
+
+using brindlekit::BkG;
+
+// Sets an environment variable for one test and puts the old value back.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const std::string& value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    setenv(name, value.c_str(), 1);
+  }
+  ~ScopedEnv() {
+    if (old_) {
+      setenv(name_, old_->c_str(), 1);
+    } else {
+      unsetenv(name_);
+    }
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+class ChartSaveTest : public EditorTest {
+ protected:
+  void SetUp() override {
+    EditorTest::SetUp();
+    savedFreeplay = PlayScreens::freeplayMenu;
+    PlayScreens::freeplayMenu = [this] { return rt::Ref<brindlekit::BkState>(menu = rt::make<brindlekit::BkState>()); };
+  }
+  void TearDown() override {
+    PlayScreens::freeplayMenu = savedFreeplay;
+    menu = nullptr;
+    EditorTest::TearDown();
+  }
+  // A "zenity" on PATH that answers every save dialog with `chosen`.
+  std::string helperChoosing(const std::string& chosen) {
+    scratch.write("bin/zenity", "#!/bin/sh\necho '" + chosen + "'\n");
+    chmod(scratch.file("bin/zenity").c_str(), 0755);
+    return scratch.file("bin");
+  }
+  // Frames until the save dialog has reported (its helper runs beside the game).
+  void awaitSave(ChartingState& charting) {
+    for (int i = 0; i < 2000 && charting._file; ++i) {
+      frame();
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  }
+  static std::string sectionJson(const Section& section) { return rt::Json::stringify(section.toRecord()); }
+
+  hosttest::TempDir scratch;
+  rt::Ref<brindlekit::BkState> menu;
+  decltype(PlayScreens::freeplayMenu) savedFreeplay;
+};
+
+TEST_F(ChartSaveTest, ASavedChartLoadsBackTheSameAndPlaysToItsEndInBotPlay) {
+  auto chart = makeChart("Test", 100, {{}, {}});
+  chart->otherFields = rt::make<rt::AnonObject>();
+  chart->otherFields->set("comment", rt::Dynamic("kept by every editor"));
+  ChartingState& charting = open(chart);
+  clickCell(0, 4);
+  clickCell(6, 8);
+  tap(SDLK_e);  // a one-step sustain on the note added last
+
+  ScopedEnv noBus("DBUS_SESSION_BUS_ADDRESS", "");
+  ScopedEnv path("PATH", helperChoosing(scratch.file("saved chart.json")));
+  clickButton("Song", "Save");
+  awaitSave(charting);
+  ASSERT_FALSE(charting._file) << "the dialog reported";
+  const std::string text = scratch.read("saved chart.json");
+  EXPECT_EQ(text, charting._song->toJson());
+
+  auto loaded = Song::parseJSONshit(text);
+  ASSERT_EQ(loaded->notes.size(), 3u);
+  ASSERT_TRUE(loaded->otherFields);
+  EXPECT_EQ(loaded->otherFields->get("comment").toString(), "kept by every editor");
+  ASSERT_EQ(loaded->notes[0].sectionNotes.size(), 2u);
+  EXPECT_EQ(loaded->notes[0].sectionNotes[1].sustainLength, 150);
+
+  std::vector<std::string> written;
+  for (const Section& section : loaded->notes) written.push_back(sectionJson(section));
+  ChartingState& reopened = open(loaded);
+  ASSERT_EQ(reopened._song->notes.size(), 4u) << "the reopened editor appends its empty section";
+  for (size_t i = 0; i < written.size(); ++i) EXPECT_EQ(sectionJson(reopened._song->notes[i]), written[i]) << i;
+  EXPECT_EQ(reopened._song->otherFields->get("comment").toString(), "kept by every editor");
+
+  BkG::save->data->set("botplay", rt::Dynamic(true));
+  tap(SDLK_RETURN);
+  frames(2);
+  rt::Ref<PlayState> play(dynamic_cast<PlayState*>(game->_state.get()));
+  ASSERT_TRUE(play) << "Enter leads to play";
+  EXPECT_EQ(PlayState::SONG, reopened._song);
+  for (int i = 0; i < 6000 && game->_state == play; ++i) frame();
+  EXPECT_EQ(game->_state, menu) << "the song played to its end";
+  EXPECT_EQ(PlayState::misses, 0);
+  EXPECT_GT(play->songScore, 0) << "the bot hit the player's note";
+}
+
+}  // namespace
+}  // namespace beatwick::test
