@@ -139,6 +139,8 @@ void ChartingState::create() {
   addSongUI();
   addSectionUI();
   addNoteUI();
+  // The panel may order its tabs its own way; the editor opens on the Song tab.
+  UI_box->set_selected_tab_id("Song");
   add(curRenderedNotes);
   add(curRenderedSustains);
 

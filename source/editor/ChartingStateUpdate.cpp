@@ -40,7 +40,17 @@ constexpr int32_t kKeyR = 82;
 constexpr int32_t kKeyS = 83;
 constexpr int32_t kKeyW = 87;
 constexpr int32_t kKeyZ = 90;
-constexpr int32_t kReachableTabs = 3;  // Song, Section, Note: TAB never reaches Assets
+// The tabs TAB walks through, in order; it never reaches Assets.
+constexpr const char* kTabCycle[] = {"Song", "Section", "Note"};
+constexpr int32_t kReachableTabs = 3;
+
+// The tab's place in the TAB order (Assets after the last).
+int32_t tabPlace(const std::string& name) {
+  for (int32_t i = 0; i < kReachableTabs; ++i) {
+    if (name == kTabCycle[i]) return i;
+  }
+  return kReachableTabs;
+}
 
 bool justPressed(int32_t key) {
   return BkG::keys && BkG::keys->checkStatus(key, brindlekit::BkInputStates::JUST_PRESSED);
@@ -193,8 +203,11 @@ void ChartingState::commandKeys() {
   if (justPressed(kKeyE)) changeNoteSustain(Conductor::stepCrochet);
   if (justPressed(kKeyQ)) changeNoteSustain(-Conductor::stepCrochet);
   if (justPressed(kKeyTab)) {
-    const int32_t step = held(kKeyShift) ? kReachableTabs - 1 : 1;
-    UI_box->set_selected_tab((UI_box->get_selected_tab() + step) % kReachableTabs);
+    // By name: the panel orders its tab buttons its own way.
+    int32_t place = tabPlace(UI_box->get_selected_tab_id()) + (held(kKeyShift) ? -1 : 1);
+    if (place < 0) place = kReachableTabs - 1;
+    if (place >= kReachableTabs) place = 0;
+    UI_box->set_selected_tab_id(kTabCycle[place]);
   }
 }
 

@@ -111,6 +111,21 @@ TEST_F(ChartingStateTest, SectionKeysAndTheSectionTabEditTheShownSection) {
   EXPECT_EQ(charting._song->notes.size(), 4u);
 }
 
+TEST_F(ChartingStateTest, TabWalksTheSongSectionAndNoteTabsAndNeverAssets) {
+  ChartingState& charting = open(chartOf({{}}));
+  EXPECT_EQ(charting.UI_box->get_selected_tab_id(), "Song");
+  std::vector<std::string> shown;
+  for (int i = 0; i < 3; ++i) {
+    tap(SDLK_TAB);
+    shown.push_back(charting.UI_box->get_selected_tab_id());
+  }
+  keyDown(SDLK_LSHIFT);
+  tap(SDLK_TAB);
+  keyUp(SDLK_LSHIFT);
+  shown.push_back(charting.UI_box->get_selected_tab_id());
+  EXPECT_EQ(shown, (std::vector<std::string>{"Section", "Note", "Song", "Note"}));
+}
+
 TEST_F(ChartingStateTest, EnterPlaysTheEditedChartAndSevenInPlayReopensTheSameSection) {
   ChartingState& charting = open(chartOf({{}, {}, {}}));
   const rt::Ref<Song> chart = charting._song;

@@ -40,6 +40,8 @@ class EditorTest : public brindlekit::test::RunningGameTest<brindlekit::BkState>
     PlayState::initStatics();
     ChartingState::lastSection = 0;
     registerPack(withSongs());
+    // Play and the editor are entered through the loader, which sets the week's level.
+    Paths::currentLevel = "week0";
     VestoEngineData::initSave();
     Conductor::recalculateTimings();
     PlayerSettings::reset();
