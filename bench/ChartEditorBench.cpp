@@ -6,12 +6,12 @@
 // stage, stepped by hand; the pack must sit beside the benchmark binary.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <string_view>
 
 #include "bench/AllocationCounter.h"
+#include "bench/BenchPack.h"
 #include "brindlekit/BkG.h"
 #include "brindlekit/BkGame.h"
 #include "brindlekit/BkState.h"
@@ -20,8 +20,6 @@
 #include "brindlekit/system/frontEnds/CameraFrontEnd.h"
 #include "brindlekit/system/frontEnds/SoundFrontEnd.h"
 #include "brindlekit/util/BkSave.h"
-#include "host/AssetLibrary.h"
-#include "host/AssetManifest.h"
 #include "host/Assets.h"
 #include "host/LocalStore.h"
 #include "runtime/TraceFunction.h"
@@ -40,11 +38,6 @@ using beatwick::Conductor;
 using beatwick::PlayState;
 
 constexpr double kStepMs = 1000.0 / 120;
-
-std::string editorPackFolder() {
-  if (const char* build = std::getenv("BEATWICK_BUILD_DIR")) return std::string(build) + "/bin";
-  return fs::canonical("/proc/self/exe").parent_path().string();
-}
 
 // 64 sections of 16 steps at 100 beats per minute, four notes in each on both sides.
 rt::Ref<beatwick::Song> chartOf64Sections() {
@@ -69,10 +62,7 @@ class EditorWorld {
     host::LocalStore::setRoot(scratch_.string());
     brindlekit::BkG::initStatics();
     host::Assets::reset();
-    for (const char* name : {"default", "shared", "week1", "pello", "songs"}) {
-      auto manifest = host::AssetManifest::loadFromFile(editorPackFolder() + "/manifest/" + name + ".json");
-      host::Assets::registerLibrary(name, host::AssetLibrary::fromManifest(manifest));
-    }
+    bench::registerPackLibraries({"default", "shared", "week1", "pello", "songs"});
     beatwick::Paths::currentLevel = "week0";
     Conductor::initStatics();
     PlayState::initStatics();
@@ -120,7 +110,7 @@ class EditorWorld {
 };
 
 void BM_ChartEditorFramePlaying64Sections(benchmark::State& state) {
-  if (!fs::exists(editorPackFolder() + "/manifest/songs.json")) {
+  if (!fs::exists(bench::packFolder() + "/manifest/songs.json")) {
     state.SkipWithError("the pack is not built beside the benchmark");
     return;
   }

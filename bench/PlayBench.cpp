@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "bench/AllocationCounter.h"
+#include "bench/BenchPack.h"
 #include "brindlekit/BkG.h"
 #include "brindlekit/BkGame.h"
 #include "brindlekit/BkState.h"
@@ -48,11 +49,7 @@ using beatwick::Song;
 
 constexpr double kStepMs = 1000.0 / 120;
 
-std::string packFolder() {
-  if (const char* build = std::getenv("BEATWICK_BUILD_DIR")) return std::string(build) + "/bin";
-  // The benchmark binary sits beside the pack.
-  return fs::canonical("/proc/self/exe").parent_path().string();
-}
+using bench::packFolder;
 
 bool packPresent(benchmark::State& state) {
   if (fs::exists(packFolder() + "/manifest/default.json")) return true;

@@ -2,7 +2,11 @@
 
 #include <dbus/dbus.h>
 
+#include <cctype>
+#include <charconv>
 #include <cstdlib>
+#include <optional>
+#include <string_view>
 #include <memory>
 #include <vector>
 
@@ -126,11 +130,15 @@ FileChooserAnswer awaitResponse(DBusConnection* connection, const std::string& h
   return FileChooserAnswer::cancelled();
 }
 
-int hexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
+// The byte of a "%XX" escape's two hex digits, none when they are not two hex digits.
+std::optional<char> escapedByte(std::string_view digits) {
+  if (digits.size() != 2 || !std::isxdigit(static_cast<unsigned char>(digits[0])) ||
+      !std::isxdigit(static_cast<unsigned char>(digits[1]))) {
+    return std::nullopt;
+  }
+  unsigned value = 0;
+  std::from_chars(digits.data(), digits.data() + 2, value, 16);
+  return static_cast<char>(value);
 }
 
 }  // namespace
@@ -159,10 +167,9 @@ std::string PortalFileChooser::pathFromUri(const std::string& uri) {
       path += uri[i];
       continue;
     }
-    if (i + 2 >= uri.size() || hexValue(uri[i + 1]) < 0 || hexValue(uri[i + 2]) < 0) return "";
-    const char decoded = static_cast<char>(hexValue(uri[i + 1]) * 16 + hexValue(uri[i + 2]));
-    if (decoded == '\0') return "";
-    path += decoded;
+    const std::optional<char> decoded = escapedByte(std::string_view(uri).substr(i + 1, 2));
+    if (!decoded || *decoded == '\0') return "";
+    path += *decoded;
     i += 2;
   }
   return path;

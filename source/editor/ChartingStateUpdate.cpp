@@ -6,6 +6,7 @@
 
 #include "brindlekit/BkG.h"
 #include "brindlekit/input/BkInputState.h"
+#include "brindlekit/input/keyboard/BkKey.h"
 #include "brindlekit/input/keyboard/BkKeyboard.h"
 #include "brindlekit/input/mouse/BkMouse.h"
 #include "brindlekit/math/BkMath.h"
@@ -24,22 +25,8 @@ using brindlekit::BkG;
 
 namespace {
 
-constexpr int32_t kKeyShift = 16;
-constexpr int32_t kKeyControl = 17;
-constexpr int32_t kKeyEnter = 13;
-constexpr int32_t kKeyTab = 9;
-constexpr int32_t kKeySpace = 32;
-constexpr int32_t kKeyLeft = 37;
-constexpr int32_t kKeyRight = 39;
-constexpr int32_t kKeyOne = 49;
-constexpr int32_t kKeyA = 65;
-constexpr int32_t kKeyD = 68;
-constexpr int32_t kKeyE = 69;
-constexpr int32_t kKeyQ = 81;
-constexpr int32_t kKeyR = 82;
-constexpr int32_t kKeyS = 83;
-constexpr int32_t kKeyW = 87;
-constexpr int32_t kKeyZ = 90;
+using brindlekit::BkKey;
+
 // The tabs TAB walks through, in order; it never reaches Assets.
 constexpr const char* kTabCycle[] = {"Song", "Section", "Note"};
 constexpr int32_t kReachableTabs = 3;
@@ -71,7 +58,7 @@ void ChartingState::update(double elapsed) {
   updateHeads();
   writeSnapText();
   curStep = recalculateSteps();
-  if (justPressed(kKeyControl)) doSnapShit = !doSnapShit;
+  if (justPressed(BkKey::CONTROL)) doSnapShit = !doSnapShit;
   Conductor::songPosition = musicTime();
   if (typingShit) _song->song = typingShit->text;
   noteKeys();
@@ -115,7 +102,7 @@ void ChartingState::writeInfoText() {
 void ChartingState::noteKeys() {
   bool keys[8];
   bool anyKey = false;
-  for (int32_t lane = 0; lane < 8; ++lane) anyKey |= keys[lane] = justPressed(kKeyOne + lane);
+  for (int32_t lane = 0; lane < 8; ++lane) anyKey |= keys[lane] = justPressed(BkKey::ONE + lane);
   if (!anyKey) return;
   bool deleted = false;
   // Rendered notes know only their direction, so keys 1-4 delete on the strum line in both halves.
@@ -174,7 +161,7 @@ void ChartingState::mouseOnGrid() {
   if (!BkG::mouse) return;
   if (BkG::mouse->get_justPressed()) {
     if (BkG::mouse->overlaps(curRenderedNotes.get())) {
-      const bool select = held(kKeyControl);
+      const bool select = held(BkKey::CONTROL);
       for (int32_t i = 0; i < curRenderedNotes->length; ++i) {
         rt::Ref<Note> note(curRenderedNotes->at(i));
         if (!note || !BkG::mouse->overlaps(note.get())) continue;
@@ -192,19 +179,19 @@ void ChartingState::mouseOnGrid() {
   }
   if (!mouseInGrid()) return;
   dummyArrow->set_x(std::floor(BkG::mouse->x / GRID_SIZE) * GRID_SIZE);
-  dummyArrow->set_y(held(kKeyShift) ? BkG::mouse->y : std::floor(BkG::mouse->y / GRID_SIZE) * GRID_SIZE);
+  dummyArrow->set_y(held(BkKey::SHIFT) ? BkG::mouse->y : std::floor(BkG::mouse->y / GRID_SIZE) * GRID_SIZE);
 }
 
 void ChartingState::commandKeys() {
-  if (justPressed(kKeyEnter)) {
+  if (justPressed(BkKey::ENTER)) {
     leaveForPlay();
     return;
   }
-  if (justPressed(kKeyE)) changeNoteSustain(Conductor::stepCrochet);
-  if (justPressed(kKeyQ)) changeNoteSustain(-Conductor::stepCrochet);
-  if (justPressed(kKeyTab)) {
+  if (justPressed(BkKey::E)) changeNoteSustain(Conductor::stepCrochet);
+  if (justPressed(BkKey::Q)) changeNoteSustain(-Conductor::stepCrochet);
+  if (justPressed(BkKey::TAB)) {
     // By name: the panel orders its tab buttons its own way.
-    int32_t place = tabPlace(UI_box->get_selected_tab_id()) + (held(kKeyShift) ? -1 : 1);
+    int32_t place = tabPlace(UI_box->get_selected_tab_id()) + (held(BkKey::SHIFT) ? -1 : 1);
     if (place < 0) place = kReachableTabs - 1;
     if (place >= kReachableTabs) place = 0;
     UI_box->set_selected_tab_id(kTabCycle[place]);
@@ -212,13 +199,13 @@ void ChartingState::commandKeys() {
 }
 
 void ChartingState::sectionKeys() {
-  if (held(kKeyControl)) {
-    if (justPressed(kKeyZ) && lastNote) undoLastNote();
+  if (held(BkKey::CONTROL)) {
+    if (justPressed(BkKey::Z) && lastNote) undoLastNote();
     return;
   }
-  const int32_t jump = held(kKeyShift) ? 4 : 1;
-  if (justPressed(kKeyRight) || justPressed(kKeyD)) changeSection(curSection + jump);
-  if (justPressed(kKeyLeft) || justPressed(kKeyA)) changeSection(curSection - jump);
+  const int32_t jump = held(BkKey::SHIFT) ? 4 : 1;
+  if (justPressed(BkKey::RIGHT) || justPressed(BkKey::D)) changeSection(curSection + jump);
+  if (justPressed(BkKey::LEFT) || justPressed(BkKey::A)) changeSection(curSection - jump);
 }
 
 void ChartingState::undoLastNote() {
@@ -245,7 +232,7 @@ void ChartingState::undoLastNote() {
 }
 
 void ChartingState::playbackKeys() {
-  if (justPressed(kKeySpace) && music()) {
+  if (justPressed(BkKey::SPACE) && music()) {
     if (music()->get_playing()) {
       pauseTracks();
       claps.clear();
@@ -254,7 +241,7 @@ void ChartingState::playbackKeys() {
       music()->play();
     }
   }
-  if (justPressed(kKeyR)) resetSection(held(kKeyShift));
+  if (justPressed(BkKey::R)) resetSection(held(BkKey::SHIFT));
 }
 
 void ChartingState::scrubWithWheel(int32_t wheel) {
@@ -272,16 +259,16 @@ void ChartingState::scrubWithWheel(int32_t wheel) {
 
 void ChartingState::scrubWithKeys() {
   if (!music()) return;
-  const bool shift = held(kKeyShift);
-  if (!shift && (held(kKeyW) || held(kKeyS))) {
+  const bool shift = held(BkKey::SHIFT);
+  if (!shift && (held(BkKey::W) || held(BkKey::S))) {
     pauseTracks();
     claps.clear();
     const double by = 700 * BkG::elapsed;
-    setTracksTime(music()->get_time() + (held(kKeyW) ? -by : by));
-  } else if (shift && (justPressed(kKeyW) || justPressed(kKeyS))) {
+    setTracksTime(music()->get_time() + (held(BkKey::W) ? -by : by));
+  } else if (shift && (justPressed(BkKey::W) || justPressed(BkKey::S))) {
     pauseTracks();
     const double by = 2 * Conductor::stepCrochet;
-    setTracksTime(music()->get_time() + (justPressed(kKeyW) ? -by : by));
+    setTracksTime(music()->get_time() + (justPressed(BkKey::W) ? -by : by));
   }
 }
 

@@ -17,6 +17,7 @@
 #include "runtime/TraceFunction.h"
 #include "tests/host/PrivateSessionBus.h"
 #include "tests/host/StandInPortal.h"
+#include "tests/host/ScopedEnv.h"
 #include "tests/host/TempDir.h"
 
 namespace host {
@@ -24,27 +25,8 @@ namespace {
 
 using hosttest::PrivateSessionBus;
 using hosttest::StandInPortal;
+using hosttest::ScopedEnv;
 using hosttest::TempDir;
-
-// Sets an environment variable for one test and puts the old value back.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    setenv(name, value.c_str(), 1);
-  }
-  ~ScopedEnv() {
-    if (old_) {
-      setenv(name_, old_->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 class FileSaveDialogTest : public ::testing::Test {
  protected:

@@ -5,38 +5,18 @@
 #include <sys/stat.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <optional>
 #include <thread>
 
 #include "brindlekit/util/BkSave.h"
 #include "runtime/Json.h"
+#include "tests/host/ScopedEnv.h"
 #include "tests/source/editor/EditorTestSupport.h"
 
 namespace beatwick::test {
 namespace {
 
 using brindlekit::BkG;
-
-// Sets an environment variable for one test and puts the old value back.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    setenv(name, value.c_str(), 1);
-  }
-  ~ScopedEnv() {
-    if (old_) {
-      setenv(name_, old_->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
+using hosttest::ScopedEnv;
 
 class ChartSaveTest : public EditorTest {
  protected:

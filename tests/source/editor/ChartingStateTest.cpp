@@ -111,6 +111,55 @@ TEST_F(ChartingStateTest, SectionKeysAndTheSectionTabEditTheShownSection) {
   EXPECT_EQ(charting._song->notes.size(), 4u);
 }
 
+TEST_F(ChartingStateTest, ShiftMovesEveryNoteAndRebuildsTheSections) {
+  struct Case {
+    const char* what;
+    std::vector<std::vector<ChartNote>> chart;
+    int sections, steps, ms;
+    std::vector<Entries> notesAfter;
+    size_t opponentSectionAfter;  // where the opponent's section 1 went
+  };
+  const std::vector<std::vector<ChartNote>> twoNotes = {{{0, 0}}, {{2550, 5}}, {}};
+  const Case cases[] = {
+      {"one section later", twoNotes, 1, 0, 0, {{}, {{2400, 0, 0}}, {{4950, 5, 0}}, {}, {}}, 2},
+      {"100 ms earlier, clamped at 0", twoNotes, 0, 0, -100, {{{0, 0, 0}}, {{2450, 5, 0}}, {}, {}}, 1},
+      {"a note moved past the last section gets a section",
+       {{{0, 0}, {9000, 1}}, {{2550, 5}}, {}}, 0, 8, 0,
+       {{{1200, 0, 0}}, {{3750, 5, 0}}, {}, {}, {{10200, 1, 0}}}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto chart = chartOf(c.chart);
+    chart->notes[1].mustHitSection = false;
+    ChartingState& charting = open(chart);
+    charting.shiftNotes(c.sections, c.steps, c.ms);
+    ASSERT_EQ(charting._song->notes.size(), c.notesAfter.size());
+    for (size_t i = 0; i < c.notesAfter.size(); ++i) EXPECT_EQ(entriesOf(static_cast<int>(i)), c.notesAfter[i]) << i;
+    for (const Section& section : charting._song->notes) EXPECT_EQ(section.lengthInSteps, 16);
+    EXPECT_FALSE(charting._song->notes[c.opponentSectionAfter].mustHitSection);
+    EXPECT_TRUE(charting._song->notes[c.opponentSectionAfter - 1].mustHitSection);
+  }
+}
+
+TEST_F(ChartingStateTest, ResetChartAndReloadJson) {
+  ChartingState& charting = open(chartOf({{{0, 0}}, {{2550, 5}}}));
+  tap(SDLK_d);
+  clickButton("Song", "Reset Chart");
+  EXPECT_EQ(charting._song->notes.size(), 3u);
+  EXPECT_TRUE(entriesOf(0).empty());
+  EXPECT_TRUE(entriesOf(1).empty());
+  EXPECT_EQ(charting.curSection, 0);
+
+  // "Test" has a chart file in the pack; reloading it opens a new editor on it.
+  clickButton("Song", "Reload JSON");
+  frames(2);
+  ChartingState& reloaded = current();
+  ASSERT_NE(&reloaded, &charting);
+  auto file = Song::loadFromJson("test", "test");
+  EXPECT_EQ(reloaded._song->notes.size(), file->notes.size() + 1);
+  EXPECT_EQ(reloaded._song->bpm, file->bpm);
+}
+
 TEST_F(ChartingStateTest, TabWalksTheSongSectionAndNoteTabsAndNeverAssets) {
   ChartingState& charting = open(chartOf({{}}));
   EXPECT_EQ(charting.UI_box->get_selected_tab_id(), "Song");
