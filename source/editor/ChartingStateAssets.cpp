@@ -5,16 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "brindlekit/addons/ui/BkUIDropDownMenu.h"
 #include "host/AssetType.h"
 #include "runtime/Std.h"
 #include "source/editor/ChartingState.h"
 #include "source/shell/CoolUtil.h"
 #include "source/shell/Paths.h"
-
-#if __has_include("brindlekit/addons/ui/BkUIDropDownMenu.h")
-#include "brindlekit/addons/ui/BkUIDropDownMenu.h"
-#define BEATWICK_EDITOR_HAS_DROP_DOWN 1
-#endif
 
 namespace beatwick {
 
@@ -35,7 +31,6 @@ void ChartingState::addAssetsUI(const rt::Ref<brindlekit::BkUI>& songTab) {
 
   auto assetsTab = rt::make<brindlekit::BkUI>(UI_box.get());
   assetsTab->name = "Assets";
-#ifdef BEATWICK_EDITOR_HAS_DROP_DOWN
   using brindlekit::BkUIDropDownMenu;
   // A choice stores the list's line at the chosen index (the id) in the chart's key.
   auto dropDown = [this](double x, double y, const std::vector<std::string>& lines,
@@ -60,7 +55,6 @@ void ChartingState::addAssetsUI(const rt::Ref<brindlekit::BkUI>& songTab) {
   assetsTab->add(dropDown(140, 100, characters, &Song::player2));
   assetsTab->add(rt::make<brindlekit::BkText>(10, 80, 64, "Player 1"));
   assetsTab->add(rt::make<brindlekit::BkText>(140, 80, 64, "Player 2"));
-#endif
   UI_box->addGroup(songTab);
   UI_box->addGroup(assetsTab);
 }

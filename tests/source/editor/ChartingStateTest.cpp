@@ -4,6 +4,8 @@
 // autosave, the way to play and back, and damaged charts that must still open.
 #include <gtest/gtest.h>
 
+#include "brindlekit/addons/ui/BkUIDropDownMenu.h"
+#include "brindlekit/addons/ui/BkUISpriteButton.h"
 #include "brindlekit/util/BkSave.h"
 #include "runtime/Json.h"
 #include "source/editor/ChartingState.h"
@@ -158,6 +160,34 @@ TEST_F(ChartingStateTest, ResetChartAndReloadJson) {
   auto file = Song::loadFromJson("test", "test");
   EXPECT_EQ(reloaded._song->notes.size(), file->notes.size() + 1);
   EXPECT_EQ(reloaded._song->bpm, file->bpm);
+}
+
+TEST_F(ChartingStateTest, AssetsDropDownsShowTheListsAndWriteTheChosenLine) {
+  auto chart = chartOf({{}});
+  chart->stage = "no such stage";
+  ChartingState& charting = open(chart);
+  charting.UI_box->set_selected_tab_id("Assets");
+  frame();
+  std::vector<brindlekit::BkUIDropDownMenu*> menus;
+  for (const auto& member : *charting.UI_box->getTabGroup("Assets")->memberSlots()) {
+    if (auto* menu = dynamic_cast<brindlekit::BkUIDropDownMenu*>(member.get())) menus.push_back(menu);
+  }
+  ASSERT_EQ(menus.size(), 5u) << "note style, third character, stage, player 1, player 2";
+  EXPECT_EQ(menus[0]->get_selectedLabel(), std::optional<std::string>("normal"));
+  EXPECT_EQ(menus[1]->get_selectedLabel(), std::optional<std::string>("duv"));
+  EXPECT_EQ(menus[2]->get_selectedLabel(), std::optional<std::string>("stage")) << "an unknown value shows the first line";
+  EXPECT_EQ(menus[3]->get_selectedLabel(), std::optional<std::string>("zov"));
+  EXPECT_EQ(menus[4]->get_selectedLabel(), std::optional<std::string>("tolp"));
+  EXPECT_EQ(menus[3]->list.size(), 22u) << "the whole roster";
+
+  brindlekit::BkUIDropDownMenu& stage = *menus[2];
+  auto header = stage.header->button;
+  click(static_cast<int>(header->x + header->get_width() / 2), static_cast<int>(header->y + header->get_height() / 2));
+  ASSERT_TRUE(stage.isOpen());
+  auto second = stage.list.at(1);
+  click(static_cast<int>(second->x + second->get_width() / 2), static_cast<int>(second->y + second->get_height() / 2));
+  EXPECT_EQ(charting._song->stage, std::optional<std::string>("brelling"));
+  EXPECT_EQ(charting._song->player1, std::optional<std::string>("zov")) << "only the stage changed";
 }
 
 TEST_F(ChartingStateTest, TabWalksTheSongSectionAndNoteTabsAndNeverAssets) {
