@@ -65,6 +65,31 @@ TEST_F(ChartingStateTest, AClickOnANoteDeletesItAndControlZPutsItBackInItsOwnLan
   EXPECT_EQ(charting.curSection, 0);
 }
 
+TEST_F(ChartingStateTest, TheSelectedNotesSustainFollowsEQAndTheNoteTabStepper) {
+  ChartingState& charting = open(chartOf({{{450, 5}, {900, 2}}}));
+  keyDown(SDLK_LCTRL);
+  clickCell(5, 3);  // Ctrl+click selects instead of deleting
+  keyUp(SDLK_LCTRL);
+  ASSERT_NE(charting.selectedNote(), nullptr);
+  EXPECT_EQ(charting.selectedNote()->noteData, 5);
+  tap(SDLK_e);
+  EXPECT_EQ(entriesOf(0), (Entries{{450, 5, 150}, {900, 2, 0}}));
+  EXPECT_EQ(charting.curRenderedSustains->length, 1) << "a sustain bar is drawn";
+  tap(SDLK_q);
+  tap(SDLK_q);
+  EXPECT_EQ(entriesOf(0), (Entries{{450, 5, 0}, {900, 2, 0}})) << "never below 0";
+
+  charting.UI_box->set_selected_tab_id("Note");
+  frame();
+  auto plus = charting.stepperSusLength->button_plus;
+  click(static_cast<int>(plus->x + plus->get_width() / 2), static_cast<int>(plus->y + plus->get_height() / 2));
+  EXPECT_EQ(entriesOf(0), (Entries{{450, 5, 75}, {900, 2, 0}})) << "half a step per click";
+
+  clickCell(5, 3);  // deleted: nothing is selected any more
+  click(static_cast<int>(plus->x + plus->get_width() / 2), static_cast<int>(plus->y + plus->get_height() / 2));
+  EXPECT_EQ(entriesOf(0), (Entries{{900, 2, 0}}));
+}
+
 TEST_F(ChartingStateTest, NumberKeysAddAtTheSongPositionAndDeleteOnTheStrumLine) {
   open(chartOf({{}}));
   keyDown(SDLK_1);
