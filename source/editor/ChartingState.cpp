@@ -85,8 +85,9 @@ void ChartingState::create() {
   auto backing = plainSprite(60, 10, 120, 100, 0xFF000000);
   backing->scrollFactor->set(0, 0);
   backing->set_alpha(0.3);
-  snapText = rt::make<brindlekit::BkText>(60, 10, 0, "", 14);
-  writeSnapText();
+  snapText = rt::make<brindlekit::BkText>(
+      60, 10, 0, "Snap: 1/" + std::to_string(snap) + " (Press Control to unsnap the cursor)\nAdd Notes: 1-8 (or click)\n",
+      14);
   snapText->scrollFactor->set(0, 0);
 
   gridBlackLine = plainSprite(gridBG->x + gridBG->get_width() * 0.5, 0, 2, static_cast<int32_t>(gridBG->get_height()),
