@@ -1,6 +1,7 @@
 #include "brindlekit/addons/ui/BkUIState.h"
 
 #include "brindlekit/BkG.h"
+#include "brindlekit/addons/ui/BkUICursorPlacement.h"
 #include "brindlekit/system/scaleModes/BaseScaleMode.h"
 
 namespace brindlekit {
@@ -9,18 +10,25 @@ BkUIState::BkUIState(rt::Ref<TransitionData> transIn, rt::Ref<TransitionData> tr
     : BkTransitionableState(std::move(transIn), std::move(transOut)) {}
 
 void BkUIState::create() {
+  if (_makeCursor) cursor = createCursor();
+  tooltips = rt::make<BkUITooltipManager>(this, nullptr);
   buildUI();
+  BkUICursorPlacement::place(*this, cursor, _ui);
+  tooltips->init();
   BkTransitionableState::create();
   cleanup();
 }
 
 void BkUIState::update(double elapsed) {
   BkTransitionableState::update(elapsed);
+  if (tooltips) tooltips->update(elapsed);
   if (_reloadState.tick()) reloadUI();
 }
 
 void BkUIState::destroy() {
   destroyed = true;
+  if (tooltips) tooltips->destroy();
+  tooltips = nullptr;
   BkTransitionableState::destroy();
 }
 
@@ -47,6 +55,30 @@ void BkUIState::reloadUI() {
 
 void BkUIState::forceFocus(bool give, IBkUIWidget* widget) {
   if (_ui) _ui->set_focus(give ? widget : nullptr);
+}
+
+void BkUIState::openSubState(const rt::Ref<BkSubState>& subState) {
+  if (cursor && hideCursorOnSubstate && cursor->visible) {
+    _cursorHidden = true;
+    cursor->visible = false;
+  }
+  BkTransitionableState::openSubState(subState);
+}
+
+void BkUIState::closeSubState() {
+  if (cursor && hideCursorOnSubstate && _cursorHidden) {
+    _cursorHidden = false;
+    cursor->visible = true;
+  }
+  BkTransitionableState::closeSubState();
+}
+
+rt::Ref<BkUICursor> BkUIState::createCursor() {
+  return rt::make<BkUICursor>([this](const std::string& name, IBkUIWidget* widget) { onCursorEvent(name, widget); });
+}
+
+void BkUIState::onCursorEvent(const std::string& code, IBkUIWidget* target) {
+  getEvent(code, target ? rt::Dynamic(rt::refOf(&target->widgetSprite())) : rt::Dynamic(), rt::Dynamic());
 }
 
 }  // namespace brindlekit

@@ -16,6 +16,8 @@
 
 #include "brindlekit/addons/transition/BkTransitionableState.h"
 #include "brindlekit/addons/ui/BkUI.h"
+#include "brindlekit/addons/ui/BkUICursor.h"
+#include "brindlekit/addons/ui/BkUITooltipManager.h"
 #include "brindlekit/addons/ui/UIReload.h"
 #include "brindlekit/addons/ui/interfaces/IBkUIState.h"
 #include "runtime/Dynamic.h"
@@ -28,6 +30,10 @@ class BkUIState : public BkTransitionableState, public IBkUIState {
   using Variables = std::map<std::string, std::string>;
 
   bool destroyed = false;
+  // The keyboard and gamepad cursor, made in create when _makeCursor is set.
+  rt::Ref<BkUICursor> cursor;
+  // The screen's hover tooltips, from create until destroy.
+  rt::Ref<BkUITooltipManager> tooltips;
   // The screen's root container, once its layout hooks made one.
   rt::Ref<BkUI> _ui;
   bool hideCursorOnSubstate = false;
@@ -48,6 +54,8 @@ class BkUIState : public BkTransitionableState, public IBkUIState {
   void update(double elapsed) override;
   void destroy() override;
   void onResize(int32_t width, int32_t height) override;
+  void openSubState(const rt::Ref<BkSubState>& subState) override;
+  void closeSubState() override;
 
   // Widget events; screens that own widgets override it.
   void getEvent(const std::string& name, const rt::Dynamic& sender, const rt::Dynamic& data,
@@ -60,7 +68,9 @@ class BkUIState : public BkTransitionableState, public IBkUIState {
   void forceFocus(bool give, IBkUIWidget* widget) override;
   // The fallback's text when one is set, else the flag itself.
   std::string getText(const std::string& flag, const std::string& context = "ui", bool safe = true) const;
-  void onCursorEvent(const std::string& code, const rt::Dynamic& target) { getEvent(code, target, rt::Dynamic()); }
+  // The cursor's reports reach the screen as widget events without data.
+  void onCursorEvent(const std::string& code, IBkUIWidget* target);
+  rt::Ref<BkUICursor> createCursor();
   void resizeScreen(int32_t width, int32_t height) {}
   // Kept for the layout: stored as pending until a root container exists.
   void setUIVariable(const std::string& key, const std::string& value);

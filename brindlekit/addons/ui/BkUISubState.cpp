@@ -1,7 +1,9 @@
 #include "brindlekit/addons/ui/BkUISubState.h"
 
 #include "brindlekit/BkG.h"
+#include "brindlekit/addons/ui/BkUICursorPlacement.h"
 #include "brindlekit/addons/ui/BkUIState.h"
+#include "brindlekit/input/mouse/BkMouse.h"
 #include "brindlekit/system/scaleModes/BaseScaleMode.h"
 
 namespace brindlekit {
@@ -11,7 +13,13 @@ constexpr int32_t kReloadDelay = 5;
 }
 
 void BkUISubState::create() {
+  if (_makeCursor) cursor = rt::make<BkUICursor>(nullptr);
+  tooltips = rt::make<BkUITooltipManager>(nullptr, this);
   buildUI();
+  BkUICursorPlacement::place(*this, cursor, _ui);
+  // A sub-state is worked with the mouse: the pointer shows.
+  if (BkG::mouse) BkG::mouse->visible = true;
+  tooltips->init();
   BkSubState::create();
   cleanup();
   // A sub-state follows its screen's choice of rebuilding after a resize.
@@ -20,11 +28,14 @@ void BkUISubState::create() {
 
 void BkUISubState::update(double elapsed) {
   BkSubState::update(elapsed);
+  if (tooltips) tooltips->update(elapsed);
   if (_reloadState.tick()) reloadUI();
 }
 
 void BkUISubState::destroy() {
   destroyed = true;
+  if (tooltips) tooltips->destroy();
+  tooltips = nullptr;
   BkSubState::destroy();
 }
 

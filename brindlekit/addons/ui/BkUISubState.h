@@ -9,6 +9,8 @@
 
 #include "brindlekit/BkSubState.h"
 #include "brindlekit/addons/ui/BkUI.h"
+#include "brindlekit/addons/ui/BkUICursor.h"
+#include "brindlekit/addons/ui/BkUITooltipManager.h"
 #include "brindlekit/addons/ui/UIReload.h"
 #include "brindlekit/addons/ui/interfaces/IBkUIState.h"
 #include "runtime/Dynamic.h"
@@ -20,6 +22,10 @@ class BkUISubState : public BkSubState, public IBkUIState {
   using TextFallback = std::function<std::string(const std::string& flag, const std::string& context, bool safe)>;
 
   bool destroyed = false;
+  // The keyboard and gamepad cursor, made in create when _makeCursor is set.
+  rt::Ref<BkUICursor> cursor;
+  // The screen's hover tooltips, from create until destroy.
+  rt::Ref<BkUITooltipManager> tooltips;
   // The screen's root container, once its layout hooks made one.
   rt::Ref<BkUI> _ui;
   bool _makeCursor = false;
