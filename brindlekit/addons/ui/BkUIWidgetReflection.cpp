@@ -7,11 +7,14 @@
 #include "brindlekit/addons/ui/Anchor.h"
 #include "brindlekit/addons/ui/BkUI9SliceSprite.h"
 #include "brindlekit/addons/ui/BkUIBar.h"
+#include "brindlekit/addons/ui/BkUICursor.h"
 #include "brindlekit/addons/ui/BkUIDropDownMenu.h"
 #include "brindlekit/addons/ui/BkUIInputText.h"
 #include "brindlekit/addons/ui/BkUILine.h"
+#include "brindlekit/addons/ui/BkUIMouse.h"
 #include "brindlekit/addons/ui/BkUIRegion.h"
 #include "brindlekit/addons/ui/BkUITileTest.h"
+#include "brindlekit/addons/ui/BkUITooltipManager.h"
 #include "brindlekit/math/BkPoint.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/ClassRegistry.h"
@@ -353,6 +356,175 @@ void registerAnchors() {
       .method("destroy", [](T& t, Args) { return run([&] { t.destroy(); }); });
 }
 
+IBkUIWidget* widgetOf(const Dynamic& value) {
+  return value.isInstance() ? dynamic_cast<IBkUIWidget*>(value.asInstance().get()) : nullptr;
+}
+BkObject* objectOf(const Dynamic& value) {
+  return value.isInstance() ? dynamic_cast<BkObject*>(value.asInstance().get()) : nullptr;
+}
+
+void registerCursor() {
+  static const char* const sorts[] = {"XY", "ID"};
+  registerEnum("brindlekit.addons.ui.SortMethod", sorts);
+  static const char* const preferences[] = {"Never", "FirstActive", "LastActive", "GamepadID"};
+  registerEnum("brindlekit.addons.ui.GamepadAutoConnectPreference", preferences);
+  if (!registered<BkUIMouse>()) {
+    rt::ClassBuilder<BkUIMouse, BkMouse>("brindlekit.addons.ui.BkUIMouse")
+        .field<&BkUIMouse::updateGlobalScreenPosition>("updateGlobalScreenPosition");
+  }
+  if (registered<BkUICursor>()) return;
+  using T = BkUICursor;
+  rt::ClassBuilder<T, BkUISprite>("brindlekit.addons.ui.BkUICursor")
+      .factory([](Args a) -> rt::Ref<rt::Object> {
+        const Dynamic report = arg(a, 0);
+        T::Callback callback;
+        if (report.isFunction()) {
+          callback = [function = report.asFunction()](const std::string& name, IBkUIWidget* widget) {
+            const Dynamic args[] = {Dynamic(name),
+                                    widget ? Dynamic(rt::refOf(&widget->widgetSprite())) : Dynamic()};
+            function->call(rt::Args(args, 2));
+          };
+        }
+        return rt::make<T>(std::move(callback), argOr<int32_t>(a, 1, T::INPUT_KEYS), argOr<int32_t>(a, 2, T::KEYS_TAB),
+                           textArg(a, 3));
+      })
+      .field<&T::wrap>("wrap")
+      .property<&T::location, &T::set_location>("location")
+      .property<&T::listIndex, &T::set_listIndex>("listIndex")
+      .field<&T::ignoreNextInput>("ignoreNextInput")
+      .field<&T::anchor>("anchor")
+      .field<&T::dispatchEvents>("dispatchEvents")
+      .field<&T::inputMethod>("inputMethod")
+      .field<&T::lastMouseX>("lastMouseX")
+      .field<&T::lastMouseY>("lastMouseY")
+      .field<&T::_clickPressed>("_clickPressed")
+      .field<&T::_defaultCode>("_defaultCode")
+      .field<&T::_clickTime>("_clickTime")
+      .field<&T::_newMouse>("_newMouse")
+      .staticAccessor<&constant<&T::KEYS_TAB>>("KEYS_TAB")
+      .staticAccessor<&constant<&T::KEYS_WASD>>("KEYS_WASD")
+      .staticAccessor<&constant<&T::KEYS_ARROWS>>("KEYS_ARROWS")
+      .staticAccessor<&constant<&T::KEYS_NUMPAD>>("KEYS_NUMPAD")
+      .staticAccessor<&constant<&T::GAMEPAD_DPAD>>("GAMEPAD_DPAD")
+      .staticAccessor<&constant<&T::GAMEPAD_LEFT_STICK>>("GAMEPAD_LEFT_STICK")
+      .staticAccessor<&constant<&T::GAMEPAD_RIGHT_STICK>>("GAMEPAD_RIGHT_STICK")
+      .staticAccessor<&constant<&T::GAMEPAD_SHOULDER_BUTTONS>>("GAMEPAD_SHOULDER_BUTTONS")
+      .staticAccessor<&constant<&T::INPUT_NONE>>("INPUT_NONE")
+      .staticAccessor<&constant<&T::INPUT_KEYS>>("INPUT_KEYS")
+      .staticAccessor<&constant<&T::INPUT_GAMEPAD>>("INPUT_GAMEPAD")
+      .method("addWidget", [](T& t, Args a) { return run([&] { t.addWidget(widgetOf(arg(a, 0))); }); })
+      .method("removeWidget", [](T& t, Args a) { return Dynamic(t.removeWidget(widgetOf(arg(a, 0)))); })
+      .method("clearWidgets", [](T& t, Args) { return run([&] { t.clearWidgets(); }); })
+      .method("sortWidgets",
+              [](T& t, Args a) { return run([&] { t.sortWidgets(static_cast<SortMethod>(argOr<int32_t>(a, 0, 0))); }); })
+      .method("setDefaultKeys", [](T& t, Args a) { return run([&] { t.setDefaultKeys(argOr<int32_t>(a, 0, 0)); }); })
+      .method("getCurrentWidget",
+              [](T& t, Args) {
+                IBkUIWidget* widget = t.getCurrentWidget();
+                return widget ? Dynamic(rt::refOf(&widget->widgetSprite())) : Dynamic();
+              })
+      .method("jumpTo", [](T& t, Args a) { return Dynamic(t.jumpTo(widgetOf(arg(a, 0)))); })
+      .method("jumpToXY",
+              [](T& t, Args a) { return Dynamic(t.jumpToXY(argOr<double>(a, 0, 0), argOr<double>(a, 1, 0))); })
+      .method("findVisibleLocation",
+              [](T& t, Args a) {
+                return run([&] {
+                  t.findVisibleLocation(argOr<int32_t>(a, 0, 0), argOr<bool>(a, 1, true), argOr<bool>(a, 2, true));
+                });
+              })
+      .method("_doInput",
+              [](T& t, Args a) {
+                return run([&] { t._doInput(argOr<int32_t>(a, 0, 0), argOr<int32_t>(a, 1, 0), argOr<int32_t>(a, 2, 0)); });
+              })
+      .method("_wrapX",
+              [](T&, Args a) {
+                return Dynamic(T::_wrapX(argOr<int32_t>(a, 0, 0), argOr<int32_t>(a, 1, 0), argOr<int32_t>(a, 2, 0)));
+              })
+      .method("_updateCursor", [](T& t, Args) { return run([&] { t._updateCursor(); }); })
+      .method("_checkKeys", [](T& t, Args) { return run([&] { t._checkKeys(); }); })
+      .method("_doPress", [](T& t, Args) { return run([&] { t._doPress(); }); })
+      .method("_doMouseMove", [](T& t, Args) { return run([&] { t._doMouseMove(); }); })
+      .method("_doRelease", [](T& t, Args) { return run([&] { t._doRelease(); }); })
+      .method("_clickKeysJustPressed", [](T& t, Args) { return Dynamic(t._clickKeysJustPressed()); })
+      .method("_clickKeysPressed", [](T& t, Args) { return Dynamic(t._clickKeysPressed()); });
+}
+
+void registerTooltips() {
+  if (!registered<BkUITooltip>()) {
+    using T = BkUITooltip;
+    rt::ClassBuilder<T, BkUIGroup>("brindlekit.addons.ui.BkUITooltip")
+        .factory([](Args a) -> rt::Ref<rt::Object> {
+          return rt::make<T>(argOr<int32_t>(a, 0, 100), argOr<int32_t>(a, 1, 50),
+                             rt::fromDynamic<rt::Ref<Anchor>>(arg(a, 2)), rt::fromDynamic<TooltipStyle>(arg(a, 3)));
+        })
+        .property<&T::style, &T::set_style>("style")
+        .property<&T::anchor, &T::set_anchor>("anchor")
+        .field<&T::title>("title")
+        .field<&T::body>("body")
+        .field<&T::_bkg>("_bkg")
+        .field<&T::_titleText>("_titleText")
+        .field<&T::_bodyText>("_bodyText")
+        .field<&T::_arrow>("_arrow")
+        .field<&T::_arrowBkg>("_arrowBkg")
+        .field<&T::_anchorArrow>("_anchorArrow")
+        .method("show",
+                [](T& t, Args a) {
+                  return run([&] {
+                    t.show(*objectOf(arg(a, 0)), textArg(a, 1), textArg(a, 2), argOr<bool>(a, 3, true),
+                           argOr<bool>(a, 4, true), argOr<bool>(a, 5, true));
+                  });
+                })
+        .method("hide", [](T& t, Args) { return run([&] { t.hide(); }); })
+        .staticMethod("styleFix",
+                      [](Args a) {
+                        return Dynamic(T::styleFix(rt::fromDynamic<TooltipStyle>(arg(a, 0)),
+                                                   rt::fromDynamic<TooltipStyle>(arg(a, 1))));
+                      })
+        .staticMethod("cloneStyle",
+                      [](Args a) { return Dynamic(T::cloneStyle(rt::fromDynamic<TooltipStyle>(arg(a, 0)))); });
+  }
+  if (registered<BkUITooltipManager>()) return;
+  using T = BkUITooltipManager;
+  rt::ClassBuilder<T>("brindlekit.addons.ui.BkUITooltipManager")
+      .factory([](Args) -> rt::Ref<rt::Object> { return rt::make<T>(); })
+      .field<&T::autoFlipAnchor>("autoFlipAnchor")
+      .field<&T::defaultAnchor>("defaultAnchor")
+      .field<&T::defaultStyle>("defaultStyle")
+      .field<&T::showOnClick>("showOnClick")
+      .field<&T::delay>("delay")
+      .property<&T::showTooltipArrow, &T::set_showTooltipArrow>("showTooltipArrow")
+      .field<&T::_init>("_init")
+      .field<&T::tooltip>("tooltip")
+      .field<&T::current>("current")
+      .field<&T::lastPosition>("lastPosition")
+      .method("init", [](T& t, Args) { return run([&] { t.init(); }); })
+      .method("add",
+              [](T& t, Args a) {
+                return run([&] { t.add(objectOf(arg(a, 0)), rt::fromDynamic<T::TooltipInfo>(arg(a, 1))); });
+              })
+      .method("remove", [](T& t, Args a) { return run([&] { t.remove(objectOf(arg(a, 0))); }); })
+      .method("clear", [](T& t, Args) { return run([&] { t.clear(); }); })
+      .method("update", [](T& t, Args a) { return run([&] { t.update(argOr<double>(a, 0, 0)); }); })
+      .method("show", [](T& t, Args a) { return run([&] { t.show(argOr<int32_t>(a, 0, -1)); }); })
+      .method("hide", [](T& t, Args a) { return run([&] { t.hide(argOr<int32_t>(a, 0, -1)); }); })
+      .method("hideCurrent", [](T& t, Args) { return run([&] { t.hideCurrent(); }); })
+      .method("isVisible", [](T& t, Args) { return Dynamic(t.isVisible()); })
+      .method("enableTooltipFor",
+              [](T& t, Args a) { return Dynamic(t.enableTooltipFor(objectOf(arg(a, 0)), argOr<bool>(a, 1, true))); })
+      .method("stickyTooltipFor",
+              [](T& t, Args a) { return run([&] { t.stickyTooltipFor(objectOf(arg(a, 0)), argOr<bool>(a, 1, true)); }); })
+      .method("showTooltipFor",
+              [](T& t, Args a) { return run([&] { t.showTooltipFor(objectOf(arg(a, 0)), argOr<bool>(a, 1, true)); }); })
+      .method("doesCurrentTooltipBelongTo",
+              [](T& t, Args a) {
+                return Dynamic(t.doesCurrentTooltipBelongTo(objectOf(arg(a, 0)), argOr<bool>(a, 1, true)));
+              })
+      .method("findBtn", [](T& t, Args a) { return Dynamic(t.findBtn(objectOf(arg(a, 0)))); })
+      .method("findObj", [](T& t, Args a) { return Dynamic(t.findObj(objectOf(arg(a, 0)))); })
+      .method("findThing", [](T& t, Args a) { return Dynamic(t.findThing(objectOf(arg(a, 0)))); })
+      .method("destroy", [](T& t, Args) { return run([&] { t.destroy(); }); });
+}
+
 }  // namespace
 
 void BkUIWidgetReflection::registerClasses() {
@@ -361,6 +533,8 @@ void BkUIWidgetReflection::registerClasses() {
   registerSmallWidgets();
   registerBar();
   registerAnchors();
+  registerCursor();
+  registerTooltips();
 }
 
 }  // namespace brindlekit

@@ -173,6 +173,31 @@ TEST_F(SmallWidgets, ReachableByName) {
                               staticWritable("useSectionCache", D(false)), staticReadable("bitmapsCreated")} +
            methods({"resize", "noLongerUsingCachedID", "purgeSections"}) +
            staticMethods({"getRectFromString", "getRectIntsFromString"})},
+      {"brindlekit.addons.ui.BkUICursor", [] { return std::vector<D>{D(), D(1), D(0x101)}; },
+       std::vector<MemberRow>{reads("location", D(-1)), reads("wrap", D(true)), reads("_defaultCode", D(0x101)),
+                              writable("wrap", D(false)), writable("ignoreNextInput", D(true)),
+                              writable("dispatchEvents", D(false)), readable("anchor"),
+                              staticReadable("KEYS_ARROWS"), staticReadable("GAMEPAD_DPAD"),
+                              staticReadable("INPUT_GAMEPAD")} +
+           methods({"addWidget", "removeWidget", "clearWidgets", "sortWidgets", "setDefaultKeys", "getCurrentWidget",
+                    "jumpTo", "jumpToXY", "findVisibleLocation", "_doInput", "_updateCursor", "_doPress",
+                    "_doRelease"})},
+      {"brindlekit.addons.ui.BkUITooltip", [] { return std::vector<D>{D(100), D(50)}; },
+       std::vector<MemberRow>{readable("style"), readable("anchor"), readable("_arrow"), readable("_bkg"),
+                              writable("title", D("Speed")), staticMethod("styleFix"), staticMethod("cloneStyle")} +
+           methods({"show", "hide"})},
+      {"brindlekit.addons.ui.BkUITooltipManager", [] { return std::vector<D>{}; },
+       std::vector<MemberRow>{reads("delay", D(0.1)), reads("current", D(-1)), reads("autoFlipAnchor", D(true)),
+                              writable("delay", D(0.5)), writable("showTooltipArrow", D(true)),
+                              readable("tooltip"), readable("defaultAnchor")} +
+           methods({"add", "remove", "clear", "update", "show", "hide", "hideCurrent", "isVisible",
+                    "enableTooltipFor", "stickyTooltipFor", "showTooltipFor", "doesCurrentTooltipBelongTo",
+                    "findBtn", "findObj", "findThing"})},
+      {"brindlekit.addons.ui.Anchor", [] { return std::vector<D>{D(5), D(0), D("right"), D("top"), D("left"), D("top")}; },
+       std::vector<MemberRow>{readable("x"), readable("y"), staticReadable("LEFT"), staticReadable("UNKNOWN")} +
+           methods({"anchorThing", "getFlipped", "flipAnchorSide", "clone", "destroy"})},
+      {"brindlekit.addons.ui.AnchorPoint", [] { return std::vector<D>{D(2), D("left"), D("right")}; },
+       {reads("offset", D(2)), reads("side", D("left")), writable("flush", D("center"))}},
       {"brindlekit.addons.ui.BkUIInputText", [] { return std::vector<D>{}; },
        std::vector<MemberRow>{reads("name", D()), reads("broadcastToBkUI", D(true)), staticReadable("CHANGE_EVENT"),
                               staticReadable("ENTER_EVENT"), staticReadable("DELETE_EVENT"),
