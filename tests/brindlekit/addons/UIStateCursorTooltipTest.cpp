@@ -39,16 +39,22 @@ class ButtonScreen : public BkUIState {
 
 class Panel : public BkUISubState {};
 
-class UIStateCursorTooltipTest : public GameTest {};
+class UIStateCursorTooltipTest : public GameTest {
+ protected:
+  // Starts on a button screen with the cursor on, hidden while a sub-state is open.
+  void startWithCursor() {
+    start([this] {
+      screen = rt::make<ButtonScreen>();
+      screen->_makeCursor = true;
+      screen->hideCursorOnSubstate = true;
+      return rt::Ref<BkState>(screen);
+    });
+  }
+  rt::Ref<ButtonScreen> screen;
+};
 
 TEST_F(UIStateCursorTooltipTest, TheCursorSitsOverTheLayoutOnItsFirstVisibleWidget) {
-  rt::Ref<ButtonScreen> screen;
-  start([&] {
-    screen = rt::make<ButtonScreen>();
-    screen->_makeCursor = true;
-    screen->hideCursorOnSubstate = true;
-    return rt::Ref<BkState>(screen);
-  });
+  startWithCursor();
   ASSERT_TRUE(screen->cursor);
   ASSERT_TRUE(screen->tooltips);
   const auto& members = *screen->members;
@@ -70,13 +76,7 @@ TEST_F(UIStateCursorTooltipTest, TheCursorSitsOverTheLayoutOnItsFirstVisibleWidg
 }
 
 TEST_F(UIStateCursorTooltipTest, ACursorHiddenBeforeTheSubStateStaysHidden) {
-  rt::Ref<ButtonScreen> screen;
-  start([&] {
-    screen = rt::make<ButtonScreen>();
-    screen->_makeCursor = true;
-    screen->hideCursorOnSubstate = true;
-    return rt::Ref<BkState>(screen);
-  });
+  startWithCursor();
   screen->cursor->visible = false;
   screen->openSubState(rt::make<Panel>());
   step();
