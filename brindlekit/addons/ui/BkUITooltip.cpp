@@ -81,6 +81,17 @@ void applyLook(const Dynamic& look, BkText& text) {
   rt::Reflect::callMethod(look, "apply", rt::Args(&argument, 1));
 }
 
+// A text's font: the style's record, or the built-in black when there is
+// no record to apply (a toolkit text is white by itself, unreadable on the
+// pale default background).
+void applyFormat(const Dynamic& format, BkText& text) {
+  if (hasMethod(format, "apply")) {
+    applyLook(format, text);
+  } else {
+    text.set_color(0xFF000000);
+  }
+}
+
 // A built-in font or border of the layout, made by name when that record
 // is available; otherwise the text keeps its own look.
 Dynamic defaultLook(const char* path) {
@@ -206,7 +217,7 @@ void BkUITooltip::refresh(int32_t width, int32_t height, const std::string& titl
   auto makeText = [&](rt::Ref<BkUIText>& text, const char* format, const char* border) {
     if (text) return;
     text = rt::make<BkUIText>(0, 0, width);
-    applyLook(field(newStyle, format), *text);
+    applyFormat(field(newStyle, format), *text);
     applyLook(field(newStyle, border), *text);
   };
   makeText(_titleText, "titleFormat", "titleBorder");
@@ -355,9 +366,8 @@ void BkUITooltip::hide() {
 }
 
 void BkUITooltip::applyTextLooks() {
-  for (const char* name : {"titleFormat", "bodyFormat"}) {
-    applyLook(field(style, name), std::string(name) == "titleFormat" ? *_titleText : *_bodyText);
-  }
+  applyFormat(field(style, "titleFormat"), *_titleText);
+  applyFormat(field(style, "bodyFormat"), *_bodyText);
   applyLook(field(style, "titleBorder"), *_titleText);
   applyLook(field(style, "bodyBorder"), *_bodyText);
 }

@@ -245,6 +245,8 @@ TEST_F(UITooltipTest, EmptyTitleAndBodyStillShowABox) {
   manager->showTooltipFor(target.get());
   EXPECT_TRUE(shown());
   EXPECT_GE(manager->tooltip->get_height(), 1);
+  // Without a font record the texts are black, readable on the pale background.
+  EXPECT_EQ(manager->tooltip->_bodyText->color, 0xFF000000u);
   manager->showTooltipFor(plain.get());
   EXPECT_EQ(manager->current, 1);
   EXPECT_EQ(manager->list[1]->btn->get_width(), 40);
