@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "bench/AllocationCounter.h"
+#include "bench/UIBenchEngine.h"
 #include "brindlekit/BkCamera.h"
 #include "brindlekit/BkG.h"
 #include "brindlekit/addons/ui/BkUIButton.h"
 #include "brindlekit/addons/ui/BkUICursor.h"
 #include "brindlekit/addons/ui/BkUITooltipManager.h"
-#include "brindlekit/system/frontEnds/BitmapFrontEnd.h"
 #include "brindlekit/system/frontEnds/CameraFrontEnd.h"
 
 namespace {
@@ -25,13 +25,6 @@ constexpr int kTooltips = 20;
 class TooltipScreen {
  public:
   explicit TooltipScreen(bool oneShown) {
-    BkG::initStatics();
-    if (!BkG::bitmap) BkG::bitmap = rt::make<BitmapFrontEnd>();
-    BkG::width = 1280;
-    BkG::height = 720;
-    BkG::renderTile = true;
-    BkG::renderBlit = false;
-    BkG::cameras->reset();
     tooltips_ = rt::make<BkUITooltipManager>();
     cursor_ = rt::make<BkUICursor>(nullptr, BkUICursor::INPUT_KEYS, BkUICursor::KEYS_TAB | BkUICursor::KEYS_ARROWS);
     for (int i = 0; i < kWidgets; ++i) {
@@ -56,9 +49,6 @@ class TooltipScreen {
     cursor_->destroy();
     for (auto& widget : widgets_) widget->destroy();
     widgets_.clear();
-    BkG::bitmap->reset();
-    BkG::shutdown();
-    BkG::bitmap = nullptr;
   }
 
   void frame() {
@@ -76,6 +66,7 @@ class TooltipScreen {
   }
 
  private:
+  bench::UIBenchEngine engine_;  // first: set up before the widgets, torn down after them
   std::vector<rt::Ref<BkUIButton>> widgets_;
   rt::Ref<BkUITooltipManager> tooltips_;
   rt::Ref<BkUICursor> cursor_;

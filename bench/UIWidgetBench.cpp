@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bench/AllocationCounter.h"
+#include "bench/UIBenchEngine.h"
 #include "brindlekit/BkCamera.h"
 #include "brindlekit/BkG.h"
 #include "brindlekit/addons/ui/BkUIButton.h"
@@ -26,13 +27,6 @@ class WidgetScreen {
  public:
   // kind 0 to 3: only buttons, check boxes, steppers or text fields; 4: all four in turn.
   explicit WidgetScreen(int kind) {
-    BkG::initStatics();
-    if (!BkG::bitmap) BkG::bitmap = rt::make<BitmapFrontEnd>();
-    BkG::width = 1280;
-    BkG::height = 720;
-    BkG::renderTile = true;
-    BkG::renderBlit = false;
-    BkG::cameras->reset();
     for (int i = 0; i < kWidgets; ++i) {
       const double x = (i % 8) * 160.0;
       const double y = (i / 8) * 28.0;
@@ -47,9 +41,6 @@ class WidgetScreen {
   ~WidgetScreen() {
     for (auto& widget : widgets_) widget->destroy();
     widgets_.clear();
-    BkG::bitmap->reset();
-    BkG::shutdown();
-    BkG::bitmap = nullptr;
   }
 
   void frame() {
@@ -63,6 +54,7 @@ class WidgetScreen {
   }
 
  private:
+  bench::UIBenchEngine engine_;  // first: set up before the widgets, torn down after them
   std::vector<rt::Ref<BkSprite>> widgets_;
 };
 
