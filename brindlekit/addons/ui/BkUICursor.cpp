@@ -28,7 +28,8 @@ namespace brindlekit {
 namespace {
 
 // Key codes; named apart from the sprite's own LEFT, RIGHT, UP and DOWN facings.
-constexpr int32_t KEY_TAB = 9, KEY_ENTER = 13, KEY_SHIFT = 16, KEY_LEFT = 37, KEY_UP = 38, KEY_RIGHT = 39, KEY_DOWN = 40;
+constexpr int32_t KEY_TAB = 9, KEY_ENTER = 13, KEY_SHIFT = 16;
+constexpr int32_t KEY_LEFT = 37, KEY_UP = 38, KEY_RIGHT = 39, KEY_DOWN = 40;
 constexpr int32_t KEY_A = 65, KEY_D = 68, KEY_S = 83, KEY_W = 87;
 constexpr int32_t NUMPADTWO = 98, NUMPADFOUR = 100, NUMPADSIX = 102, NUMPADEIGHT = 104;
 constexpr int32_t PAD_A = 0, PAD_LEFT_SHOULDER = 4, PAD_RIGHT_SHOULDER = 5;
@@ -232,7 +233,8 @@ void BkUICursor::addWidgetList(const std::vector<IBkUIWidget*>& list) {
     record->height = static_cast<int32_t>(bottom - top);
   }
   for (IBkUIWidget* widget : list) addTo(record->widgets, widget);
-  std::stable_sort(_lists.begin(), _lists.end(), [](const auto& a, const auto& b) { return _sortXYWidgetList(*a, *b) < 0; });
+  std::stable_sort(_lists.begin(), _lists.end(),
+                   [](const auto& a, const auto& b) { return _sortXYWidgetList(*a, *b) < 0; });
   for (const auto& held : _lists) sortXY(held->widgets);
 }
 

@@ -33,6 +33,10 @@ BkUITooltipManager::BkUITooltipManager(BkUIState* ownerState, BkUISubState* owne
   defaultStyle = BkUITooltip::cloneStyle(tooltip->style);
 }
 
+TooltipStyle BkUITooltipManager::completedStyle(const TooltipInfo& data) const {
+  return BkUITooltip::styleFix(rt::fromDynamic<TooltipStyle>(data->get("style")), defaultStyle);
+}
+
 BkState* BkUITooltipManager::owner() const {
   if (state) return state;
   return subState;
@@ -59,13 +63,15 @@ void BkUITooltipManager::align(BkSprite& button, BkObject& thing) {
   button.set_y(thing.y);
   button.set_width(thing.get_width());
   button.set_height(thing.get_height());
-  if (button.scrollFactor && thing.scrollFactor) button.scrollFactor->set(thing.scrollFactor->x(), thing.scrollFactor->y());
+  if (button.scrollFactor && thing.scrollFactor) {
+    button.scrollFactor->set(thing.scrollFactor->x(), thing.scrollFactor->y());
+  }
 }
 
 void BkUITooltipManager::add(BkObject* thing, TooltipInfo data) {
   if (!thing) return;
-  if (_init && data) data->set("style", rt::Dynamic(BkUITooltip::styleFix(rt::fromDynamic<TooltipStyle>(data->get("style")), defaultStyle)));
-  if (auto* button = dynamic_cast<IBkUIButton*>(thing)) {
+  if (_init && data) data->set("style", rt::Dynamic(completedStyle(data)));
+  if (dynamic_cast<IBkUIButton*>(thing)) {
     const int32_t found = findBtn(thing);
     if (found >= 0) {
       list[found]->data = data;
@@ -73,7 +79,6 @@ void BkUITooltipManager::add(BkObject* thing, TooltipInfo data) {
       return;
     }
     list.push_back(rt::make<BkUITooltipEntry>(rt::refOf(dynamic_cast<BkSprite*>(thing)), data));
-    (void)button;
     return;
   }
   const int32_t found = findObj(thing);
@@ -133,9 +138,8 @@ void BkUITooltipManager::update(double elapsed) {
     const bool due = entry.count > delay ||
                      (ownDelay.isNumber() && ownDelay.toFloat() >= 0 && entry.count > ownDelay.toFloat());
     if (!due) continue;
-    if (index != current || dataField(entry.data, "moving").isBool() && dataField(entry.data, "moving").asBool()) {
-      show(index);
-    }
+    const rt::Dynamic moving = dataField(entry.data, "moving");
+    if (index != current || (moving.isBool() && moving.asBool())) show(index);
   }
 }
 
@@ -155,7 +159,7 @@ void BkUITooltipManager::show(int32_t index) {
   TooltipInfo data = entry.data;
   if (!data) data = entry.data = rt::make<rt::AnonObject>();
   if (!(data->get("init").isBool() && data->get("init").asBool())) {
-    data->set("style", rt::Dynamic(BkUITooltip::styleFix(rt::fromDynamic<TooltipStyle>(data->get("style")), defaultStyle)));
+    data->set("style", rt::Dynamic(completedStyle(data)));
     data->set("init", rt::Dynamic(true));
   }
   bool autoSizeVertical = true, autoSizeHorizontal = true;

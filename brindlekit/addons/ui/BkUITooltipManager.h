@@ -72,6 +72,8 @@ class BkUITooltipManager : public rt::Object, public IBkDestroyable {
 
  private:
   BkState* owner() const;
+  // The data's style completed from the default style.
+  TooltipStyle completedStyle(const TooltipInfo& data) const;
   static void align(BkSprite& button, BkObject& thing);
   void showWidget(BkUITooltipEntry& entry, bool autoSizeVertical, bool autoSizeHorizontal, bool showArrow);
 };

@@ -187,7 +187,7 @@ TEST_F(UICursorTest, DropDownOpenedAndChosenByTheCursor) {
   EXPECT_EQ(watcher->_ui->focus, nullptr);
   EXPECT_EQ(menu->get_selectedId().value_or(""), "south");
   const auto events = watcher->take();
-  EXPECT_EQ(std::count(events.begin(), events.end(), "click_dropdown menu south null"), 1) << ::testing::PrintToString(events) << ::testing::PrintToString(reports);
+  EXPECT_EQ(std::count(events.begin(), events.end(), "click_dropdown menu south null"), 1);
 }
 
 TEST_F(UICursorTest, AScreenWithoutWidgetsKeepsTheCursorHidden) {

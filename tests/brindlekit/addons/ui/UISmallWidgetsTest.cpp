@@ -158,8 +158,8 @@ TEST_F(SmallWidgets, ReachableByName) {
                                rt::toDynamic(BkUIDropDownMenu::makeStrIdLabelArray({"one", "two"}, true))};
        },
        std::vector<MemberRow>{reads("selectedId", D("0")), reads("selectedLabel", D("one")),
-                              setterRuns("selectedLabel", D("two"), [](const D& t) { return rt::Reflect::getProperty(t, "selectedId"); },
-                                         D("1")),
+                              setterRuns("selectedLabel", D("two"),
+                                         [](const D& t) { return rt::Reflect::getProperty(t, "selectedId"); }, D("1")),
                               writable("dropDirection", D(2)), writable("skipButtonUpdate", D(true)),
                               readable("header"), readable("list"), readable("dropPanel"), staticReadable("CLICK_EVENT"),
                               staticMethod("makeStrIdLabelArray")} +

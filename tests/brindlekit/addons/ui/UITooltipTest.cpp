@@ -211,12 +211,12 @@ TEST_F(UITooltipTest, PlacedBesideTheWidgetAndFlippedAtEachScreenEdge) {
     EXPECT_GE(tip.y, 0) << c.name;
     EXPECT_LE(tip.y + tip.get_height(), BkG::height) << c.name;
     // The arrow's tip touches the button's near edge.
-    if (c.horizontal == Case::LeftOf) EXPECT_EQ(tip._arrow->x + tip._arrow->get_width(), target->x) << c.name;
-    if (c.horizontal == Case::RightOf) EXPECT_EQ(tip._arrow->x, target->x + target->get_width()) << c.name;
-    if (c.vertical == Case::TopAligned) EXPECT_EQ(tip.y, target->y) << c.name;
-    if (c.vertical == Case::BottomAligned) {
-      EXPECT_EQ(tip.y + tip.get_height(), target->y + target->get_height()) << c.name;
-    }
+    const double arrowTip = c.horizontal == Case::LeftOf ? tip._arrow->x + tip._arrow->get_width() : tip._arrow->x;
+    const double nearEdge = c.horizontal == Case::LeftOf ? target->x : target->x + target->get_width();
+    EXPECT_EQ(arrowTip, nearEdge) << c.name;
+    const double tipEdge = c.vertical == Case::TopAligned ? tip.y : tip.y + tip.get_height();
+    const double targetEdge = c.vertical == Case::TopAligned ? target->y : target->y + target->get_height();
+    EXPECT_EQ(tipEdge, targetEdge) << c.name;
     manager->remove(target.get());
     watcher->remove(target, true);
     // The flipped default anchor stays flipped: put it back for the next case.
