@@ -9,12 +9,14 @@
 // separate. Nothing here allocates once the point pool is warm.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "brindlekit/BkCamera.h"
 #include "brindlekit/BkG.h"
 #include "brindlekit/BkObject.h"
 #include "brindlekit/BkObjectKind.h"
 #include "brindlekit/BkTypedGroupBase.h"
+#include "brindlekit/tile/BkBaseTilemap.h"
 #include "runtime/Error.h"
 
 namespace brindlekit {
@@ -24,11 +26,19 @@ rt::Ref<BkRect> BkObject::_secondSeparateBkRect;
 
 namespace {
 
-bool isTilemap(const BkBasic* basic) { return basic && basic->brindlekitType == KIND_TILEMAP; }
+// Tile maps take over every test and separation they are part of.
+BkBaseTilemap* asTilemap(BkBasic* basic) {
+  return basic && basic->brindlekitType == KIND_TILEMAP ? dynamic_cast<BkBaseTilemap*>(basic) : nullptr;
+}
 
-// Tile maps take over every test and separation they are part of. The only
-// tile-map type the engine has is the base one, which cannot do that work.
-[[noreturn]] void handOffToTilemap() { throw rt::Error("overlapsWithCallback must be implemented"); }
+// A pair function with a tile map on either side: the map runs it against
+// each tile the other object meets, told whether it was the second of the pair.
+template <class PairFunction>
+std::optional<bool> handToTilemap(BkObject* object1, BkObject* object2, PairFunction function) {
+  if (BkBaseTilemap* map = asTilemap(object1)) return map->overlapsWithCallback(object2, function, false, nullptr);
+  if (BkBaseTilemap* map = asTilemap(object2)) return map->overlapsWithCallback(object1, function, true, nullptr);
+  return std::nullopt;
+}
 
 // Strict on every edge: rectangles that only share an edge do not overlap.
 bool rectanglesOverlap(double x1, double y1, double w1, double h1, double x2, double y2, double w2, double h2) {
@@ -116,7 +126,7 @@ bool BkObject::overlaps(BkBasic* objectOrGroup, bool inScreenSpace, BkCamera* ca
         },
         group, 0, 0, inScreenSpace, camera);
   }
-  if (isTilemap(objectOrGroup)) handOffToTilemap();
+  if (BkBaseTilemap* map = asTilemap(objectOrGroup)) return map->overlaps(this, inScreenSpace, camera);
   auto* object = dynamic_cast<BkObject*>(objectOrGroup);
   if (!object) return false;
   if (!inScreenSpace) {
@@ -141,7 +151,10 @@ bool BkObject::overlapsAt(double atX, double atY, BkBasic* objectOrGroup, bool i
         },
         group, atX, atY, inScreenSpace, camera);
   }
-  if (isTilemap(objectOrGroup)) handOffToTilemap();
+  if (BkBaseTilemap* map = asTilemap(objectOrGroup)) {
+    // The map moves by the opposite of the displacement asked for.
+    return map->overlapsAt(map->x - (atX - x), map->y - (atY - y), this, inScreenSpace, camera);
+  }
   auto* object = dynamic_cast<BkObject*>(objectOrGroup);
   if (!object) return false;
   // In screen space the requested position plays no part: the test is the
@@ -204,7 +217,7 @@ bool BkObject::separate(BkObject* object1, BkObject* object2) {
 bool BkObject::separateX(BkObject* object1, BkObject* object2) {
   if (!object1 || !object2) return false;
   if (object1->immovable && object2->immovable) return false;
-  if (isTilemap(object1) || isTilemap(object2)) handOffToTilemap();
+  if (auto handled = handToTilemap(object1, object2, &BkObject::separateX)) return *handled;
   double overlap = computeOverlapX(object1, object2, true);
   if (overlap == 0) return false;
   const double vel1 = object1->velocity->x();
@@ -229,7 +242,7 @@ bool BkObject::separateX(BkObject* object1, BkObject* object2) {
 bool BkObject::separateY(BkObject* object1, BkObject* object2) {
   if (!object1 || !object2) return false;
   if (object1->immovable && object2->immovable) return false;
-  if (isTilemap(object1) || isTilemap(object2)) handOffToTilemap();
+  if (auto handled = handToTilemap(object1, object2, &BkObject::separateY)) return *handled;
   double overlap = computeOverlapY(object1, object2, true);
   if (overlap == 0) return false;
   const double delta1 = object1->y - object1->last->y();
@@ -267,12 +280,12 @@ bool BkObject::updateTouchingFlags(BkObject* object1, BkObject* object2) {
 }
 
 bool BkObject::updateTouchingFlagsX(BkObject* object1, BkObject* object2) {
-  if (isTilemap(object1) || isTilemap(object2)) handOffToTilemap();
+  if (auto handled = handToTilemap(object1, object2, &BkObject::updateTouchingFlagsX)) return *handled;
   return computeOverlapX(object1, object2, false) != 0;
 }
 
 bool BkObject::updateTouchingFlagsY(BkObject* object1, BkObject* object2) {
-  if (isTilemap(object1) || isTilemap(object2)) handOffToTilemap();
+  if (auto handled = handToTilemap(object1, object2, &BkObject::updateTouchingFlagsY)) return *handled;
   return computeOverlapY(object1, object2, false) != 0;
 }
 

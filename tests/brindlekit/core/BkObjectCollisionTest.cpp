@@ -284,16 +284,6 @@ TEST_F(BkObjectCollisionTest, OverlapSearchesNestedGroupsDepthFirst) {
                                           false, nullptr));
 }
 
-TEST_F(BkObjectCollisionTest, TilemapsRaiseTheirError) {
-  auto self = rt::make<BkObject>(0, 0, 10, 10);
-  self->set_x(4);
-  auto map = rt::make<BkObject>(0, 0, 100, 100);
-  map->brindlekitType = KIND_TILEMAP;
-  EXPECT_THROW(BkObject::separate(self.get(), map.get()), rt::Error);
-  EXPECT_THROW(BkObject::updateTouchingFlags(map.get(), self.get()), rt::Error);
-  EXPECT_THROW(self->overlaps(map.get()), rt::Error);
-}
-
 TEST_F(BkObjectCollisionTest, SeparationByName) {
   BkG::registerClasses();
   auto mover = rt::make<BkObject>(0, 0, 10, 10);
