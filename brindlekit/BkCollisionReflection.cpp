@@ -10,6 +10,7 @@
 #include "brindlekit/BkTypedGroupBase.h"
 #include "brindlekit/system/BkLinkedList.h"
 #include "brindlekit/system/BkQuadTree.h"
+#include "brindlekit/tile/BkTileblock.h"
 #include "brindlekit/util/BkCollision.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Function.h"
@@ -177,6 +178,10 @@ void registerPixelChecks() {
       .staticMethod("pixelPerfectPointCheck", [](rt::Args a) {
         return rt::Dynamic(C::pixelPerfectPointCheck(integer(a, 0, 0), integer(a, 1, 0), objectAt<BkSprite>(a, 2),
                                                      integer(a, 3, 1)));
+      })
+      .staticMethod("createCameraWall", [](rt::Args a) {
+        return rt::Dynamic(C::createCameraWall(objectAt<BkCamera>(a, 0), flag(a, 1, true),
+                                               integer(a, 2, 0), flag(a, 3, false)));
       });
 }
 

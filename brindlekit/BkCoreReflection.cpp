@@ -63,6 +63,8 @@
 #include "brindlekit/system/BkSystemReflection.h"
 #include "brindlekit/system/scaleModes/BaseScaleMode.h"
 #include "brindlekit/system/scaleModes/ScaleModeReflection.h"
+#include "brindlekit/tile/BkBaseTilemap.h"
+#include "brindlekit/tile/BkTileblock.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Function.h"
 #include "runtime/Reflect.h"
@@ -460,6 +462,9 @@ void BkG::registerClasses() {
       .staticMethod("resetState", [](rt::Args) { resetState(); return rt::Dynamic(); })
       .staticMethod("resetGame", [](rt::Args) { resetGame(); return rt::Dynamic(); });
   BkObject::registerCollisionMembers();
+  registerExternalServices();
+  BkBaseTilemap::registerClass();
+  BkTileblock::registerClass();
 }
 
 }  // namespace brindlekit

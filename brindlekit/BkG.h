@@ -26,6 +26,7 @@ namespace brindlekit {
 
 class BkBasic;
 class BkCamera;
+class PostProcess;
 class BkGame;
 class BkObject;
 class BkSprite;
@@ -156,6 +157,16 @@ class BkG : public rt::Object {
   static rt::Ref<display::DisplayObject> addChildBelowMouse(const rt::Ref<display::DisplayObject>& child,
                                                            int32_t indexModifier = 0);
   static rt::Ref<display::DisplayObject> removeChild(const rt::Ref<display::DisplayObject>& child);
+  // Screen passes are accepted and never rendered: the same pass comes back.
+  static rt::Ref<PostProcess> addPostProcess(const rt::Ref<PostProcess>& postProcess);
+  static void removePostProcess(const rt::Ref<PostProcess>& postProcess);
+  // Opens the address with the desktop's opener (a desktop has no named
+  // targets). An address that does not start with "http://" or "https://"
+  // (in those letters) gets "http://" in front.
+  static void openURL(const std::string& url, const std::string& target = "_blank");
+  static std::string urlToOpen(const std::string& url);
+  // addPostProcess, removePostProcess and openURL by name.
+  static void registerExternalServices();
 
   // Overlap tests (BkGCollision.cpp). Every object of group A (the current
   // state when null) is tested against every object of group B, or against

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "host/Application.h"
+#include "host/UrlOpener.h"
 #include "host/Window.h"
 #include "host/WindowAttributes.h"
 #include "runtime/Error.h"
@@ -136,6 +137,6 @@ void System::showFatalError(const std::string& message) {
   if (app && app->window() && !app->window()->isHeadless()) app->window()->alert(message, "Error");
 }
 
-bool System::openURL(const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; }
+bool System::openURL(const std::string& url) { return UrlOpener::open(url); }
 
 }  // namespace host

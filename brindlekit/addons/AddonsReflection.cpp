@@ -2,7 +2,11 @@
 
 #include "brindlekit/BkG.h"
 #include "brindlekit/addons/display/BkGridOverlay.h"
+#include "brindlekit/addons/effects/BkSkewedSprite.h"
 #include "brindlekit/addons/effects/BkTrail.h"
+#include "brindlekit/addons/effects/BkTrailArea.h"
+#include "brindlekit/addons/effects/chainable/BkEffectSprite.h"
+#include "brindlekit/addons/effects/chainable/BkWaveEffect.h"
 #include "brindlekit/addons/text/BkTypeText.h"
 #include "brindlekit/addons/transition/TransitionReflection.h"
 #include "brindlekit/addons/ui/BkUIState.h"
@@ -16,6 +20,10 @@ void AddonsReflection::registerClasses() {
   BkTypeText::registerClass();
   BkGridOverlay::registerClass();
   BkUIState::registerClass();
+  BkTrailArea::registerClass();
+  BkSkewedSprite::registerClass();
+  BkEffectSprite::registerClass();
+  BkWaveEffect::registerClass();
 }
 
 }  // namespace brindlekit

@@ -54,6 +54,7 @@ class BkBaseTilemap : public BkObject {
 
   BkBaseTilemap();
   void construct() override;
+  static void registerClass();
   void destroy() override;
 
   // --- the concrete map's work; the base versions throw ---

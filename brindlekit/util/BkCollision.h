@@ -7,6 +7,7 @@
 // Main thread only: the working values are shared statics.
 #include <cstdint>
 
+#include "brindlekit/BkTypedGroup.h"
 #include "brindlekit/math/BkMatrix.h"
 #include "brindlekit/math/BkPoint.h"
 #include "brindlekit/math/BkRect.h"
@@ -16,6 +17,7 @@ namespace brindlekit {
 
 class BkCamera;
 class BkSprite;
+class BkTileblock;
 
 class BkCollision : public rt::Object {
  public:
@@ -40,6 +42,11 @@ class BkCollision : public rt::Object {
   // Whether the world point lies in the sprite's box on a pixel at least
   // `alphaTolerance` opaque; neither the camera nor the offset applies.
   static bool pixelPerfectPointCheck(int32_t pointX, int32_t pointY, BkSprite* target, int32_t alphaTolerance = 1);
+  // Four tile blocks along the edges of the camera's view (left, right, top,
+  // bottom), outside or inside it, `thickness` thick; optionally the world
+  // bounds then cover the walled area.
+  static rt::Ref<BkTypedGroup<BkTileblock>> createCameraWall(BkCamera* camera, bool placeOutside,
+                                                             int32_t thickness, bool adjustWorldBounds = false);
   static void registerClass();
 
  private:

@@ -1,0 +1,97 @@
+// The trail area, the skewed sprite and the chainable effects by name: their
+// numeric, flag and object fields and their operations.
+#include "brindlekit/addons/effects/BkSkewedSprite.h"
+#include "brindlekit/addons/effects/BkTrailArea.h"
+#include "brindlekit/addons/effects/chainable/BkEffectSprite.h"
+#include "brindlekit/addons/effects/chainable/BkWaveEffect.h"
+#include "brindlekit/math/ReflectionArgs.h"
+#include "runtime/ClassBuilder.h"
+#include "runtime/Convert.h"
+
+namespace brindlekit {
+
+namespace {
+
+using namespace reflection_args;
+
+rt::Dynamic nothing() { return rt::Dynamic(); }
+
+}  // namespace
+
+void BkTrailArea::registerClass() {
+  using T = BkTrailArea;
+  if (rt::ClassRegistry::instance().classOf<T>()) return;
+  rt::ClassBuilder<T, BkSprite>("brindlekit.addons.effects.BkTrailArea")
+      .factory([](rt::Args a) -> rt::Ref<rt::Object> {
+        return rt::make<T>(value<int32_t>(a, 0, 0), value<int32_t>(a, 1, 0), value<int32_t>(a, 2, 0),
+                           value<int32_t>(a, 3, 0), number(a, 4, 0.8), value<int32_t>(a, 5, 2), flag(a, 6),
+                           flag(a, 7));
+      })
+      .field<&T::delay>("delay")
+      .field<&T::simpleRender>("simpleRender")
+      .field<&T::group>("group")
+      .field<&T::redMultiplier>("redMultiplier")
+      .field<&T::greenMultiplier>("greenMultiplier")
+      .field<&T::blueMultiplier>("blueMultiplier")
+      .field<&T::alphaMultiplier>("alphaMultiplier")
+      .field<&T::redOffset>("redOffset")
+      .field<&T::greenOffset>("greenOffset")
+      .field<&T::blueOffset>("blueOffset")
+      .field<&T::alphaOffset>("alphaOffset")
+      .field<&T::_counter>("_counter")
+      .field<&T::_width>("_width")
+      .field<&T::_height>("_height")
+      .method("resetTrail", [](T& t, rt::Args) { return t.resetTrail(), nothing(); })
+      .method("add", [](T& t, rt::Args a) { return rt::Dynamic(t.add(object<BkSprite>(a, 0))); })
+      .method("setSize", [](T& t, rt::Args a) { return t.setSize(number(a, 0), number(a, 1)), nothing(); });
+}
+
+void BkSkewedSprite::registerClass() {
+  using T = BkSkewedSprite;
+  if (rt::ClassRegistry::instance().classOf<T>()) return;
+  rt::ClassBuilder<T, BkSprite>("brindlekit.addons.effects.BkSkewedSprite")
+      .factory([](rt::Args a) -> rt::Ref<rt::Object> { return rt::make<T>(number(a, 0), number(a, 1)); })
+      .field<&T::skew>("skew")
+      .field<&T::matrixExposed>("matrixExposed")
+      .method("updateSkewMatrix", [](T& t, rt::Args) { return t.updateSkewMatrix(), nothing(); });
+}
+
+void BkEffectSprite::registerClass() {
+  using T = BkEffectSprite;
+  if (rt::ClassRegistry::instance().classOf<T>()) return;
+  rt::ClassBuilder<T, BkSprite>("brindlekit.addons.effects.chainable.BkEffectSprite")
+      .factory([](rt::Args a) -> rt::Ref<rt::Object> {
+        Effects chain;
+        if (given(a, 1)) chain = rt::fromDynamic<Effects>(a[1]);
+        return rt::make<T>(object<BkSprite>(a, 0), std::move(chain));
+      })
+      .field<&T::effectsEnabled>("effectsEnabled")
+      .field<&T::target>("target")
+      .field<&T::updateTargetAnimation>("updateTargetAnimation")
+      .field<&T::effects>("effects")
+      .field<&T::_effectOffset>("_effectOffset");
+}
+
+void BkWaveEffect::registerClass() {
+  using T = BkWaveEffect;
+  if (rt::ClassRegistry::instance().classOf<T>()) return;
+  rt::ClassBuilder<T>("brindlekit.addons.effects.chainable.BkWaveEffect")
+      .factory([](rt::Args a) -> rt::Ref<rt::Object> {
+        return rt::make<T>(static_cast<BkWaveMode>(value<int32_t>(a, 0, 0)), value<int32_t>(a, 1, 10),
+                           number(a, 2, 0.5), number(a, 3, 3), value<int32_t>(a, 4, 5),
+                           static_cast<BkWaveDirection>(value<int32_t>(a, 5, 0)), number(a, 6, 0));
+      })
+      .field<&T::active>("active")
+      .field<&T::offset>("offset")
+      .field<&T::speed>("speed")
+      .field<&T::center>("center")
+      .field<&T::wavelength>("wavelength")
+      .field<&T::strength>("strength")
+      .property<&T::interlaceOffset, &T::set_interlaceOffset>("interlaceOffset")
+      .field<&T::_time>("_time")
+      .method("update", [](T& t, rt::Args a) { return t.update(number(a, 0)), nothing(); })
+      .method("calculateOffset", [](T& t, rt::Args a) { return rt::Dynamic(t.calculateOffset(number(a, 0))); })
+      .method("destroy", [](T& t, rt::Args) { return t.destroy(), nothing(); });
+}
+
+}  // namespace brindlekit

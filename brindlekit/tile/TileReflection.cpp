@@ -1,0 +1,146 @@
+// Tile maps and tile blocks by name: every field of the map (its number
+// arrays as lists, null while unset), its loaders, queries and edits, and the
+// tile block's brush and operations.
+#include <optional>
+#include <vector>
+
+#include "brindlekit/graphics/GraphicReflectionArgs.h"
+#include "brindlekit/math/ReflectionArgs.h"
+#include "brindlekit/tile/BkBaseTilemap.h"
+#include "brindlekit/tile/BkTileblock.h"
+#include "runtime/ClassBuilder.h"
+#include "runtime/Convert.h"
+
+namespace brindlekit {
+
+namespace {
+
+using namespace reflection_args;
+using Numbers = BkBaseTilemap::Numbers;
+using T = BkBaseTilemap;
+
+rt::Dynamic listOf(const std::optional<Numbers>& numbers) {
+  return numbers ? rt::toDynamic(*numbers) : rt::Dynamic();
+}
+std::optional<Numbers> numbersOf(const rt::Dynamic& value) {
+  if (value.isNull()) return std::nullopt;
+  return rt::fromDynamic<Numbers>(value);
+}
+T& map(rt::Object& o) { return static_cast<T&>(o); }
+
+std::optional<BkTilemapAutoTiling> autoTilingArg(rt::Args a, size_t i) {
+  if (!given(a, i)) return std::nullopt;
+  return static_cast<BkTilemapAutoTiling>(value<int32_t>(a, i, 0));
+}
+
+rt::Dynamic nothing() { return rt::Dynamic(); }
+
+}  // namespace
+
+void BkBaseTilemap::registerClass() {
+  if (rt::ClassRegistry::instance().classOf<T>()) return;
+  rt::ClassBuilder<T, BkObject>("brindlekit.tile.BkBaseTilemap")
+      .factory([](rt::Args) -> rt::Ref<rt::Object> { return rt::make<T>(); })
+      .accessor(
+          "auto", [](rt::Object& o) { return rt::Dynamic(static_cast<int32_t>(map(o).autoTiling)); },
+          [](rt::Object& o, const rt::Dynamic& v) {
+            map(o).autoTiling = static_cast<BkTilemapAutoTiling>(rt::fromDynamic<int32_t>(v));
+          })
+      .field<&T::widthInTiles>("widthInTiles")
+      .field<&T::heightInTiles>("heightInTiles")
+      .field<&T::totalTiles>("totalTiles")
+      .accessor(
+          "customTileRemap", [](rt::Object& o) { return listOf(map(o).customTileRemap); },
+          [](rt::Object& o, const rt::Dynamic& v) { map(o).customTileRemap = numbersOf(v); })
+      .accessor(
+          "_randomIndices", [](rt::Object& o) { return listOf(map(o)._randomIndices); },
+          [](rt::Object& o, const rt::Dynamic& v) { map(o)._randomIndices = numbersOf(v); })
+      .accessor(
+          "_randomChoices",
+          [](rt::Object& o) {
+            return map(o)._randomChoices ? rt::toDynamic(*map(o)._randomChoices) : rt::Dynamic();
+          },
+          [](rt::Object& o, const rt::Dynamic& v) {
+            map(o)._randomChoices = v.isNull() ? std::nullopt
+                                               : std::optional(rt::fromDynamic<std::vector<Numbers>>(v));
+          })
+      .field<&T::_tileObjects>("_tileObjects")
+      .field<&T::_startingIndex>("_startingIndex")
+      .accessor(
+          "_data", [](rt::Object& o) { return listOf(map(o)._data); },
+          [](rt::Object& o, const rt::Dynamic& v) { map(o)._data = numbersOf(v); })
+      .field<&T::_drawIndex>("_drawIndex")
+      .field<&T::_collideIndex>("_collideIndex")
+      .method("loadMapFromCSV",
+              [](T& t, rt::Args a) {
+                t.loadMapFromCSV(value<std::string>(a, 0, ""), graphicSource(a, 1), value<int32_t>(a, 2, 0),
+                                 value<int32_t>(a, 3, 0), autoTilingArg(a, 4), value<int32_t>(a, 5, 0),
+                                 value<int32_t>(a, 6, 1), value<int32_t>(a, 7, 1));
+                return self(t);
+              })
+      .method("loadMapFromArray",
+              [](T& t, rt::Args a) {
+                t.loadMapFromArray(numbersOf(given(a, 0) ? a[0] : rt::Dynamic()).value_or(Numbers{}),
+                                   value<int32_t>(a, 1, 0), value<int32_t>(a, 2, 0), graphicSource(a, 3),
+                                   value<int32_t>(a, 4, 0), value<int32_t>(a, 5, 0), autoTilingArg(a, 6),
+                                   value<int32_t>(a, 7, 0), value<int32_t>(a, 8, 1), value<int32_t>(a, 9, 1));
+                return self(t);
+              })
+      .method("getTile",
+              [](T& t, rt::Args a) {
+                return rt::Dynamic(t.getTile(value<int32_t>(a, 0, 0), value<int32_t>(a, 1, 0)));
+              })
+      .method("getTileByIndex", [](T& t, rt::Args a) { return rt::Dynamic(t.getTileByIndex(value<int32_t>(a, 0, 0))); })
+      .method("getTileCollisions",
+              [](T& t, rt::Args a) { return rt::Dynamic(t.getTileCollisions(value<int32_t>(a, 0, 0))); })
+      .method("getTileInstances",
+              [](T& t, rt::Args a) { return listOf(t.getTileInstances(value<int32_t>(a, 0, 0))); })
+      .method("getData", [](T& t, rt::Args a) { return listOf(t.getData(flag(a, 0))); })
+      .method("setTile",
+              [](T& t, rt::Args a) {
+                return rt::Dynamic(t.setTile(value<int32_t>(a, 0, 0), value<int32_t>(a, 1, 0),
+                                             value<int32_t>(a, 2, 0), flag(a, 3, true)));
+              })
+      .method("setTileByIndex",
+              [](T& t, rt::Args a) {
+                return rt::Dynamic(t.setTileByIndex(value<int32_t>(a, 0, 0), value<int32_t>(a, 1, 0), flag(a, 2, true)));
+              })
+      .method("setTileProperties",
+              [](T& t, rt::Args a) {
+                t.setTileProperties(value<int32_t>(a, 0, 0), value<int32_t>(a, 1, BkObject::ANY),
+                                    given(a, 2) ? a[2] : rt::Dynamic(), given(a, 3) ? a[3] : rt::Dynamic(),
+                                    value<int32_t>(a, 4, 1));
+                return nothing();
+              })
+      .method("applyAutoTile", [](T& t, rt::Args) { return t.applyAutoTile(), nothing(); })
+      .method("autoTile", [](T& t, rt::Args a) { return t.autoTile(value<int32_t>(a, 0, 0)), nothing(); })
+      .method("autoTileFull", [](T& t, rt::Args a) { return t.autoTileFull(value<int32_t>(a, 0, 0)), nothing(); })
+      .method("computePathDistance", [](T& t, rt::Args a) {
+        return listOf(t.computePathDistance(value<int32_t>(a, 0, 0), value<int32_t>(a, 1, 0),
+                                            value<int32_t>(a, 2, 2), flag(a, 3, true)));
+      });
+
+}
+
+void BkTileblock::registerClass() {
+  using B = BkTileblock;
+  if (rt::ClassRegistry::instance().classOf<B>()) return;
+  rt::ClassBuilder<B, BkSprite>("brindlekit.tile.BkTileblock")
+      .factory([](rt::Args a) -> rt::Ref<rt::Object> {
+        return rt::make<B>(value<int32_t>(a, 0, 0), value<int32_t>(a, 1, 0), value<int32_t>(a, 2, 0),
+                           value<int32_t>(a, 3, 0));
+      })
+      .field<&B::tileSprite>("tileSprite")
+      .method("loadTiles",
+              [](B& b, rt::Args a) {
+                b.loadTiles(graphicSource(a, 0), value<int32_t>(a, 1, 0), value<int32_t>(a, 2, 0),
+                            value<int32_t>(a, 3, 0));
+                return self(b);
+              })
+      .method("setTile", [](B& b, rt::Args a) {
+        b.setTile(value<int32_t>(a, 0, 0), value<int32_t>(a, 1, 0), value<int32_t>(a, 2, 0));
+        return nothing();
+      });
+}
+
+}  // namespace brindlekit
