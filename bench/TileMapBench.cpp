@@ -136,13 +136,16 @@ void BM_TileMapPathAcrossMaze(benchmark::State& state) {
   auto map = rt::make<BenchMap>();
   map->loadMapFromArray(serpentine(), kSide, kSide, BkGraphicAsset{});
   size_t points = 0;
+  int failures = 0;
   for (auto _ : state) {
     auto path = map->findPath(BkPoint::weak(kTile / 2, kTile / 2),
                               BkPoint::weak(kSide * kTile - kTile / 2, kSide * kTile - kTile / 2));
     points = path ? path->size() : 0;
+    if (!path) ++failures;
     benchmark::DoNotOptimize(points);
   }
   state.counters["route_points"] = static_cast<double>(points);
+  state.counters["routes_not_found"] = failures;
   map->destroy();
   BkG::shutdown();
 }

@@ -74,6 +74,19 @@ TEST_F(BkTilemapPathTest, RoutesFromTheWorkedExamples) {
   }
 }
 
+TEST_F(BkTilemapPathTest, ASerpentineMazeIsWalkedEndToEnd) {
+  // Walls on columns 1 and 3, open at the bottom and at the top in turn.
+  auto maze = mapOf({0, 1, 0, 0, 0,  //
+                     0, 1, 0, 1, 0,  //
+                     0, 0, 0, 1, 0},
+                    5);
+  // Asked again and again with temporary points, which go back to their pool.
+  for (int again = 0; again < 3; ++again) {
+    const auto path = maze->findPath(BkPoint::weak(5, 5), BkPoint::weak(45, 25), true, false, kNone);
+    EXPECT_EQ(coordinates(path), (Points{{5, 5}, {5, 25}, {25, 25}, {25, 5}, {45, 5}, {45, 25}})) << again;
+  }
+}
+
 TEST_F(BkTilemapPathTest, DistanceFloods) {
   auto corner = mapOf({0, 1, 0, 0}, 2);
   EXPECT_EQ(corner->computePathDistance(0, 3, kClear).value(), (Numbers{0, -2, 1, 2}));
