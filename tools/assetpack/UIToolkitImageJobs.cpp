@@ -5,6 +5,7 @@
 #include "tools/assetpack/UIToolkitImageJobs.h"
 
 #include "brindlekit/addons/ui/BkUIImages.h"
+#include "brindlekit/addons/ui/BkUILayouts.h"
 #include "tools/assetpack/PackOutput.h"
 #include "tools/assetpack/PngWriter.h"
 
@@ -19,6 +20,16 @@ std::vector<PackJob> uiToolkitImageJobs() {
     job.kind = PackKind::Embedded;
     job.name = "embedded:" + file;
     job.build = [id, file](PackOutput& out) { out.write(file, encodePng(*brindlekit::BkUIImages::paint(id))); };
+    jobs.push_back(std::move(job));
+  }
+  // The sample layouts travel as text resources beside the images.
+  for (const std::string& path : brindlekit::BkUILayouts::paths()) {
+    const std::string resource = brindlekit::BkUILayouts::resourceNameOf(path);
+    const std::string file = resource.substr(resource.find(':') + 1) + ".xml";
+    PackJob job;
+    job.kind = PackKind::Embedded;
+    job.name = "embedded:" + file;
+    job.build = [path, file](PackOutput& out) { out.write(file, *brindlekit::BkUILayouts::sourceOf(path)); };
     jobs.push_back(std::move(job));
   }
   return jobs;

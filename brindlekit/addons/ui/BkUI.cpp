@@ -1,13 +1,55 @@
+// The container's life: construction, the event and request route, focus,
+// the tongue, the update delay, clean-up and destruction.
 #include "brindlekit/addons/ui/BkUI.h"
 
 #include "brindlekit/BkG.h"
 #include "brindlekit/BkState.h"
 #include "brindlekit/BkSubState.h"
+#include "brindlekit/addons/ui/BkUIState.h"
+#include "brindlekit/addons/ui/BkUISubState.h"
+#include "brindlekit/addons/ui/interfaces/IBkUIClickable.h"
 #include "brindlekit/addons/ui/interfaces/IBkUIState.h"
+#include "brindlekit/system/frontEnds/BitmapFrontEnd.h"
+#include "runtime/Type.h"
 
 namespace brindlekit {
 
-BkUI::BkUI(IEventGetter* owner, BkUI* outer) : BkUIGroup(0, 0), _ptr(owner), _superIndexUI(outer) {}
+namespace {
+
+// The drop-down menu keeps the focus while its list is open; it is the only
+// widget whose focus suppresses the others. It is recognised by its class
+// name so the container does not depend on the widget.
+bool isDropDown(IBkUIWidget* widget) {
+  if (!widget) return false;
+  auto* object = dynamic_cast<rt::Object*>(widget);
+  if (!object) return false;
+  const rt::ClassInfo* info = rt::Type::getClass(rt::Dynamic(rt::refOf(object)));
+  return rt::Type::getClassName(info) == "brindlekit.addons.ui.BkUIDropDownMenu";
+}
+
+BkSprite* spriteOf(const rt::Ref<BkBasic>& member) { return dynamic_cast<BkSprite*>(member.get()); }
+
+}  // namespace
+
+BkUI::BkUI(pugi::xml_node data, IEventGetter* owner, BkUI* outer, IFireTongue* tongue, const std::string&,
+           const Variables* variables)
+    : BkUIGroup(0, 0), _ptr_tongue(tongue), _ptr(owner), _superIndexUI(outer), _constructData(data) {
+  if (variables) _variable_index = std::make_unique<Variables>(*variables);
+}
+
+void BkUI::construct() {
+  BkUIGroup::construct();
+  pugi::xml_node data = _constructData;
+  _constructData = {};
+  if (data) load(data);
+}
+
+rt::Ref<BkUI> BkUI::createUI(pugi::xml_node data) {
+  auto child = rt::make<BkUI>(pugi::xml_node(), this, this, _ptr_tongue, liveFilePath);
+  child->liveFilePath = liveFilePath;
+  if (data) child->load(data, _sourceName);
+  return child;
+}
 
 BkState* BkUI::deepestScreen() {
   BkState* screen = BkG::get_state();
@@ -16,6 +58,13 @@ BkState* BkUI::deepestScreen() {
 }
 
 IBkUIState* BkUI::getLeafUIState() { return dynamic_cast<IBkUIState*>(deepestScreen()); }
+
+IFireTongue* BkUI::__getTongue() {
+  BkState* screen = deepestScreen();
+  if (auto* state = dynamic_cast<BkUIState*>(screen)) return state->_tongue;
+  if (auto* subState = dynamic_cast<BkUISubState*>(screen)) return subState->_tongue;
+  return nullptr;
+}
 
 void BkUI::event(const std::string& name, rt::Object* sender, const rt::Dynamic& data, const BkUIParams& params) {
   if (IBkUIState* screen = getLeafUIState()) screen->getEvent(name, rt::Dynamic(rt::refOf(sender)), data, params);
@@ -33,7 +82,18 @@ void BkUI::forceFocus(bool give, IBkUIWidget* widget) {
 
 void BkUI::getEvent(const std::string& name, const rt::Dynamic& sender, const rt::Dynamic& data,
                     const BkUIParams& params) {
-  if (_ptr) _ptr->getEvent(name, sender, data, params);
+  if (!_ptr) return;
+  _ptr->getEvent(name, sender, data, params);
+  if (name != "post_load" || !_asset_index || _forwardingPostLoad) return;
+  // A child whose owner is this container sends the event back here; the
+  // flag ends that round trip.
+  _forwardingPostLoad = true;
+  std::vector<rt::Ref<BkSprite>> assets;
+  for (const auto& [key, asset] : *_asset_index) assets.push_back(asset);
+  for (const rt::Ref<BkSprite>& asset : assets) {
+    if (auto* child = dynamic_cast<BkUI*>(asset.get())) child->getEvent("post_load", sender, data, nullptr);
+  }
+  _forwardingPostLoad = false;
 }
 
 rt::Dynamic BkUI::getRequest(const std::string& name, const rt::Dynamic& sender, const rt::Dynamic& data,
@@ -45,15 +105,82 @@ bool BkUI::get_isRoot() const {
   return _ptr != nullptr && static_cast<IEventGetter*>(getLeafUIState()) == _ptr;
 }
 
+void BkUI::update(double elapsed) {
+  if (do_safe_input_delay) {
+    _safe_input_delay_elapsed += BkG::elapsed;
+    if (_safe_input_delay_elapsed <= safe_input_delay_time) return;
+    do_safe_input_delay = false;
+  }
+  BkUIGroup::update(elapsed);
+}
+
 IBkUIWidget* BkUI::set_focus(IBkUIWidget* widget) {
+  if (focus) onFocusLost(focus);
   focus = widget;
-  return focus;
+  if (widget) onFocus(widget);
+  return widget;
+}
+
+void BkUI::onFocus(IBkUIWidget* widget) {
+  if (!isDropDown(widget) || !memberSlots()) return;
+  for (const auto& member : *memberSlots()) setWidgetSuppression(spriteOf(member), widget, true);
+}
+
+void BkUI::onFocusLost(IBkUIWidget* widget) {
+  if (!isDropDown(widget) || !memberSlots()) return;
+  for (const auto& member : *memberSlots()) setWidgetSuppression(spriteOf(member), nullptr, false);
+}
+
+void BkUI::setWidgetSuppression(BkSprite* asset, IBkUIWidget* spared, bool suppress) {
+  if (!asset) return;
+  if (auto* clickable = dynamic_cast<IBkUIClickable*>(asset)) {
+    const bool isSpared = isDropDown(dynamic_cast<IBkUIWidget*>(asset)) && dynamic_cast<IBkUIWidget*>(asset) == spared;
+    if (!isSpared) clickable->set_skipButtonUpdate(suppress);
+    return;
+  }
+  auto* group = dynamic_cast<BkUIGroup*>(asset);
+  if (!group || !group->memberSlots()) return;
+  for (const auto& member : *group->memberSlots()) setWidgetSuppression(spriteOf(member), spared, suppress);
+}
+
+IFireTongue* BkUI::set_tongue(IFireTongue* tongue) {
+  _ptr_tongue = tongue;
+  std::function<void(BkUIGroup&)> passOn = [&](BkUIGroup& group) {
+    if (!group.memberSlots()) return;
+    for (const auto& member : *group.memberSlots()) {
+      if (auto* child = dynamic_cast<BkUI*>(member.get())) {
+        child->set_tongue(tongue);
+      } else if (auto* inner = dynamic_cast<BkUIGroup*>(member.get())) {
+        passOn(*inner);
+      }
+    }
+  };
+  passOn(*this);
+  return _ptr_tongue;
+}
+
+void BkUI::cleanup() {
+  if (_assetsToCleanUp && BkG::bitmap) {
+    for (const std::string& key : *_assetsToCleanUp) BkG::bitmap->removeByKey(key);
+  }
+  _assetsToCleanUp = nullptr;
+  _scaledAssets = nullptr;
 }
 
 void BkUI::destroy() {
-  focus = nullptr;
+  _group_index = nullptr;
+  _asset_index = nullptr;
+  _tag_index = nullptr;
+  _definition_index = nullptr;
+  _variable_index = nullptr;
+  _mode_index = nullptr;
   _ptr = nullptr;
   _superIndexUI = nullptr;
+  _ptr_tongue = nullptr;
+  focus = nullptr;
+  _failure_checks = nullptr;
+  _assetsToCleanUp = nullptr;
+  _scaledAssets = nullptr;
   BkUIGroup::destroy();
 }
 

@@ -1,28 +1,79 @@
 #pragma once
-// The UI container: a widget group that passes its widgets' events and
-// requests to its owner, keeps the focused widget, and carries the static
-// event route every widget reports through: an event goes to the deepest
-// open screen (the current state followed down its sub-states) and is
-// handled only when that screen is a UI screen; otherwise it is dropped.
+// The UI container: a widget group that can be filled from an XML layout or
+// in code, registers its widgets by name, and passes its widgets' events and
+// requests to its owner. It carries the static event route every widget
+// reports through: an event goes to the deepest open screen (the current
+// state followed down its sub-states) and is handled only when that screen is
+// a UI screen; otherwise it is dropped.
 //
-// Layout loading and the registries of named widgets build on this class.
+// A layout loads in three passes: the structural elements (injections,
+// includes, definitions, type defaults, variables, modes, groups), then one
+// widget per widget element in document order (merged with its definitions,
+// tested by its conditions, made by its loader, registered and placed), then
+// the post-load pass that places every widget again once all exist, sets the
+// default mode, runs the failure checks and sends "finish_load".
+//
+// Layouts are data from users and mods: an element that cannot be loaded
+// ends the load with a BkUILayoutError naming the file and the element; the
+// widgets loaded before it stay.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
+
+#include <pugixml.hpp>
 
 #include "brindlekit/addons/ui/BkUIGroup.h"
+#include "brindlekit/addons/ui/Rounding.h"
 #include "brindlekit/addons/ui/interfaces/IEventGetter.h"
+#include "brindlekit/addons/ui/interfaces/IHasParams.h"
 
 namespace brindlekit {
 
+class BkPoint;
 class BkState;
+class BkText;
+class BkUICheckBox;
+class BkUIText;
+class BorderDef;
+class ButtonLabelStyle;
+class FontDef;
 class IBkUIState;
+class IFireTongue;
+class IResizable;
 
 class BkUI : public BkUIGroup, public IEventGetter {
  public:
-  // The owner receives the container's events; the outer container is where
-  // lookups continue. Neither is owned.
-  explicit BkUI(IEventGetter* owner = nullptr, BkUI* outer = nullptr);
+  using Variables = std::map<std::string, std::string>;
+  using TextFallback = std::function<std::string(const std::string& flag, const std::string& context, bool safe)>;
+  struct SizeLimits {
+    double min_width = 0;
+    double max_width = 0;
+    double min_height = 0;
+    double max_height = 0;
+  };
+  struct VarValue {
+    std::string variable;
+    std::string op;
+    std::string value;
+  };
+  // Sizes a layout may give a widget; beyond them the element is refused
+  // (a picture that large cannot be made).
+  static constexpr double MAX_WIDGET_SIZE = 16384;
 
-  // The route of every widget event; the sender is the widget itself.
+  // The owner receives the container's events; the outer container is where
+  // lookups continue. Neither is owned. With data the layout loads at once.
+  explicit BkUI(pugi::xml_node data = {}, IEventGetter* owner = nullptr, BkUI* outer = nullptr,
+                IFireTongue* tongue = nullptr, const std::string& liveFilePath = "",
+                const Variables* variables = nullptr);
+  // Loads the data given to the constructor (a load reaches overridden
+  // operations, so it runs once the object is complete).
+  void construct() override;
+
+  // ---- events and requests ----
   static void event(const std::string& name, rt::Object* sender, const rt::Dynamic& data,
                     const BkUIParams& params = nullptr);
   static rt::Dynamic request(const std::string& name, rt::Object* sender, const rt::Dynamic& data,
@@ -32,6 +83,7 @@ class BkUI : public BkUIGroup, public IEventGetter {
   // The deepest open screen when it is a UI screen, else null.
   static IBkUIState* getLeafUIState();
   static void forceFocus(bool give, IBkUIWidget* widget);
+  static IFireTongue* __getTongue();
 
   void getEvent(const std::string& name, const rt::Dynamic& sender, const rt::Dynamic& data,
                 const BkUIParams& params = nullptr) override;
@@ -41,13 +93,217 @@ class BkUI : public BkUIGroup, public IEventGetter {
                  const BkUIParams& params = nullptr) {
     getEvent(name, sender, data, params);
   }
+
+  // ---- lifetime ----
+  rt::Ref<BkUI> createUI(pugi::xml_node data);
+  void setSuperIndex(BkUI* outer) { _superIndexUI = outer; }
+  void update(double elapsed) override;
+  void destroy() override;
+  void cleanup();
+
+  // ---- focus, tongue, root ----
   bool get_isRoot() const;
   IBkUIWidget* set_focus(IBkUIWidget* widget);
-  void destroy() override;
+  void onFocus(IBkUIWidget* widget);
+  void onFocusLost(IBkUIWidget* widget);
+  static void setWidgetSuppression(BkSprite* asset, IBkUIWidget* spared, bool suppress = true);
+  IFireTongue* get_tongue() const { return _ptr_tongue; }
+  IFireTongue* set_tongue(IFireTongue* tongue);
 
+  // ---- loading ----
+  // Fills the container from a layout's document element; the name tells
+  // errors which file the layout came from.
+  void load(pugi::xml_node data, const std::string& sourceName = "");
+  void _loadSub(pugi::xml_node data, int32_t depth = 0);
+  rt::Ref<BkSprite> _loadThing(const std::string& type, pugi::xml_node data);
+  rt::Ref<BkSprite> loadThing(const std::string& type, pugi::xml_node data) { return _loadThing(type, data); }
+  pugi::xml_node _loadThingGetInfo(pugi::xml_node data);
+  void _loadGlobals(pugi::xml_node data, BkSprite& thing);
+  rt::Ref<BkUI> _loadLayout(pugi::xml_node data);
+  std::string _loadString(pugi::xml_node data, const char* attribute);
+  void _addTags(const std::vector<std::string>& tags, const std::string& key);
+  void _onFinishLoad();
+  void _postLoad(pugi::xml_node data);
+  void _postLoadThing(const std::string& type, pugi::xml_node data);
+
+  // ---- definitions, variables, modes, conditions ----
+  pugi::xml_node getDefinition(const std::string& key, bool recursive = true);
+  // The element merged with a template (the element's attributes win); the
+  // result is a copy kept in `into`, the inputs are never changed.
+  static pugi::xml_node consolidateData(pugi::xml_node data, pugi::xml_node definition, pugi::xml_document& into,
+                                        bool combine = false);
+  pugi::xml_node consolidateData(pugi::xml_node data, pugi::xml_node definition, bool combine = false) {
+    return consolidateData(data, definition, *_scratch, combine);
+  }
+  pugi::xml_node applyNodeConditionals(pugi::xml_node info);
+  pugi::xml_node applyNodeChanges(pugi::xml_node data, const std::string& nodeName);
+  bool _loadTest(pugi::xml_node data);
+  bool _loadTestSub(pugi::xml_node data);
+  void setVariable(const std::string& key, const std::string& value);
+  std::optional<std::string> getVariable(const std::string& key, bool recursive = true) const;
+  bool checkVariable(const std::string& key, const std::string& value, const std::string& type,
+                     const std::string& op = "==", bool recursive = true) const;
+  static std::optional<VarValue> parseVarValue(const std::string& text);
+  void setMode(const std::string& modeId, const std::string& targetId = "");
+  pugi::xml_node getMode(const std::string& key, bool recursive = true);
+  const std::string& get_currMode() const { return _curr_mode; }
+  const std::string& set_currMode(const std::string& mode);
+  bool _checkFailure(pugi::xml_node data);
+
+  // ---- registry ----
+  bool addAsset(const rt::Ref<BkSprite>& asset, const std::string& key, const std::string& groupName = "",
+                bool recursive = false);
+  rt::Ref<BkSprite> getAsset(const std::string& key, bool recursive = true) const;
+  BkText* getBkText(const std::string& key, bool recursive = true) const;
+  bool hasAsset(const std::string& key, bool recursive = true) const;
+  rt::Ref<BkUIGroup> getGroup(const std::string& key, bool recursive = true) const;
+  rt::Ref<BkUIGroup> getAssetGroup(const std::optional<std::string>& key, BkSprite* thing = nullptr) const;
+  std::vector<std::string> getAssetKeys() const;
+  std::vector<rt::Ref<BkSprite>> getAllAssets() const;
+  std::optional<std::vector<rt::Ref<BkSprite>>> getAssetsWithTag(const std::string& tag) const;
+  rt::Ref<BkSprite> removeAsset(const std::string& key, bool destroy = true);
+  rt::Ref<BkSprite> replaceAsset(const std::string& key, const rt::Ref<BkSprite>& replace, bool centerX = true,
+                                 bool centerY = true, bool destroyOld = true);
+  void replaceInGroup(BkSprite* old, const rt::Ref<BkSprite>& replace, bool splice = false);
+  void sendToBack(const std::string& name, bool recursive = true);
+  void sendToFront(const std::string& name, bool recursive = true);
+  void _sendTo(BkSprite* thing, int32_t direction);
+  void showThing(const std::string& id, bool visible = true, std::optional<bool> active = std::nullopt);
+  void showAsset(const std::string& key, bool visible = false, std::optional<bool> active = std::nullopt);
+  void showGroup(const std::string& key, bool visible = false, std::optional<bool> active = std::nullopt);
+  bool toggleShow(const std::string& key);
+  std::string getText(const std::string& flag, const std::string& context = "data", bool safe = true,
+                      const std::string& code = "") const;
+  static std::string formatFromCode(const std::string& text, const std::string& code);
+  void addToCleanup(const std::string& key);
+  void addToScaledAssets(const std::string& key);
+  // The `param` children as a list sorted by their `sort`; null without any.
+  BkUIParams getParams(pugi::xml_node data);
+
+  // ---- positions, sizes, alignment, formulas ----
+  double _loadX(pugi::xml_node data, double fallback = 0);
+  double _loadY(pugi::xml_node data, double fallback = 0);
+  double _loadWidth(pugi::xml_node data, double fallback = 10, const char* str = "width",
+                    const std::string& defaultRound = "");
+  double _loadHeight(pugi::xml_node data, double fallback = 10, const char* str = "height",
+                     const std::string& defaultRound = "");
+  double _getDataSize(const std::string& target, const std::optional<std::string>& str, double fallback = 0);
+  double _getStretch(int32_t index, const std::string& target, const std::optional<std::string>& str);
+  struct Operation {
+    std::string left;
+    char op;
+    double number;
+    bool point;
+  };
+  std::optional<Operation> _getOperation(const std::string& str);
+  static double _doOperation(double a, char op, double b);
+  double getAssetProperty(int32_t index, const std::string& target, const std::optional<std::string>& str);
+  double _getAnchorPos(BkSprite* thing, const std::string& axis, const std::string& str);
+  static Rounding getRound(pugi::xml_node data, const std::string& fallback = "");
+  static double doRound(double value, Rounding round);
+  void _loadPosition(pugi::xml_node data, BkSprite& thing);
+  void _alignThing(pugi::xml_node data);
+  void _doAlign(const std::vector<std::string>& ids, const std::string& axis, double spacing, bool resize,
+                double lower, double upper, bool allowGrow = true, bool allowShrink = true);
+  void _changeThing(pugi::xml_node data);
+  void _changeParamsThing(pugi::xml_node data);
+  std::optional<SizeLimits> calcMaxMinSize(pugi::xml_node data, std::optional<double> width = std::nullopt,
+                                           std::optional<double> height = std::nullopt);
+  static void _resizeThing(BkSprite& thing, const SizeLimits& limits);
+  void _loadPointSize(pugi::xml_node root);
+  double _loadScale(pugi::xml_node data, double fallback = 1, const char* str = "scale");
+  double _loadScaleX(pugi::xml_node data, double fallback = 1);
+  double _loadScaleY(pugi::xml_node data, double fallback = 1);
+  static rt::Ref<BkPoint> _loadCompass(pugi::xml_node data, const char* str = "resize_point");
+  static rt::Ref<BkPoint> getResizeRatio(pugi::xml_node data, int32_t defaultAxis = 1);
+  int32_t screenWidth() const;
+  double screenHeight() const;
+  static int32_t thisWidth();
+  static int32_t thisHeight();
+  static BkSprite& _center(BkSprite& thing, bool x = true, bool y = true);
+  static void _delta(BkSprite& thing, double dx = 0, double dy = 0);
+
+  // ---- attribute readers shared by the widget loaders ----
+  uint32_t _loadColor(pugi::xml_node data, const char* attribute = "color", uint32_t fallback = 0xFFFFFFFF);
+  rt::Ref<BorderDef> _loadBorder(pugi::xml_node data);
+  rt::Ref<FontDef> _loadFontDef(pugi::xml_node data);
+  std::optional<std::string> _loadFontFace(pugi::xml_node data);
+  rt::Ref<ButtonLabelStyle> getLabelStyleFromData(pugi::xml_node data);
+  rt::Ref<ButtonLabelStyle> getLabelStyleFromDefinition(const std::string& key, bool recursive = true);
+
+  // ---- widget loaders ----
+  rt::Ref<BkSprite> _loadButton(pugi::xml_node data, bool setParams = true, bool isToggle = false,
+                                const std::string& loadCode = "");
+  BkText* formatButtonText(pugi::xml_node data, BkSprite& button);
+  rt::Ref<BkSprite> _loadCheckBox(pugi::xml_node data);
+  rt::Ref<BkSprite> _loadRadioGroup(pugi::xml_node data);
+  rt::Ref<BkSprite> _loadInputText(pugi::xml_node data);
+  rt::Ref<BkSprite> _loadNumericStepper(pugi::xml_node data);
+  rt::Ref<BkSprite> _loadTabMenu(pugi::xml_node data);
+  rt::Ref<BkSprite> _loadSprite(pugi::xml_node data);
+  rt::Ref<BkSprite> _load9SliceSprite(pugi::xml_node data);
+  rt::Ref<BkSprite> _loadText(pugi::xml_node data);
+  rt::Ref<BkSprite> _loadRegion(pugi::xml_node data);
+
+  // ---- fields ----
+  bool do_safe_input_delay = true;
+  double safe_input_delay_time = 0.01;
+  bool failed = false;
+  double failed_by = 0;
+  std::string liveFilePath;
   IBkUIWidget* focus = nullptr;  // a member of the container; not owned
+  TextFallback getTextFallback;
+  IFireTongue* _ptr_tongue = nullptr;
+  pugi::xml_node _data;
+  std::string _curr_mode;
+  bool _postLoaded = false;
+  double _pointX = 1.0;
+  double _pointY = 1.0;
+  std::unique_ptr<std::map<std::string, rt::Ref<BkUIGroup>>> _group_index;
+  std::unique_ptr<std::map<std::string, rt::Ref<BkSprite>>> _asset_index;
+  std::unique_ptr<std::map<std::string, std::vector<std::string>>> _tag_index;
+  std::unique_ptr<std::map<std::string, pugi::xml_node>> _definition_index;
+  std::unique_ptr<Variables> _variable_index;
+  std::unique_ptr<std::map<std::string, pugi::xml_node>> _mode_index;
   IEventGetter* _ptr = nullptr;
   BkUI* _superIndexUI = nullptr;
+  double _safe_input_delay_elapsed = 0;
+  std::unique_ptr<std::vector<pugi::xml_node>> _failure_checks;
+  std::unique_ptr<std::vector<std::string>> _assetsToCleanUp = std::make_unique<std::vector<std::string>>();
+  std::unique_ptr<std::vector<std::string>> _scaledAssets = std::make_unique<std::vector<std::string>>();
+  // Problems that did not stop the load (a reference to a widget that does
+  // not exist once every widget is made), each naming file and element.
+  std::vector<std::string> warnings;
+
+ private:
+  // The documents the container reads and the copies it makes: the layout,
+  // what it took out of it (definitions, modes, failure checks) and merges.
+  std::vector<std::shared_ptr<pugi::xml_document>> _documents;
+  std::unique_ptr<pugi::xml_document> _store = std::make_unique<pugi::xml_document>();
+  std::unique_ptr<pugi::xml_document> _scratch = std::make_unique<pugi::xml_document>();
+  std::string _sourceName;
+  pugi::xml_node _constructData;
+  bool _forwardingPostLoad = false;
+
+  void loadStructure(pugi::xml_node data);
+  void makeScreenRegion(pugi::xml_node data);
+  void injectLayouts(pugi::xml_node data);
+  void includeLayouts(pugi::xml_node data);
+  void registerDefinitions(pugi::xml_node data);
+  void registerVariablesAndModes(pugi::xml_node data);
+  void makeGroups(pugi::xml_node data);
+  void activateDefaultMode();
+  void runFailureChecks();
+  void applyModeStep(pugi::xml_node step);
+  [[noreturn]] void rethrowWithContext(pugi::xml_node data) const;
+  void warnMissingReference(const std::string& id);
+  static void nameWidget(BkSprite& widget, const std::string& name);
+  void postLoadPlace(pugi::xml_node data, BkSprite& widget);
+  void loadButtonGraphics(pugi::xml_node data, BkSprite& button, int32_t width, int32_t height, bool isToggle,
+                          double resizeRatio, const std::string& loadCode);
+  double checkedSize(double value, pugi::xml_node data, const char* attribute) const;
+  std::vector<std::string> modeNamesInOrder_;
+  std::optional<std::string> defaultMode_;
 };
 
 }  // namespace brindlekit

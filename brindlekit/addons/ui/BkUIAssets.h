@@ -44,6 +44,9 @@ class BkUIAssets {
   static inline const std::string SLICE9_BUTTON_THIN = "2,2,15,15";
   static inline const std::string SLICE9_BUTTON_TOGGLE = "6,6,11,11";
   static inline const std::string SLICE9_TAB = "6,6,11,11";
+  static inline const std::string XML_DEFAULTS_ID = "brindlekit/brindlekit-ui/xml/defaults";
+  static inline const std::string XML_DEFAULT_POPUP_ID = "brindlekit/brindlekit-ui/xml/default_popup";
+  static inline const std::string XML_DEFAULT_LOADING_SCREEN_ID = "brindlekit/brindlekit-ui/xml/default_loading_screen";
 
   // The four integers of a slice string such as "6,6,11,11".
   static std::vector<int32_t> sliceOf(const std::string& text);

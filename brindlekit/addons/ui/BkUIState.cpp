@@ -2,6 +2,7 @@
 
 #include "brindlekit/BkG.h"
 #include "brindlekit/addons/ui/BkUICursorPlacement.h"
+#include "brindlekit/addons/ui/BkUIScreenLayout.h"
 #include "brindlekit/system/scaleModes/BaseScaleMode.h"
 
 namespace brindlekit {
@@ -44,8 +45,35 @@ std::string BkUIState::getText(const std::string& flag, const std::string& conte
 }
 
 void BkUIState::setUIVariable(const std::string& key, const std::string& value) {
+  if (_ui) {
+    _ui->setVariable(key, value);
+    return;
+  }
   if (!_ui_vars) _ui_vars = std::make_unique<Variables>();
   (*_ui_vars)[key] = value;
+}
+
+rt::Ref<BkUI> BkUIState::createUI(pugi::xml_node data, IEventGetter* ptr, BkUI* superIndex, IFireTongue* tongue,
+                                  const std::string& liveFilePath) {
+  auto ui = rt::make<BkUI>(data, ptr, superIndex, tongue, liveFilePath, _ui_vars.get());
+  _cleanupUIVars();
+  return ui;
+}
+
+void BkUIState::buildUI() {
+  if (_ui) {
+    remove(_ui, true);
+    _ui->destroy();
+    _ui = nullptr;
+  }
+  _ui = createUI(pugi::xml_node(), this, nullptr, _tongue, "");
+  add(_ui);
+  if (getTextFallback) _ui->getTextFallback = getTextFallback;
+  BkUIScreenLayout::load(*_ui, _xml_id);
+}
+
+void BkUIState::cleanup() {
+  if (_ui) _ui->cleanup();
 }
 
 void BkUIState::reloadUI() {

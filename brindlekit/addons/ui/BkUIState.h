@@ -5,8 +5,6 @@
 // reload after a window resize) and calls the layout hooks at the points a
 // screen's UI is built, rebuilt and cleaned up.
 //
-// Until the UI toolkit's root container exists, the layout hooks build
-// nothing: pending variables stay pending and a screen's UI is empty.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -42,6 +40,8 @@ class BkUIState : public BkTransitionableState, public IBkUIState {
   bool _makeCursor = false;
   std::unique_ptr<Variables> _ui_vars;
   bool reload_ui_on_resize = false;
+  // The screen's localisation provider; not owned.
+  IFireTongue* _tongue = nullptr;
   // A pending rebuild and the updates left before it.
   UIReload _reloadState;
   TextFallback getTextFallback;
@@ -72,17 +72,21 @@ class BkUIState : public BkTransitionableState, public IBkUIState {
   void onCursorEvent(const std::string& code, IBkUIWidget* target);
   rt::Ref<BkUICursor> createCursor();
   void resizeScreen(int32_t width, int32_t height) {}
-  // Kept for the layout: stored as pending until a root container exists.
+  // Sets a variable of the root container; before it exists the variable
+  // waits in _ui_vars and the container made by create starts with it.
   void setUIVariable(const std::string& key, const std::string& value);
+  rt::Ref<BkUI> createUI(pugi::xml_node data = {}, IEventGetter* ptr = nullptr, BkUI* superIndex = nullptr,
+                         IFireTongue* tongue = nullptr, const std::string& liveFilePath = "");
+  void loadUIFromData(pugi::xml_node data) { _ui->load(data); }
   void _cleanupUIVars() { _ui_vars = nullptr; }
   void reloadUI();
 
  protected:
-  // The layout hooks. buildUI builds the screen's root container (from
-  // _xml_id when set) and consumes the pending variables; cleanup releases
-  // what the layout marked for release. The stubs build nothing.
-  virtual void buildUI() {}
-  virtual void cleanup() {}
+  // The layout hooks. buildUI (re)builds the screen's root container from
+  // the layout named by _xml_id (none when empty) with the pending
+  // variables; cleanup releases the pictures the layout marked for release.
+  virtual void buildUI();
+  virtual void cleanup();
 };
 
 }  // namespace brindlekit

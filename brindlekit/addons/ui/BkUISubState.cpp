@@ -2,6 +2,7 @@
 
 #include "brindlekit/BkG.h"
 #include "brindlekit/addons/ui/BkUICursorPlacement.h"
+#include "brindlekit/addons/ui/BkUIScreenLayout.h"
 #include "brindlekit/addons/ui/BkUIState.h"
 #include "brindlekit/input/mouse/BkMouse.h"
 #include "brindlekit/system/scaleModes/BaseScaleMode.h"
@@ -53,6 +54,27 @@ std::string BkUISubState::getText(const std::string& flag, const std::string& co
 void BkUISubState::reloadUI() {
   buildUI();
   _reloadState.done();
+}
+
+rt::Ref<BkUI> BkUISubState::createUI(pugi::xml_node data, IEventGetter* ptr, BkUI* superIndex, IFireTongue* tongue,
+                                     const std::string& liveFilePath) {
+  return rt::make<BkUI>(data, ptr, superIndex, tongue, liveFilePath);
+}
+
+void BkUISubState::buildUI() {
+  if (_ui) {
+    remove(_ui, true);
+    _ui->destroy();
+    _ui = nullptr;
+  }
+  _ui = createUI(pugi::xml_node(), this, nullptr, _tongue, "");
+  add(_ui);
+  if (getTextFallback) _ui->getTextFallback = getTextFallback;
+  BkUIScreenLayout::load(*_ui, _xml_id);
+}
+
+void BkUISubState::cleanup() {
+  if (_ui) _ui->cleanup();
 }
 
 void BkUISubState::forceFocus(bool give, IBkUIWidget* widget) {

@@ -31,6 +31,8 @@ class BkUISubState : public BkSubState, public IBkUIState {
   bool _makeCursor = false;
   std::string _xml_id;
   bool reload_ui_on_resize = false;
+  // The screen's localisation provider; not owned.
+  IFireTongue* _tongue = nullptr;
   // A pending rebuild and the updates left before it.
   UIReload _reloadState;
   TextFallback getTextFallback;
@@ -53,10 +55,13 @@ class BkUISubState : public BkSubState, public IBkUIState {
   void forceFocus(bool give, IBkUIWidget* widget) override;
   std::string getText(const std::string& flag, const std::string& context = "ui", bool safe = true) const;
   void reloadUI();
+  rt::Ref<BkUI> createUI(pugi::xml_node data = {}, IEventGetter* ptr = nullptr, BkUI* superIndex = nullptr,
+                         IFireTongue* tongue = nullptr, const std::string& liveFilePath = "");
+  void loadUIFromData(pugi::xml_node data) { _ui->load(data); }
 
  protected:
-  virtual void buildUI() {}
-  virtual void cleanup() {}
+  virtual void buildUI();
+  virtual void cleanup();
 };
 
 }  // namespace brindlekit

@@ -39,6 +39,7 @@ class UIScreenTest : public RunningGameTest<TranscriptScreen> {
     CoreTest::SetUp();
     startGame(1280, 720);
     ASSERT_TRUE(watcher);
+    watcher->take();  // the screen's own root container reports its (empty) load
   }
   static void push(SDL_Event event) { sdl_events::push(event); }
   static SDL_Event mouseButton(uint32_t type, int x, int y) {

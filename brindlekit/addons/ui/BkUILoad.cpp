@@ -1,0 +1,459 @@
+// The container's layout pipeline: the structural passes, the widget pass
+// and the post-load pass.
+#include <algorithm>
+#include <set>
+#include <unordered_map>
+
+#include "brindlekit/BkG.h"
+#include "brindlekit/addons/ui/BkUI.h"
+#include "brindlekit/addons/ui/BkUILayoutError.h"
+#include "brindlekit/addons/ui/BkUIInputText.h"
+#include "brindlekit/addons/ui/BkUISprite.h"
+#include "brindlekit/addons/ui/BkUIText.h"
+#include "brindlekit/addons/ui/BkUITypedButton.h"
+#include "brindlekit/addons/ui/interfaces/IResizable.h"
+#include "runtime/Reflect.h"
+#include "brindlekit/addons/ui/U.h"
+#include "runtime/Error.h"
+#include "runtime/Trace.h"
+
+namespace brindlekit {
+
+namespace {
+
+bool isNamed(const pugi::xml_node& node, const char* name) { return std::string_view(node.name()) == name; }
+
+std::vector<pugi::xml_node> childrenNamed(const pugi::xml_node& data, const char* name) {
+  std::vector<pugi::xml_node> found;
+  for (pugi::xml_node child : data.children(name)) found.push_back(child);
+  return found;
+}
+
+// "<button id="ok">" as errors name an element.
+std::string describe(const pugi::xml_node& data) {
+  std::string text = "<" + std::string(data.name());
+  for (const char* att : {"id", "name"}) {
+    if (pugi::xml_attribute a = data.attribute(att)) {
+      text += std::string(" ") + att + "=\"" + a.value() + "\"";
+      break;
+    }
+  }
+  return text + ">";
+}
+
+}  // namespace
+
+void BkUI::load(pugi::xml_node data, const std::string& sourceName) {
+  if (!sourceName.empty()) _sourceName = sourceName;
+  _group_index = std::make_unique<std::map<std::string, rt::Ref<BkUIGroup>>>();
+  _asset_index = std::make_unique<std::map<std::string, rt::Ref<BkSprite>>>();
+  _tag_index = std::make_unique<std::map<std::string, std::vector<std::string>>>();
+  _definition_index = std::make_unique<std::map<std::string, pugi::xml_node>>();
+  if (!_variable_index) _variable_index = std::make_unique<Variables>();
+  _mode_index = std::make_unique<std::map<std::string, pugi::xml_node>>();
+  if (!data) {
+    _onFinishLoad();
+    return;
+  }
+  // The load changes the document (injections, definitions taken out), so it
+  // works on a copy the container owns.
+  auto document = std::make_shared<pugi::xml_document>();
+  data = document->append_copy(data);
+  _documents.push_back(document);
+  if (!_superIndexUI) makeScreenRegion(data);
+  _data = data;
+  loadStructure(data);
+  std::vector<pugi::xml_node> elements;
+  for (pugi::xml_node child : data.children()) {
+    if (child.type() == pugi::node_element) elements.push_back(child);
+  }
+  for (const pugi::xml_node& element : elements) _loadSub(element);
+  _postLoad(data);
+}
+
+void BkUI::makeScreenRegion(pugi::xml_node data) {
+  rt::Ref<BkSprite> region = _loadRegion(pugi::xml_node());
+  region->setPosition(0, 0);
+  region->set_width(BkG::width);
+  region->set_height(BkG::height);
+  nameWidget(*region, "screen");
+  addAsset(region, "screen");
+  pugi::xml_node override = data.child("screen_override");
+  if (!override || !_loadTest(override)) return;
+  _loadPosition(override, *region);
+  region->set_width(_loadWidth(override, BkG::width));
+  region->set_height(_loadHeight(override, BkG::height));
+}
+
+void BkUI::loadStructure(pugi::xml_node data) {
+  modeNamesInOrder_.clear();
+  defaultMode_.reset();
+  for (pugi::xml_node mode : data.children("mode")) {
+    if (U::xml_bool(mode, "is_default") && !defaultMode_) defaultMode_ = U::xml_name(mode);
+  }
+  injectLayouts(data);
+  // Modes brought in by injections count for the default mode too.
+  for (pugi::xml_node mode : data.children("mode")) {
+    if (U::xml_bool(mode, "is_default") && !defaultMode_) defaultMode_ = U::xml_name(mode);
+  }
+  includeLayouts(data);
+  if (data.child("point_size")) _loadPointSize(data);
+  registerDefinitions(data);
+  registerVariablesAndModes(data);
+  makeGroups(data);
+}
+
+void BkUI::injectLayouts(pugi::xml_node data) {
+  // Each injected element remembers the files it came through, so a file
+  // that injects itself (directly or through others) is caught.
+  std::unordered_map<pugi::xml_node_struct*, std::vector<std::string>> chains;
+  for (pugi::xml_node inject = data.child("inject"); inject; inject = data.child("inject")) {
+    const std::string name = U::xml_name(inject);
+    std::vector<std::string> chain = chains[inject.internal_object()];
+    LoadedXml loaded;
+    try {
+      loaded = U::xml(name, "xml", true);
+    } catch (const std::exception& error) {
+      throw BkUILayoutError(_sourceName, describe(inject), error.what());
+    }
+    if (!loaded) {
+      // A missing file is dropped, or the loop would meet it again forever.
+      warnings.push_back(_sourceName + ": " + describe(inject) + ": no layout \"" + name + "\" to inject");
+      data.remove_child(inject);
+      continue;
+    }
+    if (std::find(chain.begin(), chain.end(), name) != chain.end()) {
+      throw BkUILayoutError(_sourceName, describe(inject), "inject cycle: \"" + name + "\" injects itself");
+    }
+    chain.push_back(name);
+    for (pugi::xml_node child : loaded.node.children()) {
+      if (child.type() != pugi::node_element) continue;
+      pugi::xml_node placed = data.insert_copy_before(child, inject);
+      chains[placed.internal_object()] = chain;
+    }
+    data.remove_child(inject);
+  }
+}
+
+void BkUI::includeLayouts(pugi::xml_node data) {
+  for (pugi::xml_node include : childrenNamed(data, "include")) {
+    const std::string name = U::xml_name(include);
+    LoadedXml loaded;
+    try {
+      loaded = U::xml(name);
+    } catch (const std::exception& error) {
+      throw BkUILayoutError(_sourceName, describe(include), error.what());
+    }
+    if (!loaded) continue;
+    for (pugi::xml_node definition : childrenNamed(loaded.node, "definition")) {
+      (*_definition_index)["include:" + U::xml_name(definition)] = U::unparentXML(definition, *_store);
+    }
+    if (loaded.node.child("point_size")) _loadPointSize(loaded.node);
+    for (pugi::xml_node fallback : childrenNamed(loaded.node, "default")) {
+      if (!_loadTest(fallback)) continue;
+      (*_definition_index)["default:" + U::xml_name(fallback)] = U::unparentXML(fallback, *_store);
+    }
+  }
+}
+
+void BkUI::registerDefinitions(pugi::xml_node data) {
+  for (pugi::xml_node definition : childrenNamed(data, "definition")) {
+    if (!_loadTest(definition)) continue;
+    const std::string name = U::xml_name(definition);
+    if (name.find("default:") != std::string::npos || name.find("include:") != std::string::npos) continue;
+    (*_definition_index)[name] = U::unparentXML(definition, *_store);
+  }
+  for (pugi::xml_node fallback : childrenNamed(data, "default")) {
+    if (!_loadTest(fallback)) continue;
+    (*_definition_index)["default:" + U::xml_name(fallback)] = U::unparentXML(fallback, *_store);
+  }
+}
+
+void BkUI::registerVariablesAndModes(pugi::xml_node data) {
+  for (pugi::xml_node variable : data.children("variable")) {
+    if (!_loadTest(variable)) continue;
+    const std::string name = U::xml_name(variable);
+    if (!name.empty()) (*_variable_index)[name] = U::xml_str(variable, "value");
+  }
+  for (pugi::xml_node mode : childrenNamed(data, "mode")) {
+    if (!_loadTest(mode)) continue;
+    const std::string name = U::xml_name(mode);
+    pugi::xml_node applied = applyNodeConditionals(mode);
+    if (applied == mode) {
+      (*_mode_index)[name] = U::unparentXML(mode, *_store);
+    } else {
+      (*_mode_index)[name] = _store->append_copy(applied);
+      data.remove_child(mode);
+    }
+  }
+}
+
+void BkUI::makeGroups(pugi::xml_node data) {
+  for (pugi::xml_node element : data.children("group")) {
+    if (!_loadTest(element)) continue;
+    const std::string name = U::xml_name(element);
+    const std::string custom = U::xml_str(element, "custom");
+    rt::Ref<BkUIGroup> group;
+    if (!custom.empty() && _ptr) {
+      rt::Dynamic answer = _ptr->getRequest("ui_get_group:", rt::Dynamic(rt::refOf(this)), rt::Dynamic(custom));
+      if (answer.isInstance()) group = rt::Ref<BkUIGroup>(dynamic_cast<BkUIGroup*>(answer.asInstance().get()));
+    }
+    if (!group) group = rt::make<BkUIGroup>();
+    group->name = name;
+    (*_group_index)[name] = group;
+    add(group);
+  }
+}
+
+void BkUI::_loadSub(pugi::xml_node data, int32_t depth) {
+  if (isNamed(data, "load_if")) {
+    if (!_loadTest(data)) return;
+    for (pugi::xml_node child : data.children()) {
+      if (child.type() == pugi::node_element) _loadSub(child, depth + 1);
+    }
+    return;
+  }
+  try {
+    const std::string name = U::xml_name(data);
+    rt::Ref<BkUIGroup> target;
+    if (data.attribute("group")) target = getGroup(U::xml_str(data, "group"));
+    rt::Ref<BkSprite> thing = _loadThing(data.name(), data);
+    if (!thing) return;
+    _loadGlobals(data, *thing);
+    if (!name.empty()) {
+      (*_asset_index)[name] = thing;
+      nameWidget(*thing, name);
+      const std::string tags = U::xml_str(data, "tags");
+      if (!tags.empty()) _addTags(U::split(tags, ','), name);
+    }
+    if (target) {
+      target->add(thing);
+    } else {
+      add(thing);
+    }
+    _loadPosition(data, *thing);
+  } catch (const BkUILayoutError&) {
+    throw;
+  } catch (const std::exception& error) {
+    throw BkUILayoutError(_sourceName, describe(data), error.what());
+  }
+}
+
+pugi::xml_node BkUI::_loadThingGetInfo(pugi::xml_node data) {
+  pugi::xml_node info = data;
+  if (pugi::xml_node fallback = getDefinition("default:" + std::string(data.name()))) {
+    info = consolidateData(data, fallback, true);
+  }
+  const std::string useDef = U::xml_str(info, "use_def", true);
+  if (!useDef.empty()) info = consolidateData(info, getDefinition(useDef));
+  info = applyNodeConditionals(info);
+  return _loadTest(info) ? info : pugi::xml_node();
+}
+
+rt::Ref<BkSprite> BkUI::_loadThing(const std::string& type, pugi::xml_node data) {
+  pugi::xml_node info = _loadThingGetInfo(data);
+  if (!info) return nullptr;
+  using Loader = rt::Ref<BkSprite> (*)(BkUI&, pugi::xml_node);
+  static const std::map<std::string, Loader> kLoaders = {
+      {"button", [](BkUI& ui, pugi::xml_node n) { return ui._loadButton(n); }},
+      {"button_toggle", [](BkUI& ui, pugi::xml_node n) { return ui._loadButton(n, true, true); }},
+      {"checkbox", [](BkUI& ui, pugi::xml_node n) { return ui._loadCheckBox(n); }},
+      {"input_text", [](BkUI& ui, pugi::xml_node n) { return ui._loadInputText(n); }},
+      {"chrome", [](BkUI& ui, pugi::xml_node n) { return ui._load9SliceSprite(n); }},
+      {"nine_slice", [](BkUI& ui, pugi::xml_node n) { return ui._load9SliceSprite(n); }},
+      {"nine_slice_sprite", [](BkUI& ui, pugi::xml_node n) { return ui._load9SliceSprite(n); }},
+      {"nineslice", [](BkUI& ui, pugi::xml_node n) { return ui._load9SliceSprite(n); }},
+      {"nineslicesprite", [](BkUI& ui, pugi::xml_node n) { return ui._load9SliceSprite(n); }},
+      {"num_stepper", [](BkUI& ui, pugi::xml_node n) { return ui._loadNumericStepper(n); }},
+      {"numeric_stepper", [](BkUI& ui, pugi::xml_node n) { return ui._loadNumericStepper(n); }},
+      {"numstepper", [](BkUI& ui, pugi::xml_node n) { return ui._loadNumericStepper(n); }},
+      {"radio_group", [](BkUI& ui, pugi::xml_node n) { return ui._loadRadioGroup(n); }},
+      {"region", [](BkUI& ui, pugi::xml_node n) { return ui._loadRegion(n); }},
+      {"sprite", [](BkUI& ui, pugi::xml_node n) { return ui._loadSprite(n); }},
+      {"tab_menu", [](BkUI& ui, pugi::xml_node n) { return ui._loadTabMenu(n); }},
+      {"text", [](BkUI& ui, pugi::xml_node n) { return ui._loadText(n); }},
+      {"layout", [](BkUI& ui, pugi::xml_node n) { return rt::Ref<BkSprite>(ui._loadLayout(n)); }},
+      {"ui", [](BkUI& ui, pugi::xml_node n) { return rt::Ref<BkSprite>(ui._loadLayout(n)); }},
+  };
+  if (auto found = kLoaders.find(type); found != kLoaders.end()) return found->second(*this, info);
+  if (type == "align") {
+    _alignThing(info);
+    return nullptr;
+  }
+  if (type == "change") {
+    _changeThing(info);
+    return nullptr;
+  }
+  if (type == "failure") {
+    if (!_failure_checks) _failure_checks = std::make_unique<std::vector<pugi::xml_node>>();
+    _failure_checks->push_back(U::unparentXML(info, *_store));
+    return nullptr;
+  }
+  static const std::set<std::string> kStructural = {"default", "group", "include", "inject", "load_if", "mode"};
+  if (kStructural.count(type)) return nullptr;
+  if (type == "position") {
+    if (rt::Ref<BkSprite> target = getAsset(U::xml_name(info))) _loadPosition(info, *target);
+    return nullptr;
+  }
+  if (!_ptr) return nullptr;
+  auto params = rt::make<rt::DynamicArray>();
+  params->push(rt::Dynamic(U::printXml(data)));
+  rt::Dynamic answer = _ptr->getRequest("ui_get:" + type, rt::Dynamic(rt::refOf(this)),
+                                        rt::Dynamic(U::printXml(info)), params);
+  if (!answer.isInstance()) return nullptr;
+  return rt::Ref<BkSprite>(dynamic_cast<BkSprite*>(answer.asInstance().get()));
+}
+
+void BkUI::_loadGlobals(pugi::xml_node data, BkSprite& thing) {
+  thing.set_visible(U::xml_bool(data, "visible", true));
+  thing.set_active(U::xml_bool(data, "active", true));
+  thing.ID = U::xml_i(data, "num_id", 0);
+  thing.set_alpha(U::xml_f(data, "alpha", 1.0));
+}
+
+rt::Ref<BkUI> BkUI::_loadLayout(pugi::xml_node data) {
+  const std::string name = U::xml_str(data, "name", true);
+  const double x = _loadWidth(data, 0, "x");
+  const double y = _loadHeight(data, 0, "y");
+  rt::Ref<BkUI> child = createUI(data);
+  child->set_x(x);
+  child->set_y(y);
+  child->name = name;
+  return child;
+}
+
+std::string BkUI::_loadString(pugi::xml_node data, const char* attribute) {
+  return getText(U::xml_str(data, attribute), U::xml_str(data, "context", true, "ui"), true,
+                 U::xml_str(data, "code", true));
+}
+
+void BkUI::_addTags(const std::vector<std::string>& tags, const std::string& key) {
+  for (const std::string& tag : tags) {
+    std::vector<std::string>& ids = (*_tag_index)[tag];
+    if (std::find(ids.begin(), ids.end(), key) == ids.end()) ids.push_back(key);
+  }
+}
+
+void BkUI::_onFinishLoad() {
+  if (_ptr) _ptr->getEvent("finish_load", rt::Dynamic(rt::refOf(this)), rt::Dynamic(), nullptr);
+}
+
+void BkUI::_postLoad(pugi::xml_node data) {
+  _postLoaded = true;
+  for (pugi::xml_node child : data.children()) {
+    if (child.type() != pugi::node_element) continue;
+    try {
+      _postLoadThing(U::toLower(child.name()), child);
+    } catch (const BkUILayoutError&) {
+      throw;
+    } catch (const std::exception& error) {
+      throw BkUILayoutError(_sourceName, describe(child), error.what());
+    }
+  }
+  activateDefaultMode();
+  runFailureChecks();
+  _onFinishLoad();
+}
+
+void BkUI::activateDefaultMode() {
+  if (defaultMode_) setMode(*defaultMode_);
+}
+
+void BkUI::runFailureChecks() {
+  if (!_failure_checks) return;
+  for (const pugi::xml_node& check : *_failure_checks) {
+    if (_checkFailure(check)) {
+      failed = true;
+      break;
+    }
+  }
+  _failure_checks = nullptr;
+}
+
+void BkUI::_postLoadThing(const std::string& type, pugi::xml_node data) {
+  if (type == "load_if") {
+    if (!_loadTest(data)) return;
+    for (pugi::xml_node child : data.children()) {
+      if (child.type() == pugi::node_element) _postLoadThing(U::toLower(child.name()), child);
+    }
+    return;
+  }
+  if (!_loadTest(data)) return;
+  const std::string id = U::xml_name(data);
+  rt::Ref<BkSprite> thing;
+  rt::Ref<BkUIGroup> group;
+  if (type == "group") {
+    group = getGroup(id);
+  } else {
+    thing = getAsset(id);
+  }
+  if (type == "align") _alignThing(data);
+  if (type == "change") _changeThing(data);
+  if (type == "position") {
+    if (thing) _loadPosition(data, *thing);
+    return;
+  }
+  if (!thing && !group) return;
+  if (thing) postLoadPlace(data, *thing);
+  const std::string sendTo = U::xml_str(data, "send_to", true);
+  BkSprite* moved = thing ? thing.get() : group.get();
+  if (sendTo == "back" || sendTo == "bottom") _sendTo(moved, -1);
+  if (sendTo == "front" || sendTo == "top") _sendTo(moved, 1);
+  if (auto* child = dynamic_cast<BkUI*>(thing.get()); child && !child->_postLoaded) {
+    child->getEvent("post_load", rt::Dynamic(rt::refOf(this)), rt::Dynamic(), nullptr);
+  }
+}
+
+void BkUI::postLoadPlace(pugi::xml_node data, BkSprite& widget) {
+  if (dynamic_cast<IResizable*>(&widget)) {
+    const std::optional<std::string> widthText =
+        data.attribute("width") ? std::optional<std::string>(data.attribute("width").value()) : std::nullopt;
+    const std::optional<std::string> heightText =
+        data.attribute("height") ? std::optional<std::string>(data.attribute("height").value()) : std::nullopt;
+    const double ww = _getDataSize("w", widthText, 0);
+    const double hh = _getDataSize("h", heightText, 0);
+    const bool widthCounts = ww != 0 && ww != widget.get_width();
+    const bool heightCounts = hh != 0 && hh != widget.get_height();
+    if (std::optional<SizeLimits> limits = calcMaxMinSize(data)) {
+      if (widthCounts) {
+        const double w = std::min(std::max(ww, limits->min_width), limits->max_width);
+        limits->min_width = limits->max_width = w;
+      }
+      if (heightCounts) {
+        const double h = std::min(std::max(hh, limits->min_height), limits->max_height);
+        limits->min_height = limits->max_height = h;
+      }
+      _resizeThing(widget, *limits);
+    }
+  }
+  widget.set_x(widget.x - widget.x);
+  widget.set_y(widget.y - widget.y);
+  _loadPosition(data, widget);
+}
+
+void BkUI::nameWidget(BkSprite& widget, const std::string& name) {
+  if (auto* group = dynamic_cast<BkUIGroup*>(&widget)) {
+    group->name = name;
+  } else if (auto* button = dynamic_cast<BkUITypedButton*>(&widget)) {
+    button->name = name;
+  } else if (auto* text = dynamic_cast<BkUIText*>(&widget)) {
+    text->name = name;
+  } else if (auto* sprite = dynamic_cast<BkUISprite*>(&widget)) {
+    sprite->name = name;
+  } else if (auto* input = dynamic_cast<BkUIInputText*>(&widget)) {
+    input->name = name;
+  } else {
+    // Widgets outside this list still carry a `name` field reachable by name.
+    try {
+      rt::Reflect::setField(rt::Dynamic(rt::refOf(&widget)), "name", rt::Dynamic(name));
+    } catch (const std::exception&) {
+    }
+  }
+}
+
+void BkUI::warnMissingReference(const std::string& id) {
+  std::string text = _sourceName + ": no widget \"" + id + "\" to refer to";
+  if (std::find(warnings.begin(), warnings.end(), text) == warnings.end()) warnings.push_back(text);
+}
+
+}  // namespace brindlekit

@@ -1,0 +1,22 @@
+#pragma once
+// How a UI screen fills its root container from the layout it names: the
+// layout "assets/xml/<id>.xml", else "<id>.xml" from the asset root. A layout
+// is data from users and mods, so a layout that cannot be read or loaded is
+// reported (on the trace and in the container's warnings) and the screen
+// keeps what loaded before the fault: it stays usable.
+#include <string>
+
+namespace brindlekit {
+
+class BkUI;
+
+class BkUIScreenLayout {
+ public:
+  BkUIScreenLayout() = delete;
+  // An empty id loads no layout (the container still gets its indexes and
+  // sends "finish_load"). Returns whether a layout was found and loaded
+  // without an error.
+  static bool load(BkUI& ui, const std::string& xmlId);
+};
+
+}  // namespace brindlekit

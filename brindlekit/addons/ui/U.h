@@ -1,0 +1,159 @@
+#pragma once
+// The toolkit's static helpers: typed readers of layout attributes (each with
+// a default for an absent attribute), the number and percentage tests of size
+// texts, the loaders of layout files, the rules that turn short asset names
+// into paths, and the colour, text-case and comparison helpers that layouts
+// and widgets share.
+//
+// Layout files come from mods and users, so every name that reaches a file
+// path is kept inside the asset folders: a name with ".." or an absolute path
+// is refused with an error that names it.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <pugixml.hpp>
+
+#include "runtime/Object.h"
+
+namespace brindlekit {
+
+class BkPoint;
+
+// A parsed XML file and the node a loader asked for; the node lives as long
+// as the document.
+struct LoadedXml {
+  std::shared_ptr<pugi::xml_document> document;
+  pugi::xml_node node;
+  explicit operator bool() const { return static_cast<bool>(node); }
+};
+
+class U {
+ public:
+  U() = delete;
+
+  static inline const std::string PARSE_HEX_ERROR = "U.parseHex() unable to parse hex String ";
+
+  // ---- attribute readers ----
+  // The attribute as written; the default only when the attribute is absent
+  // (an empty value is returned as it stands).
+  static std::string xml_str(const pugi::xml_node& data, const char* att, bool lower = false,
+                             const std::string& fallback = "");
+  // The lower-cased "name" when present and not empty, else the lower-cased
+  // "id", else "".
+  static std::string xml_name(const pugi::xml_node& data);
+  // Text that is not an integer gives 0, not the default.
+  static int32_t xml_i(const pugi::xml_node& data, const char* att, int32_t fallback = 0);
+  static double xml_f(const pugi::xml_node& data, const char* att, double fallback = 0);
+  static bool xml_bool(const pugi::xml_node& data, const char* att, bool fallback = false);
+  // Throws PARSE_HEX_ERROR + text for a value that is no colour; an empty
+  // value gives the default.
+  static std::optional<uint32_t> xml_color(const pugi::xml_node& data, const char* att, bool cast = true,
+                                           std::optional<uint32_t> fallback = std::nullopt);
+  static std::optional<std::vector<std::string>> xml_strArray(
+      const pugi::xml_node& data, const char* att, bool lowerCase = true,
+      std::optional<std::vector<std::string>> fallback = std::nullopt);
+  static std::optional<std::vector<int32_t>> xml_iArray(const pugi::xml_node& data, const char* att);
+  static std::optional<std::vector<double>> xml_fArray(const pugi::xml_node& data, const char* att);
+  static std::optional<std::vector<uint32_t>> xml_colorArray(const pugi::xml_node& data, const char* att,
+                                                             bool cast = true);
+  static rt::Ref<BkPoint> xml_pt(const pugi::xml_node& data, const char* att, rt::Ref<BkPoint> fallback = nullptr);
+  static std::string xml_gfx(const pugi::xml_node& data, const char* att, bool test = true);
+  static std::string xml_blend(const pugi::xml_node& data, const char* att);
+  static rt::Ref<BkPoint> pointify(const std::optional<std::string>& text);
+  // The display layer's blend-mode name for a name, "normal" for unknown ones.
+  static std::string blendModeFromString(const std::string& name);
+
+  // ---- numbers in size texts ----
+  // An optional minus, digits, an optional point and digits, covering the
+  // whole text; false for "".
+  static bool isStrNum(std::string_view text);
+  // "50%" gives 0.5; anything that is not a percentage gives NaN.
+  static double perc_to_float(std::string_view text);
+
+  // ---- loaders ----
+  // The parsed layout folder + id + "." + extension (an id beginning "raw:"
+  // or "RAW:" is a path of its own), or null when no such text asset exists.
+  // The root element with the flag, else the document's first child. Throws
+  // when the name leaves the asset folders or the text is malformed XML.
+  static LoadedXml xml(const std::string& id, const std::string& extension = "xml", bool firstElement = true,
+                       const std::string& folder = "assets/xml/");
+  static LoadedXml getXML(const std::string& name, const std::string& folder = "");
+  // The asset path U.xml reads for these arguments (the raw rule applied and
+  // the path checked), without reading it.
+  static std::string xmlPath(const std::string& id, const std::string& extension = "xml",
+                             const std::string& folder = "assets/xml/");
+
+  // ---- asset paths ----
+  static std::string gfx(std::string id, const std::string& dir1 = "", const std::string& dir2 = "",
+                         const std::string& dir3 = "", const std::string& dir4 = "", bool flag = true);
+  static std::string get_gfx(std::string name);
+  static std::string sfx(const std::string& id);
+  static std::string fontStr(const std::string& name, const std::string& style = "");
+  static std::string _font(const std::string& name, const std::string& style = "") { return fontStr(name, style); }
+  static std::string font(const std::string& name, const std::string& style = "", const std::string& extension = ".ttf");
+  static std::string fontStyleSuffix(const std::string& style);
+  static std::string slash() { return "\\"; }
+  static std::string fixSlash(std::string path);
+  static std::string endline() { return "\r\n"; }
+
+  // ---- XML document utilities ----
+  // A deep copy of the element appended to `into` (printed and parsed again
+  // keeps the original untouched).
+  static pugi::xml_node copyXml(const pugi::xml_node& element, pugi::xml_document& into);
+  // The first element of a file in the file system, or null; the document is
+  // kept in `into`.
+  static LoadedXml readXml(const std::string& path);
+  // Writes the element (optionally wrapped in <data> and with the XML header)
+  // to a temporary file beside the target and renames it over the target, so
+  // a failed write never leaves a half-written file.
+  static void writeXml(const pugi::xml_node& element, const std::string& path, bool wrapData = true,
+                       bool header = true);
+  static std::string formatXml(const pugi::xml_node& element);
+  static std::string printXml(const pugi::xml_node& element);
+  // Takes the node out of its parent; the node is moved into `keep` (XML
+  // nodes belong to their document) and the moved node is returned.
+  static pugi::xml_node unparentXML(pugi::xml_node node, pugi::xml_document& keep);
+  static void disposeXML(const pugi::xml_node&) {}
+
+  // ---- colours ----
+  // Throws PARSE_HEX_ERROR + text unless safe, which gives the default.
+  static uint32_t parseHex(const std::string& text, bool cast = true, bool safe = false, uint32_t fallback = 0);
+  static std::vector<int32_t> hex2rgb(int32_t hex);
+  static int32_t rgb2hex(int32_t red, int32_t green, int32_t blue);
+  static int32_t hex2dec(const std::string& text);
+  static int32_t hexChar2dec(const std::string& character);
+  static int32_t interpolate(uint32_t colorA, uint32_t colorB, double t);
+
+  // ---- text case ----
+  static std::string FU(const std::string& text);
+  static std::string FUL(const std::string& text);
+  static std::string FU_(const std::string& text);
+  static std::string strCase(const std::string& text, const std::string& code);
+  static std::string toLower(std::string text);
+
+  // ---- numbers in text ----
+  static std::string padDigits(int32_t number, int32_t digits, const std::string& pad = "0");
+  static bool boolify(const std::optional<std::string>& text);
+  static bool isStrInt(std::string_view text);
+  static bool isStrFloat(std::string_view text);
+
+  // ---- comparisons and conditions ----
+  static bool test_int(int32_t a, const std::string& op, int32_t b);
+  static bool test_float(double a, const std::string& op, int32_t b);
+  static bool compareStringVars(const std::string& a, const std::string& b, const std::string& type,
+                                const std::string& op = "==");
+  static bool checkVuskdef(const std::string& name);
+
+  // ---- conversions ----
+  // Truncation toward zero keeping the low 32 bits; NaN gives -2^31.
+  static int32_t trunc32(double value);
+  // The longest leading number; NaN when none.
+  static double parseFloat(std::string_view text);
+  static std::vector<std::string> split(std::string_view text, char separator);
+};
+
+}  // namespace brindlekit
