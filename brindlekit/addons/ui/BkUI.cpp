@@ -178,6 +178,7 @@ void BkUI::destroy() {
   _superIndexUI = nullptr;
   _ptr_tongue = nullptr;
   focus = nullptr;
+  cursorLists = nullptr;
   _failure_checks = nullptr;
   _assetsToCleanUp = nullptr;
   _scaledAssets = nullptr;

@@ -244,6 +244,8 @@ class BkUI : public BkUIGroup, public IEventGetter {
   rt::Ref<BkSprite> _load9SliceSprite(pugi::xml_node data);
   rt::Ref<BkSprite> _loadText(pugi::xml_node data);
   rt::Ref<BkSprite> _loadRegion(pugi::xml_node data);
+  // The widget lists a `cursor` element names, for the keyboard cursor.
+  void _loadCursor(pugi::xml_node data);
 
   // ---- fields ----
   bool do_safe_input_delay = true;
@@ -253,6 +255,7 @@ class BkUI : public BkUIGroup, public IEventGetter {
   std::string liveFilePath;
   IBkUIWidget* focus = nullptr;  // a member of the container; not owned
   TextFallback getTextFallback;
+  std::unique_ptr<std::vector<std::vector<rt::Ref<BkSprite>>>> cursorLists;
   IFireTongue* _ptr_tongue = nullptr;
   pugi::xml_node _data;
   std::string _curr_mode;

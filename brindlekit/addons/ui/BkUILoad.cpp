@@ -393,6 +393,7 @@ void BkUI::_postLoadThing(const std::string& type, pugi::xml_node data) {
     if (thing) _loadPosition(data, *thing);
     return;
   }
+  if (type == "cursor") _loadCursor(data);
   if (!thing && !group) return;
   if (thing) postLoadPlace(data, *thing);
   const std::string sendTo = U::xml_str(data, "send_to", true);
@@ -429,6 +430,18 @@ void BkUI::postLoadPlace(pugi::xml_node data, BkSprite& widget) {
   widget.set_x(widget.x - widget.x);
   widget.set_y(widget.y - widget.y);
   _loadPosition(data, widget);
+}
+
+void BkUI::_loadCursor(pugi::xml_node data) {
+  if (!data.child("list")) return;
+  if (!cursorLists) cursorLists = std::make_unique<std::vector<std::vector<rt::Ref<BkSprite>>>>();
+  for (pugi::xml_node list : data.children("list")) {
+    std::vector<rt::Ref<BkSprite>> widgets;
+    for (const std::string& id : U::split(U::xml_str(list, "ids"), ',')) {
+      if (rt::Ref<BkSprite> widget = getAsset(id)) widgets.push_back(widget);
+    }
+    cursorLists->push_back(std::move(widgets));
+  }
 }
 
 void BkUI::nameWidget(BkSprite& widget, const std::string& name) {

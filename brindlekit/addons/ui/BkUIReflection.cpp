@@ -128,8 +128,60 @@ void registerGroupAndContainer() {
                              rt::fromDynamic<BkUIParams>(arg(a, 3)));
                   return Dynamic();
                 })
-        .method("getRequest", [](BkUI& t, Args a) {
-          return t.getRequest(argOr<std::string>(a, 0, ""), arg(a, 1), arg(a, 2), rt::fromDynamic<BkUIParams>(arg(a, 3)));
+        .method("getRequest",
+                [](BkUI& t, Args a) {
+                  return t.getRequest(argOr<std::string>(a, 0, ""), arg(a, 1), arg(a, 2),
+                                      rt::fromDynamic<BkUIParams>(arg(a, 3)));
+                })
+        // The layout side: flags, point factors, mode, variables and lookups.
+        .field<&BkUI::do_safe_input_delay>("do_safe_input_delay")
+        .field<&BkUI::safe_input_delay_time>("safe_input_delay_time")
+        .field<&BkUI::failed>("failed")
+        .field<&BkUI::failed_by>("failed_by")
+        .field<&BkUI::liveFilePath>("liveFilePath")
+        .field<&BkUI::_postLoaded>("_postLoaded")
+        .field<&BkUI::_pointX>("_pointX")
+        .field<&BkUI::_pointY>("_pointY")
+        .accessor<&BkUI::get_currMode, &BkUI::set_currMode>("currMode")
+        .method("setMode",
+                [](BkUI& t, Args a) {
+                  t.setMode(argOr<std::string>(a, 0, ""), argOr<std::string>(a, 1, ""));
+                  return Dynamic();
+                })
+        .method("setVariable",
+                [](BkUI& t, Args a) {
+                  t.setVariable(argOr<std::string>(a, 0, ""), argOr<std::string>(a, 1, ""));
+                  return Dynamic();
+                })
+        .method("getVariable",
+                [](BkUI& t, Args a) {
+                  auto value = t.getVariable(argOr<std::string>(a, 0, ""), argOr<bool>(a, 1, true));
+                  return value ? Dynamic(*value) : Dynamic();
+                })
+        .method("getAsset",
+                [](BkUI& t, Args a) {
+                  return Dynamic(t.getAsset(argOr<std::string>(a, 0, ""), argOr<bool>(a, 1, true)));
+                })
+        .method("getGroup",
+                [](BkUI& t, Args a) {
+                  return Dynamic(t.getGroup(argOr<std::string>(a, 0, ""), argOr<bool>(a, 1, true)));
+                })
+        .method("hasAsset",
+                [](BkUI& t, Args a) { return Dynamic(t.hasAsset(argOr<std::string>(a, 0, ""), argOr<bool>(a, 1, true))); })
+        .method("showThing",
+                [](BkUI& t, Args a) {
+                  t.showThing(argOr<std::string>(a, 0, ""), argOr<bool>(a, 1, true), optionalArg<bool>(a, 2));
+                  return Dynamic();
+                })
+        .method("toggleShow", [](BkUI& t, Args a) { return Dynamic(t.toggleShow(argOr<std::string>(a, 0, ""))); })
+        .method("getText",
+                [](BkUI& t, Args a) {
+                  return Dynamic(t.getText(argOr<std::string>(a, 0, ""), argOr<std::string>(a, 1, "data"),
+                                           argOr<bool>(a, 2, true), argOr<std::string>(a, 3, "")));
+                })
+        .method("cleanup", [](BkUI& t, Args) {
+          t.cleanup();
+          return Dynamic();
         });
   }
 }

@@ -1,6 +1,6 @@
 #include "brindlekit/addons/ui/BkUIScreenLayout.h"
 
-#include "brindlekit/addons/ui/BkUI.h"
+#include "brindlekit/BkState.h"
 #include "brindlekit/addons/ui/U.h"
 #include "runtime/Trace.h"
 
@@ -45,6 +45,18 @@ bool BkUIScreenLayout::load(BkUI& ui, const std::string& xmlId) {
     report(ui, error.what());
     return false;
   }
+}
+
+rt::Ref<BkUI> BkUIScreenLayout::install(BkState& screen, const rt::Ref<BkUI>& old, rt::Ref<BkUI> made,
+                                        const BkUI::TextFallback& fallback, const std::string& xmlId) {
+  if (old) {
+    screen.remove(old, true);
+    old->destroy();
+  }
+  screen.add(made);
+  if (fallback) made->getTextFallback = fallback;
+  load(*made, xmlId);
+  return made;
 }
 
 }  // namespace brindlekit

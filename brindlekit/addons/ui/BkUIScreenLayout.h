@@ -6,9 +6,11 @@
 // keeps what loaded before the fault: it stays usable.
 #include <string>
 
+#include "brindlekit/addons/ui/BkUI.h"
+
 namespace brindlekit {
 
-class BkUI;
+class BkState;
 
 class BkUIScreenLayout {
  public:
@@ -17,6 +19,10 @@ class BkUIScreenLayout {
   // sends "finish_load"). Returns whether a layout was found and loaded
   // without an error.
   static bool load(BkUI& ui, const std::string& xmlId);
+  // Puts a new root container in the screen's members in place of the old
+  // one (destroyed), gives it the screen's text fallback and loads the layout.
+  static rt::Ref<BkUI> install(BkState& screen, const rt::Ref<BkUI>& old, rt::Ref<BkUI> made,
+                               const BkUI::TextFallback& fallback, const std::string& xmlId);
 };
 
 }  // namespace brindlekit

@@ -62,15 +62,9 @@ rt::Ref<BkUI> BkUISubState::createUI(pugi::xml_node data, IEventGetter* ptr, BkU
 }
 
 void BkUISubState::buildUI() {
-  if (_ui) {
-    remove(_ui, true);
-    _ui->destroy();
-    _ui = nullptr;
-  }
-  _ui = createUI(pugi::xml_node(), this, nullptr, _tongue, "");
-  add(_ui);
-  if (getTextFallback) _ui->getTextFallback = getTextFallback;
-  BkUIScreenLayout::load(*_ui, _xml_id);
+  // The state itself receives the container's events.
+  _ui = BkUIScreenLayout::install(*this, _ui, createUI(pugi::xml_node(), this, nullptr, _tongue, ""), getTextFallback,
+                                  _xml_id);
 }
 
 void BkUISubState::cleanup() {

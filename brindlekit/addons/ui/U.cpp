@@ -6,11 +6,13 @@
 #include <sstream>
 
 #include "brindlekit/addons/ui/BkUILayouts.h"
+#include "brindlekit/addons/ui/BkUISprite.h"
 #include "brindlekit/addons/ui/FontFixer.h"
 #include "brindlekit/math/BkPoint.h"
 #include "host/Assets.h"
 #include "runtime/Error.h"
 #include "runtime/File.h"
+#include "runtime/Json.h"
 #include "runtime/SafePath.h"
 #include "runtime/Std.h"
 #include "runtime/Xml.h"
@@ -202,6 +204,13 @@ LoadedXml U::xml(const std::string& id, const std::string& extension, bool first
   return loaded;
 }
 
+rt::Dynamic U::json(const std::string& id, const std::string& extension, const std::string& folder) {
+  const std::string path = checkedRelative(folder + checkedRelative(id) + "." + extension);
+  if (!host::Assets::exists(path, host::AssetType::TEXT)) return rt::Dynamic();
+  const std::string text = host::Assets::getText(path);
+  return text.empty() ? rt::Dynamic() : rt::Json::parse(text);
+}
+
 LoadedXml U::getXML(const std::string& name, const std::string& folder) {
   return folder.empty() ? xml(name) : xml(folder + "/" + name);
 }
@@ -274,6 +283,10 @@ std::string U::font(const std::string& name, const std::string& style, const std
   }
   return path;
 }
+
+rt::Ref<BkSprite> U::fs(const std::string& asset) { return rt::make<BkSprite>(0, 0, BkGraphicAsset(asset)); }
+
+rt::Ref<BkUISprite> U::fsx(const std::string& asset) { return rt::make<BkUISprite>(0, 0, BkGraphicAsset(asset)); }
 
 std::string U::fixSlash(std::string path) {
   replaceAll(path, "/", slash());

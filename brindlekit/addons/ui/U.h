@@ -17,11 +17,14 @@
 
 #include <pugixml.hpp>
 
+#include "runtime/Dynamic.h"
 #include "runtime/Object.h"
 
 namespace brindlekit {
 
 class BkPoint;
+class BkSprite;
+class BkUISprite;
 
 // A parsed XML file and the node a loader asked for; the node lives as long
 // as the document.
@@ -82,6 +85,10 @@ class U {
   static LoadedXml xml(const std::string& id, const std::string& extension = "xml", bool firstElement = true,
                        const std::string& folder = "assets/xml/");
   static LoadedXml getXML(const std::string& name, const std::string& folder = "");
+  // The JSON asset folder + id + "." + extension read into a value; null when
+  // there is no text. The id is checked like a layout name.
+  static rt::Dynamic json(const std::string& id, const std::string& extension = "json",
+                          const std::string& folder = "assets/json/");
   // The asset path U.xml reads for these arguments (the raw rule applied and
   // the path checked), without reading it.
   static std::string xmlPath(const std::string& id, const std::string& extension = "xml",
@@ -99,6 +106,9 @@ class U {
   static std::string slash() { return "\\"; }
   static std::string fixSlash(std::string path);
   static std::string endline() { return "\r\n"; }
+  // A new sprite (fs) or toolkit sprite (fsx) at (0, 0) showing the asset.
+  static rt::Ref<BkSprite> fs(const std::string& asset);
+  static rt::Ref<BkUISprite> fsx(const std::string& asset);
 
   // ---- XML document utilities ----
   // A deep copy of the element appended to `into` (printed and parsed again
@@ -140,6 +150,17 @@ class U {
   static bool boolify(const std::optional<std::string>& text);
   static bool isStrInt(std::string_view text);
   static bool isStrFloat(std::string_view text);
+  // "1,3-5,8" gives 1, 3, 4, 5, 8; a range counts only when 0 <= a <= b.
+  static std::vector<int32_t> intStr_to_arr(const std::string& text);
+  // Every character of every line as a digit (0 for any other character).
+  static std::vector<int32_t> splitBitString(const std::string& text);
+  static std::vector<std::string> intStr_to_arrStr(const std::string& text);
+  // (width of the first line, number of lines) of a text of two lines or
+  // more, else (0, 0).
+  static std::pair<int32_t, int32_t> bitStringDimensions(const std::string& text);
+  static std::string dirStr(int32_t x, int32_t y);
+  static std::string getShortTextFromBkKeyText(const std::string& name);
+  static std::string getBkKeyTextFromShortText(const std::string& code);
 
   // ---- comparisons and conditions ----
   static bool test_int(int32_t a, const std::string& op, int32_t b);

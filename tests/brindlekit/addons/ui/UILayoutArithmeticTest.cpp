@@ -285,6 +285,19 @@ TEST_F(Arithmetic, TextAndComparisonHelpers) {
   EXPECT_TRUE(U::compareStringVars("TRUE", "1", "bool", "=="));
   EXPECT_FALSE(U::compareStringVars("nan", "nan", "float", "=="));
   EXPECT_FALSE(U::compareStringVars("a", "a", "other", "=="));
+  EXPECT_EQ(U::intStr_to_arr("1,3-5,8"), (std::vector<int32_t>{1, 3, 4, 5, 8}));
+  EXPECT_EQ(U::intStr_to_arr("5-3"), std::vector<int32_t>{});
+  EXPECT_EQ(U::intStr_to_arr("-5"), (std::vector<int32_t>{0, 1, 2, 3, 4, 5}));
+  EXPECT_EQ(U::intStr_to_arrStr("x,2"), (std::vector<std::string>{"null", "2"}));
+  EXPECT_EQ(U::splitBitString("01\n10"), (std::vector<int32_t>{0, 1, 1, 0}));
+  EXPECT_EQ(U::bitStringDimensions("0101\n1010\n1111"), std::make_pair(4, 3));
+  EXPECT_EQ(U::dirStr(1, -1), "NE");
+  EXPECT_EQ(U::dirStr(2, 0), "NONE");
+  EXPECT_EQ(U::dirStr(1, 5), "");
+  EXPECT_EQ(U::getShortTextFromBkKeyText("escape"), "EC");
+  EXPECT_EQ(U::getBkKeyTextFromShortText("ec"), "ESCAPE");
+  EXPECT_EQ(U::getBkKeyTextFromShortText("N*"), "N*");
+  EXPECT_EQ(U::getBkKeyTextFromShortText("*"), "NUMMULT");
   EXPECT_TRUE(U::checkVuskdef("Windows"));
   EXPECT_FALSE(U::checkVuskdef("mobile"));
 }
