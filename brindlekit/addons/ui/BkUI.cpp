@@ -5,27 +5,20 @@
 #include "brindlekit/BkG.h"
 #include "brindlekit/BkState.h"
 #include "brindlekit/BkSubState.h"
+#include "brindlekit/addons/ui/BkUIDropDownMenu.h"
 #include "brindlekit/addons/ui/BkUIState.h"
 #include "brindlekit/addons/ui/BkUISubState.h"
 #include "brindlekit/addons/ui/interfaces/IBkUIClickable.h"
 #include "brindlekit/addons/ui/interfaces/IBkUIState.h"
 #include "brindlekit/system/frontEnds/BitmapFrontEnd.h"
-#include "runtime/Type.h"
 
 namespace brindlekit {
 
 namespace {
 
 // The drop-down menu keeps the focus while its list is open; it is the only
-// widget whose focus suppresses the others. It is recognised by its class
-// name so the container does not depend on the widget.
-bool isDropDown(IBkUIWidget* widget) {
-  if (!widget) return false;
-  auto* object = dynamic_cast<rt::Object*>(widget);
-  if (!object) return false;
-  const rt::ClassInfo* info = rt::Type::getClass(rt::Dynamic(rt::refOf(object)));
-  return rt::Type::getClassName(info) == "brindlekit.addons.ui.BkUIDropDownMenu";
-}
+// widget whose focus suppresses the others.
+bool isDropDown(IBkUIWidget* widget) { return dynamic_cast<BkUIDropDownMenu*>(widget) != nullptr; }
 
 BkSprite* spriteOf(const rt::Ref<BkBasic>& member) { return dynamic_cast<BkSprite*>(member.get()); }
 

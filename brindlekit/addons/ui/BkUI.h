@@ -244,6 +244,10 @@ class BkUI : public BkUIGroup, public IEventGetter {
   rt::Ref<BkSprite> _load9SliceSprite(pugi::xml_node data);
   rt::Ref<BkSprite> _loadText(pugi::xml_node data);
   rt::Ref<BkSprite> _loadRegion(pugi::xml_node data);
+  rt::Ref<BkSprite> _loadDropDownMenu(pugi::xml_node data);
+  rt::Ref<BkSprite> _loadBar(pugi::xml_node data);
+  rt::Ref<BkSprite> _loadLine(pugi::xml_node data);
+  rt::Ref<BkSprite> _loadTileTest(pugi::xml_node data);
   // The widget lists a `cursor` element names, for the keyboard cursor.
   void _loadCursor(pugi::xml_node data);
 

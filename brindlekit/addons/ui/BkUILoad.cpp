@@ -7,7 +7,9 @@
 #include "brindlekit/BkG.h"
 #include "brindlekit/addons/ui/BkUI.h"
 #include "brindlekit/addons/ui/BkUILayoutError.h"
+#include "brindlekit/addons/ui/BkUIBar.h"
 #include "brindlekit/addons/ui/BkUIInputText.h"
+#include "brindlekit/addons/ui/BkUIRegion.h"
 #include "brindlekit/addons/ui/BkUISprite.h"
 #include "brindlekit/addons/ui/BkUIText.h"
 #include "brindlekit/addons/ui/BkUITypedButton.h"
@@ -72,17 +74,13 @@ void BkUI::load(pugi::xml_node data, const std::string& sourceName) {
 }
 
 void BkUI::makeScreenRegion(pugi::xml_node data) {
-  rt::Ref<BkSprite> region = _loadRegion(pugi::xml_node());
-  region->setPosition(0, 0);
-  region->set_width(BkG::width);
-  region->set_height(BkG::height);
-  nameWidget(*region, "screen");
+  auto region = rt::make<BkUIRegion>(0, 0, BkG::width, BkG::height);
+  region->name = "screen";
   addAsset(region, "screen");
   pugi::xml_node override = data.child("screen_override");
   if (!override || !_loadTest(override)) return;
   _loadPosition(override, *region);
-  region->set_width(_loadWidth(override, BkG::width));
-  region->set_height(_loadHeight(override, BkG::height));
+  region->resize(_loadWidth(override, BkG::width), _loadHeight(override, BkG::height));
 }
 
 void BkUI::loadStructure(pugi::xml_node data) {
@@ -257,7 +255,14 @@ rt::Ref<BkSprite> BkUI::_loadThing(const std::string& type, pugi::xml_node data)
   static const std::map<std::string, Loader> kLoaders = {
       {"button", [](BkUI& ui, pugi::xml_node n) { return ui._loadButton(n); }},
       {"button_toggle", [](BkUI& ui, pugi::xml_node n) { return ui._loadButton(n, true, true); }},
+      {"bar", [](BkUI& ui, pugi::xml_node n) { return ui._loadBar(n); }},
       {"checkbox", [](BkUI& ui, pugi::xml_node n) { return ui._loadCheckBox(n); }},
+      {"line", [](BkUI& ui, pugi::xml_node n) { return ui._loadLine(n); }},
+      {"dropdown", [](BkUI& ui, pugi::xml_node n) { return ui._loadDropDownMenu(n); }},
+      {"dropdown_menu", [](BkUI& ui, pugi::xml_node n) { return ui._loadDropDownMenu(n); }},
+      {"pulldown", [](BkUI& ui, pugi::xml_node n) { return ui._loadDropDownMenu(n); }},
+      {"pulldown_menu", [](BkUI& ui, pugi::xml_node n) { return ui._loadDropDownMenu(n); }},
+      {"tile_test", [](BkUI& ui, pugi::xml_node n) { return ui._loadTileTest(n); }},
       {"input_text", [](BkUI& ui, pugi::xml_node n) { return ui._loadInputText(n); }},
       {"chrome", [](BkUI& ui, pugi::xml_node n) { return ui._load9SliceSprite(n); }},
       {"nine_slice", [](BkUI& ui, pugi::xml_node n) { return ui._load9SliceSprite(n); }},
@@ -455,6 +460,10 @@ void BkUI::nameWidget(BkSprite& widget, const std::string& name) {
     sprite->name = name;
   } else if (auto* input = dynamic_cast<BkUIInputText*>(&widget)) {
     input->name = name;
+  } else if (auto* region = dynamic_cast<BkUIRegion*>(&widget)) {
+    region->name = name;
+  } else if (auto* bar = dynamic_cast<BkUIBar*>(&widget)) {
+    bar->name = name;
   } else {
     // Widgets outside this list still carry a `name` field reachable by name.
     try {

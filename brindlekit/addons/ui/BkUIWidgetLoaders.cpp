@@ -11,8 +11,9 @@
 #include "brindlekit/addons/ui/BkUICheckBox.h"
 #include "brindlekit/addons/ui/BkUIInputText.h"
 #include "brindlekit/addons/ui/BkUINumericStepper.h"
+#include "brindlekit/addons/ui/BkUI9SliceSprite.h"
 #include "brindlekit/addons/ui/BkUIRadioGroup.h"
-#include "brindlekit/addons/ui/BkUISlicedSprite.h"
+#include "brindlekit/addons/ui/BkUIRegion.h"
 #include "brindlekit/addons/ui/BkUISprite.h"
 #include "brindlekit/addons/ui/BkUISpriteButton.h"
 #include "brindlekit/addons/ui/BkUITabMenu.h"
@@ -600,21 +601,27 @@ rt::Ref<BkSprite> BkUI::_loadSprite(pugi::xml_node data) {
 }
 
 rt::Ref<BkSprite> BkUI::_load9SliceSprite(pugi::xml_node data) {
+  rt::Ref<BkPoint> ratio = getResizeRatio(data);
+  const uint32_t color = _loadColor(data);
+  rt::Ref<BkPoint> point = _loadCompass(data, "resize_point");
   std::optional<SizeLimits> limits = calcMaxMinSize(data);
   std::string src = U::xml_gfx(data, "src");
-  if (src.empty()) src = std::string(data.name()) == "tab_menu" ? BkUIAssets::IMG_CHROME_FLAT : BkUIAssets::IMG_CHROME;
+  // The tab menu's back panel (loaded from the merged `tab_menu` element) is
+  // flat chrome unless it names its own picture.
+  if (src.empty() && std::string_view(data.name()) == "tab_menu") src = BkUIAssets::IMG_CHROME_FLAT;
   double width = toInt(checkedSize(_loadWidth(data), data, "width"));
   double height = toInt(checkedSize(_loadHeight(data), data, "height"));
   if (limits) {
-    width = std::min(std::max(width, limits->min_width), limits->max_width);
-    height = std::min(std::max(height, limits->min_height), limits->max_height);
+    width = toInt(std::min(std::max(width, limits->min_width), limits->max_width));
+    height = toInt(std::min(std::max(height, limits->min_height), limits->max_height));
   }
   if (width == 0 || height == 0) return nullptr;
   std::vector<int32_t> slices = intArrayOf(U::xml_str(data, "slice9")).value_or(std::vector<int32_t>());
-  const uint32_t color = _loadColor(data);
-  auto panel = rt::make<BkUISlicedSprite>(0, 0, src, slices, width, height);
-  if (color != 0xFFFFFFFF) panel->set_color(color);
-  return panel;
+  const bool smooth = U::xml_bool(data, "smooth");
+  const int32_t tile = tileRuleOf(U::xml_str(data, "tile", true));
+  BkGraphicAsset graphic = src.empty() ? BkGraphicAsset() : BkGraphicAsset(src);
+  return rt::make<BkUI9SliceSprite>(0, 0, graphic, display::Rectangle(0, 0, width, height), slices, tile, smooth, "",
+                                    ratio->x(), point, U::trunc32(ratio->y()), false, color);
 }
 
 rt::Ref<BkSprite> BkUI::_loadText(pugi::xml_node data) {
@@ -640,18 +647,15 @@ rt::Ref<BkSprite> BkUI::_loadText(pugi::xml_node data) {
 }
 
 rt::Ref<BkSprite> BkUI::_loadRegion(pugi::xml_node data) {
-  // An invisible sized sprite; BkUIRegion will take its place.
-  double width = data ? toInt(checkedSize(_loadWidth(data), data, "width")) : 16;
-  double height = data ? toInt(checkedSize(_loadHeight(data), data, "height")) : 16;
-  if (std::optional<SizeLimits> limits = data ? calcMaxMinSize(data) : std::nullopt) {
+  if (!data) return rt::make<BkUIRegion>();
+  double width = toInt(checkedSize(_loadWidth(data), data, "width"));
+  double height = toInt(checkedSize(_loadHeight(data), data, "height"));
+  if (std::optional<SizeLimits> limits = calcMaxMinSize(data)) {
     width = toInt(std::min(std::max(width, limits->min_width), limits->max_width));
     height = toInt(std::min(std::max(height, limits->min_height), limits->max_height));
   }
-  auto region = rt::make<BkUISprite>(0, 0);
-  region->makeGraphic(1, 1, 0x00FFFFFF);
-  region->set_width(std::max(width, 1.0));
-  region->set_height(std::max(height, 1.0));
-  region->set_visible(data ? U::xml_bool(data, "visible", true) : true);
+  auto region = rt::make<BkUIRegion>(0, 0, width, height);
+  region->set_visible(U::xml_bool(data, "visible", true));
   return region;
 }
 

@@ -18,7 +18,7 @@ class UIDropDownTest : public UIScreenTest {
   void SetUp() override {
     UIScreenTest::SetUp();
     // A root container, so an open list has a focus to hold.
-    watcher->_ui = rt::make<BkUI>(watcher.get());
+    watcher->_ui = rt::make<BkUI>(pugi::xml_node(), watcher.get());
     watcher->add(watcher->_ui);
   }
   rt::Ref<BkUIDropDownMenu> menuAt(double x, double y, const std::vector<std::string>& labels, bool indexIds = false) {
