@@ -95,9 +95,11 @@ rt::Ref<BkSprite> BkUI::_loadLine(pugi::xml_node data) {
   const int32_t thickness = toInt(_loadWidth(data, -1, "thickness"));
   SizeLimits limits = calcMaxMinSize(data).value_or(SizeLimits{1, kInfinity, 1, kInfinity});
   const bool horizontal = axis == "h" || axis == "horizontal" || axis == "horz";
-  if (horizontal) {
+  // A thickness pins the cross size; without one the cross size stays as
+  // read (pinning it to -1 would make a line nobody can see).
+  if (thickness != -1 && horizontal) {
     limits.max_height = limits.min_height = thickness;
-  } else if (axis == "v" || axis == "vert" || axis == "vertical") {
+  } else if (thickness != -1 && (axis == "v" || axis == "vert" || axis == "vertical")) {
     limits.max_width = limits.min_width = thickness;
   }
   const double width = toInt(clampTo(checkedSize(_loadWidth(data), data, "width"), limits.min_width, limits.max_width));
@@ -161,9 +163,10 @@ rt::Ref<BkSprite> BkUI::_loadBar(pugi::xml_node data) {
   style->chunkSize = U::xml_i(data, "chunk_size", 1);
   style->gradRotation = U::xml_i(data, "rotation", 90);
   if (style->filledImgSrc->empty() && !style->filledColor && !style->filledColors) style->filledColor = 0xFFFF0000u;
-  const bool sized = width != -1 || height != -1;
-  auto bar = rt::make<BkUIBar>(0, 0, direction, sized ? width : 100, sized ? height : 10, followed, variable, min, max,
-                               border);
+  // A side the element does not give keeps the bar's default (a bar of
+  // height -1 cannot be drawn).
+  auto bar = rt::make<BkUIBar>(0, 0, direction, width != -1 ? width : 100, height != -1 ? height : 10, followed,
+                               variable, min, max, border);
   bar->set_style(style);
   bar->resize(bar->barWidth, bar->barHeight);
   bar->set_value(value);

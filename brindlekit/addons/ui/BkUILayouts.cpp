@@ -42,17 +42,26 @@ const char kDefaults[] = R"(<?xml version="1.0" encoding="utf-8" ?>
 </data>
 )";
 
-const char kPopup[] = R"(<?xml version="1.0" encoding="utf-8" ?>
+// The dialogs share their dimmed screen, panel and title; the body differs
+// only in its alignment.
+const char kDialogTop[] = R"(<?xml version="1.0" encoding="utf-8" ?>
 <data>
 	<sprite id="black" x="0" y="0" width="100%" height="100%" color="0x88000000"/>
 	<chrome id="back" center_x="true" center_y="true" width="400" height="100"/>
 	<text id="title" x="0" y="5" width="back.width" text="$POPUP_TITLE_DEFAULT" align="center">
 		<anchor x="back.left" x-flush="left" y="back.top" y-flush="top"/>
 	</text>
-	<text id="body" x="5" y="5" width="back.width-10" text="$POPUP_BODY_DEFAULT" align="left">
+)";
+
+std::string dialogBody(const char* align) {
+  return std::string(R"(	<text id="body" x="5" y="5" width="back.width-10" text="$POPUP_BODY_DEFAULT" align=")") + align +
+         R"(">
 		<anchor x="back.left" x-flush="left" y="title.bottom" y-flush="top"/>
 	</text>
-	<button id="btn0" y="-5" label="$POPUP_YES">
+)";
+}
+
+const char kPopupRest[] = R"(	<button id="btn0" y="-5" label="$POPUP_YES">
 		<anchor y="back.bottom" y-flush="bottom"/>
 		<param type="int" value="0"/>
 	</button>
@@ -95,17 +104,7 @@ const char kPopup[] = R"(<?xml version="1.0" encoding="utf-8" ?>
 </data>
 )";
 
-const char kLoadingScreen[] = R"(<?xml version="1.0" encoding="utf-8" ?>
-<data>
-	<sprite id="black" x="0" y="0" width="100%" height="100%" color="0x88000000"/>
-	<chrome id="back" center_x="true" center_y="true" width="400" height="100"/>
-	<text id="title" x="0" y="5" width="back.width" text="$POPUP_TITLE_DEFAULT" align="center">
-		<anchor x="back.left" x-flush="left" y="back.top" y-flush="top"/>
-	</text>
-	<text id="body" x="5" y="5" width="back.width-10" text="$POPUP_BODY_DEFAULT" align="center">
-		<anchor x="back.left" x-flush="left" y="title.bottom" y-flush="top"/>
-	</text>
-	<button id="btn_cancel" y="-5" label="$POPUP_CANCEL">
+const char kLoadingScreenRest[] = R"(	<button id="btn_cancel" y="-5" label="$POPUP_CANCEL">
 		<anchor x="back.center" x-flush="center" y="back.bottom" y-flush="bottom"/>
 		<param type="String" value="cancel"/>
 		<exact_size width="back.width*0.25"/>
@@ -145,11 +144,11 @@ const char kLoadingScreen[] = R"(<?xml version="1.0" encoding="utf-8" ?>
 </data>
 )";
 
-const std::map<std::string, const char*>& sources() {
-  static const std::map<std::string, const char*> table = {
+const std::map<std::string, std::string>& sources() {
+  static const std::map<std::string, std::string> table = {
       {BkUIAssets::XML_DEFAULTS_ID + ".xml", kDefaults},
-      {BkUIAssets::XML_DEFAULT_POPUP_ID + ".xml", kPopup},
-      {BkUIAssets::XML_DEFAULT_LOADING_SCREEN_ID + ".xml", kLoadingScreen},
+      {BkUIAssets::XML_DEFAULT_POPUP_ID + ".xml", kDialogTop + dialogBody("left") + kPopupRest},
+      {BkUIAssets::XML_DEFAULT_LOADING_SCREEN_ID + ".xml", kDialogTop + dialogBody("center") + kLoadingScreenRest},
   };
   return table;
 }
@@ -174,7 +173,7 @@ std::string BkUILayouts::resourceNameOf(const std::string& path) {
 std::optional<std::string> BkUILayouts::sourceOf(const std::string& path) {
   auto found = sources().find(path);
   if (found == sources().end()) return std::nullopt;
-  return std::string(found->second);
+  return found->second;
 }
 
 std::optional<std::string> BkUILayouts::textOf(const std::string& path) {
@@ -182,8 +181,8 @@ std::optional<std::string> BkUILayouts::textOf(const std::string& path) {
   const std::string folder = "assets/xml/";
   auto found = sources().find(path.rfind(folder, 0) == 0 ? path.substr(folder.size()) : path);
   if (found == sources().end()) return std::nullopt;
-  const char* source = found->second;
-  return BkAssets::embeddedText(resourceNameOf(path), [source] { return std::string(source); });
+  const std::string& source = found->second;
+  return BkAssets::embeddedText(resourceNameOf(path), [&source] { return source; });
 }
 
 }  // namespace brindlekit

@@ -6,7 +6,12 @@
 
 #include <cmath>
 
+#include "brindlekit/addons/ui/BkUIBar.h"
 #include "brindlekit/addons/ui/BkUIButton.h"
+#include "brindlekit/addons/ui/BkUIDropDownHeader.h"
+#include "brindlekit/addons/ui/BkUIDropDownMenu.h"
+#include "brindlekit/addons/ui/BkUILine.h"
+#include "brindlekit/addons/ui/BkUITileTest.h"
 #include "brindlekit/addons/ui/BkUISprite.h"
 #include "brindlekit/addons/ui/BkUIState.h"
 #include "brindlekit/addons/ui/BkUIText.h"
@@ -335,6 +340,65 @@ TEST_F(Pipeline, MalformedLayoutsEndWithAClearError) {
     EXPECT_TRUE(ui->getAsset("screen")) << c.layout;
   }
   EXPECT_NE(loadError("<data><button id=\"x\"></data>").find("bad.xml"), std::string::npos);
+}
+
+TEST_F(Pipeline, BarsLinesTileTestsAndDropDowns) {
+  auto ui = layout(R"(<data>
+    <bar id="plain"/>
+    <bar id="styled" width="50" fill_direction="RIGHT_TO_LEFT" min="0" max="10" value="4" color="blue"
+         filled_color="lime" border_color="white"/>
+    <bar id="negative" value="-5"/>
+    <line id="across" width="200" thickness="3" color="red"/>
+    <line id="down" axis="v" height="40"/>
+    <tile_test id="board" width="64" height="40" tiles_w="4" tiles_h="2" base_tile_size="8"/>
+    <definition id="entry" label="Picked"/>
+    <dropdown id="list" label="Choose">
+      <data name="Zov" label="Zov"/><data name="pello" label="Pello"/>
+      <asset def="entry" id="ignored"/>
+    </dropdown>
+  </data>)");
+  struct BarCase {
+    const char* id;
+    double width, height, value;
+    BkBarFillDirection direction;
+  };
+  for (const BarCase& c : {BarCase{"plain", 100, 10, 100, BkBarFillDirection::LEFT_TO_RIGHT},
+                           BarCase{"styled", 50, 10, 4, BkBarFillDirection::RIGHT_TO_LEFT},
+                           BarCase{"negative", 100, 10, 0, BkBarFillDirection::LEFT_TO_RIGHT}}) {
+    auto* bar = dynamic_cast<BkUIBar*>(ui->getAsset(c.id).get());
+    ASSERT_NE(bar, nullptr) << c.id;
+    EXPECT_EQ(bar->barWidth, c.width) << c.id;
+    EXPECT_EQ(bar->barHeight, c.height) << c.id;
+    EXPECT_EQ(bar->value, c.value) << c.id;
+    EXPECT_EQ(bar->fillDirection, c.direction) << c.id;
+  }
+  auto* plain = dynamic_cast<BkUIBar*>(ui->getAsset("plain").get());
+  EXPECT_EQ(plain->style->filledColor.value_or(0), 0xFFFF0000u);  // red when nothing is given
+  EXPECT_FALSE(plain->style->borderColor);
+  auto* styled = dynamic_cast<BkUIBar*>(ui->getAsset("styled").get());
+  EXPECT_EQ(styled->style->filledColor.value_or(0), 0xFF00FF00u);  // filled_color wins over color
+  EXPECT_EQ(styled->style->borderColor.value_or(0), 0xFFFFFFFFu);
+
+  auto* across = dynamic_cast<BkUILine*>(ui->getAsset("across").get());
+  auto* down = dynamic_cast<BkUILine*>(ui->getAsset("down").get());
+  ASSERT_TRUE(across && down);
+  EXPECT_EQ(across->axis, LineAxis::HORIZONTAL);
+  EXPECT_EQ(across->length, 200);
+  EXPECT_EQ(across->thickness, 3);
+  EXPECT_EQ(down->axis, LineAxis::VERTICAL);
+  EXPECT_EQ(down->length, 40);
+  EXPECT_EQ(down->thickness, 10);  // no thickness: the width as read (default 10)
+
+  auto* board = dynamic_cast<BkUITileTest*>(ui->getAsset("board").get());
+  ASSERT_NE(board, nullptr);
+  EXPECT_EQ(board->tileWidth, 16);  // the lesser of 64/4 and 40/2
+  EXPECT_EQ(board->get_widthInTiles(), 4);
+  EXPECT_EQ(board->baseTileSize, 8);
+
+  auto* menu = dynamic_cast<BkUIDropDownMenu*>(ui->getAsset("list").get());
+  ASSERT_NE(menu, nullptr);
+  ASSERT_EQ(menu->list.size(), 2u);  // data entries win over asset entries
+  EXPECT_EQ(menu->list[0]->getLabel()->text, "Zov");
 }
 
 class LayoutScreen : public TranscriptScreen {
