@@ -19,7 +19,7 @@ class UICursorTest : public UIScreenTest {
  protected:
   void SetUp() override {
     UIScreenTest::SetUp();
-    watcher->_ui = rt::make<BkUI>(watcher.get());
+    watcher->_ui = rt::make<BkUI>(pugi::xml_node(), watcher.get());
     watcher->add(watcher->_ui);
   }
   rt::Ref<BkUICursor> makeCursor(int32_t keys = BkUICursor::KEYS_TAB | BkUICursor::KEYS_ARROWS) {
