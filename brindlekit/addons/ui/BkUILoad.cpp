@@ -23,6 +23,10 @@ namespace brindlekit {
 
 namespace {
 
+// Nesting beyond this is refused: every level is a call on the stack, and a
+// layout from a mod may nest without end.
+constexpr int32_t kMaxNesting = 64;
+
 bool isNamed(const pugi::xml_node& node, const char* name) { return std::string_view(node.name()) == name; }
 
 std::vector<pugi::xml_node> childrenNamed(const pugi::xml_node& data, const char* name) {
@@ -204,6 +208,10 @@ void BkUI::makeGroups(pugi::xml_node data) {
 }
 
 void BkUI::_loadSub(pugi::xml_node data, int32_t depth) {
+  if (depth > kMaxNesting) {
+    throw BkUILayoutError(_sourceName, describe(data), "load_if blocks nested more than " +
+                                                           std::to_string(kMaxNesting) + " deep");
+  }
   if (isNamed(data, "load_if")) {
     if (!_loadTest(data)) return;
     for (pugi::xml_node child : data.children()) {
@@ -317,6 +325,9 @@ void BkUI::_loadGlobals(pugi::xml_node data, BkSprite& thing) {
 }
 
 rt::Ref<BkUI> BkUI::_loadLayout(pugi::xml_node data) {
+  int32_t depth = 0;
+  for (const BkUI* outer = _superIndexUI; outer; outer = outer->_superIndexUI) ++depth;
+  if (depth >= kMaxNesting) throw rt::Error("layouts nested more than " + std::to_string(kMaxNesting) + " deep");
   const std::string name = U::xml_str(data, "name", true);
   const double x = _loadWidth(data, 0, "x");
   const double y = _loadHeight(data, 0, "y");

@@ -340,6 +340,16 @@ TEST_F(Pipeline, MalformedLayoutsEndWithAClearError) {
     EXPECT_TRUE(ui->getAsset("screen")) << c.layout;
   }
   EXPECT_NE(loadError("<data><button id=\"x\"></data>").find("bad.xml"), std::string::npos);
+  // Nesting without end (each level a call on the stack) is refused.
+  std::string deep;
+  for (int i = 0; i < 200; ++i) deep += "<load_if vuskdef=\"windows\">";
+  deep += "<region id=\"inner\"/>";
+  for (int i = 0; i < 200; ++i) deep += "</load_if>";
+  EXPECT_NE(loadError("<data>" + deep + "</data>").find("nested more than 64 deep"), std::string::npos);
+  std::string layouts;
+  for (int i = 0; i < 200; ++i) layouts += "<layout>";
+  for (int i = 0; i < 200; ++i) layouts += "</layout>";
+  EXPECT_NE(loadError("<data>" + layouts + "</data>").find("nested more than 64 deep"), std::string::npos);
 }
 
 TEST_F(Pipeline, BarsLinesTileTestsAndDropDowns) {
