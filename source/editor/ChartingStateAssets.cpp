@@ -29,7 +29,7 @@ void ChartingState::addAssetsUI(const rt::Ref<brindlekit::BkUI>& songTab) {
   const std::vector<std::string> stages = listFile("stageList");
   const std::vector<std::string> noteStyles = listFile("noteStyleList");
 
-  auto assetsTab = rt::make<brindlekit::BkUI>(UI_box.get());
+  auto assetsTab = rt::make<brindlekit::BkUI>(pugi::xml_node(), UI_box.get());
   assetsTab->name = "Assets";
   using brindlekit::BkUIDropDownMenu;
   // A choice stores the list's line at the chosen index (the id) in the chart's key.

@@ -90,7 +90,7 @@ void ChartingState::addSongUI() {
   auto hitSounds = checkBox(10, instVolume->y + 60, "Play hitsounds", false);
   hitSounds->callback = [this, box = hitSounds.get()] { playClaps = box->checked; };
 
-  auto songTab = rt::make<BkUI>(UI_box.get());
+  auto songTab = rt::make<BkUI>(pugi::xml_node(), UI_box.get());
   songTab->name = "Song";
   songTab->add(nameField);
   songTab->add(reset);
@@ -131,7 +131,7 @@ void ChartingState::resetChart() {
 }
 
 void ChartingState::addSectionUI() {
-  auto sectionTab = rt::make<BkUI>(UI_box.get());
+  auto sectionTab = rt::make<BkUI>(pugi::xml_node(), UI_box.get());
   sectionTab->name = "Section";
   const Section* section = currentSection();
   stepperLength = makeStepper(10, 10, 4, 0, 0, 999, 0, section ? section->lengthInSteps : 16, "section_length");
@@ -173,7 +173,7 @@ void ChartingState::swapSection() {
 }
 
 void ChartingState::addNoteUI() {
-  tab_group_note = rt::make<BkUI>(UI_box.get());
+  tab_group_note = rt::make<BkUI>(pugi::xml_node(), UI_box.get());
   tab_group_note->name = "Note";
   writingNotesText = rt::make<brindlekit::BkUIText>(20, 100, 0, "");
   const Section* section = currentSection();
