@@ -26,7 +26,7 @@ class ButtonScreen : public BkUIState {
 
  protected:
   void buildUI() override {
-    _ui = rt::make<BkUI>(this);
+    _ui = rt::make<BkUI>(pugi::xml_node(), this);
     for (const char* name : {"hidden", "shown"}) {
       auto button = rt::make<BkUIButton>(100, name == std::string("hidden") ? 100 : 200, std::string(name));
       button->name = name;
