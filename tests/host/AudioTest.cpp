@@ -21,13 +21,16 @@ double msSince(Clock::time_point start) {
 
 // Runs the device the way the frame loop does (every few ms) until `done` or
 // the time limit; records the positions it sees.
+// With `readTimesMs`, also when each read was made (ms since the start).
 template <class Done>
-std::vector<double> pump(host::AudioSource& source, Done done, double limitMs) {
+std::vector<double> pump(host::AudioSource& source, Done done, double limitMs,
+                         std::vector<double>* readTimesMs = nullptr) {
   std::vector<double> positions;
   auto start = Clock::now();
   while (!done() && msSince(start) < limitMs) {
     host::AudioDevice::instance().update();
     positions.push_back(source.positionMs());
+    if (readTimesMs) readTimesMs->push_back(msSince(start));
     std::this_thread::sleep_for(std::chrono::milliseconds(4));
   }
   return positions;
@@ -94,7 +97,8 @@ TEST_F(AudioTest, LoopsReplayFromTheStartPositionBeforeCompleting) {
   auto start = Clock::now();
   // 200 ms from 100 ms, then twice more: 600 ms in all.
   source->play(100, 2);
-  auto positions = pump(*source, [&] { return completions > 0; }, 4000);
+  std::vector<double> readTimesMs;
+  auto positions = pump(*source, [&] { return completions > 0; }, 4000, &readTimesMs);
   double tookMs = msSince(start);
 
   EXPECT_EQ(completions, 1);
@@ -106,7 +110,12 @@ TEST_F(AudioTest, LoopsReplayFromTheStartPositionBeforeCompleting) {
   for (size_t i = 1; i < positions.size(); ++i) {
     if (positions[i] < positions[i - 1] - largestStallCorrectionMs()) {
       ++wraps;
-      EXPECT_LT(positions[i], 200) << "a loop goes back to the start position";
+      // Back at the start position, and no further past it than the time
+      // since the read before allows (a read that comes late on a busy
+      // machine finds the loop that much further on).
+      double sinceLastReadMs = readTimesMs[i] - readTimesMs[i - 1];
+      EXPECT_LT(positions[i], 100 + sinceLastReadMs + largestStallCorrectionMs())
+          << "a loop goes back to the start position";
     }
   }
   EXPECT_EQ(wraps, 2);
