@@ -20,6 +20,7 @@
 #include "brindlekit/addons/ui/BkUIText.h"
 #include "brindlekit/addons/ui/BkUITypedButton.h"
 #include "brindlekit/addons/ui/BkUIWidgetReflection.h"
+#include "brindlekit/addons/ui/UIReflectionSupport.h"
 #include "brindlekit/math/BkPoint.h"
 #include "brindlekit/math/BkRect.h"
 #include "brindlekit/util/BkTimer.h"
@@ -35,12 +36,12 @@ namespace {
 using rt::Args;
 using rt::Dynamic;
 
-Dynamic arg(Args a, size_t i) { return i < a.size() ? a[i] : Dynamic(); }
-template <class T>
-T argOr(Args a, size_t i, T fallback) {
-  const Dynamic value = arg(a, i);
-  return value.isNull() ? fallback : rt::fromDynamic<T>(value);
-}
+using ui_reflection::arg;
+using ui_reflection::argOr;
+using ui_reflection::constant;
+using ui_reflection::optionalText;
+using ui_reflection::registered;
+
 template <class T>
 std::optional<T> optionalArg(Args a, size_t i) {
   const Dynamic value = arg(a, i);
@@ -49,16 +50,6 @@ std::optional<T> optionalArg(Args a, size_t i) {
 }
 Dynamic self(rt::Object& o) { return Dynamic(rt::refOf(&o)); }
 
-template <class C>
-bool registered() {
-  return rt::ClassRegistry::instance().classOf<C>() != nullptr;
-}
-
-// Constants read by name (statics that are not assignable).
-template <auto P>
-auto constant() {
-  return *P;
-}
 
 // Nullable fields (std::optional) read as null when empty.
 template <auto M>
@@ -79,7 +70,6 @@ void writeOptional(rt::Object& o, const Dynamic& d) {
 }
 #define BK_OPTIONAL(Class, member) .accessor(#member, &readOptional<&Class::member>, &writeOptional<&Class::member>)
 
-Dynamic optionalText(const std::optional<std::string>& text) { return text ? Dynamic(*text) : Dynamic(); }
 
 std::vector<std::string> strings(const Dynamic& value) {
   return value.isNull() ? std::vector<std::string>() : rt::fromDynamic<std::vector<std::string>>(value);

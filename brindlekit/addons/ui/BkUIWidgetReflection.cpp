@@ -15,6 +15,7 @@
 #include "brindlekit/addons/ui/BkUIRegion.h"
 #include "brindlekit/addons/ui/BkUITileTest.h"
 #include "brindlekit/addons/ui/BkUITooltipManager.h"
+#include "brindlekit/addons/ui/UIReflectionSupport.h"
 #include "brindlekit/math/BkPoint.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/ClassRegistry.h"
@@ -28,27 +29,18 @@ namespace {
 using rt::Args;
 using rt::Dynamic;
 
-Dynamic arg(Args a, size_t i) { return i < a.size() ? a[i] : Dynamic(); }
-template <class T>
-T argOr(Args a, size_t i, T fallback) {
-  const Dynamic value = arg(a, i);
-  return value.isNull() ? fallback : rt::fromDynamic<T>(value);
-}
+using ui_reflection::arg;
+using ui_reflection::argOr;
+using ui_reflection::constant;
+using ui_reflection::optionalText;
+using ui_reflection::registered;
+
 std::optional<std::string> textArg(Args a, size_t i) {
   const Dynamic value = arg(a, i);
   return value.isNull() ? std::nullopt : std::optional<std::string>(value.toString());
 }
-Dynamic text(const std::optional<std::string>& value) { return value ? Dynamic(*value) : Dynamic(); }
 std::optional<std::string> textOf(const Dynamic& value) {
   return value.isNull() ? std::nullopt : std::optional<std::string>(value.toString());
-}
-template <class C>
-bool registered() {
-  return rt::ClassRegistry::instance().classOf<C>() != nullptr;
-}
-template <auto P>
-auto constant() {
-  return *P;
 }
 template <class F>
 Dynamic run(F&& body) {
@@ -161,13 +153,13 @@ void registerDropDown() {
                            rt::fromDynamic<rt::Ref<BkUI9SliceSprite>>(arg(a, 5)), argOr<T::Buttons>(a, 6, {}));
       })
       .property<&T::skipButtonUpdate, &T::set_skipButtonUpdate>("skipButtonUpdate")
-      .accessor("_selectedId", [](rt::Object& o) { return text(static_cast<T&>(o)._selectedId); },
+      .accessor("_selectedId", [](rt::Object& o) { return optionalText(static_cast<T&>(o)._selectedId); },
                 [](rt::Object& o, const Dynamic& d) { static_cast<T&>(o)._selectedId = textOf(d); })
-      .accessor("_selectedLabel", [](rt::Object& o) { return text(static_cast<T&>(o)._selectedLabel); },
+      .accessor("_selectedLabel", [](rt::Object& o) { return optionalText(static_cast<T&>(o)._selectedLabel); },
                 [](rt::Object& o, const Dynamic& d) { static_cast<T&>(o)._selectedLabel = textOf(d); })
-      .accessor("selectedId", [](rt::Object& o) { return text(static_cast<T&>(o)._selectedId); },
+      .accessor("selectedId", [](rt::Object& o) { return optionalText(static_cast<T&>(o)._selectedId); },
                 [](rt::Object& o, const Dynamic& d) { static_cast<T&>(o).set_selectedId(textOf(d)); })
-      .accessor("selectedLabel", [](rt::Object& o) { return text(static_cast<T&>(o)._selectedLabel); },
+      .accessor("selectedLabel", [](rt::Object& o) { return optionalText(static_cast<T&>(o)._selectedLabel); },
                 [](rt::Object& o, const Dynamic& d) { static_cast<T&>(o).set_selectedLabel(textOf(d)); })
       .field<&T::header>("header")
       .field<&T::list>("list")
@@ -273,7 +265,7 @@ void registerSmallWidgets() {
                              argOr<double>(a, 3, 16));
         })
         .field<&T::broadcastToBkUI>("broadcastToBkUI")
-        .accessor("name", [](rt::Object& o) { return text(static_cast<T&>(o).name); },
+        .accessor("name", [](rt::Object& o) { return optionalText(static_cast<T&>(o).name); },
                   [](rt::Object& o, const Dynamic& d) { static_cast<T&>(o).name = textOf(d); })
         .method("resize", [](T& t, Args a) {
           return run([&] { t.resize(argOr<double>(a, 0, 0), argOr<double>(a, 1, 0)); });
@@ -295,7 +287,7 @@ void registerBar() {
                            rt::fromDynamic<rt::Ref<rt::Object>>(arg(a, 5)), argOr<std::string>(a, 6, ""),
                            argOr<double>(a, 7, 0), argOr<double>(a, 8, 100), argOr<bool>(a, 9, false));
       })
-      .accessor("name", [](rt::Object& o) { return text(static_cast<T&>(o).name); },
+      .accessor("name", [](rt::Object& o) { return optionalText(static_cast<T&>(o).name); },
                 [](rt::Object& o, const Dynamic& d) { static_cast<T&>(o).name = textOf(d); })
       .property<&T::style, &T::set_style>("style")
       .property<&T::params, &T::set_params>("params")
@@ -319,9 +311,9 @@ void registerAnchors() {
           return rt::make<T>(argOr<double>(a, 0, 0), textArg(a, 1), textArg(a, 2));
         })
         .field<&T::offset>("offset")
-        .accessor("side", [](rt::Object& o) { return text(static_cast<T&>(o).side); },
+        .accessor("side", [](rt::Object& o) { return optionalText(static_cast<T&>(o).side); },
                   [](rt::Object& o, const Dynamic& d) { static_cast<T&>(o).side = textOf(d); })
-        .accessor("flush", [](rt::Object& o) { return text(static_cast<T&>(o).flush); },
+        .accessor("flush", [](rt::Object& o) { return optionalText(static_cast<T&>(o).flush); },
                   [](rt::Object& o, const Dynamic& d) { static_cast<T&>(o).flush = textOf(d); });
   }
   if (registered<Anchor>()) return;
@@ -351,7 +343,7 @@ void registerAnchors() {
                 return Dynamic(t.getFlipped(argOr<bool>(a, 0, false), argOr<bool>(a, 1, false),
                                             rt::fromDynamic<rt::Ref<Anchor>>(arg(a, 2))));
               })
-      .method("flipAnchorSide", [](T&, Args a) { return text(T::flipAnchorSide(textArg(a, 0))); })
+      .method("flipAnchorSide", [](T&, Args a) { return optionalText(T::flipAnchorSide(textArg(a, 0))); })
       .method("clone", [](T& t, Args) { return Dynamic(t.clone()); })
       .method("destroy", [](T& t, Args) { return run([&] { t.destroy(); }); });
 }

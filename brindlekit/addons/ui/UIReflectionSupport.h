@@ -1,0 +1,40 @@
+#pragma once
+// Readers shared by the toolkit's by-name registrations: call arguments
+// that may be missing or null, nullable texts, and the check that keeps a
+// registration from running twice.
+#include <cstddef>
+#include <optional>
+#include <string>
+
+#include "runtime/ClassRegistry.h"
+#include "runtime/Convert.h"
+#include "runtime/Dynamic.h"
+#include "runtime/Function.h"
+
+namespace brindlekit::ui_reflection {
+
+// A call may pass fewer arguments than the function takes: the rest read as null.
+inline rt::Dynamic arg(rt::Args a, size_t i) { return i < a.size() ? a[i] : rt::Dynamic(); }
+
+template <class T>
+T argOr(rt::Args a, size_t i, T fallback) {
+  const rt::Dynamic value = arg(a, i);
+  return value.isNull() ? fallback : rt::fromDynamic<T>(value);
+}
+
+inline rt::Dynamic optionalText(const std::optional<std::string>& text) {
+  return text ? rt::Dynamic(*text) : rt::Dynamic();
+}
+
+template <class C>
+bool registered() {
+  return rt::ClassRegistry::instance().classOf<C>() != nullptr;
+}
+
+// Constants read by name (statics that are not assignable).
+template <auto P>
+auto constant() {
+  return *P;
+}
+
+}  // namespace brindlekit::ui_reflection
