@@ -1,3 +1,5 @@
+include(${CMAKE_CURRENT_LIST_DIR}/PrecompiledHeaders.cmake)
+
 # beatwick_layer(<target> <folder> DEPS <libs...> [EXCLUDE <files...>])
 # Builds one layer as a static library from every .cpp below <folder>.
 function(beatwick_layer target folder)
@@ -10,6 +12,7 @@ function(beatwick_layer target folder)
     add_library(${target} STATIC ${sources})
     target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
     target_link_libraries(${target} PUBLIC ${LAYER_DEPS})
+    beatwick_precompile(${target})
   else()
     add_library(${target} INTERFACE)
     target_include_directories(${target} INTERFACE ${CMAKE_SOURCE_DIR})
@@ -27,6 +30,11 @@ function(beatwick_test_suite layer)
   target_link_libraries(test_${layer} PRIVATE ${layer} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(test_${layer} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   set_target_properties(test_${layer} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+  # A test body runs once per case: optimising it buys nothing and costs about
+  # half of the suite's compile time. The code under test keeps the build's
+  # own level, and the sanitizers stay on for both.
+  target_compile_options(test_${layer} PRIVATE $<$<CONFIG:Debug>:-O0>)
+  beatwick_precompile(test_${layer} TESTS)
   add_test(NAME ${layer} COMMAND test_${layer} --gtest_brief=1
            WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
   set_tests_properties(${layer} PROPERTIES

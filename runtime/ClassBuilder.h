@@ -23,7 +23,9 @@
 //
 // Reading and writing by name then goes through rt::Reflect (Reflect.h); hot
 // paths resolve a member once into an rt::PropertyAccessor.
+#include <functional>
 #include <span>
+#include <string_view>
 #include <tuple>
 #include <type_traits>
 #include <typeindex>
@@ -174,6 +176,103 @@ Dynamic callStatic(Args args) {
 template <auto X>
 constexpr bool isNull = std::is_same_v<decltype(X), std::nullptr_t>;
 
+// The thunks of one member as a constant table. A registration line passes its
+// table and its name to one function compiled once (ClassBuilder.cpp), so the
+// thousands of lines that register members compile to calls, not to a Member
+// built, moved and destroyed in place.
+struct MemberThunks {
+  Dynamic (*readStorage)(Object&) = nullptr;
+  void (*writeStorage)(Object&, const Dynamic&) = nullptr;
+  Dynamic (*getter)(Object&) = nullptr;
+  void (*setter)(Object&, const Dynamic&) = nullptr;
+  double (*getFloat)(Object&) = nullptr;
+  void (*setFloat)(Object&, double) = nullptr;
+  Dynamic (*invoke)(Object&, Args) = nullptr;
+  Dynamic (*readStatic)() = nullptr;
+  void (*writeStatic)(const Dynamic&) = nullptr;
+};
+
+void addMember(ClassInfo& info, std::string_view name, Member::Kind kind, const MemberThunks& thunks);
+void addMethod(ClassInfo& info, std::string_view name, std::function<Dynamic(Object&, Args)> body);
+void addStaticMethod(ClassInfo& info, std::string_view name, Function::Body body);
+void addStaticFunction(ClassInfo& info, std::string_view name, Dynamic (*body)(Args));
+void setFactory(ClassInfo& info, Ref<Object> (*make)(Args));
+
+template <auto F>
+constexpr MemberThunks storageThunks() {
+  using Field = FieldThunks<F>;
+  MemberThunks thunks;
+  thunks.readStorage = &Field::read;
+  thunks.writeStorage = &Field::write;
+  if constexpr (isNumber<typename Field::T>) {
+    thunks.getFloat = &Field::readFloat;
+    thunks.setFloat = &Field::writeFloat;
+  }
+  return thunks;
+}
+
+// The numeric fast path must go through the accessors too, or it would skip a
+// setter; a non-numeric accessor leaves no fast path at all.
+template <auto Getter, auto Setter>
+constexpr MemberThunks withAccessors(MemberThunks thunks) {
+  if constexpr (!isNull<Getter>) {
+    using G = GetterThunks<Getter>;
+    thunks.getter = &G::read;
+    if constexpr (isNumber<typename G::T>) {
+      thunks.getFloat = &G::readFloat;
+    } else {
+      thunks.getFloat = nullptr;
+    }
+  }
+  if constexpr (!isNull<Setter>) {
+    using S = SetterThunks<Setter>;
+    thunks.setter = &S::write;
+    if constexpr (isNumber<typename S::T>) {
+      thunks.setFloat = &S::writeFloat;
+    } else {
+      thunks.setFloat = nullptr;
+    }
+  }
+  return thunks;
+}
+
+template <auto F>
+inline constexpr MemberThunks fieldTable = storageThunks<F>();
+
+template <auto Storage, auto Setter, auto Getter>
+inline constexpr MemberThunks propertyTable = withAccessors<Getter, Setter>(storageThunks<Storage>());
+
+template <auto Getter, auto Setter>
+inline constexpr MemberThunks accessorTable = withAccessors<Getter, Setter>(MemberThunks());
+
+template <auto M>
+inline constexpr MemberThunks methodTable = [] {
+  MemberThunks thunks;
+  thunks.invoke = &MethodThunk<M>::invoke;
+  return thunks;
+}();
+
+template <auto P>
+inline constexpr MemberThunks staticFieldTable = [] {
+  MemberThunks thunks;
+  thunks.readStatic = &StaticFieldThunks<P>::read;
+  thunks.writeStatic = &StaticFieldThunks<P>::write;
+  return thunks;
+}();
+
+template <auto Getter, auto Setter>
+inline constexpr MemberThunks staticAccessorTable = [] {
+  MemberThunks thunks;
+  thunks.readStatic = &StaticGetterThunk<Getter>::read;
+  if constexpr (!isNull<Setter>) thunks.writeStatic = &StaticSetterThunk<Setter>::write;
+  return thunks;
+}();
+
+// A lambda without captures needs no std::function of its own: it becomes
+// one plain function, and every such member shares one kind of std::function.
+template <class L>
+constexpr bool isPlainLambda = std::is_empty_v<L> && std::is_default_constructible_v<L>;
+
 }  // namespace reflection_detail
 
 template <class C, class Base = void>
@@ -188,108 +287,89 @@ class ClassBuilder {
   // Creation by name with the constructor taking these parameter types.
   template <class... A>
   ClassBuilder& constructor() {
-    info_.setFactory([](Args args) -> Ref<Object> {
-      return construct<A...>(args, std::index_sequence_for<A...>());
-    });
+    reflection_detail::setFactory(info_, &construct<A...>);
     return *this;
   }
-  ClassBuilder& factory(ClassInfo::Factory make) {
-    info_.setFactory(std::move(make));
+  template <class Make>
+  ClassBuilder& factory(Make make) {
+    if constexpr (reflection_detail::isPlainLambda<Make>) {
+      reflection_detail::setFactory(info_, [](Args args) -> Ref<Object> { return Make()(args); });
+    } else {
+      info_.setFactory(ClassInfo::Factory(std::move(make)));
+    }
     return *this;
   }
 
   // A plain field: read and written directly, by either kind of access.
   template <auto F>
-  ClassBuilder& field(std::string name) {
-    using Thunks = reflection_detail::FieldThunks<F>;
-    Member m = named(std::move(name), Member::Kind::Field);
-    m.readStorage = &Thunks::read;
-    m.writeStorage = &Thunks::write;
-    if constexpr (reflection_detail::isNumber<typename Thunks::T>) {
-      m.getFloat = &Thunks::readFloat;
-      m.setFloat = &Thunks::writeFloat;
-    }
-    info_.addMember(std::move(m));
-    return *this;
+  ClassBuilder& field(std::string_view name) {
+    return add(name, Member::Kind::Field, reflection_detail::fieldTable<F>);
   }
 
   // A stored field with a setter (and optionally a getter): a property write
   // runs the setter, a field write stores directly.
   template <auto Storage, auto Setter, auto Getter = nullptr>
-  ClassBuilder& property(std::string name) {
-    using Field = reflection_detail::FieldThunks<Storage>;
-    Member m = named(std::move(name), Member::Kind::Property);
-    m.readStorage = &Field::read;
-    m.writeStorage = &Field::write;
-    if constexpr (reflection_detail::isNumber<typename Field::T>) {
-      m.getFloat = &Field::readFloat;
-      m.setFloat = &Field::writeFloat;
-    }
-    addAccessors<Getter, Setter>(m);
-    info_.addMember(std::move(m));
-    return *this;
+  ClassBuilder& property(std::string_view name) {
+    return add(name, Member::Kind::Property, reflection_detail::propertyTable<Storage, Setter, Getter>);
   }
 
   // A computed property: get_<name> and, unless read-only, set_<name>.
   template <auto Getter, auto Setter = nullptr>
-  ClassBuilder& accessor(std::string name) {
-    Member m = named(std::move(name), Member::Kind::Property);
-    addAccessors<Getter, Setter>(m);
-    info_.addMember(std::move(m));
-    return *this;
+  ClassBuilder& accessor(std::string_view name) {
+    return add(name, Member::Kind::Property, reflection_detail::accessorTable<Getter, Setter>);
   }
 
   // A computed property whose value converts by hand (lists, optional
   // values): the functions receive the object as an rt::Object of this class.
-  ClassBuilder& accessor(std::string name, Dynamic (*get)(Object&), void (*set)(Object&, const Dynamic&) = nullptr) {
-    Member m = named(std::move(name), Member::Kind::Property);
-    m.getter = get;
-    m.setter = set;
-    info_.addMember(std::move(m));
-    return *this;
+  ClassBuilder& accessor(std::string_view name, Dynamic (*get)(Object&),
+                         void (*set)(Object&, const Dynamic&) = nullptr) {
+    reflection_detail::MemberThunks thunks;
+    thunks.getter = get;
+    thunks.setter = set;
+    return add(name, Member::Kind::Property, thunks);
   }
 
   template <auto M>
-  ClassBuilder& method(std::string name) {
-    Member m = named(std::move(name), Member::Kind::Method);
-    m.invoke = &reflection_detail::MethodThunk<M>::invoke;
-    info_.addMember(std::move(m));
-    return *this;
+  ClassBuilder& method(std::string_view name) {
+    return add(name, Member::Kind::Method, reflection_detail::methodTable<M>);
   }
-  ClassBuilder& method(std::string name, std::function<Dynamic(C&, Args)> body) {
-    Member m = named(std::move(name), Member::Kind::Method);
-    m.invoke = [body = std::move(body)](Object& o, Args args) { return body(static_cast<C&>(o), args); };
-    info_.addMember(std::move(m));
-    return *this;
+  // A method written as a lambda taking the object (C&) and the arguments.
+  template <class Body>
+  ClassBuilder& method(std::string_view name, Body body) {
+    if constexpr (reflection_detail::isPlainLambda<Body>) {
+      reflection_detail::MemberThunks thunks;
+      thunks.invoke = [](Object& o, Args args) -> Dynamic { return Body()(static_cast<C&>(o), args); };
+      return add(name, Member::Kind::Method, thunks);
+    } else {
+      std::function<Dynamic(C&, Args)> typed(std::move(body));
+      reflection_detail::addMethod(info_, name, [typed = std::move(typed)](Object& o, Args args) {
+        return typed(static_cast<C&>(o), args);
+      });
+      return *this;
+    }
   }
 
   // A static variable: .staticField<&BkG::elapsed>("elapsed").
   template <auto P>
-  ClassBuilder& staticField(std::string name) {
-    Member m = named(std::move(name), Member::Kind::StaticField);
-    m.readStatic = &reflection_detail::StaticFieldThunks<P>::read;
-    m.writeStatic = &reflection_detail::StaticFieldThunks<P>::write;
-    info_.addMember(std::move(m));
-    return *this;
+  ClassBuilder& staticField(std::string_view name) {
+    return add(name, Member::Kind::StaticField, reflection_detail::staticFieldTable<P>);
   }
   template <auto Getter, auto Setter = nullptr>
-  ClassBuilder& staticAccessor(std::string name) {
-    Member m = named(std::move(name), Member::Kind::StaticField);
-    m.readStatic = &reflection_detail::StaticGetterThunk<Getter>::read;
-    if constexpr (!reflection_detail::isNull<Setter>) {
-      m.writeStatic = &reflection_detail::StaticSetterThunk<Setter>::write;
-    }
-    info_.addMember(std::move(m));
-    return *this;
+  ClassBuilder& staticAccessor(std::string_view name) {
+    return add(name, Member::Kind::StaticField, reflection_detail::staticAccessorTable<Getter, Setter>);
   }
   template <auto F>
-  ClassBuilder& staticMethod(std::string name) {
-    return staticMethod(std::move(name), &reflection_detail::callStatic<F>);
+  ClassBuilder& staticMethod(std::string_view name) {
+    reflection_detail::addStaticFunction(info_, name, &reflection_detail::callStatic<F>);
+    return *this;
   }
-  ClassBuilder& staticMethod(std::string name, Function::Body body) {
-    Member m = named(std::move(name), Member::Kind::StaticMethod);
-    m.staticFunction = Function::closure(std::move(body));
-    info_.addMember(std::move(m));
+  template <class Body>
+  ClassBuilder& staticMethod(std::string_view name, Body body) {
+    if constexpr (reflection_detail::isPlainLambda<Body>) {
+      reflection_detail::addStaticFunction(info_, name, [](Args args) -> Dynamic { return Body()(args); });
+    } else {
+      reflection_detail::addStaticMethod(info_, name, Function::Body(std::move(body)));
+    }
     return *this;
   }
 
@@ -307,40 +387,18 @@ class ClassBuilder {
     }
   }
 
+  template <class... A>
+  static Ref<Object> construct(Args args) {
+    return constructFrom<A...>(args, std::index_sequence_for<A...>());
+  }
   template <class... A, size_t... I>
-  static Ref<Object> construct([[maybe_unused]] Args args, std::index_sequence<I...>) {
+  static Ref<Object> constructFrom([[maybe_unused]] Args args, std::index_sequence<I...>) {
     return make<C>(fromDynamic<A>(reflection_detail::argAt(args, I))...);
   }
 
-  static Member named(std::string name, Member::Kind kind) {
-    Member m;
-    m.name = std::move(name);
-    m.kind = kind;
-    return m;
-  }
-
-  template <auto Getter, auto Setter>
-  static void addAccessors(Member& m) {
-    // The numeric fast path must go through the accessors too, or it would
-    // skip a setter; a non-numeric accessor leaves no fast path at all.
-    if constexpr (!reflection_detail::isNull<Getter>) {
-      using G = reflection_detail::GetterThunks<Getter>;
-      m.getter = &G::read;
-      if constexpr (reflection_detail::isNumber<typename G::T>) {
-        m.getFloat = &G::readFloat;
-      } else {
-        m.getFloat = nullptr;
-      }
-    }
-    if constexpr (!reflection_detail::isNull<Setter>) {
-      using S = reflection_detail::SetterThunks<Setter>;
-      m.setter = &S::write;
-      if constexpr (reflection_detail::isNumber<typename S::T>) {
-        m.setFloat = &S::writeFloat;
-      } else {
-        m.setFloat = nullptr;
-      }
-    }
+  ClassBuilder& add(std::string_view name, Member::Kind kind, const reflection_detail::MemberThunks& thunks) {
+    reflection_detail::addMember(info_, name, kind, thunks);
+    return *this;
   }
 
   ClassInfo& info_;
