@@ -82,6 +82,7 @@ measure() {
     exit 1
   fi
   command -v /usr/bin/time >/dev/null || { echo "Needs /usr/bin/time (package time)" >&2; exit 1; }
+  mkdir -p "$(dirname "$build_dir")"
   local time_file=$build_dir.time
   echo "Load before: $(cut -d' ' -f1-3 /proc/loadavg)"
   CCACHE_DISABLE=1 BEATWICK_TEST_BUILD_DIR=$build_dir \
