@@ -27,31 +27,35 @@ usage() {
 report() {
   local log=$1 time_file=${2:-}
   [ -f "$log" ] || { echo "No compile log at $log" >&2; exit 1; }
-  # A log may hold several builds: keep the latest entry of each output.
+  # A log may hold several builds: keep the latest entry of each step. A step
+  # with several outputs (a generator's stamp and files) is logged once per
+  # output with the same times and command hash, and counted once.
   awk -F'\t' '
     NR == 1 { next }
-    { duration[$4] = ($2 - $1) / 1000.0 }
-    END { for (out in duration) printf "%.3f\t%s\n", duration[out], out }' "$log" | sort -rn >"$tmp/steps"
+    { step = $1 SUBSEP $2 SUBSEP $5; latest[$4] = step; duration[step] = ($2 - $1) / 1000.0; name[step] = $4 }
+    END {
+      for (out in latest) { step = latest[out]; if (!(step in seen)) { seen[step] = 1; printf "%.3f\t%s\n", duration[step], name[step] } }
+    }' "$log" | sort -rn >"$tmp/steps"
 
   awk -F'\t' '
     function area(out) {
-      if (out ~ /test_[a-z_]+\.dir\//) return "tests"
-      if (out ~ /\.dir\/(runtime|host|display|brindlekit|source)\//) {
-        match(out, /\.dir\/[a-z]+\//); return substr(out, RSTART + 5, RLENGTH - 6)
-      }
-      if (out ~ /\.o$/) return "other units"
-      return "links and generators"
+      if (match(out, /CMakeFiles\/[^\/]+\.dir\//)) return substr(out, RSTART + 11, RLENGTH - 16)
+      if (out ~ /\.stamp$|\.cpp$/) return "(generators)"
+      return "(links)"
     }
     {
       total += $1; n++
       a = area($2); seconds[a] += $1; count[a]++
       if ($2 ~ /\.o$/) { units++; unitSeconds += $1 }
+      if ($2 ~ /test_[a-z_]+\.dir\//) testSeconds += $1
     }
     END {
       printf "Build steps: %d (%d compiled units)\n", n, units
-      printf "Time of all steps: %.0f s (compiles %.0f s, average unit %.1f s)\n", total, unitSeconds, units ? unitSeconds / units : 0
-      printf "\n%-22s %6s %9s %6s\n", "area", "steps", "seconds", "share"
-      for (a in seconds) printf "%-22s %6d %9.0f %5.1f%%\n", a, count[a], seconds[a], 100 * seconds[a] / total | "sort -k3 -rn"
+      printf "Time of all steps: %.0f s (compiles %.0f s, average unit %.1f s; test units %.0f s, %.0f%%)\n",
+        total, unitSeconds, units ? unitSeconds / units : 0, testSeconds, total ? 100 * testSeconds / total : 0
+      print "(Each step is timed by the clock: on a loaded machine a step takes longer than its CPU time.)"
+      printf "\n%-24s %6s %9s %6s\n", "target", "steps", "seconds", "share"
+      for (a in seconds) printf "%-24s %6d %9.0f %5.1f%%\n", a, count[a], seconds[a], 100 * seconds[a] / total | "sort -k3 -rn"
       close("sort -k3 -rn")
     }' "$tmp/steps"
 
@@ -63,11 +67,12 @@ report() {
     [ -f "$time_file" ] || { echo "No time output at $time_file" >&2; exit 1; }
     echo
     awk -F': ' '
-      /User time \(seconds\)/ { user = $2 }
-      /System time \(seconds\)/ { system = $2 }
+      /User time \(seconds\)/ { userSeconds = $2 }
+      /System time \(seconds\)/ { systemSeconds = $2 }
       /Elapsed \(wall clock\) time/ { wall = $NF }
       END {
-        printf "Whole run: CPU %.0f s (user %.0f + system %.0f), wall %s\n", user + system, user, system, wall
+        printf "Whole run: CPU %.0f s (user %.0f + system %.0f), wall %s\n",
+          userSeconds + systemSeconds, userSeconds, systemSeconds, wall
       }' "$time_file"
   fi
 }
