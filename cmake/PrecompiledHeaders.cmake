@@ -10,10 +10,11 @@
 # BEATWICK_PCH=OFF builds without, to check that.
 option(BEATWICK_PCH "Precompile the common headers" ON)
 
+# Not <filesystem> (nor the stream headers): it brings std::quoted, which
+# argument-dependent lookup prefers to a unit's own quoted(std::string_view).
 set(BEATWICK_PCH_HEADERS
-  <algorithm> <array> <chrono> <cmath> <cstdint> <cstring> <deque> <filesystem> <functional> <limits> <map>
-  <memory> <optional> <ostream> <set> <span> <sstream> <string> <string_view> <tuple> <typeindex>
-  <unordered_map> <utility> <variant> <vector>)
+  <algorithm> <array> <cmath> <cstdint> <cstring> <deque> <functional> <limits> <map> <memory> <optional>
+  <set> <span> <string> <string_view> <tuple> <typeindex> <unordered_map> <utility> <variant> <vector>)
 
 function(beatwick_precompile target)
   cmake_parse_arguments(PCH "TESTS" "" "" ${ARGN})
