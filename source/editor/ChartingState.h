@@ -168,6 +168,7 @@ class ChartingState : public MusicBeatState {
   void playHitSounds();
   void advanceSectionWhilePlaying();
   void mouseOnGrid();
+  void moveCursorToPointer();
   bool mouseInGrid() const;
   void commandKeys();
   void sectionKeys();

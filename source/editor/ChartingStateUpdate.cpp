@@ -159,6 +159,10 @@ bool ChartingState::mouseInGrid() const {
 
 void ChartingState::mouseOnGrid() {
   if (!BkG::mouse) return;
+  // The cursor goes to the pointer before the click is handled: a click
+  // arriving in the same frame as the move must place its note in the row
+  // under the pointer, not in the row the cursor was left in last frame.
+  moveCursorToPointer();
   if (BkG::mouse->get_justPressed()) {
     if (BkG::mouse->overlaps(curRenderedNotes.get())) {
       const bool select = held(BkKey::CONTROL);
@@ -177,6 +181,10 @@ void ChartingState::mouseOnGrid() {
       addNote();
     }
   }
+}
+
+void ChartingState::moveCursorToPointer() {
+  // Outside the grid the cursor stays where it was.
   if (!mouseInGrid()) return;
   dummyArrow->set_x(std::floor(BkG::mouse->x / GRID_SIZE) * GRID_SIZE);
   dummyArrow->set_y(held(BkKey::SHIFT) ? BkG::mouse->y : std::floor(BkG::mouse->y / GRID_SIZE) * GRID_SIZE);
