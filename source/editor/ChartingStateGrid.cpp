@@ -291,7 +291,12 @@ void ChartingState::renderNote(const SectionNote& entry) {
   curRenderedNotes->add(note);
   if (entry.sustainLength <= 0) return;
   auto bar = rt::make<BkSprite>(note->x + GRID_SIZE * 0.5, note->y + GRID_SIZE);
-  const double height = BkMath::remapToRange(entry.sustainLength, 0, sectionTime, 0, gridBG->get_height());
+  double height = BkMath::remapToRange(entry.sustainLength, 0, sectionTime, 0, gridBG->get_height());
+  // The camera follows the strum line, which stays on the grid, so nothing
+  // further than a screen below the grid is ever seen: a longer hold is drawn
+  // that far, not as a bitmap of millions of rows (a chart may hold for days).
+  const double reach = gridBG->y + gridBG->get_height() + BkG::height - bar->y;
+  if (!(height < reach)) height = reach;
   bar->makeGraphic(8, std::max(static_cast<int32_t>(std::floor(height)), 1));
   curRenderedSustains->add(bar);
 }

@@ -9,6 +9,7 @@
 #include "brindlekit/util/BkSave.h"
 #include "runtime/Json.h"
 #include "source/editor/ChartingState.h"
+#include "tests/runtime/FaultCases.h"
 #include "tests/source/editor/EditorTestSupport.h"
 
 namespace beatwick::test {
@@ -290,6 +291,22 @@ TEST_F(ChartingStateTest, DamagedChartsOpenAndStayEditable) {
     for (const Section& s : charting._song->notes) notesAfter += s.sectionNotes.size();
     EXPECT_EQ(notesAfter, notesBefore + 1) << "nothing lost, the click added one";
   }
+}
+
+TEST_F(ChartingStateTest, AHoldOfAHundredMillionMillisecondsIsDrawnAsFarAsTheViewReachesAndKept) {
+  auto chart = Song::parseJSONshit(faulttest::text("chart-huge-sustain.json"));
+  ChartingState& charting = open(chart);
+  ASSERT_EQ(charting.curRenderedSustains->length, 1);
+  const brindlekit::BkSprite& bar = *charting.curRenderedSustains->at(0);
+  const Note& note = *charting.curRenderedNotes->at(0);
+  EXPECT_DOUBLE_EQ(bar.y, note.y + 40) << "the bar starts one cell below its note";
+  const double gridBottom = charting.gridBG->y + charting.gridBG->get_height();
+  EXPECT_GT(bar.y + bar.get_height(), gridBottom + BkG::height / 2.0) << "it runs on past what the view shows";
+  EXPECT_LE(bar.y + bar.get_height(), gridBottom + BkG::height) << "but no further";
+  tap(SDLK_d);
+  tap(SDLK_a);
+  clickCell(3, 2);
+  EXPECT_EQ(entriesOf(0), (Entries{{1000, 0, 1e8}, {300, 3, 0}})) << "the hold itself is kept as it is";
 }
 
 TEST_F(ChartingStateTest, ADamagedOrMissingAutosaveIsRefusedAndAGoodOneReopensTheEditor) {
