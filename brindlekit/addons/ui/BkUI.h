@@ -30,9 +30,11 @@
 #include "brindlekit/addons/ui/Rounding.h"
 #include "brindlekit/addons/ui/interfaces/IEventGetter.h"
 #include "brindlekit/addons/ui/interfaces/IHasParams.h"
+#include "runtime/AnonObject.h"
 
 namespace brindlekit {
 
+class Anchor;
 class BkPoint;
 class BkState;
 class BkText;
@@ -228,6 +230,11 @@ class BkUI : public BkUIGroup, public IEventGetter {
   rt::Ref<BorderDef> _loadBorder(pugi::xml_node data);
   rt::Ref<FontDef> _loadFontDef(pugi::xml_node data);
   std::optional<std::string> _loadFontFace(pugi::xml_node data);
+  // Font names, sizes and files through the open screen's localisation
+  // provider (when there is one), then the path rules of U.
+  static std::string font(const std::string& str, const std::string& style = "", const std::string& extension = ".ttf");
+  static int32_t fontSize(const std::string& str, int32_t size);
+  static std::string fontStr(const std::string& str, const std::string& style = "");
   rt::Ref<ButtonLabelStyle> getLabelStyleFromData(pugi::xml_node data);
   rt::Ref<ButtonLabelStyle> getLabelStyleFromDefinition(const std::string& key, bool recursive = true);
 
@@ -250,6 +257,17 @@ class BkUI : public BkUIGroup, public IEventGetter {
   rt::Ref<BkSprite> _loadTileTest(pugi::xml_node data);
   // The widget lists a `cursor` element names, for the keyboard cursor.
   void _loadCursor(pugi::xml_node data);
+
+  // ---- tooltips ----
+  // Registers the tooltip of the element's `tooltip` child (if any) with the
+  // open UI screen's tooltip manager; a check box's goes to its label button.
+  void _loadTooltip(BkSprite* thing, pugi::xml_node data);
+  // The record of a `tooltip` element merged with "default:tooltip" and its
+  // own "use_def": title, body, anchor and style, read by name.
+  rt::Ref<rt::AnonObject> _loadTooltipData(pugi::xml_node tNode);
+  void _loadTooltipText(pugi::xml_node tNode, const std::string& fieldName, rt::AnonObject& tooltip);
+  void _loadTooltipStyle(pugi::xml_node tNode, rt::AnonObject& tooltip);
+  rt::Ref<Anchor> _loadAnchor(pugi::xml_node data);
 
   // ---- fields ----
   bool do_safe_input_delay = true;

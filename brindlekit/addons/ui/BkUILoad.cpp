@@ -232,6 +232,7 @@ void BkUI::_loadSub(pugi::xml_node data, int32_t depth) {
       const std::string tags = U::xml_str(data, "tags");
       if (!tags.empty()) _addTags(U::split(tags, ','), name);
     }
+    _loadTooltip(thing.get(), data);
     if (target) {
       target->add(thing);
     } else {

@@ -8,6 +8,10 @@
 #include "brindlekit/addons/ui/BkUIButton.h"
 #include "brindlekit/addons/ui/BkUICheckBox.h"
 #include "brindlekit/addons/ui/BkUIList.h"
+#include "brindlekit/addons/ui/BkUIText.h"
+#include "brindlekit/addons/ui/CheckStyle.h"
+#include "brindlekit/text/BkTextAlign.h"
+#include "display/text/TextField.h"
 #include "brindlekit/graphics/BkGraphic.h"
 #include "brindlekit/math/BkPoint.h"
 #include "runtime/DynamicArray.h"
@@ -56,6 +60,8 @@ void BkUIRadioGroup::destroy() {
   _ids.clear();
   _labels.clear();
   callback = nullptr;
+  activeStyle = nullptr;
+  inactiveStyle = nullptr;
   // The group destroys its inner list, and the list its radios.
   BkUIGroup::destroy();
   _list = nullptr;
@@ -122,6 +128,10 @@ void BkUIRadioGroup::_refreshRadios() {
       if (!_list_radios.empty()) {
         const rt::Ref<BkUICheckBox>& first = _list_radios[0];
         radio->button->copyStyle(*first->button);
+        if (!activeStyle) {
+          activeStyle = makeActiveStyle();
+          updateActives();
+        }
         radio->button->set_width(first->button->get_width());
         radio->button->set_height(first->button->get_height());
         radio->set_textX(first->textX);
@@ -147,8 +157,39 @@ void BkUIRadioGroup::_refreshRadios() {
 
 void BkUIRadioGroup::updateActives() {
   for (size_t i = 0; i < _list_radios.size(); ++i) {
-    _list_radios[i]->set_active(i < _list_active.size() && _list_active[i]);
+    BkUICheckBox& radio = *_list_radios[i];
+    const bool enabled = i < _list_active.size() && _list_active[i];
+    radio.set_active(enabled);
+    const rt::Ref<CheckStyle>& style = enabled ? activeStyle : inactiveStyle;
+    if (style) style->applyToCheck(radio);
   }
+}
+
+rt::Ref<CheckStyle> BkUIRadioGroup::styleOfLabel(const BkText& label) {
+  std::optional<display::TextFormatAlign> align;
+  if (label.textField) align = label.textField->defaultTextFormat()->align;
+  auto border = rt::make<BorderDef>(label.borderStyle, label.borderColor, label.borderSize, label.borderQuality);
+  return rt::make<CheckStyle>(0xFFFFFFu, FontDef::copyFromBkText(label), BkTextAlign::fromOpenFL(align), label.color,
+                              border);
+}
+
+rt::Ref<CheckStyle> BkUIRadioGroup::makeActiveStyle() const {
+  if (_list_radios.empty()) return nullptr;
+  const BkUICheckBox& first = *_list_radios[0];
+  rt::Ref<BkUIText> label = first.button ? first.button->getLabel() : nullptr;
+  return label ? styleOfLabel(*label) : nullptr;
+}
+
+const rt::Ref<CheckStyle>& BkUIRadioGroup::set_activeStyle(rt::Ref<CheckStyle> style) {
+  activeStyle = std::move(style);
+  updateActives();
+  return activeStyle;
+}
+
+const rt::Ref<CheckStyle>& BkUIRadioGroup::set_inactiveStyle(rt::Ref<CheckStyle> style) {
+  inactiveStyle = std::move(style);
+  updateActives();
+  return inactiveStyle;
 }
 
 bool BkUIRadioGroup::updateLabel(int32_t index, const std::string& label) {

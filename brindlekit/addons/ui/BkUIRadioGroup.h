@@ -16,7 +16,9 @@
 
 namespace brindlekit {
 
+class BkText;
 class BkUICheckBox;
+class CheckStyle;
 class BkUIList;
 class BkUITypedButton;
 
@@ -46,6 +48,14 @@ class BkUIRadioGroup : public BkUIGroup, public IHasParams, public IBkUIClickabl
   void show(bool value);
   void setRadioActive(int32_t index, bool value);
   void updateActives();
+  // The look of the first radio's label, as the style of enabled radios
+  // (white check); null without radios.
+  rt::Ref<CheckStyle> makeActiveStyle() const;
+  // A check style copied from a label: its font, alignment, colour and
+  // border, with a white check.
+  static rt::Ref<CheckStyle> styleOfLabel(const BkText& label);
+  const rt::Ref<CheckStyle>& set_activeStyle(rt::Ref<CheckStyle> style);
+  const rt::Ref<CheckStyle>& set_inactiveStyle(rt::Ref<CheckStyle> style);
   bool get_clickable() const { return _clickable; }
   bool set_clickable(bool value);
   bool set_skipButtonUpdate(bool value) override;
@@ -63,6 +73,11 @@ class BkUIRadioGroup : public BkUIGroup, public IHasParams, public IBkUIClickabl
   bool _onClick(BkUICheckBox* checkBox, bool doCallback = true);
   void _refreshRadios();
 
+  // Applied to enabled radios; made from the first radio once a second one
+  // exists, unless set before.
+  rt::Ref<CheckStyle> activeStyle;
+  // Applied to disabled radios when set; without it they keep their look.
+  rt::Ref<CheckStyle> inactiveStyle;
   bool skipButtonUpdate = false;
   Callback callback;
   BkUIParams params;

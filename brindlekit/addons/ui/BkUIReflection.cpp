@@ -19,7 +19,9 @@
 #include "brindlekit/addons/ui/BkUITabMenu.h"
 #include "brindlekit/addons/ui/BkUIText.h"
 #include "brindlekit/addons/ui/BkUITypedButton.h"
+#include "brindlekit/addons/ui/BkUIStyleReflection.h"
 #include "brindlekit/addons/ui/BkUIWidgetReflection.h"
+#include "brindlekit/addons/ui/CheckStyle.h"
 #include "brindlekit/addons/ui/UIReflectionSupport.h"
 #include "brindlekit/math/BkPoint.h"
 #include "brindlekit/math/BkRect.h"
@@ -37,6 +39,8 @@ using rt::Args;
 using rt::Dynamic;
 
 using ui_reflection::arg;
+using ui_reflection::readOptional;
+using ui_reflection::writeOptional;
 using ui_reflection::argOr;
 using ui_reflection::constant;
 using ui_reflection::optionalText;
@@ -51,24 +55,6 @@ std::optional<T> optionalArg(Args a, size_t i) {
 Dynamic self(rt::Object& o) { return Dynamic(rt::refOf(&o)); }
 
 
-// Nullable fields (std::optional) read as null when empty.
-template <auto M>
-Dynamic readOptional(rt::Object& o) {
-  using Traits = rt::reflection_detail::MemberTraits<decltype(M)>;
-  const auto& value = static_cast<typename Traits::Class&>(o).*M;
-  return value ? rt::toDynamic(*value) : Dynamic();
-}
-template <auto M>
-void writeOptional(rt::Object& o, const Dynamic& d) {
-  using Traits = rt::reflection_detail::MemberTraits<decltype(M)>;
-  auto& field = static_cast<typename Traits::Class&>(o).*M;
-  if (d.isNull()) {
-    field.reset();
-  } else {
-    field = rt::fromDynamic<typename Traits::Type::value_type>(d);
-  }
-}
-#define BK_OPTIONAL(Class, member) .accessor(#member, &readOptional<&Class::member>, &writeOptional<&Class::member>)
 
 
 std::vector<std::string> strings(const Dynamic& value) {
@@ -432,6 +418,11 @@ void registerButtons() {
   }
 }
 
+// A style written by name: a check style, or none.
+rt::Ref<CheckStyle> checkStyleOf(const Dynamic& value) {
+  return value.isInstance() ? rt::Ref<CheckStyle>(dynamic_cast<CheckStyle*>(value.asInstance().get())) : nullptr;
+}
+
 void registerCheckBoxAndRadios() {
   if (!registered<BkUICheckBox>()) {
     using T = BkUICheckBox;
@@ -533,6 +524,15 @@ void registerCheckBoxAndRadios() {
                              rt::fromDynamic<rt::Ref<BkUITypedButton>>(arg(a, 12)),
                              rt::fromDynamic<rt::Ref<BkUITypedButton>>(arg(a, 13)));
         })
+        .accessor("activeStyle", [](rt::Object& o) { return Dynamic(static_cast<T&>(o).activeStyle); },
+                  [](rt::Object& o, const Dynamic& v) { static_cast<T&>(o).set_activeStyle(checkStyleOf(v)); })
+        .method("set_activeStyle",
+                [](T& t, Args a) { return Dynamic(t.set_activeStyle(checkStyleOf(arg(a, 0)))); })
+        .accessor("inactiveStyle", [](rt::Object& o) { return Dynamic(static_cast<T&>(o).inactiveStyle); },
+                  [](rt::Object& o, const Dynamic& v) { static_cast<T&>(o).set_inactiveStyle(checkStyleOf(v)); })
+        .method("set_inactiveStyle",
+                [](T& t, Args a) { return Dynamic(t.set_inactiveStyle(checkStyleOf(arg(a, 0)))); })
+        .method("makeActiveStyle", [](T& t, Args) { return Dynamic(t.makeActiveStyle()); })
         .accessor<&T::get_numRadios>("numRadios")
         .property<&T::skipButtonUpdate, &T::set_skipButtonUpdate>("skipButtonUpdate")
         .property<&T::params, &T::set_params>("params")
@@ -845,6 +845,7 @@ void BkUIReflection::registerClasses() {
   BkSpriteGroup::registerClass();
   BkText::registerClass();
   BkTypedButton::registerClass();
+  BkUIStyleReflection::registerClasses();
   registerGroupAndContainer();
   registerSpriteAndText();
   registerButtons();

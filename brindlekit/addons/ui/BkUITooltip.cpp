@@ -100,7 +100,8 @@ Dynamic defaultLook(const char* path) {
   Dynamic made = rt::Type::createInstance(info, {});
   if (std::string(path).find("FontDef") != std::string::npos) {
     rt::Reflect::setProperty(made, "size", Dynamic(8));
-    rt::Reflect::setProperty(made, "color", Dynamic(0xFF000000u));
+    const Dynamic format = rt::Reflect::getProperty(made, "format");
+    if (!format.isNull()) rt::Reflect::setProperty(format, "color", Dynamic(0xFF000000u));
   }
   return made;
 }
@@ -181,9 +182,10 @@ void BkUITooltip::fillFontDefNulls(const Dynamic& target, const Dynamic& source)
 void BkUITooltip::fillFormatNulls(const Dynamic& target, const Dynamic& source) {
   if (target.isNull() || source.isNull()) return;
   for (const char* name : kFormatFields) {
-    if (rt::Reflect::getProperty(target, name).isNull()) {
-      rt::Reflect::setProperty(target, name, rt::Reflect::getProperty(source, name));
-    }
+    if (!rt::Reflect::getProperty(target, name).isNull()) continue;
+    // A platform format may lack some attributes: only those the source has are copied.
+    const Dynamic theirs = rt::Reflect::getProperty(source, name);
+    if (!theirs.isNull()) rt::Reflect::setProperty(target, name, theirs);
   }
 }
 

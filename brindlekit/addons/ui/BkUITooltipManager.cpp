@@ -18,10 +18,6 @@ rt::Dynamic dataField(const BkUITooltipManager::TooltipInfo& data, std::string_v
   return data ? data->get(name) : rt::Dynamic();
 }
 
-bool hasMethod(const rt::Dynamic& target, const char* name) {
-  const rt::ClassInfo* info = target.isInstance() ? rt::Type::getClass(target) : nullptr;
-  return info && info->findMember(name);
-}
 
 }  // namespace
 
@@ -46,15 +42,10 @@ BkState* BkUITooltipManager::owner() const {
 void BkUITooltipManager::init() {
   rt::Ref<BkUI> ui = state ? state->_ui : (subState ? subState->_ui : nullptr);
   if (!ui) return;
-  const rt::Dynamic layout(ui);
-  if (!hasMethod(layout, "getDefinition") || !hasMethod(layout, "_loadTooltipData")) return;
-  const rt::Dynamic key("default:tooltip");
-  const rt::Dynamic recursive(true);
-  const rt::Dynamic lookup[] = {key, recursive};
-  const rt::Dynamic definition = rt::Reflect::callMethod(layout, "getDefinition", rt::Args(lookup, 2));
-  if (definition.isNull()) return;
-  const rt::Dynamic info = rt::Reflect::callMethod(layout, "_loadTooltipData", rt::Args(&definition, 1));
-  defaultStyle = BkUITooltip::cloneStyle(rt::fromDynamic<TooltipStyle>(rt::Reflect::field(info, "style")));
+  pugi::xml_node definition = ui->getDefinition("default:tooltip");
+  if (!definition) return;
+  rt::Ref<rt::AnonObject> info = ui->_loadTooltipData(definition);
+  defaultStyle = BkUITooltip::cloneStyle(rt::fromDynamic<TooltipStyle>(info->get("style")));
   tooltip->set_style(defaultStyle);
 }
 

@@ -20,6 +20,7 @@
 #include "brindlekit/addons/ui/BkUIText.h"
 #include "brindlekit/addons/ui/BorderDef.h"
 #include "brindlekit/addons/ui/ButtonLabelStyle.h"
+#include "brindlekit/addons/ui/CheckStyle.h"
 #include "brindlekit/addons/ui/FontDef.h"
 #include "brindlekit/addons/ui/U.h"
 #include "brindlekit/addons/ui/interfaces/IFireTongue.h"
@@ -95,16 +96,33 @@ rt::Ref<BorderDef> BkUI::_loadBorder(pugi::xml_node data) {
 }
 
 std::optional<std::string> BkUI::_loadFontFace(pugi::xml_node data) {
-  std::string face = U::xml_str(data, "font");
+  const std::string face = U::xml_str(data, "font");
   if (face.empty()) return std::nullopt;
-  if (_ptr_tongue) face = _ptr_tongue->getFont(face);
-  return U::font(face, U::xml_str(data, "style"));
+  return font(face, U::xml_str(data, "style"));
 }
 
+std::string BkUI::font(const std::string& str, const std::string& style, const std::string& extension) {
+  IFireTongue* tongue = __getTongue();
+  return U::font(tongue ? tongue->getFont(str) : str, style, extension);
+}
+
+int32_t BkUI::fontSize(const std::string& str, int32_t size) {
+  IFireTongue* tongue = __getTongue();
+  return tongue ? tongue->getFontSize(str, size) : size;
+}
+
+std::string BkUI::fontStr(const std::string& str, const std::string& style) {
+  IFireTongue* tongue = __getTongue();
+  return U::fontStr(tongue ? tongue->getFont(str) : str, style);
+}
+
+// The size read again as a size value, so percentages, point sizes and
+// formulas apply to fonts too.
 rt::Ref<FontDef> BkUI::_loadFontDef(pugi::xml_node data) {
-  rt::Ref<FontDef> font = FontDef::fromXML(data);
-  if (_ptr_tongue && !font->file.empty()) font->set_size(_ptr_tongue->getFontSize(font->file, font->get_size()));
-  return font;
+  rt::Ref<FontDef> definition = FontDef::fromXML(data);
+  const int32_t size = fontSize(definition->file, U::trunc32(_loadHeight(data, 8, "size")));
+  definition->set_size(size);
+  return definition;
 }
 
 rt::Ref<ButtonLabelStyle> BkUI::getLabelStyleFromData(pugi::xml_node data) {
@@ -416,9 +434,11 @@ rt::Ref<BkSprite> BkUI::_loadRadioGroup(pugi::xml_node data) {
   std::vector<rt::Ref<BkUICheckBox>>& made = group->getRadios();
   for (size_t i = 0; i < made.size(); ++i) {
     BkUICheckBox& radio = *made[made.size() - 1 - i];
-    formatButtonText(data, radio);
+    BkText* label = formatButtonText(data, radio);
+    if (label && !group->activeStyle) group->activeStyle = BkUIRadioGroup::styleOfLabel(*label);
     radio.set_textX(textX);
     radio.set_textY(textY);
+    if (i < radios.size()) _loadTooltip(&radio, radios[i]);
   }
   if (fixedWidth != 0) {
     group->fixedSize = true;
@@ -541,6 +561,7 @@ rt::Ref<BkSprite> BkUI::_loadTabMenu(pugi::xml_node data) {
     if (!button) continue;
     button->name = name;
     tabs.push_back(button);
+    _loadTooltip(button.get(), info);
   }
   if (!tabs.empty()) {
     if (!tabDefinition || !tabDefinition.child("text")) {
@@ -629,7 +650,7 @@ rt::Ref<BkSprite> BkUI::_loadText(pugi::xml_node data) {
   const int32_t width = toInt(checkedSize(_loadWidth(data, 100), data, "width"));
   const int32_t height = toInt(checkedSize(_loadHeight(data, -1), data, "height"));
   std::optional<std::string> font = _loadFontFace(data);
-  if (U::xml_bool(data, "input")) throw rt::Error("a text with input=\"true\" belongs in an <input_text> element");
+  if (U::xml_bool(data, "input")) throw rt::Error("BkUI._loadText(): <text> with input has been deprecated. Use <input_text> instead.");
   std::optional<std::string> align = U::xml_str(data, "align");
   if (align->empty()) align.reset();
   const int32_t size = toInt(checkedSize(_loadHeight(data, 8, "size", "floor"), data, "size"));

@@ -5,9 +5,12 @@
 #include <memory>
 #include <string>
 
+#include "runtime/Object.h"
+
 namespace brindlekit {
 
-class FontFixer {
+// An rt::Object only so that it can be registered by name; never made.
+class FontFixer : public rt::Object {
  public:
   FontFixer() = delete;
 

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "runtime/ClassBuilder.h"
 #include "runtime/ClassRegistry.h"
 #include "runtime/Convert.h"
 #include "runtime/Dynamic.h"
@@ -37,4 +38,26 @@ auto constant() {
   return *P;
 }
 
+// Nullable fields (std::optional) read as null when empty.
+template <auto M>
+rt::Dynamic readOptional(rt::Object& o) {
+  using Traits = rt::reflection_detail::MemberTraits<decltype(M)>;
+  const auto& value = static_cast<typename Traits::Class&>(o).*M;
+  return value ? rt::toDynamic(*value) : rt::Dynamic();
+}
+template <auto M>
+void writeOptional(rt::Object& o, const rt::Dynamic& d) {
+  using Traits = rt::reflection_detail::MemberTraits<decltype(M)>;
+  auto& field = static_cast<typename Traits::Class&>(o).*M;
+  if (d.isNull()) {
+    field.reset();
+  } else {
+    field = rt::fromDynamic<typename Traits::Type::value_type>(d);
+  }
+}
+
 }  // namespace brindlekit::ui_reflection
+
+#define BK_OPTIONAL(Class, member)                                       \
+  .accessor(#member, &::brindlekit::ui_reflection::readOptional<&Class::member>, \
+            &::brindlekit::ui_reflection::writeOptional<&Class::member>)

@@ -355,8 +355,8 @@ TEST_F(Arithmetic, BordersAndFonts) {
   auto fromXml = FontDef::fromXML(Element(R"(<e size="12" color="0xff112233" align="right"/>)").node());
   EXPECT_EQ(fromXml->file, "");
   EXPECT_EQ(fromXml->get_size(), 12);
-  EXPECT_EQ(fromXml->color, 0xFF112233u);
-  EXPECT_EQ(fromXml->align.value_or(""), "right");
+  EXPECT_EQ(fromXml->format->color.value_or(0), 0xFF112233u);
+  EXPECT_TRUE(fromXml->format->align == display::TextFormatAlign::Right);
 }
 
 }  // namespace
