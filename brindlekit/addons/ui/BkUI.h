@@ -248,6 +248,18 @@ class BkUI : public BkUIGroup, public IEventGetter {
   rt::Ref<BkSprite> _loadNumericStepper(pugi::xml_node data);
   rt::Ref<BkSprite> _loadTabMenu(pugi::xml_node data);
   rt::Ref<BkSprite> _loadSprite(pugi::xml_node data);
+  // The element's image, scaled by the first of its rule children that fits
+  // the game area's aspect ratio (a copy in the bitmap cache), else its plain
+  // path; "" without an image, null when a rule's image is missing.
+  std::optional<std::string> loadScaledSrc(pugi::xml_node data, const char* attribute = "src",
+                                           const char* ruleName = "scale", int32_t framesX = 1, int32_t framesY = 1);
+  // "smooth", or "antialias" when "smooth" is written empty.
+  static bool loadSmooth(pugi::xml_node data, bool fallback);
+  // Nine-slice margins moved to a scaled copy of the element's image.
+  std::optional<std::vector<int32_t>> load9SliceSprite_scaleSub(pugi::xml_node data,
+                                                                std::optional<std::vector<int32_t>> slice9,
+                                                                const std::string& scaledKey,
+                                                                const char* attribute = "src");
   rt::Ref<BkSprite> _load9SliceSprite(pugi::xml_node data);
   rt::Ref<BkSprite> _loadText(pugi::xml_node data);
   rt::Ref<BkSprite> _loadRegion(pugi::xml_node data);

@@ -157,9 +157,9 @@ rt::Ref<BkSprite> BkUI::_loadBar(pugi::xml_node data) {
   style->filledColors = U::xml_colorArray(data, "filled_colors");
   style->emptyColors = U::xml_colorArray(data, "empty_colors");
   if (!style->filledColors) style->filledColors = U::xml_colorArray(data, "colors");
-  style->filledImgSrc = U::xml_gfx(data, "src_filled");
-  style->emptyImgSrc = U::xml_gfx(data, "src_empty");
-  if (style->filledImgSrc->empty()) style->filledImgSrc = U::xml_gfx(data, "src");
+  style->filledImgSrc = loadScaledSrc(data, "src_filled").value_or("");
+  style->emptyImgSrc = loadScaledSrc(data, "src_empty").value_or("");
+  if (style->filledImgSrc->empty()) style->filledImgSrc = loadScaledSrc(data, "src").value_or("");
   style->chunkSize = U::xml_i(data, "chunk_size", 1);
   style->gradRotation = U::xml_i(data, "rotation", 90);
   if (style->filledImgSrc->empty() && !style->filledColor && !style->filledColors) style->filledColor = 0xFFFF0000u;

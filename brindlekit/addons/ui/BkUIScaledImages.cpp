@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "brindlekit/BkG.h"
+#include "brindlekit/addons/ui/U.h"
 #include "brindlekit/graphics/BkGraphic.h"
 #include "brindlekit/system/BkAssets.h"
 #include "brindlekit/system/frontEnds/BitmapFrontEnd.h"
 #include "display/BitmapData.h"
-#include "display/geom/Matrix.h"
 
 namespace brindlekit {
 
@@ -27,11 +27,9 @@ std::string BkUIScaledImages::load(const std::string& sourceKey, double width, d
   if (rt::Ref<BkGraphic> cached = BkG::bitmap->get(sourceKey)) source = cached->bitmap;
   if (!source) source = BkAssets::getBitmapData(sourceKey);
   if (!source || source->width() <= 0 || source->height() <= 0) return std::string();
-  auto scaled = rt::make<display::BitmapData>(w, h, true, 0u);
-  display::Matrix matrix;
-  matrix.scale(static_cast<double>(w) / source->width(), static_cast<double>(h) / source->height());
-  scaled->draw(*source, matrix, std::nullopt, std::nullopt, std::nullopt, smooth);
-  BkG::bitmap->add(scaled, false, key);
+  BkG::bitmap->add(U::scaledCopy(*source, w, h, static_cast<double>(w) / source->width(),
+                                 static_cast<double>(h) / source->height(), smooth),
+                   false, key);
   return key;
 }
 

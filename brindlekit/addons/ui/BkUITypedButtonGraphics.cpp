@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "brindlekit/BkG.h"
+#include "brindlekit/addons/ui/U.h"
 #include "brindlekit/addons/ui/BkUIAssets.h"
 #include "brindlekit/addons/ui/BkUI9SliceSprite.h"
 #include "brindlekit/addons/ui/BkUITypedButton.h"
@@ -68,17 +69,7 @@ std::string BkUITypedButton::textOf(const Slices* slices) {
 
 std::string BkUITypedButton::textOf(const std::vector<int32_t>* list) { return list ? listText(*list) : "null"; }
 
-Bitmap BkUITypedButton::getBmp(const rt::Dynamic& asset) {
-  if (asset.isString()) {
-    if (asset.asString().empty()) return nullptr;
-    if (BkG::bitmap) {
-      if (rt::Ref<BkGraphic> graphic = BkG::bitmap->get(asset.asString())) return graphic->bitmap;
-    }
-    return BkAssets::getBitmapData(asset.asString());
-  }
-  if (asset.isInstance()) return rt::fromDynamic<rt::Ref<display::BitmapData>>(asset);
-  return nullptr;
-}
+Bitmap BkUITypedButton::getBmp(const rt::Dynamic& asset) { return U::getBmp(asset); }
 
 void BkUITypedButton::frameIndicesFrom(const std::vector<int32_t>* given) {
   const size_t count = has_toggle ? 6 : 3;

@@ -24,7 +24,9 @@
 #include "brindlekit/addons/ui/FontDef.h"
 #include "brindlekit/addons/ui/U.h"
 #include "brindlekit/addons/ui/interfaces/IFireTongue.h"
+#include "brindlekit/graphics/BkGraphic.h"
 #include "brindlekit/group/BkSpriteGroup.h"
+#include "brindlekit/system/frontEnds/BitmapFrontEnd.h"
 #include "brindlekit/math/BkPoint.h"
 #include "brindlekit/util/BkColor.h"
 #include "runtime/Error.h"
@@ -253,15 +255,27 @@ void BkUI::loadButtonGraphics(pugi::xml_node data, BkSprite& target, int32_t wid
     tile = tileRuleOf(U::xml_str(graphic, "tile", true));
     const bool toggled = U::xml_bool(graphic, "toggle") && isToggle;
     const int32_t slot = graphicSlotOf(state);
+    // A scale rule swaps the image for a scaled copy (a strip of n frames
+    // for "all") and moves the slices with it.
+    auto imageOf = [&](int32_t frames) {
+      std::string chosen = loadScaledSrc(graphic, "image", "scale_src", 1, frames).value_or("");
+      slice = load9SliceSprite_scaleSub(graphic, slice, chosen, "image");
+      return chosen;
+    };
     if (slot == -1) {
       if (!image.empty()) {
-        assets.assign(1, U::gfx(image));
+        int32_t frames = isToggle ? 6 : 3;
+        if (srcH != 0 && graphic.child("scale_src")) {
+          rt::Ref<display::BitmapData> strip = U::getBmp(rt::Dynamic(U::gfx(image)));
+          frames = strip ? strip->height() / srcH : frames;
+        }
+        assets.assign(1, imageOf(frames));
         slices.assign(1, slice);
       }
     } else if (slot >= 0) {
       const size_t index = static_cast<size_t>(slot + (toggled ? 3 : 0));
       if (index < count) {
-        if (!image.empty()) assets[index] = U::gfx(image);
+        if (!image.empty()) assets[index] = imageOf(1);
         slices[index] = slice;
       }
     }
@@ -593,9 +607,10 @@ rt::Ref<BkSprite> BkUI::_loadTabMenu(pugi::xml_node data) {
 // ---- sprites, panels, texts, regions ----
 
 rt::Ref<BkSprite> BkUI::_loadSprite(pugi::xml_node data) {
-  const std::string src = U::xml_gfx(data, "src");
+  const std::optional<std::string> src = loadScaledSrc(data);
   std::optional<SizeLimits> limits = calcMaxMinSize(data);
-  rt::Ref<BkPoint> ratio = getResizeRatio(data, -1);
+  rt::Ref<BkPoint> ratio = getResizeRatio(data, BkUISprite::RESIZE_RATIO_UNKNOWN);
+  int32_t axis = U::trunc32(ratio->y());
   rt::Ref<BkPoint> point = _loadCompass(data, "resize_point");
   double width = toInt(checkedSize(_loadWidth(data, -1), data, "width"));
   double height = toInt(checkedSize(_loadHeight(data, -1), data, "height"));
@@ -604,20 +619,29 @@ rt::Ref<BkSprite> BkUI::_loadSprite(pugi::xml_node data) {
     height = std::min(std::max(height, limits->min_height), limits->max_height);
   }
   rt::Ref<BkUISprite> sprite;
-  if (src.empty()) {
+  if (src && src->empty()) {
     const std::string colorText = U::xml_str(data, "color");
     const uint32_t color = colorText.empty() ? 0u : U::parseHex(colorText);
     sprite = rt::make<BkUISprite>(0, 0);
     sprite->makeGraphic(toInt(std::max(width, 1.0)), toInt(std::max(height, 1.0)), color);
+  } else if (width == -1 && height == -1) {
+    sprite = rt::make<BkUISprite>(0, 0, src ? BkGraphicAsset(*src) : BkGraphicAsset());
   } else {
-    sprite = rt::make<BkUISprite>(0, 0, BkGraphicAsset(src));
-    if (width != -1 || height != -1) {
-      sprite->resize(width != -1 ? width : sprite->get_width(), height != -1 ? height : sprite->get_height());
+    if (ratio->x() != -1 && (width == -1) != (height == -1)) {
+      if (axis == BkUISprite::RESIZE_RATIO_UNKNOWN) {
+        axis = width == -1 ? BkUISprite::RESIZE_RATIO_X : BkUISprite::RESIZE_RATIO_Y;
+      }
+      if (axis == BkUISprite::RESIZE_RATIO_Y) height = toInt(width * (1 / ratio->x()));
+      if (axis == BkUISprite::RESIZE_RATIO_X) width = toInt(height * (1 / ratio->x()));
     }
+    // The element's own image is scaled; a scale rule's copy only tells an
+    // image from none here.
+    std::optional<std::string> scaled = U::loadScaledImage(U::xml_str(data, "src"), width, height, loadSmooth(data, true));
+    sprite = rt::make<BkUISprite>(0, 0, scaled ? BkGraphicAsset(*scaled) : BkGraphicAsset());
   }
   sprite->set_resize_point(point);
   sprite->set_resize_ratio(ratio->x());
-  sprite->resize_ratio_axis = U::trunc32(ratio->y());
+  sprite->resize_ratio_axis = axis;
   return sprite;
 }
 
@@ -627,6 +651,12 @@ rt::Ref<BkSprite> BkUI::_load9SliceSprite(pugi::xml_node data) {
   rt::Ref<BkPoint> point = _loadCompass(data, "resize_point");
   std::optional<SizeLimits> limits = calcMaxMinSize(data);
   std::string src = U::xml_gfx(data, "src");
+  const bool scaled = static_cast<bool>(data.child("scale_src"));
+  if (scaled) {
+    const std::string chosen = loadScaledSrc(data, "src", "scale_src").value_or("");
+    if (chosen != src) addToCleanup(src);
+    src = chosen;
+  }
   // The tab menu's back panel (loaded from the merged `tab_menu` element) is
   // flat chrome unless it names its own picture.
   if (src.empty() && std::string_view(data.name()) == "tab_menu") src = BkUIAssets::IMG_CHROME_FLAT;
@@ -637,12 +667,21 @@ rt::Ref<BkSprite> BkUI::_load9SliceSprite(pugi::xml_node data) {
     height = toInt(std::min(std::max(height, limits->min_height), limits->max_height));
   }
   if (width == 0 || height == 0) return nullptr;
-  std::vector<int32_t> slices = intArrayOf(U::xml_str(data, "slice9")).value_or(std::vector<int32_t>());
+  std::optional<std::vector<int32_t>> slices = intArrayOf(U::xml_str(data, "slice9"));
   const bool smooth = U::xml_bool(data, "smooth");
   const int32_t tile = tileRuleOf(U::xml_str(data, "tile", true));
   BkGraphicAsset graphic = src.empty() ? BkGraphicAsset() : BkGraphicAsset(src);
-  return rt::make<BkUI9SliceSprite>(0, 0, graphic, display::Rectangle(0, 0, width, height), slices, tile, smooth, "",
-                                    ratio->x(), point, U::trunc32(ratio->y()), false, color);
+  std::string id;
+  if (scaled) {
+    // The scaled copy lives in the bitmap cache only: the sprite takes it from there.
+    slices = load9SliceSprite_scaleSub(data, slices, src);
+    rt::Ref<BkGraphic> cachedCopy = BkG::bitmap ? BkG::bitmap->get(src) : nullptr;
+    graphic = cachedCopy ? BkGraphicAsset(cachedCopy) : BkGraphicAsset();
+    id = src;
+  }
+  return rt::make<BkUI9SliceSprite>(0, 0, graphic, display::Rectangle(0, 0, width, height),
+                                    slices.value_or(std::vector<int32_t>()), tile, smooth, id, ratio->x(), point,
+                                    U::trunc32(ratio->y()), false, color);
 }
 
 rt::Ref<BkSprite> BkUI::_loadText(pugi::xml_node data) {

@@ -17,8 +17,13 @@
 
 #include <pugixml.hpp>
 
+#include "display/geom/Matrix.h"
 #include "runtime/Dynamic.h"
 #include "runtime/Object.h"
+
+namespace display {
+class BitmapData;
+}
 
 namespace brindlekit {
 
@@ -168,6 +173,42 @@ class U {
   static bool compareStringVars(const std::string& a, const std::string& b, const std::string& type,
                                 const std::string& op = "==");
   static bool checkVuskdef(const std::string& name);
+
+  // ---- bitmaps and scaled images ----
+  // The largest side of a picture U makes; a larger request is refused with
+  // an error instead of taking the memory.
+  static constexpr int32_t MAX_BITMAP_SIZE = 16384;
+  // The given bitmap; else the bitmap cached under the id (or the graphic's
+  // key); else the asset system's. Null for anything else.
+  static rt::Ref<display::BitmapData> getBmp(const rt::Dynamic& asset);
+  // The one matrix every scaling function resets and scales before drawing.
+  static display::Matrix& getMatrix();
+  // A new transparent width × height bitmap with the source drawn into it
+  // scaled by (scaleX, scaleY).
+  static rt::Ref<display::BitmapData> scaledCopy(const display::BitmapData& source, int32_t width, int32_t height,
+                                                 double scaleX, double scaleY, bool smooth);
+  // The cache key of the image scaled to width × height (a negative side
+  // keeps the image's), its own path when no scaling is needed, null when
+  // the image is missing.
+  static std::optional<std::string> loadScaledImage(const std::string& source, double width, double height,
+                                                    bool smooth = true);
+  static std::optional<std::string> loadMonoScaledImage(const std::string& source, double scale, bool smooth = true,
+                                                        bool cacheFirst = false, bool flatten = false);
+  static std::optional<std::string> loadImageScaleToHeight(const std::string& source, double height,
+                                                           bool smooth = true, bool cacheFirst = false);
+  // Every tile scaled on its own; a plain copy at scale 1; null without a bitmap.
+  static rt::Ref<display::BitmapData> scaleTileBmp(const std::string& id, double scale, int32_t tileW, int32_t tileH,
+                                                   int32_t targetW = -1, int32_t targetH = -1, bool smooth = true);
+  static std::string scaleAndStoreTileset(const std::string& id, double scale, int32_t tileW, int32_t tileH,
+                                          int32_t targetW = -1, int32_t targetH = -1, bool smooth = true);
+  // (W, H) corrected to the ratio on the axis (1: height follows), each at least 1.
+  static rt::Ref<BkPoint> applyResize(double ratio, int32_t axis, double width, double height,
+                                      rt::Ref<BkPoint> point = nullptr);
+  // 1 where a pixel's RGB (no alpha) equals the colour, row by row.
+  static std::vector<int32_t> bmpToArrayIntLayer(uint32_t color, const display::BitmapData& bitmap);
+  static std::string bmpToCSVLayer(uint32_t color, const display::BitmapData& bitmap);
+
+  static std::optional<display::Matrix> _matrix;
 
   // ---- conversions ----
   // Truncation toward zero keeping the low 32 bits; NaN gives -2^31.
