@@ -23,6 +23,7 @@
 #include "brindlekit/addons/ui/BkUIWidgetReflection.h"
 #include "brindlekit/addons/ui/CheckStyle.h"
 #include "brindlekit/addons/ui/UIReflectionSupport.h"
+#include "brindlekit/addons/ui/UReflection.h"
 #include "brindlekit/math/BkPoint.h"
 #include "brindlekit/math/BkRect.h"
 #include "brindlekit/util/BkTimer.h"
@@ -846,6 +847,7 @@ void BkUIReflection::registerClasses() {
   BkText::registerClass();
   BkTypedButton::registerClass();
   BkUIStyleReflection::registerClasses();
+  UReflection::registerClass();
   registerGroupAndContainer();
   registerSpriteAndText();
   registerButtons();

@@ -446,10 +446,15 @@ rt::Ref<BkSprite> BkUI::_loadRadioGroup(pugi::xml_node data) {
   const int32_t textX = toInt(_loadWidth(data, 0, "text_x"));
   const int32_t textY = toInt(_loadHeight(data, 0, "text_y"));
   std::vector<rt::Ref<BkUICheckBox>>& made = group->getRadios();
+  bool styled = false;
   for (size_t i = 0; i < made.size(); ++i) {
     BkUICheckBox& radio = *made[made.size() - 1 - i];
     BkText* label = formatButtonText(data, radio);
-    if (label && !group->activeStyle) group->activeStyle = BkUIRadioGroup::styleOfLabel(*label);
+    // The first formatted label sets the look of enabled radios.
+    if (label && !styled) {
+      group->activeStyle = BkUIRadioGroup::styleOfLabel(*label);
+      styled = true;
+    }
     radio.set_textX(textX);
     radio.set_textY(textY);
     if (i < radios.size()) _loadTooltip(&radio, radios[i]);

@@ -24,9 +24,13 @@
 namespace display {
 class BitmapData;
 }
+namespace rt {
+class DynamicArray;
+}
 
 namespace brindlekit {
 
+class BkObject;
 class BkPoint;
 class BkSprite;
 class BkUISprite;
@@ -39,7 +43,8 @@ struct LoadedXml {
   explicit operator bool() const { return static_cast<bool>(node); }
 };
 
-class U {
+// An rt::Object only so that it can be registered by name; never made.
+class U : public rt::Object {
  public:
   U() = delete;
 
@@ -122,6 +127,12 @@ class U {
   // The first element of a file in the file system, or null; the document is
   // kept in `into`.
   static LoadedXml readXml(const std::string& path);
+  // The access views of the XML library are its nodes themselves here: the
+  // same copy and the same read (null when the file holds no element).
+  static pugi::xml_node copyAccess(const pugi::xml_node& element, pugi::xml_document& into) {
+    return copyXml(element, into);
+  }
+  static LoadedXml readAccess(const std::string& path) { return readXml(path); }
   // Writes the element (optionally wrapped in <data> and with the XML header)
   // to a temporary file beside the target and renames it over the target, so
   // a failed write never leaves a half-written file.
@@ -209,6 +220,45 @@ class U {
   static std::string bmpToCSVLayer(uint32_t color, const display::BitmapData& bitmap);
 
   static std::optional<display::Matrix> _matrix;
+
+  // ---- objects, geometry and arrays ----
+  // Null for a null object; the field's value, or the default when the field
+  // is absent or null.
+  static rt::Dynamic field(const rt::Dynamic& object, const std::string& name, const rt::Dynamic& fallback);
+  // The point (width, height) raised to the object's min_width / min_height,
+  // then lowered to its max_width / max_height (bounds read by name).
+  static rt::Ref<BkPoint> conformToBounds(const rt::Ref<BkPoint>& point, const rt::Dynamic& object);
+  // Moves b so that its centre lines up with a's on the chosen axes.
+  static void center(BkObject& a, BkObject& b, bool horizontal = true, bool vertical = true);
+  // A pooled point of the signs of a − b (0 on an axis where they are level).
+  static rt::Ref<BkPoint> obj_direction(const BkObject& a, const BkObject& b);
+  // Boxes that overlap or touch on both axes.
+  static bool aabb_test(const BkObject& a, const BkObject& b);
+  static bool aabb_test_mult(const BkObject& a, const BkObject& b, double factorA = 1, double factorB = 1);
+  static bool circle_test(double x1, double y1, double r1, double x2, double y2, double r2);
+  static bool point_circle_test(double px, double py, double cx, double cy, double r);
+  // Pooled points from (x1, y1) to (x2, y2), row by row.
+  static std::vector<rt::Ref<BkPoint>> getLocList(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+  // The label text of a text button, or of the first text in a sprite
+  // button's label group; anything else is left alone.
+  static void setButtonLabel(BkSprite* button, const std::string& text);
+  // Empties the array from the back, destroying each element (nested arrays
+  // all the way down); the soft form only empties it.
+  static void clearArray(rt::DynamicArray* array);
+  static void clearArraySoft(rt::DynamicArray* array);
+  static void destroyThing(const rt::Dynamic& thing);
+  static rt::Ref<rt::DynamicArray> copy_shallow_arr(const rt::DynamicArray* array);
+  static std::optional<std::vector<int32_t>> copy_shallow_arr_i(const std::optional<std::vector<int32_t>>& list) {
+    return list;
+  }
+  static std::optional<std::vector<std::string>> copy_shallow_arr_str(
+      const std::optional<std::vector<std::string>>& list) {
+    return list;
+  }
+  static std::optional<std::vector<std::vector<int32_t>>> copy_arr_arr_i(
+      const std::optional<std::vector<std::vector<int32_t>>>& list) {
+    return list;
+  }
 
   // ---- conversions ----
   // Truncation toward zero keeping the low 32 bits; NaN gives -2^31.
