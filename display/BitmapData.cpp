@@ -241,12 +241,25 @@ void BitmapData::drawPixelsThrough(const BitmapData& source, const Matrix& matri
   }
   const double w = src->width_;
   const double h = src->height_;
+  // Unsmoothed, untinted normal drawing copies an opaque texel and skips a
+  // clear one: exactly what compositing gives for them, without the float
+  // round trip (most texels of a widget's picture are one or the other).
+  const bool plainCopy = !smoothing && !ct && (mode == BlendMode::Normal || mode == BlendMode::Layer);
   for (int y = area.top; y < area.bottom; ++y) {
     uint32_t* row = pixels_.data() + static_cast<std::size_t>(y) * width_;
     for (int x = area.left; x < area.right; ++x) {
       // Sample where this pixel's centre lands in the source.
       const Point uv = inverse.transformPoint(x + 0.5, y + 0.5);
       if (uv.x < 0 || uv.y < 0 || uv.x >= w || uv.y >= h) continue;
+      if (plainCopy) {
+        const uint32_t texel = src->getPixel32(floorToInt(uv.x), floorToInt(uv.y));
+        const uint32_t alpha = pixel::alphaOf(texel);
+        if (alpha == 0) continue;
+        if (alpha == 255) {
+          row[x] = stored(texel);
+          continue;
+        }
+      }
       pixel::Premultiplied c = smoothing ? sampleBilinear(*src, uv.x, uv.y) : sampleNearest(*src, uv.x, uv.y);
       if (ct) c = applyColorTransform(c, *ct);
       row[x] = stored(pixel::blend(row[x], c, mode));

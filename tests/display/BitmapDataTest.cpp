@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "display/BitmapData.h"
+#include "display/PixelOps.h"
 #include "runtime/Error.h"
 
 using display::BitmapData;
@@ -165,6 +166,35 @@ TEST(BitmapDataTest, DrawBlendModesOnOneOpaquePixel) {
     dst->draw(*src, std::nullopt, std::nullopt, c.mode);
     EXPECT_EQ(dst->getPixel32(0, 0), c.expected) << "mode " << int(c.mode) << std::hex << " got " << dst->getPixel32(0, 0);
   }
+}
+
+TEST(BitmapDataTest, UnsmoothedDrawOfOpaqueAndClearTexelsMatchesCompositing) {
+  // Texels of every channel value, opaque, clear and half-transparent, drawn
+  // onto a half-transparent background: each pixel must be what compositing
+  // the texel over the background gives.
+  auto src = rt::make<BitmapData>(256, 3);
+  for (uint32_t v = 0; v < 256; ++v) {
+    src->setPixel32(static_cast<int>(v), 0, 0xFF000000u | (v << 16) | ((255 - v) << 8) | (v / 2));
+    src->setPixel32(static_cast<int>(v), 1, (v << 16) | v);
+    src->setPixel32(static_cast<int>(v), 2, (v << 24) | (v << 8) | 0x40);
+  }
+  const uint32_t background = 0x80336699u;
+  for (BlendMode mode : {BlendMode::Normal, BlendMode::Layer, BlendMode::Add}) {
+    auto drawn = rt::make<BitmapData>(256, 3, true, background);
+    drawn->draw(*src, Matrix(), std::nullopt, mode);
+    for (int y = 0; y < 3; ++y) {
+      for (int x = 0; x < 256; ++x) {
+        const uint32_t expected = display::pixel::blend(background, display::pixel::premultiply(src->getPixel32(x, y)), mode);
+        ASSERT_EQ(drawn->getPixel32(x, y), expected) << "mode " << int(mode) << " at " << x << "," << y;
+      }
+    }
+  }
+  // Scaled, the same texels land on the covered pixels.
+  auto scaled = rt::make<BitmapData>(4, 2, true, background);
+  auto two = rt::make<BitmapData>(2, 1);
+  two->setPixel32(0, 0, kRed);
+  scaled->draw(*two, Matrix(2, 0, 0, 2, 0, 0));
+  expectPixels(*scaled, {{kRed, kRed, background, background}, {kRed, kRed, background, background}});
 }
 
 TEST(BitmapDataTest, PixelAccessOutsideIsZeroAndWritesAreIgnored) {

@@ -19,6 +19,7 @@
 #include "brindlekit/addons/ui/BkUITabMenu.h"
 #include "brindlekit/addons/ui/BkUIText.h"
 #include "brindlekit/addons/ui/BkUITypedButton.h"
+#include "brindlekit/addons/ui/BkUILayoutReflection.h"
 #include "brindlekit/addons/ui/BkUIStyleReflection.h"
 #include "brindlekit/addons/ui/BkUIWidgetReflection.h"
 #include "brindlekit/addons/ui/CheckStyle.h"
@@ -96,8 +97,8 @@ void registerGroupAndContainer() {
         });
   }
   if (!registered<BkUI>()) {
-    rt::ClassBuilder<BkUI, BkUIGroup>("brindlekit.addons.ui.BkUI")
-        .factory([](Args) -> rt::Ref<rt::Object> { return rt::make<BkUI>(); })
+    rt::ClassBuilder<BkUI, BkUIGroup> builder("brindlekit.addons.ui.BkUI");
+    builder.factory([](Args) -> rt::Ref<rt::Object> { return rt::make<BkUI>(); })
         .accessor<&BkUI::get_isRoot>("isRoot")
         .method("getEvent",
                 [](BkUI& t, Args a) {
@@ -160,6 +161,7 @@ void registerGroupAndContainer() {
           t.cleanup();
           return Dynamic();
         });
+    BkUILayoutReflection::registerMembers(builder);
   }
 }
 

@@ -1,0 +1,253 @@
+#include "brindlekit/addons/ui/BkUILayoutReflection.h"
+
+#include "brindlekit/addons/ui/Anchor.h"
+#include "brindlekit/addons/ui/BkUI.h"
+#include "brindlekit/addons/ui/BorderDef.h"
+#include "brindlekit/addons/ui/FontDef.h"
+#include "brindlekit/addons/ui/U.h"
+#include "brindlekit/addons/ui/UIReflectionSupport.h"
+#include "brindlekit/addons/ui/UXmlArgument.h"
+#include "runtime/ClassBuilder.h"
+#include "runtime/ClassInfo.h"
+#include "runtime/ClassRegistry.h"
+
+namespace brindlekit {
+
+namespace {
+
+using rt::Args;
+using rt::Dynamic;
+using ui_reflection::arg;
+using ui_reflection::argOr;
+
+std::string text(Args a, size_t i, const std::string& fallback = "") {
+  return arg(a, i).isNull() ? fallback : arg(a, i).toString();
+}
+double number(Args a, size_t i, double fallback) { return arg(a, i).isNull() ? fallback : arg(a, i).toFloat(); }
+Dynamic elementText(const pugi::xml_node& node) { return node ? Dynamic(U::printXml(node)) : Dynamic(); }
+template <class T>
+T* instance(Args a, size_t i) {
+  return arg(a, i).isInstance() ? dynamic_cast<T*>(arg(a, i).asInstance().get()) : nullptr;
+}
+
+using Loader = rt::Ref<BkSprite> (BkUI::*)(pugi::xml_node);
+using Builder = rt::ClassBuilder<BkUI, BkUIGroup>;
+
+// The widget loaders: (element text) -> widget.
+void addLoaders(Builder& b) {
+  static const std::pair<const char*, Loader> kLoaders[] = {
+      {"_loadCheckBox", &BkUI::_loadCheckBox},   {"_loadRadioGroup", &BkUI::_loadRadioGroup},
+      {"_loadInputText", &BkUI::_loadInputText}, {"_loadNumericStepper", &BkUI::_loadNumericStepper},
+      {"_loadTabMenu", &BkUI::_loadTabMenu},     {"_loadSprite", &BkUI::_loadSprite},
+      {"_load9SliceSprite", &BkUI::_load9SliceSprite}, {"_loadText", &BkUI::_loadText},
+      {"_loadRegion", &BkUI::_loadRegion},       {"_loadDropDownMenu", &BkUI::_loadDropDownMenu},
+      {"_loadBar", &BkUI::_loadBar},             {"_loadLine", &BkUI::_loadLine},
+      {"_loadTileTest", &BkUI::_loadTileTest}};
+  for (const auto& [name, loader] : kLoaders) {
+    b.method(name, [loader = loader](BkUI& ui, Args a) {
+      UXmlArgument data(arg(a, 0));
+      return Dynamic((ui.*loader)(data.node()));
+    });
+  }
+  b.method("_loadButton",
+           [](BkUI& ui, Args a) {
+             UXmlArgument data(arg(a, 0));
+             return Dynamic(ui._loadButton(data.node(), argOr<bool>(a, 1, true), argOr<bool>(a, 2, false), text(a, 3)));
+           })
+      .method("_loadThing",
+              [](BkUI& ui, Args a) {
+                UXmlArgument data(arg(a, 1));
+                return Dynamic(ui._loadThing(text(a, 0), data.node()));
+              })
+      .method("loadThing", [](BkUI& ui, Args a) {
+        UXmlArgument data(arg(a, 1));
+        return Dynamic(ui.loadThing(text(a, 0), data.node()));
+      });
+}
+
+// The value language and the attribute readers: (element text, ...) -> value.
+void addReaders(Builder& b) {
+  b.method("_loadX",
+           [](BkUI& ui, Args a) {
+             UXmlArgument data(arg(a, 0));
+             return Dynamic(ui._loadX(data.node(), number(a, 1, 0)));
+           })
+      .method("_loadY",
+              [](BkUI& ui, Args a) {
+                UXmlArgument data(arg(a, 0));
+                return Dynamic(ui._loadY(data.node(), number(a, 1, 0)));
+              })
+      .method("_loadWidth",
+              [](BkUI& ui, Args a) {
+                UXmlArgument data(arg(a, 0));
+                const std::string attribute = text(a, 2, "width");
+                return Dynamic(ui._loadWidth(data.node(), number(a, 1, 10), attribute.c_str(), text(a, 3)));
+              })
+      .method("_loadHeight",
+              [](BkUI& ui, Args a) {
+                UXmlArgument data(arg(a, 0));
+                const std::string attribute = text(a, 2, "height");
+                return Dynamic(ui._loadHeight(data.node(), number(a, 1, 10), attribute.c_str(), text(a, 3)));
+              })
+      .method("_loadColor",
+              [](BkUI& ui, Args a) {
+                UXmlArgument data(arg(a, 0));
+                const std::string attribute = text(a, 1, "color");
+                return Dynamic(ui._loadColor(data.node(), attribute.c_str(), argOr<uint32_t>(a, 2, 0xFFFFFFFFu)));
+              })
+      .method("_loadBorder",
+              [](BkUI& ui, Args a) {
+                UXmlArgument data(arg(a, 0));
+                return Dynamic(ui._loadBorder(data.node()));
+              })
+      .method("_loadFontDef",
+              [](BkUI& ui, Args a) {
+                UXmlArgument data(arg(a, 0));
+                return Dynamic(ui._loadFontDef(data.node()));
+              })
+      .method("_loadFontFace",
+              [](BkUI& ui, Args a) {
+                UXmlArgument data(arg(a, 0));
+                return ui_reflection::optionalText(ui._loadFontFace(data.node()));
+              })
+      .method("_loadString",
+              [](BkUI& ui, Args a) {
+                UXmlArgument data(arg(a, 0));
+                const std::string attribute = text(a, 1);
+                return Dynamic(ui._loadString(data.node(), attribute.c_str()));
+              })
+      .method("getParams",
+              [](BkUI& ui, Args a) {
+                UXmlArgument data(arg(a, 0));
+                return Dynamic(ui.getParams(data.node()));
+              })
+      .method("loadScaledSrc",
+              [](BkUI& ui, Args a) {
+                UXmlArgument data(arg(a, 0));
+                const std::string attribute = text(a, 1, "src");
+                const std::string rule = text(a, 2, "scale");
+                return ui_reflection::optionalText(ui.loadScaledSrc(data.node(), attribute.c_str(), rule.c_str(),
+                                                                    argOr<int32_t>(a, 3, 1), argOr<int32_t>(a, 4, 1)));
+              })
+      .method("loadSmooth",
+              [](BkUI&, Args a) {
+                UXmlArgument data(arg(a, 0));
+                return Dynamic(BkUI::loadSmooth(data.node(), argOr<bool>(a, 1, true)));
+              })
+      .staticMethod("font",
+                    [](Args a) { return Dynamic(BkUI::font(text(a, 0), text(a, 1), text(a, 2, ".ttf"))); })
+      .staticMethod("fontSize",
+                    [](Args a) { return Dynamic(BkUI::fontSize(text(a, 0), argOr<int32_t>(a, 1, 8))); })
+      .staticMethod("fontStr", [](Args a) { return Dynamic(BkUI::fontStr(text(a, 0), text(a, 1))); })
+      .staticMethod("formatFromCode", [](Args a) { return Dynamic(BkUI::formatFromCode(text(a, 0), text(a, 1))); });
+}
+
+void addLoadingAndTooltips(Builder& b) {
+  b.method("load",
+           [](BkUI& ui, Args a) {
+             UXmlArgument data(arg(a, 0));
+             ui.load(data.node(), text(a, 1));
+             return Dynamic();
+           })
+      .method("getDefinition",
+              [](BkUI& ui, Args a) { return elementText(ui.getDefinition(text(a, 0), argOr<bool>(a, 1, true))); })
+      .method("getMode", [](BkUI& ui, Args a) { return elementText(ui.getMode(text(a, 0), argOr<bool>(a, 1, true))); })
+      .method("checkVariable",
+              [](BkUI& ui, Args a) {
+                return Dynamic(ui.checkVariable(text(a, 0), text(a, 1), text(a, 2), text(a, 3, "=="),
+                                                argOr<bool>(a, 4, true)));
+              })
+      .method("_loadTooltip",
+              [](BkUI& ui, Args a) {
+                UXmlArgument data(arg(a, 1));
+                ui._loadTooltip(instance<BkSprite>(a, 0), data.node());
+                return Dynamic();
+              })
+      .method("_loadTooltipData",
+              [](BkUI& ui, Args a) {
+                UXmlArgument data(arg(a, 0));
+                return Dynamic(ui._loadTooltipData(data.node()));
+              })
+      .method("_loadAnchor", [](BkUI& ui, Args a) {
+        UXmlArgument data(arg(a, 0));
+        return Dynamic(ui._loadAnchor(data.node()));
+      });
+}
+
+void addRegistry(Builder& b) {
+  b.method("addAsset",
+           [](BkUI& ui, Args a) {
+             return Dynamic(ui.addAsset(rt::fromDynamic<rt::Ref<BkSprite>>(arg(a, 0)), text(a, 1), text(a, 2),
+                                        argOr<bool>(a, 3, false)));
+           })
+      .method("removeAsset",
+              [](BkUI& ui, Args a) { return Dynamic(ui.removeAsset(text(a, 0), argOr<bool>(a, 1, true))); })
+      .method("replaceAsset",
+              [](BkUI& ui, Args a) {
+                return Dynamic(ui.replaceAsset(text(a, 0), rt::fromDynamic<rt::Ref<BkSprite>>(arg(a, 1)),
+                                               argOr<bool>(a, 2, true), argOr<bool>(a, 3, true),
+                                               argOr<bool>(a, 4, true)));
+              })
+      .method("getAssetKeys", [](BkUI& ui, Args) { return rt::toDynamic(ui.getAssetKeys()); })
+      .method("getAllAssets", [](BkUI& ui, Args) { return rt::toDynamic(ui.getAllAssets()); })
+      .method("getAssetsWithTag",
+              [](BkUI& ui, Args a) {
+                auto found = ui.getAssetsWithTag(text(a, 0));
+                return found ? rt::toDynamic(*found) : Dynamic();
+              })
+      .method("sendToBack",
+              [](BkUI& ui, Args a) {
+                ui.sendToBack(text(a, 0), argOr<bool>(a, 1, true));
+                return Dynamic();
+              })
+      .method("sendToFront",
+              [](BkUI& ui, Args a) {
+                ui.sendToFront(text(a, 0), argOr<bool>(a, 1, true));
+                return Dynamic();
+              })
+      .method("showAsset",
+              [](BkUI& ui, Args a) {
+                ui.showAsset(text(a, 0), argOr<bool>(a, 1, false));
+                return Dynamic();
+              })
+      .method("showGroup",
+              [](BkUI& ui, Args a) {
+                ui.showGroup(text(a, 0), argOr<bool>(a, 1, false));
+                return Dynamic();
+              })
+      .method("addToCleanup",
+              [](BkUI& ui, Args a) {
+                ui.addToCleanup(text(a, 0));
+                return Dynamic();
+              })
+      .method("addToScaledAssets",
+              [](BkUI& ui, Args a) {
+                ui.addToScaledAssets(text(a, 0));
+                return Dynamic();
+              })
+      .method("setVariable",
+              [](BkUI& ui, Args a) {
+                ui.setVariable(text(a, 0), text(a, 1));
+                return Dynamic();
+              })
+      .staticMethod("event",
+                    [](Args a) {
+                      BkUI::event(text(a, 0), instance<rt::Object>(a, 1), arg(a, 2),
+                                  rt::fromDynamic<BkUIParams>(arg(a, 3)));
+                      return Dynamic();
+                    })
+      .staticMethod("request", [](Args a) {
+        return BkUI::request(text(a, 0), instance<rt::Object>(a, 1), arg(a, 2), rt::fromDynamic<BkUIParams>(arg(a, 3)));
+      });
+}
+
+}  // namespace
+
+void BkUILayoutReflection::registerMembers(rt::ClassBuilder<BkUI, BkUIGroup>& builder) {
+  addLoaders(builder);
+  addReaders(builder);
+  addLoadingAndTooltips(builder);
+  addRegistry(builder);
+}
+
+}  // namespace brindlekit
