@@ -14,6 +14,8 @@
 #include "brindlekit/addons/ui/FontDef.h"
 #include "brindlekit/math/BkPoint.h"
 #include "runtime/Convert.h"
+#include "runtime/Error.h"
+#include "runtime/Reflect.h"
 #include "tests/brindlekit/addons/ui/UILayoutFixture.h"
 
 namespace brindlekit::test {
@@ -219,6 +221,42 @@ TEST_F(Tooltips, TheManagerTakesItsDefaultStyleFromTheLayoutDefinition) {
   watcher->_ui = own;
   EXPECT_EQ(static_cast<uint32_t>(watcher->tooltips->defaultStyle->get("background").toInt()), 0xFF112233u);
   EXPECT_EQ(watcher->tooltips->defaultStyle->get("borderSize").toInt(), 3);
+}
+
+}  // namespace
+}  // namespace brindlekit::test
+
+namespace brindlekit::test {
+namespace {
+
+using ByName = UILayoutTest;
+
+rt::Dynamic call(const rt::Ref<BkUI>& ui, const char* name, std::vector<rt::Dynamic> args) {
+  return rt::Reflect::callMethod(rt::Dynamic(ui), name, rt::Args(args.data(), args.size()));
+}
+rt::Dynamic xmlText(const char* value) { return rt::Dynamic(std::string(value)); }
+
+TEST_F(ByName, TheContainersLayoutOperationsTakeAndGiveXmlAsText) {
+  auto ui = layout(R"(<data>
+      <definition name="wide" width="300"/>
+      <default name="tooltip" background="0xff101010"/>
+      <region id="r" x="40" y="30" width="20" height="10"/>
+    </data>)");
+  EXPECT_EQ(call(ui, "getDefinition", {xmlText("wide")}).toString(), R"(<definition name="wide" width="300"/>)");
+  EXPECT_TRUE(call(ui, "getDefinition", {xmlText("nothing")}).isNull());
+  EXPECT_EQ(call(ui, "_loadWidth", {xmlText(R"(<e width="r.width*2"/>)")}).toFloat(), 40);
+  EXPECT_EQ(call(ui, "_loadX", {xmlText(R"(<e x="r.right+5"/>)")}).toFloat(), 65);
+  rt::Dynamic widget = call(ui, "_loadSprite", {xmlText(R"(<sprite width="12" height="7" color="0xff00ff00"/>)")});
+  auto* sprite = dynamic_cast<BkSprite*>(widget.asInstance().get());
+  ASSERT_TRUE(sprite);
+  EXPECT_EQ(sprite->get_width(), 12);
+  rt::Dynamic tip = call(ui, "_loadTooltipData", {xmlText(R"(<tooltip text="By name"/>)")});
+  EXPECT_EQ(rt::Reflect::field(tip, "title").toString(), "By name");
+  EXPECT_EQ(static_cast<uint32_t>(rt::Reflect::field(rt::Reflect::field(tip, "style"), "background").toInt()),
+            0xFF101010u);
+  rt::Dynamic font = call(ui, "_loadFontDef", {xmlText(R"(<e size="5%"/>)")});
+  EXPECT_EQ(rt::Reflect::getProperty(font, "size").toInt(), 36);  // read as a size: 5% of 720
+  EXPECT_THROW(call(ui, "_loadSprite", {xmlText("<sprite")}), rt::Error);
 }
 
 }  // namespace
