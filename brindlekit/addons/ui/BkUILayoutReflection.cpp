@@ -20,15 +20,10 @@ using rt::Dynamic;
 using ui_reflection::arg;
 using ui_reflection::argOr;
 
-std::string text(Args a, size_t i, const std::string& fallback = "") {
-  return arg(a, i).isNull() ? fallback : arg(a, i).toString();
-}
-double number(Args a, size_t i, double fallback) { return arg(a, i).isNull() ? fallback : arg(a, i).toFloat(); }
-Dynamic elementText(const pugi::xml_node& node) { return node ? Dynamic(U::printXml(node)) : Dynamic(); }
-template <class T>
-T* instance(Args a, size_t i) {
-  return arg(a, i).isInstance() ? dynamic_cast<T*>(arg(a, i).asInstance().get()) : nullptr;
-}
+using ui_reflection::numberArg;
+using ui_reflection::textArg;
+
+using ui_reflection::instanceArg;
 
 using Loader = rt::Ref<BkSprite> (BkUI::*)(pugi::xml_node);
 using Builder = rt::ClassBuilder<BkUI, BkUIGroup>;
@@ -52,16 +47,16 @@ void addLoaders(Builder& b) {
   b.method("_loadButton",
            [](BkUI& ui, Args a) {
              UXmlArgument data(arg(a, 0));
-             return Dynamic(ui._loadButton(data.node(), argOr<bool>(a, 1, true), argOr<bool>(a, 2, false), text(a, 3)));
+             return Dynamic(ui._loadButton(data.node(), argOr<bool>(a, 1, true), argOr<bool>(a, 2, false), textArg(a, 3)));
            })
       .method("_loadThing",
               [](BkUI& ui, Args a) {
                 UXmlArgument data(arg(a, 1));
-                return Dynamic(ui._loadThing(text(a, 0), data.node()));
+                return Dynamic(ui._loadThing(textArg(a, 0), data.node()));
               })
       .method("loadThing", [](BkUI& ui, Args a) {
         UXmlArgument data(arg(a, 1));
-        return Dynamic(ui.loadThing(text(a, 0), data.node()));
+        return Dynamic(ui.loadThing(textArg(a, 0), data.node()));
       });
 }
 
@@ -70,29 +65,29 @@ void addReaders(Builder& b) {
   b.method("_loadX",
            [](BkUI& ui, Args a) {
              UXmlArgument data(arg(a, 0));
-             return Dynamic(ui._loadX(data.node(), number(a, 1, 0)));
+             return Dynamic(ui._loadX(data.node(), numberArg(a, 1, 0)));
            })
       .method("_loadY",
               [](BkUI& ui, Args a) {
                 UXmlArgument data(arg(a, 0));
-                return Dynamic(ui._loadY(data.node(), number(a, 1, 0)));
+                return Dynamic(ui._loadY(data.node(), numberArg(a, 1, 0)));
               })
       .method("_loadWidth",
               [](BkUI& ui, Args a) {
                 UXmlArgument data(arg(a, 0));
-                const std::string attribute = text(a, 2, "width");
-                return Dynamic(ui._loadWidth(data.node(), number(a, 1, 10), attribute.c_str(), text(a, 3)));
+                const std::string attribute = textArg(a, 2, "width");
+                return Dynamic(ui._loadWidth(data.node(), numberArg(a, 1, 10), attribute.c_str(), textArg(a, 3)));
               })
       .method("_loadHeight",
               [](BkUI& ui, Args a) {
                 UXmlArgument data(arg(a, 0));
-                const std::string attribute = text(a, 2, "height");
-                return Dynamic(ui._loadHeight(data.node(), number(a, 1, 10), attribute.c_str(), text(a, 3)));
+                const std::string attribute = textArg(a, 2, "height");
+                return Dynamic(ui._loadHeight(data.node(), numberArg(a, 1, 10), attribute.c_str(), textArg(a, 3)));
               })
       .method("_loadColor",
               [](BkUI& ui, Args a) {
                 UXmlArgument data(arg(a, 0));
-                const std::string attribute = text(a, 1, "color");
+                const std::string attribute = textArg(a, 1, "color");
                 return Dynamic(ui._loadColor(data.node(), attribute.c_str(), argOr<uint32_t>(a, 2, 0xFFFFFFFFu)));
               })
       .method("_loadBorder",
@@ -113,7 +108,7 @@ void addReaders(Builder& b) {
       .method("_loadString",
               [](BkUI& ui, Args a) {
                 UXmlArgument data(arg(a, 0));
-                const std::string attribute = text(a, 1);
+                const std::string attribute = textArg(a, 1);
                 return Dynamic(ui._loadString(data.node(), attribute.c_str()));
               })
       .method("getParams",
@@ -124,8 +119,8 @@ void addReaders(Builder& b) {
       .method("loadScaledSrc",
               [](BkUI& ui, Args a) {
                 UXmlArgument data(arg(a, 0));
-                const std::string attribute = text(a, 1, "src");
-                const std::string rule = text(a, 2, "scale");
+                const std::string attribute = textArg(a, 1, "src");
+                const std::string rule = textArg(a, 2, "scale");
                 return ui_reflection::optionalText(ui.loadScaledSrc(data.node(), attribute.c_str(), rule.c_str(),
                                                                     argOr<int32_t>(a, 3, 1), argOr<int32_t>(a, 4, 1)));
               })
@@ -135,32 +130,32 @@ void addReaders(Builder& b) {
                 return Dynamic(BkUI::loadSmooth(data.node(), argOr<bool>(a, 1, true)));
               })
       .staticMethod("font",
-                    [](Args a) { return Dynamic(BkUI::font(text(a, 0), text(a, 1), text(a, 2, ".ttf"))); })
+                    [](Args a) { return Dynamic(BkUI::font(textArg(a, 0), textArg(a, 1), textArg(a, 2, ".ttf"))); })
       .staticMethod("fontSize",
-                    [](Args a) { return Dynamic(BkUI::fontSize(text(a, 0), argOr<int32_t>(a, 1, 8))); })
-      .staticMethod("fontStr", [](Args a) { return Dynamic(BkUI::fontStr(text(a, 0), text(a, 1))); })
-      .staticMethod("formatFromCode", [](Args a) { return Dynamic(BkUI::formatFromCode(text(a, 0), text(a, 1))); });
+                    [](Args a) { return Dynamic(BkUI::fontSize(textArg(a, 0), argOr<int32_t>(a, 1, 8))); })
+      .staticMethod("fontStr", [](Args a) { return Dynamic(BkUI::fontStr(textArg(a, 0), textArg(a, 1))); })
+      .staticMethod("formatFromCode", [](Args a) { return Dynamic(BkUI::formatFromCode(textArg(a, 0), textArg(a, 1))); });
 }
 
 void addLoadingAndTooltips(Builder& b) {
   b.method("load",
            [](BkUI& ui, Args a) {
              UXmlArgument data(arg(a, 0));
-             ui.load(data.node(), text(a, 1));
+             ui.load(data.node(), textArg(a, 1));
              return Dynamic();
            })
       .method("getDefinition",
-              [](BkUI& ui, Args a) { return elementText(ui.getDefinition(text(a, 0), argOr<bool>(a, 1, true))); })
-      .method("getMode", [](BkUI& ui, Args a) { return elementText(ui.getMode(text(a, 0), argOr<bool>(a, 1, true))); })
+              [](BkUI& ui, Args a) { return UXmlArgument::textOf(ui.getDefinition(textArg(a, 0), argOr<bool>(a, 1, true))); })
+      .method("getMode", [](BkUI& ui, Args a) { return UXmlArgument::textOf(ui.getMode(textArg(a, 0), argOr<bool>(a, 1, true))); })
       .method("checkVariable",
               [](BkUI& ui, Args a) {
-                return Dynamic(ui.checkVariable(text(a, 0), text(a, 1), text(a, 2), text(a, 3, "=="),
+                return Dynamic(ui.checkVariable(textArg(a, 0), textArg(a, 1), textArg(a, 2), textArg(a, 3, "=="),
                                                 argOr<bool>(a, 4, true)));
               })
       .method("_loadTooltip",
               [](BkUI& ui, Args a) {
                 UXmlArgument data(arg(a, 1));
-                ui._loadTooltip(instance<BkSprite>(a, 0), data.node());
+                ui._loadTooltip(instanceArg<BkSprite>(a, 0), data.node());
                 return Dynamic();
               })
       .method("_loadTooltipData",
@@ -177,14 +172,14 @@ void addLoadingAndTooltips(Builder& b) {
 void addRegistry(Builder& b) {
   b.method("addAsset",
            [](BkUI& ui, Args a) {
-             return Dynamic(ui.addAsset(rt::fromDynamic<rt::Ref<BkSprite>>(arg(a, 0)), text(a, 1), text(a, 2),
+             return Dynamic(ui.addAsset(rt::fromDynamic<rt::Ref<BkSprite>>(arg(a, 0)), textArg(a, 1), textArg(a, 2),
                                         argOr<bool>(a, 3, false)));
            })
       .method("removeAsset",
-              [](BkUI& ui, Args a) { return Dynamic(ui.removeAsset(text(a, 0), argOr<bool>(a, 1, true))); })
+              [](BkUI& ui, Args a) { return Dynamic(ui.removeAsset(textArg(a, 0), argOr<bool>(a, 1, true))); })
       .method("replaceAsset",
               [](BkUI& ui, Args a) {
-                return Dynamic(ui.replaceAsset(text(a, 0), rt::fromDynamic<rt::Ref<BkSprite>>(arg(a, 1)),
+                return Dynamic(ui.replaceAsset(textArg(a, 0), rt::fromDynamic<rt::Ref<BkSprite>>(arg(a, 1)),
                                                argOr<bool>(a, 2, true), argOr<bool>(a, 3, true),
                                                argOr<bool>(a, 4, true)));
               })
@@ -192,52 +187,52 @@ void addRegistry(Builder& b) {
       .method("getAllAssets", [](BkUI& ui, Args) { return rt::toDynamic(ui.getAllAssets()); })
       .method("getAssetsWithTag",
               [](BkUI& ui, Args a) {
-                auto found = ui.getAssetsWithTag(text(a, 0));
+                auto found = ui.getAssetsWithTag(textArg(a, 0));
                 return found ? rt::toDynamic(*found) : Dynamic();
               })
       .method("sendToBack",
               [](BkUI& ui, Args a) {
-                ui.sendToBack(text(a, 0), argOr<bool>(a, 1, true));
+                ui.sendToBack(textArg(a, 0), argOr<bool>(a, 1, true));
                 return Dynamic();
               })
       .method("sendToFront",
               [](BkUI& ui, Args a) {
-                ui.sendToFront(text(a, 0), argOr<bool>(a, 1, true));
+                ui.sendToFront(textArg(a, 0), argOr<bool>(a, 1, true));
                 return Dynamic();
               })
       .method("showAsset",
               [](BkUI& ui, Args a) {
-                ui.showAsset(text(a, 0), argOr<bool>(a, 1, false));
+                ui.showAsset(textArg(a, 0), argOr<bool>(a, 1, false));
                 return Dynamic();
               })
       .method("showGroup",
               [](BkUI& ui, Args a) {
-                ui.showGroup(text(a, 0), argOr<bool>(a, 1, false));
+                ui.showGroup(textArg(a, 0), argOr<bool>(a, 1, false));
                 return Dynamic();
               })
       .method("addToCleanup",
               [](BkUI& ui, Args a) {
-                ui.addToCleanup(text(a, 0));
+                ui.addToCleanup(textArg(a, 0));
                 return Dynamic();
               })
       .method("addToScaledAssets",
               [](BkUI& ui, Args a) {
-                ui.addToScaledAssets(text(a, 0));
+                ui.addToScaledAssets(textArg(a, 0));
                 return Dynamic();
               })
       .method("setVariable",
               [](BkUI& ui, Args a) {
-                ui.setVariable(text(a, 0), text(a, 1));
+                ui.setVariable(textArg(a, 0), textArg(a, 1));
                 return Dynamic();
               })
       .staticMethod("event",
                     [](Args a) {
-                      BkUI::event(text(a, 0), instance<rt::Object>(a, 1), arg(a, 2),
+                      BkUI::event(textArg(a, 0), instanceArg<rt::Object>(a, 1), arg(a, 2),
                                   rt::fromDynamic<BkUIParams>(arg(a, 3)));
                       return Dynamic();
                     })
       .staticMethod("request", [](Args a) {
-        return BkUI::request(text(a, 0), instance<rt::Object>(a, 1), arg(a, 2), rt::fromDynamic<BkUIParams>(arg(a, 3)));
+        return BkUI::request(textArg(a, 0), instanceArg<rt::Object>(a, 1), arg(a, 2), rt::fromDynamic<BkUIParams>(arg(a, 3)));
       });
 }
 

@@ -25,7 +25,7 @@ using ui_reflection::registered;
 
 template <class T>
 T* instanceOf(const Dynamic& value) {
-  return value.isInstance() ? dynamic_cast<T*>(value.asInstance().get()) : nullptr;
+  return ui_reflection::instanceArg<T>(rt::Args(&value, 1), 0);
 }
 
 // The alignment as the words the platform uses ("center", …), null when unset.

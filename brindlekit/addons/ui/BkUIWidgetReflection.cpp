@@ -35,10 +35,7 @@ using ui_reflection::constant;
 using ui_reflection::optionalText;
 using ui_reflection::registered;
 
-std::optional<std::string> textArg(Args a, size_t i) {
-  const Dynamic value = arg(a, i);
-  return value.isNull() ? std::nullopt : std::optional<std::string>(value.toString());
-}
+using ui_reflection::optionalTextArg;
 std::optional<std::string> textOf(const Dynamic& value) {
   return value.isNull() ? std::nullopt : std::optional<std::string>(value.toString());
 }
@@ -116,7 +113,7 @@ void registerDropDown() {
   if (!registered<StrNameLabel>()) {
     using T = StrNameLabel;
     rt::ClassBuilder<T>("brindlekit.addons.ui.StrNameLabel")
-        .factory([](Args a) -> rt::Ref<rt::Object> { return rt::make<T>(textArg(a, 0), textArg(a, 1)); })
+        .factory([](Args a) -> rt::Ref<rt::Object> { return rt::make<T>(optionalTextArg(a, 0), optionalTextArg(a, 1)); })
         .field<&T::name>("name")
         .field<&T::label>("label")
         .method("copy", [](T& t, Args) { return Dynamic(t.copy()); })
@@ -308,7 +305,7 @@ void registerAnchors() {
     using T = AnchorPoint;
     rt::ClassBuilder<T>("brindlekit.addons.ui.AnchorPoint")
         .factory([](Args a) -> rt::Ref<rt::Object> {
-          return rt::make<T>(argOr<double>(a, 0, 0), textArg(a, 1), textArg(a, 2));
+          return rt::make<T>(argOr<double>(a, 0, 0), optionalTextArg(a, 1), optionalTextArg(a, 2));
         })
         .field<&T::offset>("offset")
         .accessor("side", [](rt::Object& o) { return optionalText(static_cast<T&>(o).side); },
@@ -320,8 +317,8 @@ void registerAnchors() {
   using T = Anchor;
   rt::ClassBuilder<T>("brindlekit.addons.ui.Anchor")
       .factory([](Args a) -> rt::Ref<rt::Object> {
-        return rt::make<T>(argOr<double>(a, 0, 0), argOr<double>(a, 1, 0), textArg(a, 2), textArg(a, 3),
-                           textArg(a, 4), textArg(a, 5));
+        return rt::make<T>(argOr<double>(a, 0, 0), argOr<double>(a, 1, 0), optionalTextArg(a, 2), optionalTextArg(a, 3),
+                           optionalTextArg(a, 4), optionalTextArg(a, 5));
       })
       .field<&T::x>("x")
       .field<&T::y>("y")
@@ -343,7 +340,7 @@ void registerAnchors() {
                 return Dynamic(t.getFlipped(argOr<bool>(a, 0, false), argOr<bool>(a, 1, false),
                                             rt::fromDynamic<rt::Ref<Anchor>>(arg(a, 2))));
               })
-      .method("flipAnchorSide", [](T&, Args a) { return optionalText(T::flipAnchorSide(textArg(a, 0))); })
+      .method("flipAnchorSide", [](T&, Args a) { return optionalText(T::flipAnchorSide(optionalTextArg(a, 0))); })
       .method("clone", [](T& t, Args) { return Dynamic(t.clone()); })
       .method("destroy", [](T& t, Args) { return run([&] { t.destroy(); }); });
 }
@@ -378,7 +375,7 @@ void registerCursor() {
           };
         }
         return rt::make<T>(std::move(callback), argOr<int32_t>(a, 1, T::INPUT_KEYS), argOr<int32_t>(a, 2, T::KEYS_TAB),
-                           textArg(a, 3));
+                           optionalTextArg(a, 3));
       })
       .field<&T::wrap>("wrap")
       .property<&T::location, &T::set_location>("location")
@@ -462,7 +459,7 @@ void registerTooltips() {
         .method("show",
                 [](T& t, Args a) {
                   return run([&] {
-                    t.show(*objectOf(arg(a, 0)), textArg(a, 1), textArg(a, 2), argOr<bool>(a, 3, true),
+                    t.show(*objectOf(arg(a, 0)), optionalTextArg(a, 1), optionalTextArg(a, 2), argOr<bool>(a, 3, true),
                            argOr<bool>(a, 4, true), argOr<bool>(a, 5, true));
                   });
                 })

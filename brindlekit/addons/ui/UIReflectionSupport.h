@@ -23,6 +23,30 @@ T argOr(rt::Args a, size_t i, T fallback) {
   return value.isNull() ? fallback : rt::fromDynamic<T>(value);
 }
 
+// A text argument (any value as its text), the fallback when missing or null.
+inline std::string textArg(rt::Args a, size_t i, const std::string& fallback = "") {
+  const rt::Dynamic value = arg(a, i);
+  return value.isNull() ? fallback : value.toString();
+}
+
+// A text argument that may be absent: null stays null.
+inline std::optional<std::string> optionalTextArg(rt::Args a, size_t i) {
+  const rt::Dynamic value = arg(a, i);
+  return value.isNull() ? std::nullopt : std::optional<std::string>(value.toString());
+}
+
+inline double numberArg(rt::Args a, size_t i, double fallback = 0) {
+  const rt::Dynamic value = arg(a, i);
+  return value.isNull() ? fallback : value.toFloat();
+}
+
+// An object argument of a given type, or null.
+template <class T>
+T* instanceArg(rt::Args a, size_t i) {
+  const rt::Dynamic value = arg(a, i);
+  return value.isInstance() ? dynamic_cast<T*>(value.asInstance().get()) : nullptr;
+}
+
 inline rt::Dynamic optionalText(const std::optional<std::string>& text) {
   return text ? rt::Dynamic(*text) : rt::Dynamic();
 }

@@ -21,18 +21,13 @@ using rt::Args;
 using rt::Dynamic;
 using ui_reflection::arg;
 using ui_reflection::argOr;
+using ui_reflection::instanceArg;
+using ui_reflection::numberArg;
 using ui_reflection::registered;
+using ui_reflection::textArg;
 
-std::string text(Args a, size_t i, const std::string& fallback = "") {
-  const Dynamic value = arg(a, i);
-  return value.isNull() ? fallback : value.toString();
-}
-std::optional<std::string> maybeText(Args a, size_t i) {
-  const Dynamic value = arg(a, i);
-  return value.isNull() ? std::nullopt : std::optional<std::string>(value.toString());
-}
-double number(Args a, size_t i, double fallback = 0) { return arg(a, i).isNull() ? fallback : arg(a, i).toFloat(); }
-int32_t integer(Args a, size_t i, int32_t fallback = 0) { return U::trunc32(number(a, i, fallback)); }
+using ui_reflection::optionalTextArg;
+int32_t integer(Args a, size_t i, int32_t fallback = 0) { return U::trunc32(numberArg(a, i, fallback)); }
 bool flag(Args a, size_t i, bool fallback) { return argOr<bool>(a, i, fallback); }
 
 template <class T>
@@ -40,13 +35,8 @@ Dynamic optional(const std::optional<T>& value) {
   return value ? rt::toDynamic(*value) : Dynamic();
 }
 template <class T>
-T* instance(Args a, size_t i) {
-  const Dynamic value = arg(a, i);
-  return value.isInstance() ? dynamic_cast<T*>(value.asInstance().get()) : nullptr;
-}
-template <class T>
 T& required(Args a, size_t i, const char* what) {
-  T* found = instance<T>(a, i);
+  T* found = instanceArg<T>(a, i);
   if (!found) throw rt::Error(std::string("U: argument ") + std::to_string(i + 1) + " must be " + what);
   return *found;
 }
@@ -56,12 +46,11 @@ std::optional<std::vector<int32_t>> intList(Args a, size_t i) {
 std::optional<std::vector<std::string>> textList(Args a, size_t i) {
   return arg(a, i).isNull() ? std::nullopt : std::optional(rt::fromDynamic<std::vector<std::string>>(arg(a, i)));
 }
-Dynamic elementText(const pugi::xml_node& node) { return node ? Dynamic(U::printXml(node)) : Dynamic(); }
-Dynamic loadedText(const LoadedXml& loaded) { return loaded ? elementText(loaded.node) : Dynamic(); }
+Dynamic loadedText(const LoadedXml& loaded) { return loaded ? UXmlArgument::textOf(loaded.node) : Dynamic(); }
 
 // A file path from a caller by name: kept inside the game's folder.
 std::string gamePath(Args a, size_t i) {
-  const std::string path = text(a, i);
+  const std::string path = textArg(a, i);
   if (!rt::SafePath::isSafe(path)) throw rt::Error("U: the path \"" + path + "\" leaves the game's folder");
   return *rt::SafePath::normalize(path);
 }
@@ -73,7 +62,7 @@ void addReaders(rt::ClassBuilder<U>& b) {
   b.staticMethod("xml_str",
                  [](Args a) {
                    UXmlArgument x(arg(a, 0));
-                   return Dynamic(U::xml_str(x.node(), text(a, 1).c_str(), flag(a, 2, false), text(a, 3)));
+                   return Dynamic(U::xml_str(x.node(), textArg(a, 1).c_str(), flag(a, 2, false), textArg(a, 3)));
                  })
       .staticMethod("xml_name",
                     [](Args a) {
@@ -85,62 +74,62 @@ void addReaders(rt::ClassBuilder<U>& b) {
                       UXmlArgument x(arg(a, 0));
                       std::optional<uint32_t> fallback;
                       if (!arg(a, 3).isNull()) fallback = rt::fromDynamic<uint32_t>(arg(a, 3));
-                      return optional(U::xml_color(x.node(), text(a, 1).c_str(), true, fallback));
+                      return optional(U::xml_color(x.node(), textArg(a, 1).c_str(), true, fallback));
                     })
       .staticMethod("xml_iArray",
                     [](Args a) {
                       UXmlArgument x(arg(a, 0));
-                      return optional(U::xml_iArray(x.node(), text(a, 1).c_str()));
+                      return optional(U::xml_iArray(x.node(), textArg(a, 1).c_str()));
                     })
       .staticMethod("xml_fArray",
                     [](Args a) {
                       UXmlArgument x(arg(a, 0));
-                      return optional(U::xml_fArray(x.node(), text(a, 1).c_str()));
+                      return optional(U::xml_fArray(x.node(), textArg(a, 1).c_str()));
                     })
       .staticMethod("xml_strArray",
                     [](Args a) {
                       UXmlArgument x(arg(a, 0));
-                      return optional(U::xml_strArray(x.node(), text(a, 1).c_str(), flag(a, 2, true), textList(a, 3)));
+                      return optional(U::xml_strArray(x.node(), textArg(a, 1).c_str(), flag(a, 2, true), textList(a, 3)));
                     })
       .staticMethod("xml_colorArray",
                     [](Args a) {
                       UXmlArgument x(arg(a, 0));
-                      return optional(U::xml_colorArray(x.node(), text(a, 1).c_str()));
+                      return optional(U::xml_colorArray(x.node(), textArg(a, 1).c_str()));
                     })
-      .staticMethod("perc_to_float", [](Args a) { return Dynamic(U::perc_to_float(text(a, 0))); })
-      .staticMethod("isStrNum", [](Args a) { return Dynamic(U::isStrNum(text(a, 0))); })
-      .staticMethod("isStrInt", [](Args a) { return Dynamic(U::isStrInt(text(a, 0))); })
-      .staticMethod("isStrFloat", [](Args a) { return Dynamic(U::isStrFloat(text(a, 0))); })
+      .staticMethod("perc_to_float", [](Args a) { return Dynamic(U::perc_to_float(textArg(a, 0))); })
+      .staticMethod("isStrNum", [](Args a) { return Dynamic(U::isStrNum(textArg(a, 0))); })
+      .staticMethod("isStrInt", [](Args a) { return Dynamic(U::isStrInt(textArg(a, 0))); })
+      .staticMethod("isStrFloat", [](Args a) { return Dynamic(U::isStrFloat(textArg(a, 0))); })
       .staticMethod("xml_f",
                     [](Args a) {
                       UXmlArgument x(arg(a, 0));
-                      return Dynamic(U::xml_f(x.node(), text(a, 1).c_str(), number(a, 2)));
+                      return Dynamic(U::xml_f(x.node(), textArg(a, 1).c_str(), numberArg(a, 2)));
                     })
       .staticMethod("xml_i",
                     [](Args a) {
                       UXmlArgument x(arg(a, 0));
-                      return Dynamic(U::xml_i(x.node(), text(a, 1).c_str(), integer(a, 2)));
+                      return Dynamic(U::xml_i(x.node(), textArg(a, 1).c_str(), integer(a, 2)));
                     })
       .staticMethod("xml_pt",
                     [](Args a) {
                       UXmlArgument x(arg(a, 0));
-                      return Dynamic(U::xml_pt(x.node(), text(a, 1).c_str(),
+                      return Dynamic(U::xml_pt(x.node(), textArg(a, 1).c_str(),
                                                rt::fromDynamic<rt::Ref<BkPoint>>(arg(a, 2))));
                     })
-      .staticMethod("boolify", [](Args a) { return Dynamic(U::boolify(maybeText(a, 0))); })
-      .staticMethod("pointify", [](Args a) { return Dynamic(U::pointify(maybeText(a, 0))); })
+      .staticMethod("boolify", [](Args a) { return Dynamic(U::boolify(optionalTextArg(a, 0))); })
+      .staticMethod("pointify", [](Args a) { return Dynamic(U::pointify(optionalTextArg(a, 0))); })
       .staticMethod("compareStringVars",
                     [](Args a) {
-                      return Dynamic(U::compareStringVars(text(a, 0), text(a, 1), text(a, 2), text(a, 3, "==")));
+                      return Dynamic(U::compareStringVars(textArg(a, 0), textArg(a, 1), textArg(a, 2), textArg(a, 3, "==")));
                     })
       .staticMethod("xml_bool",
                     [](Args a) {
                       UXmlArgument x(arg(a, 0));
-                      return Dynamic(U::xml_bool(x.node(), text(a, 1).c_str(), flag(a, 2, false)));
+                      return Dynamic(U::xml_bool(x.node(), textArg(a, 1).c_str(), flag(a, 2, false)));
                     })
       .staticMethod("xml_gfx", [](Args a) {
         UXmlArgument x(arg(a, 0));
-        return Dynamic(U::xml_gfx(x.node(), text(a, 1).c_str()));
+        return Dynamic(U::xml_gfx(x.node(), textArg(a, 1).c_str()));
       });
 }
 
@@ -152,26 +141,26 @@ void addGeometryAndColours(rt::ClassBuilder<U>& b) {
                    return Dynamic();
                  })
       .staticMethod("test_int",
-                    [](Args a) { return Dynamic(U::test_int(integer(a, 0), text(a, 1), integer(a, 2))); })
+                    [](Args a) { return Dynamic(U::test_int(integer(a, 0), textArg(a, 1), integer(a, 2))); })
       .staticMethod("test_float",
-                    [](Args a) { return Dynamic(U::test_float(number(a, 0), text(a, 1), integer(a, 2))); })
+                    [](Args a) { return Dynamic(U::test_float(numberArg(a, 0), textArg(a, 1), integer(a, 2))); })
       .staticMethod("padDigits",
-                    [](Args a) { return Dynamic(U::padDigits(integer(a, 0), integer(a, 1), text(a, 2, "0"))); })
+                    [](Args a) { return Dynamic(U::padDigits(integer(a, 0), integer(a, 1), textArg(a, 2, "0"))); })
       .staticMethod("conformToBounds",
                     [](Args a) {
                       return Dynamic(U::conformToBounds(rt::fromDynamic<rt::Ref<BkPoint>>(arg(a, 0)), arg(a, 1)));
                     })
       .staticMethod("parseHex",
                     [](Args a) {
-                      return Dynamic(U::parseHex(text(a, 0), true, flag(a, 2, false),
+                      return Dynamic(U::parseHex(textArg(a, 0), true, flag(a, 2, false),
                                                  arg(a, 3).isNull() ? 0u : rt::fromDynamic<uint32_t>(arg(a, 3))));
                     })
-      .staticMethod("hexChar2dec", [](Args a) { return Dynamic(U::hexChar2dec(text(a, 0))); })
-      .staticMethod("hex2dec", [](Args a) { return Dynamic(U::hex2dec(text(a, 0))); })
+      .staticMethod("hexChar2dec", [](Args a) { return Dynamic(U::hexChar2dec(textArg(a, 0))); })
+      .staticMethod("hex2dec", [](Args a) { return Dynamic(U::hex2dec(textArg(a, 0))); })
       .staticMethod("hex2rgb", [](Args a) { return rt::toDynamic(U::hex2rgb(integer(a, 0))); })
       .staticMethod("applyResize",
                     [](Args a) {
-                      return Dynamic(U::applyResize(number(a, 0), integer(a, 1), number(a, 2), number(a, 3),
+                      return Dynamic(U::applyResize(numberArg(a, 0), integer(a, 1), numberArg(a, 2), numberArg(a, 3),
                                                     rt::fromDynamic<rt::Ref<BkPoint>>(arg(a, 4))));
                     })
       .staticMethod("rgb2hex",
@@ -179,7 +168,7 @@ void addGeometryAndColours(rt::ClassBuilder<U>& b) {
       .staticMethod("interpolate",
                     [](Args a) {
                       return Dynamic(U::interpolate(rt::fromDynamic<uint32_t>(arg(a, 0)),
-                                                    rt::fromDynamic<uint32_t>(arg(a, 1)), number(a, 2)));
+                                                    rt::fromDynamic<uint32_t>(arg(a, 1)), numberArg(a, 2)));
                     })
       .staticMethod("getLocList", [](Args a) {
         return rt::toDynamic(U::getLocList(integer(a, 0), integer(a, 1), integer(a, 2), integer(a, 3)));
@@ -191,16 +180,16 @@ void addXmlDocuments(rt::ClassBuilder<U>& b) {
       .staticMethod("copyAccess",
                     [](Args a) {
                       UXmlArgument x(arg(a, 0));
-                      return elementText(x.node());
+                      return UXmlArgument::textOf(x.node());
                     })
       .staticMethod("copyXml",
                     [](Args a) {
                       UXmlArgument x(arg(a, 0));
-                      return elementText(x.node());
+                      return UXmlArgument::textOf(x.node());
                     })
       .staticMethod("readXml", [](Args a) { return loadedText(U::readXml(gamePath(a, 0))); })
       .staticMethod("readAccess", [](Args a) { return loadedText(U::readAccess(gamePath(a, 0))); })
-      .staticMethod("fixSlash", [](Args a) { return Dynamic(U::fixSlash(text(a, 0))); })
+      .staticMethod("fixSlash", [](Args a) { return Dynamic(U::fixSlash(textArg(a, 0))); })
       .staticMethod("endline", [](Args) { return Dynamic(U::endline()); })
       .staticMethod("slash", [](Args) { return Dynamic(U::slash()); })
       .staticMethod("writeXml",
@@ -209,15 +198,15 @@ void addXmlDocuments(rt::ClassBuilder<U>& b) {
                       U::writeXml(x.node(), gamePath(a, 1), flag(a, 2, true), flag(a, 3, true));
                       return Dynamic();
                     })
-      .staticMethod("getXML", [](Args a) { return loadedText(U::getXML(text(a, 0), text(a, 1))); })
+      .staticMethod("getXML", [](Args a) { return loadedText(U::getXML(textArg(a, 0), textArg(a, 1))); })
       .staticMethod("json",
-                    [](Args a) { return U::json(text(a, 0), text(a, 1, "json"), text(a, 2, "assets/json/")); })
-      .staticMethod("field", [](Args a) { return U::field(arg(a, 0), text(a, 1), arg(a, 2)); })
+                    [](Args a) { return U::json(textArg(a, 0), textArg(a, 1, "json"), textArg(a, 2, "assets/json/")); })
+      .staticMethod("field", [](Args a) { return U::field(arg(a, 0), textArg(a, 1), arg(a, 2)); })
       .staticMethod("xml", [](Args a) {
-        const LoadedXml loaded = U::xml(text(a, 0), text(a, 1, "xml"), flag(a, 2, true), text(a, 3, "assets/xml/"));
+        const LoadedXml loaded = U::xml(textArg(a, 0), textArg(a, 1, "xml"), flag(a, 2, true), textArg(a, 3, "assets/xml/"));
         if (!loaded) return Dynamic();
         // Without the first-element flag the whole document is given.
-        return loaded.node.type() == pugi::node_document ? Dynamic(U::printXml(loaded.node)) : elementText(loaded.node);
+        return loaded.node.type() == pugi::node_document ? Dynamic(U::printXml(loaded.node)) : UXmlArgument::textOf(loaded.node);
       });
 }
 
@@ -237,15 +226,15 @@ void addArraysFontsAndText(rt::ClassBuilder<U>& b) {
                       U::destroyThing(arg(a, 0));
                       return Dynamic();
                     })
-      .staticMethod("fontStr", [](Args a) { return Dynamic(U::fontStr(text(a, 0), text(a, 1))); })
-      .staticMethod("font", [](Args a) { return Dynamic(U::font(text(a, 0), text(a, 1), text(a, 2, ".ttf"))); })
-      .staticMethod("_font", [](Args a) { return Dynamic(U::_font(text(a, 0), text(a, 1))); })
-      .staticMethod("fsx", [](Args a) { return Dynamic(U::fsx(text(a, 0))); })
-      .staticMethod("fs", [](Args a) { return Dynamic(U::fs(text(a, 0))); })
-      .staticMethod("FU", [](Args a) { return Dynamic(U::FU(text(a, 0))); })
-      .staticMethod("FUL", [](Args a) { return Dynamic(U::FUL(text(a, 0))); })
+      .staticMethod("fontStr", [](Args a) { return Dynamic(U::fontStr(textArg(a, 0), textArg(a, 1))); })
+      .staticMethod("font", [](Args a) { return Dynamic(U::font(textArg(a, 0), textArg(a, 1), textArg(a, 2, ".ttf"))); })
+      .staticMethod("_font", [](Args a) { return Dynamic(U::_font(textArg(a, 0), textArg(a, 1))); })
+      .staticMethod("fsx", [](Args a) { return Dynamic(U::fsx(textArg(a, 0))); })
+      .staticMethod("fs", [](Args a) { return Dynamic(U::fs(textArg(a, 0))); })
+      .staticMethod("FU", [](Args a) { return Dynamic(U::FU(textArg(a, 0))); })
+      .staticMethod("FUL", [](Args a) { return Dynamic(U::FUL(textArg(a, 0))); })
       .staticMethod("getBmp", [](Args a) { return Dynamic(U::getBmp(arg(a, 0))); })
-      .staticMethod("checkVuskdef", [](Args a) { return Dynamic(U::checkVuskdef(text(a, 0))); })
+      .staticMethod("checkVuskdef", [](Args a) { return Dynamic(U::checkVuskdef(textArg(a, 0))); })
       .staticMethod("copy_shallow_arr",
                     [](Args a) {
                       return arg(a, 0).isArray() ? Dynamic(U::copy_shallow_arr(arg(a, 0).asArray().get())) : Dynamic();
@@ -257,43 +246,43 @@ void addArraysFontsAndText(rt::ClassBuilder<U>& b) {
                     })
       .staticMethod("copy_shallow_arr_i", [](Args a) { return optional(U::copy_shallow_arr_i(intList(a, 0))); })
       .staticMethod("copy_shallow_arr_str", [](Args a) { return optional(U::copy_shallow_arr_str(textList(a, 0))); })
-      .staticMethod("FU_", [](Args a) { return Dynamic(U::FU_(text(a, 0))); })
+      .staticMethod("FU_", [](Args a) { return Dynamic(U::FU_(textArg(a, 0))); })
       .staticMethod("xml_blend",
                     [](Args a) {
                       UXmlArgument x(arg(a, 0));
-                      return Dynamic(U::xml_blend(x.node(), text(a, 1).c_str()));
+                      return Dynamic(U::xml_blend(x.node(), textArg(a, 1).c_str()));
                     })
-      .staticMethod("blendModeFromString", [](Args a) { return Dynamic(U::blendModeFromString(text(a, 0))); });
+      .staticMethod("blendModeFromString", [](Args a) { return Dynamic(U::blendModeFromString(textArg(a, 0))); });
 }
 
 void addBitmaps(rt::ClassBuilder<U>& b) {
   b.staticMethod("scaleTileBmp",
                  [](Args a) {
-                   return Dynamic(U::scaleTileBmp(text(a, 0), number(a, 1), integer(a, 2), integer(a, 3),
+                   return Dynamic(U::scaleTileBmp(textArg(a, 0), numberArg(a, 1), integer(a, 2), integer(a, 3),
                                                   integer(a, 4, -1), integer(a, 5, -1), flag(a, 6, true)));
                  })
       .staticMethod("scaleAndStoreTileset",
                     [](Args a) {
-                      return Dynamic(U::scaleAndStoreTileset(text(a, 0), number(a, 1), integer(a, 2), integer(a, 3),
+                      return Dynamic(U::scaleAndStoreTileset(textArg(a, 0), numberArg(a, 1), integer(a, 2), integer(a, 3),
                                                              integer(a, 4, -1), integer(a, 5, -1), flag(a, 6, true)));
                     })
       .staticMethod("loadScaledImage",
                     [](Args a) {
-                      return optional(U::loadScaledImage(text(a, 0), number(a, 1), number(a, 2), flag(a, 3, true)));
+                      return optional(U::loadScaledImage(textArg(a, 0), numberArg(a, 1), numberArg(a, 2), flag(a, 3, true)));
                     })
       .staticMethod("loadImageScaleToHeight",
                     [](Args a) {
-                      return optional(U::loadImageScaleToHeight(text(a, 0), number(a, 1), flag(a, 2, true),
+                      return optional(U::loadImageScaleToHeight(textArg(a, 0), numberArg(a, 1), flag(a, 2, true),
                                                                 flag(a, 3, false)));
                     })
       .staticMethod("loadMonoScaledImage",
                     [](Args a) {
-                      return optional(U::loadMonoScaledImage(text(a, 0), number(a, 1), flag(a, 2, true),
+                      return optional(U::loadMonoScaledImage(textArg(a, 0), numberArg(a, 1), flag(a, 2, true),
                                                              flag(a, 3, false), flag(a, 4, false)));
                     })
       .staticMethod("gfx",
                     [](Args a) {
-                      return Dynamic(U::gfx(text(a, 0), text(a, 1), text(a, 2), text(a, 3), text(a, 4)));
+                      return Dynamic(U::gfx(textArg(a, 0), textArg(a, 1), textArg(a, 2), textArg(a, 3), textArg(a, 4)));
                     })
       .staticMethod("bmpToArrayIntLayer",
                     [](Args a) {
@@ -305,13 +294,13 @@ void addBitmaps(rt::ClassBuilder<U>& b) {
                       return Dynamic(U::bmpToCSVLayer(rt::fromDynamic<uint32_t>(arg(a, 0)),
                                                       required<display::BitmapData>(a, 1, "a bitmap")));
                     })
-      .staticMethod("get_gfx", [](Args a) { return Dynamic(U::get_gfx(text(a, 0))); })
-      .staticMethod("sfx", [](Args a) { return Dynamic(U::sfx(text(a, 0))); });
+      .staticMethod("get_gfx", [](Args a) { return Dynamic(U::get_gfx(textArg(a, 0))); })
+      .staticMethod("sfx", [](Args a) { return Dynamic(U::sfx(textArg(a, 0))); });
 }
 
 void addRestOfText(rt::ClassBuilder<U>& b) {
-  b.staticMethod("intStr_to_arr", [](Args a) { return rt::toDynamic(U::intStr_to_arr(text(a, 0))); })
-      .staticMethod("intStr_to_arrStr", [](Args a) { return rt::toDynamic(U::intStr_to_arrStr(text(a, 0))); })
+  b.staticMethod("intStr_to_arr", [](Args a) { return rt::toDynamic(U::intStr_to_arr(textArg(a, 0))); })
+      .staticMethod("intStr_to_arrStr", [](Args a) { return rt::toDynamic(U::intStr_to_arrStr(textArg(a, 0))); })
       .staticMethod("dirStr", [](Args a) { return Dynamic(U::dirStr(integer(a, 0), integer(a, 1))); })
       .staticMethod("obj_direction",
                     [](Args a) {
@@ -320,19 +309,19 @@ void addRestOfText(rt::ClassBuilder<U>& b) {
                     })
       .staticMethod("circle_test",
                     [](Args a) {
-                      return Dynamic(U::circle_test(number(a, 0), number(a, 1), number(a, 2), number(a, 3),
-                                                    number(a, 4), number(a, 5)));
+                      return Dynamic(U::circle_test(numberArg(a, 0), numberArg(a, 1), numberArg(a, 2), numberArg(a, 3),
+                                                    numberArg(a, 4), numberArg(a, 5)));
                     })
       .staticMethod("point_circle_test",
                     [](Args a) {
-                      return Dynamic(U::point_circle_test(number(a, 0), number(a, 1), number(a, 2), number(a, 3),
-                                                          number(a, 4)));
+                      return Dynamic(U::point_circle_test(numberArg(a, 0), numberArg(a, 1), numberArg(a, 2), numberArg(a, 3),
+                                                          numberArg(a, 4)));
                     })
       .staticMethod("aabb_test_mult",
                     [](Args a) {
                       return Dynamic(U::aabb_test_mult(required<BkObject>(a, 0, "an object"),
-                                                       required<BkObject>(a, 1, "an object"), number(a, 2, 1),
-                                                       number(a, 3, 1)));
+                                                       required<BkObject>(a, 1, "an object"), numberArg(a, 2, 1),
+                                                       numberArg(a, 3, 1)));
                     })
       .staticMethod("aabb_test",
                     [](Args a) {
@@ -341,20 +330,20 @@ void addRestOfText(rt::ClassBuilder<U>& b) {
                     })
       .staticMethod("bitStringDimensions",
                     [](Args a) {
-                      const auto [width, lines] = U::bitStringDimensions(text(a, 0));
+                      const auto [width, lines] = U::bitStringDimensions(textArg(a, 0));
                       return Dynamic(rt::make<BkPoint>(width, lines));
                     })
-      .staticMethod("splitBitString", [](Args a) { return rt::toDynamic(U::splitBitString(text(a, 0))); })
+      .staticMethod("splitBitString", [](Args a) { return rt::toDynamic(U::splitBitString(textArg(a, 0))); })
       .staticMethod("getShortTextFromBkKeyText",
-                    [](Args a) { return Dynamic(U::getShortTextFromBkKeyText(text(a, 0))); })
+                    [](Args a) { return Dynamic(U::getShortTextFromBkKeyText(textArg(a, 0))); })
       .staticMethod("getBkKeyTextFromShortText",
-                    [](Args a) { return Dynamic(U::getBkKeyTextFromShortText(text(a, 0))); })
+                    [](Args a) { return Dynamic(U::getBkKeyTextFromShortText(textArg(a, 0))); })
       .staticMethod("formatXml",
                     [](Args a) {
                       UXmlArgument x(arg(a, 0));
                       return Dynamic(U::formatXml(x.node()));
                     })
-      .staticMethod("strCase", [](Args a) { return Dynamic(U::strCase(text(a, 0), text(a, 1))); })
+      .staticMethod("strCase", [](Args a) { return Dynamic(U::strCase(textArg(a, 0), textArg(a, 1))); })
       .staticMethod("unparentXML",
                     [](Args a) {
                       // A text has no parent to leave: it comes back as it was.
@@ -362,7 +351,7 @@ void addRestOfText(rt::ClassBuilder<U>& b) {
                     })
       .staticMethod("setButtonLabel",
                     [](Args a) {
-                      U::setButtonLabel(instance<BkSprite>(a, 0), text(a, 1));
+                      U::setButtonLabel(instanceArg<BkSprite>(a, 0), textArg(a, 1));
                       return Dynamic();
                     })
       .staticMethod("getMatrix", [](Args) {
