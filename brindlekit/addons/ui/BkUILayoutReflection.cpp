@@ -137,6 +137,92 @@ void addReaders(Builder& b) {
       .staticMethod("formatFromCode", [](Args a) { return Dynamic(BkUI::formatFromCode(textArg(a, 0), textArg(a, 1))); });
 }
 
+// The structural and placing steps: (element text, ...).
+void addStructure(Builder& b) {
+  b.staticMethod("consolidateData",
+                 [](Args a) {
+                   UXmlArgument data(arg(a, 0));
+                   UXmlArgument definition(arg(a, 1));
+                   pugi::xml_document merged;
+                   return UXmlArgument::textOf(
+                       BkUI::consolidateData(data.node(), definition.node(), merged, argOr<bool>(a, 2, false)));
+                 })
+      .method("applyNodeConditionals",
+              [](BkUI& ui, Args a) {
+                UXmlArgument data(arg(a, 0));
+                return UXmlArgument::textOf(ui.applyNodeConditionals(data.node()));
+              })
+      .method("applyNodeChanges",
+              [](BkUI& ui, Args a) {
+                UXmlArgument data(arg(a, 0));
+                return UXmlArgument::textOf(ui.applyNodeChanges(data.node(), textArg(a, 1)));
+              })
+      .method("_loadTest",
+              [](BkUI& ui, Args a) {
+                UXmlArgument data(arg(a, 0));
+                return Dynamic(ui._loadTest(data.node()));
+              })
+      .method("_loadTestSub",
+              [](BkUI& ui, Args a) {
+                UXmlArgument data(arg(a, 0));
+                return Dynamic(ui._loadTestSub(data.node()));
+              })
+      .method("_checkFailure",
+              [](BkUI& ui, Args a) {
+                UXmlArgument data(arg(a, 0));
+                return Dynamic(ui._checkFailure(data.node()));
+              })
+      .method("_loadPosition",
+              [](BkUI& ui, Args a) {
+                UXmlArgument data(arg(a, 0));
+                if (BkSprite* thing = instanceArg<BkSprite>(a, 1)) ui._loadPosition(data.node(), *thing);
+                return Dynamic();
+              })
+      .method("_loadGlobals",
+              [](BkUI& ui, Args a) {
+                UXmlArgument data(arg(a, 0));
+                if (BkSprite* thing = instanceArg<BkSprite>(a, 1)) ui._loadGlobals(data.node(), *thing);
+                return Dynamic();
+              })
+      .method("_alignThing",
+              [](BkUI& ui, Args a) {
+                UXmlArgument data(arg(a, 0));
+                ui._alignThing(data.node());
+                return Dynamic();
+              })
+      .method("_changeThing",
+              [](BkUI& ui, Args a) {
+                UXmlArgument data(arg(a, 0));
+                ui._changeThing(data.node());
+                return Dynamic();
+              })
+      .method("_loadScale",
+              [](BkUI& ui, Args a) {
+                UXmlArgument data(arg(a, 0));
+                const std::string attribute = textArg(a, 2, "scale");
+                return Dynamic(ui._loadScale(data.node(), numberArg(a, 1, 1), attribute.c_str()));
+              })
+      .method("_loadCompass",
+              [](BkUI&, Args a) {
+                UXmlArgument data(arg(a, 0));
+                const std::string attribute = textArg(a, 1, "resize_point");
+                return Dynamic(BkUI::_loadCompass(data.node(), attribute.c_str()));
+              })
+      .method("getResizeRatio",
+              [](BkUI&, Args a) {
+                UXmlArgument data(arg(a, 0));
+                return Dynamic(BkUI::getResizeRatio(data.node(), argOr<int32_t>(a, 1, 1)));
+              })
+      .method("getRound",
+              [](BkUI&, Args a) {
+                UXmlArgument data(arg(a, 0));
+                return Dynamic(static_cast<int32_t>(BkUI::getRound(data.node(), textArg(a, 1))));
+              })
+      .method("doRound", [](BkUI&, Args a) {
+        return Dynamic(BkUI::doRound(numberArg(a, 0), static_cast<Rounding>(argOr<int32_t>(a, 1, 3))));
+      });
+}
+
 void addLoadingAndTooltips(Builder& b) {
   b.method("load",
            [](BkUI& ui, Args a) {
@@ -241,6 +327,7 @@ void addRegistry(Builder& b) {
 void BkUILayoutReflection::registerMembers(rt::ClassBuilder<BkUI, BkUIGroup>& builder) {
   addLoaders(builder);
   addReaders(builder);
+  addStructure(builder);
   addLoadingAndTooltips(builder);
   addRegistry(builder);
 }

@@ -16,6 +16,7 @@
 #include "runtime/Convert.h"
 #include "runtime/Error.h"
 #include "runtime/Reflect.h"
+#include "runtime/Type.h"
 #include "tests/brindlekit/addons/ui/UILayoutFixture.h"
 
 namespace brindlekit::test {
@@ -257,6 +258,15 @@ TEST_F(ByName, TheContainersLayoutOperationsTakeAndGiveXmlAsText) {
   rt::Dynamic font = call(ui, "_loadFontDef", {xmlText(R"(<e size="5%"/>)")});
   EXPECT_EQ(rt::Reflect::getProperty(font, "size").toInt(), 36);  // read as a size: 5% of 720
   EXPECT_THROW(call(ui, "_loadSprite", {xmlText("<sprite")}), rt::Error);
+  const rt::Dynamic merge[] = {xmlText(R"(<b x="1"/>)"), xmlText(R"(<d x="9" y="2"/>)")};
+  EXPECT_NE(rt::Reflect::callMethod(rt::Dynamic(rt::Type::resolveClass("brindlekit.addons.ui.BkUI")), "consolidateData",
+                                    rt::Args(merge, 2))
+                .toString()
+                .find(R"(x="1" y="2")"),
+            std::string::npos);
+  ui->setVariable("mood", "calm");
+  EXPECT_TRUE(call(ui, "_loadTest", {xmlText(R"(<e><load_if variable="mood==calm"/></e>)")}).asBool());
+  EXPECT_FALSE(call(ui, "_loadTest", {xmlText(R"(<e><load_if variable="mood==wild"/></e>)")}).asBool());
 }
 
 }  // namespace
