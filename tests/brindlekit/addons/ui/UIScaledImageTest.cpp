@@ -177,6 +177,17 @@ TEST_F(ScaledImages, LayoutScaleRulesChooseByScreenRatio) {
   EXPECT_TRUE(BkG::bitmap->checkCache("assets/gfx/logo.png_200x40"));
 }
 
+TEST_F(ScaledImages, AScaleRuleAskingForAHugeImageEndsTheLoadNamingTheElement) {
+  image("assets/gfx/logo.png", 100, 20);
+  for (const char* rule : {R"(<scale scale="1000"/>)", R"(<scale to_height="100000"/>)",
+                           R"(<scale width="20000" height="10"/>)"}) {
+    const std::string error = loadError(std::string(R"(<data><sprite id="logo" src="logo">)") + rule + "</sprite></data>");
+    EXPECT_NE(error.find("bad.xml"), std::string::npos) << error;
+    EXPECT_NE(error.find(R"(<sprite id="logo">)"), std::string::npos) << error;
+    EXPECT_NE(error.find("out of range"), std::string::npos) << error;
+  }
+}
+
 TEST_F(ScaledImages, NineSliceMarginsFollowTheScaledCopy) {
   image("assets/gfx/panel.png", 16, 16);
   auto ui = layout(R"(<data>
