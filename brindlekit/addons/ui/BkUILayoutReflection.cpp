@@ -7,6 +7,7 @@
 #include "brindlekit/addons/ui/U.h"
 #include "brindlekit/addons/ui/UIReflectionSupport.h"
 #include "brindlekit/addons/ui/UXmlArgument.h"
+#include "brindlekit/addons/ui/interfaces/IBkUIWidget.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/ClassRegistry.h"
@@ -255,7 +256,19 @@ void addLoadingAndTooltips(Builder& b) {
       });
 }
 
+// The focused widget, written through set_focus; a value that is no widget clears it.
+Dynamic readFocus(rt::Object& o) {
+  auto* widget = dynamic_cast<rt::Object*>(static_cast<BkUI&>(o).focus);
+  return widget ? Dynamic(rt::refOf(widget)) : Dynamic();
+}
+void writeFocus(rt::Object& o, const Dynamic& value) {
+  IBkUIWidget* widget = value.isInstance() ? dynamic_cast<IBkUIWidget*>(value.asInstance().get()) : nullptr;
+  static_cast<BkUI&>(o).set_focus(widget);
+}
+
 void addRegistry(Builder& b) {
+  b.accessor("focus", &readFocus, &writeFocus)
+      .accessor("_data", [](rt::Object& o) { return UXmlArgument::textOf(static_cast<BkUI&>(o)._data); }, nullptr);
   b.method("addAsset",
            [](BkUI& ui, Args a) {
              return Dynamic(ui.addAsset(rt::fromDynamic<rt::Ref<BkSprite>>(arg(a, 0)), textArg(a, 1), textArg(a, 2),

@@ -264,6 +264,13 @@ TEST_F(ByName, TheContainersLayoutOperationsTakeAndGiveXmlAsText) {
                 .toString()
                 .find(R"(x="1" y="2")"),
             std::string::npos);
+  rt::Ref<BkSprite> region = ui->getAsset("r");
+  rt::Reflect::setProperty(rt::Dynamic(ui), "focus", rt::Dynamic(region));
+  EXPECT_EQ(rt::Reflect::getProperty(rt::Dynamic(ui), "focus"), rt::Dynamic(region));
+  EXPECT_EQ(dynamic_cast<BkSprite*>(ui->focus), region.get());
+  rt::Reflect::setProperty(rt::Dynamic(ui), "focus", rt::Dynamic());
+  EXPECT_FALSE(ui->focus);
+  EXPECT_NE(rt::Reflect::getProperty(rt::Dynamic(ui), "_data").toString().find(R"(<region id="r")"), std::string::npos);
   ui->setVariable("mood", "calm");
   EXPECT_TRUE(call(ui, "_loadTest", {xmlText(R"(<e><load_if variable="mood==calm"/></e>)")}).asBool());
   EXPECT_FALSE(call(ui, "_loadTest", {xmlText(R"(<e><load_if variable="mood==wild"/></e>)")}).asBool());
