@@ -644,6 +644,9 @@ rt::Ref<BkSprite> BkUI::_loadSprite(pugi::xml_node data) {
     std::optional<std::string> scaled = U::loadScaledImage(U::xml_str(data, "src"), width, height, loadSmooth(data, true));
     sprite = rt::make<BkUISprite>(0, 0, scaled ? BkGraphicAsset(*scaled) : BkGraphicAsset());
   }
+  // A later resize scales the element's own image again, never a copy of a copy.
+  const std::string own = U::xml_str(data, "src");
+  if (!(src && src->empty()) && !own.empty()) sprite->_originalKey = U::gfx(own);
   sprite->set_resize_point(point);
   sprite->set_resize_ratio(ratio->x());
   sprite->resize_ratio_axis = axis;

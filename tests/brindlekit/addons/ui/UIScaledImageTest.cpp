@@ -175,6 +175,11 @@ TEST_F(ScaledImages, LayoutScaleRulesChooseByScreenRatio) {
   ui = layout(R"(<data><sprite id="logo" src="logo" width="64" height="64"><scale scale="2"/></sprite></data>)");
   EXPECT_EQ(ui->getAsset("logo")->graphic->key.value_or(""), "assets/gfx/logo.png_64x64");
   EXPECT_TRUE(BkG::bitmap->checkCache("assets/gfx/logo.png_200x40"));
+  // Resized later, it is scaled from its own image again.
+  auto* sprite = dynamic_cast<BkUISprite*>(ui->getAsset("logo").get());
+  ASSERT_TRUE(sprite);
+  sprite->resize(50, 10);
+  EXPECT_EQ(sprite->graphic->key.value_or(""), "assets/gfx/logo.png_50x10");
 }
 
 TEST_F(ScaledImages, AScaleRuleAskingForAHugeImageEndsTheLoadNamingTheElement) {
