@@ -5,12 +5,15 @@
 #include "brindlekit/BkG.h"
 #include "brindlekit/system/scaleModes/BaseScaleMode.h"
 #include "brindlekit/BkObject.h"
+#include "brindlekit/BkSprite.h"
 #include "brindlekit/graphics/tile/BkDrawBaseItem.h"
 #include "brindlekit/graphics/tile/BkDrawQuadsItem.h"
 #include "brindlekit/graphics/tile/BkDrawTrianglesItem.h"
 #include "brindlekit/system/frontEnds/CameraFrontEnd.h"
 #include "brindlekit/util/BkDestroyUtil.h"
 #include "brindlekit/util/BkSignal1.h"
+#include "display/Bitmap.h"
+#include "display/BitmapData.h"
 
 namespace brindlekit {
 
@@ -43,12 +46,17 @@ void BkCamera::construct() {
   set_width(requestedWidth_ < 1 ? BkG::width : requestedWidth_);
   set_height(requestedHeight_ < 1 ? BkG::height : requestedHeight_);
 
+  _flashRect = display::Rectangle(0, 0, width, height);
   flashSprite->addChild(_scrollRect);
   _scrollRect->setScrollRect(display::Rectangle());
 
   pixelPerfectRender = BkG::renderBlit;
-  canvas = rt::make<display::Sprite>();
-  _scrollRect->addChild(canvas);
+  if (BkG::renderBlit) {
+    createBlitObjects();
+  } else {
+    canvas = rt::make<display::Sprite>();
+    _scrollRect->addChild(canvas);
+  }
   set_color(0xFFFFFFFFu);
 
   initialZoom = requestedZoom_ == 0 ? defaultZoom : requestedZoom_;
@@ -71,6 +79,10 @@ void BkCamera::clearPools() {
   while (_storageTrianglesHead) {
     _storageTrianglesHead = rt::Ref<BkDrawTrianglesItem>(_storageTrianglesHead->nextTyped);
   }
+  drawVertices = nullptr;
+  trianglesSprite = nullptr;
+  renderPoint = nullptr;
+  renderRect = nullptr;
 }
 
 // ---------------------------------------------------------------- geometry
@@ -96,6 +108,8 @@ void BkCamera::setScale(double sx, double sy) {
   scaleY = sy;
   totalScaleX = scaleX * windowScaleX();
   totalScaleY = scaleY * windowScaleY();
+  // With the view offsets of before this call, as the zoom is applied to them.
+  if (BkG::renderBlit) applyBlitScale();
   calcOffsetX();
   calcOffsetY();
   updateScrollRect();
@@ -185,6 +199,10 @@ void BkCamera::updateScrollRect() {
 }
 
 void BkCamera::updateInternalSpritePositions() {
+  if (_flashBitmap) {
+    _flashBitmap->setX(0);
+    _flashBitmap->setY(0);
+  }
   if (!canvas) return;
   canvas->setX((scaleX - initialZoom) * (width * -0.5) * windowScaleX());
   canvas->setY((scaleY - initialZoom) * (height * -0.5) * windowScaleY());
@@ -196,7 +214,7 @@ void BkCamera::updateInternalSpritePositions() {
 
 double BkCamera::set_alpha(double value) {
   alpha = std::clamp(value, 0.0, 1.0);
-  if (canvas) canvas->setAlpha(value);
+  if (display::DisplayObject* shown = shownObject()) shown->setAlpha(value);
   return value;
 }
 
@@ -208,16 +226,21 @@ double BkCamera::set_angle(double value) {
 
 uint32_t BkCamera::set_color(uint32_t value) {
   color = value;
-  if (!canvas) return value;
-  display::ColorTransform transform = canvas->colorTransformRef();
+  display::DisplayObject* shown = shownObject();
+  if (!shown) return value;
+  display::ColorTransform transform = shown->colorTransformRef();
   transform.redMultiplier = ((value >> 16) & 0xFFu) / 255.0;
   transform.greenMultiplier = ((value >> 8) & 0xFFu) / 255.0;
   transform.blueMultiplier = (value & 0xFFu) / 255.0;
-  canvas->setColorTransform(transform);
+  shown->setColorTransform(transform);
   return value;
 }
 
-bool BkCamera::set_antialiasing(bool value) { return antialiasing = value; }
+bool BkCamera::set_antialiasing(bool value) {
+  antialiasing = value;
+  if (_flashBitmap) _flashBitmap->smoothing = value;
+  return value;
+}
 
 bool BkCamera::set_visible(bool value) {
   if (flashSprite) flashSprite->setVisible(value);
@@ -232,16 +255,23 @@ bool BkCamera::containsPoint(const BkPoint& point, double w, double h) const {
 }
 
 BkRect& BkCamera::transformRect(BkRect& rect) const {
-  if (BkG::renderBlit) rect.offset(-viewOffsetX, -viewOffsetY);
+  if (!BkG::renderBlit) return rect;
+  rect.offset(-viewOffsetX, -viewOffsetY);
+  if (_useBlitMatrix) rect.set(rect.x * zoom, rect.y * zoom, rect.width * zoom, rect.height * zoom);
   return rect;
 }
 
 BkPoint& BkCamera::transformPoint(BkPoint& point) const {
-  if (BkG::renderBlit) point.set(point.x() - viewOffsetX, point.y() - viewOffsetY);
+  if (!BkG::renderBlit) return point;
+  point.set(point.x() - viewOffsetX, point.y() - viewOffsetY);
+  if (_useBlitMatrix) point.set(point.x() * zoom, point.y() * zoom);
   return point;
 }
 
-BkPoint& BkCamera::transformVector(BkPoint& vector) const { return vector; }
+BkPoint& BkCamera::transformVector(BkPoint& vector) const {
+  if (BkG::renderBlit && _useBlitMatrix) vector.set(vector.x() * zoom, vector.y() * zoom);
+  return vector;
+}
 
 display::DisplayObject& BkCamera::transformObject(display::DisplayObject& object) const {
   object.setScaleX(object.scaleX() * totalScaleX);
@@ -265,6 +295,7 @@ void BkCamera::update(double elapsed) {
 
 void BkCamera::destroy() {
   if (flashSprite && _scrollRect) flashSprite->removeChild(_scrollRect);
+  destroyBlitObjects();
   if (canvas) {
     if (_scrollRect) _scrollRect->removeChild(canvas);
     canvas->removeChildren();

@@ -8,12 +8,13 @@
 //
 // Display structure (window pixels): `flashSprite` sits at the camera's centre
 // and carries its rotation; `_scrollRect` under it clips to the camera's size
-// and is centred on it; `canvas` under that receives the drawing, scaled by
-// the zoom about the centre, with the camera's alpha and tint.
-//
-// Only the tile render path exists: the display layer always renders through
-// an OpenGL context. The blit-only coordinate corrections are kept so the
-// queries read the same in either mode.
+// and is centred on it. In tile mode `canvas` under that receives the
+// drawing, scaled by the zoom about the centre, with the camera's alpha and
+// tint. In blit mode (no GL context) the camera owns a pixel `buffer` of its
+// size instead: every drawing operation paints into it at once on the CPU,
+// and `_flashBitmap` shows it, scaled by the zoom, with the alpha and tint.
+// The render mode is fixed for the camera's life: the objects of the other
+// mode are never made.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -35,6 +36,7 @@
 #include "display/geom/Rectangle.h"
 
 namespace display {
+class Bitmap;
 class BitmapData;
 class Graphics;
 }  // namespace display
@@ -62,6 +64,13 @@ class BkCamera : public BkBasic {
   // Pools of free draw items shared by all cameras, linked through nextTyped.
   static rt::Ref<BkDrawQuadsItem> _storageTilesHead;
   static rt::Ref<BkDrawTrianglesItem> _storageTrianglesHead;
+  // Blit mode's scratch for drawTriangles, made at its first use: the moved
+  // vertices, the sprite whose graphics draw them into a buffer, the position
+  // used when none is given and the bounds of the vertices.
+  static rt::Ref<display::FloatVector> drawVertices;
+  static rt::Ref<display::Sprite> trianglesSprite;
+  static rt::Ref<BkPoint> renderPoint;
+  static rt::Ref<BkRect> renderRect;
 
   static BkCameraListRef get_defaultCameras() { return defaultCameras; }
   static BkCameraListRef set_defaultCameras(BkCameraListRef value) { return defaultCameras = std::move(value); }
@@ -118,6 +127,19 @@ class BkCamera : public BkBasic {
   rt::Ref<display::Sprite> flashSprite;
   rt::Ref<display::Sprite> _scrollRect;
   rt::Ref<display::Sprite> canvas;
+  // Blit mode: the camera's pixels, a sprite showing them, the bitmap that
+  // puts them on screen and the bitmap translucent fills are made in.
+  rt::Ref<display::BitmapData> buffer;
+  rt::Ref<BkSprite> screen;
+  rt::Ref<display::Bitmap> _flashBitmap;
+  rt::Ref<display::BitmapData> _fill;
+  // Blit mode: the whole buffer and its origin, for fills.
+  display::Rectangle _flashRect;
+  display::Point _flashPoint;
+  // Blit mode: camera space to buffer pixels, used while zoomed out below
+  // initialZoom (the buffer then shows more than the camera's size of world).
+  display::Matrix _blitMatrix;
+  bool _useBlitMatrix = false;
 
   // --- effects ---
   uint32_t _fxFlashColor = 0;
@@ -185,6 +207,7 @@ class BkCamera : public BkBasic {
   void updateFlashOffset();
   void updateScrollRect();
   void updateInternalSpritePositions();
+  void updateBlitMatrix();
   // Strict on all four sides: touching the visible area's edge is outside.
   bool containsPoint(const BkPoint& point, double width = 0, double height = 0) const;
   // World to camera space: unchanged in tile mode, moved by the view offset
@@ -261,8 +284,12 @@ class BkCamera : public BkBasic {
   // Fills the visible area, one pixel beyond it on every side, with the
   // colour's low 24 bits at fxAlpha; nothing when fxAlpha is 0.
   void fill(uint32_t color, bool blendAlpha = true, double fxAlpha = 1.0, display::Graphics* graphics = nullptr);
-  void checkResize() {}
-  // The background fill of the frame: the colour's low 24 bits at its alpha.
+  // Blit mode: a new buffer when the camera's size changed, and the blit
+  // matrix brought up to date. Nothing in tile mode.
+  void checkResize();
+  // The background fill of the frame. Tile mode: the colour's low 24 bits at
+  // its alpha. Blit mode: the colour replaces the buffer's pixels, or blends
+  // over the last frame's with useBgAlphaBlending.
   void fillBackground();
 
   // --- sprite drawing (BkCameraSpriteDraw.cpp) ---
@@ -284,6 +311,22 @@ class BkCamera : public BkBasic {
   void dispatchResized();
   void applyFilters();
   void fillEffect(uint32_t color, double strength);
+  // Blit mode (BkCameraBlit.cpp): the construction, display and drawing
+  // steps that work on the camera's buffer.
+  void createBlitObjects();
+  void destroyBlitObjects();
+  void makeBuffer();
+  void applyBlitScale();
+  void blitDrawPixels(const display::BitmapData* pixels, const display::Matrix& matrix,
+                      std::optional<display::BlendMode> blend, bool smoothing);
+  void blitCopyPixels(const BkFrame* frame, const display::BitmapData* pixels, const display::Rectangle& sourceRect,
+                      const display::Point& destPoint, bool smoothing);
+  void blitTriangles(const rt::Ref<BkGraphic>& graphic, const display::FloatVector& vertices,
+                     const display::IntVector& indices, const display::FloatVector& uvtData, BkPoint* position,
+                     bool repeat, bool smoothing);
+  void blitFill(uint32_t color, bool blendAlpha);
+  // The display object that shows the camera's drawing: canvas or _flashBitmap.
+  display::DisplayObject* shownObject() const;
   BkDrawQuadsItem& takeQuadItem();
   // A quad item taken from the pool, set up for these settings and linked
   // as the newest item: the start of a batch no current one matches.

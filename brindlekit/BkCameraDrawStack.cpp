@@ -5,6 +5,7 @@
 
 #include "brindlekit/BkG.h"
 #include "brindlekit/BkCamera.h"
+#include "brindlekit/BkSprite.h"
 #include "brindlekit/graphics/BkGraphic.h"
 #include "brindlekit/graphics/frames/BkFrame.h"
 #include "brindlekit/graphics/tile/BkDrawBaseItem.h"
@@ -200,9 +201,12 @@ void BkCamera::render() {
   for (BkDrawBaseItem* item = _headOfDrawStack; item; item = item->next) item->render(*this);
 }
 
-void BkCamera::drawPixels(const BkFrame* frame, const display::BitmapData*, const display::Matrix& matrix,
+void BkCamera::drawPixels(const BkFrame* frame, const display::BitmapData* pixels, const display::Matrix& matrix,
                           const display::ColorTransform* transform, std::optional<display::BlendMode> blend,
                           bool smoothing, const rt::Ref<BkGraphicsShader>& shader) {
+  // Blit mode draws the pixels, already coloured, at once; the colour
+  // transform and shader are the tile renderer's.
+  if (BkG::renderBlit) return blitDrawPixels(pixels, matrix, blend, smoothing);
   if (!frame || !frame->parent) return;
   // As startQuadBatch, with the match against the current batch done here:
   // a quad that joins it costs no call.
@@ -222,10 +226,11 @@ void BkCamera::drawPixels(const BkFrame* frame, const display::BitmapData*, cons
   }
 }
 
-void BkCamera::copyPixels(const BkFrame* frame, const display::BitmapData*, const display::Rectangle&,
+void BkCamera::copyPixels(const BkFrame* frame, const display::BitmapData* pixels, const display::Rectangle& sourceRect,
                           const display::Point& destPoint, const display::ColorTransform* transform,
                           std::optional<display::BlendMode> blend, bool smoothing,
                           const rt::Ref<BkGraphicsShader>& shader) {
+  if (BkG::renderBlit) return blitCopyPixels(frame, pixels, sourceRect, destPoint, smoothing);
   if (!frame || !frame->parent) return;
   const double offsetX = frame->offset ? frame->offset->x() : 0.0;
   const double offsetY = frame->offset ? frame->offset->y() : 0.0;
@@ -240,15 +245,18 @@ void BkCamera::copyPixels(const BkFrame* frame, const display::BitmapData*, cons
 void BkCamera::drawTriangles(const rt::Ref<BkGraphic>& graphic, const display::FloatVector& vertices,
                              const display::IntVector& indices, const display::FloatVector& uvtData,
                              const display::IntVector* colors, BkPoint* position,
-                             std::optional<display::BlendMode> blend, bool, bool smoothing) {
+                             std::optional<display::BlendMode> blend, bool repeat, bool smoothing) {
   if (!_bounds) return;
   _bounds->set(0, 0, width, height);
+  // Blit mode draws without the colours and the blend mode.
+  if (BkG::renderBlit) return blitTriangles(graphic, vertices, indices, uvtData, position, repeat, smoothing);
   const bool colored = colors && !colors->empty();
   BkDrawTrianglesItem& item = startTrianglesBatch(graphic, smoothing, colored, blend);
   item.addTriangles(vertices, indices, uvtData, colors, position, _bounds.get());
 }
 
-void BkCamera::fill(uint32_t fillColor, bool, double fxAlpha, display::Graphics* graphics) {
+void BkCamera::fill(uint32_t fillColor, bool blendAlpha, double fxAlpha, display::Graphics* graphics) {
+  if (BkG::renderBlit) return blitFill(fillColor, blendAlpha);
   if (fxAlpha == 0) return;
   if (!graphics) {
     if (!canvas) return;
@@ -260,6 +268,12 @@ void BkCamera::fill(uint32_t fillColor, bool, double fxAlpha, display::Graphics*
 }
 
 void BkCamera::fillBackground() {
+  if (BkG::renderBlit) {
+    fill(bgColor, useBgAlphaBlending);
+    // The buffer changed under the sprite that shows it.
+    if (screen) screen->dirty = true;
+    return;
+  }
   fill(bgColor & 0x00FFFFFFu, useBgAlphaBlending, ((bgColor >> 24) & 0xFFu) / 255.0);
 }
 

@@ -132,6 +132,11 @@ void BkCamera::fillEffect(uint32_t effectColor, double strength) {
   uint32_t channelAlpha = (effectColor >> 24) & 0xFFu;
   if (channelAlpha == 0) channelAlpha = 255;
   const double s = strength * channelAlpha;
+  if (BkG::renderBlit) {
+    // The strength becomes the colour's alpha, blended over the buffer.
+    fill((static_cast<uint32_t>(static_cast<int32_t>(s)) << 24) | (effectColor & 0x00FFFFFFu));
+    return;
+  }
   fill(effectColor & 0x00FFFFFFu, true, s / 255.0, canvas ? canvas->graphics().get() : nullptr);
 }
 

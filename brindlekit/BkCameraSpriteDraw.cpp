@@ -236,11 +236,12 @@ const BkCameraListRef& camerasOf(const BkSprite& sprite) {
 void BkCamera::drawSprite(BkSprite& sprite) {
   const BkCameraListRef& cameras = camerasOf(sprite);
   if (!cameras) return;
-  const bool engineSprite = drawsAsEngineSprite(sprite);
+  // The straight run is tile mode's: blit mode copies or draws pixels.
+  const bool engineSprite = BkG::renderTile && drawsAsEngineSprite(sprite);
   // Index walk over a list that drawing cannot change.
   for (std::size_t i = 0; i < cameras->size(); ++i) {
     BkCamera* camera = (*cameras)[i].get();
-    if (!camera || !camera->visible || !camera->exists || !camera->canvas) continue;
+    if (!camera || !camera->visible || !camera->exists || (!camera->canvas && !camera->buffer)) continue;
     if (engineSprite && camera->scroll) {
       drawEngineSprite(*camera, sprite);
       continue;
@@ -250,7 +251,11 @@ void BkCamera::drawSprite(BkSprite& sprite) {
     sprite._point->set(sprite._point->x() - sprite.offset->x(), sprite._point->y() - sprite.offset->y());
     // Tile mode has no plain-copy path: every sprite goes through the matrix
     // (the sprite's own drawComplex, which a subclass may replace).
-    sprite.drawComplex(camera);
+    if (sprite.isSimpleRender(camera)) {
+      sprite.drawSimple(camera);
+    } else {
+      sprite.drawComplex(camera);
+    }
   }
 }
 

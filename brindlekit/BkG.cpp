@@ -12,6 +12,8 @@
 #include "brindlekit/system/frontEnds/SignalFrontEnd.h"
 #include "brindlekit/system/frontEnds/SoundFrontEnd.h"
 #include "brindlekit/system/frontEnds/VCRFrontEnd.h"
+#include "display/Lib.h"
+#include "display/Sprite.h"
 #include "display/Stage.h"
 #include "runtime/Error.h"
 
@@ -102,9 +104,25 @@ void BkG::init(BkGame* newGame, int32_t newWidth, int32_t newHeight, double zoom
   sound = rt::make<SoundFrontEnd>();
 }
 
+namespace {
+
+// The stage the game will be shown on: its own once added, else the one the
+// display layer's root object is on.
+const display::Stage* windowStage() {
+  if (BkG::game && BkG::game->stage()) return BkG::game->stage();
+  return display::Lib::current ? display::Lib::current->stage() : nullptr;
+}
+
+bool drawsThroughGL(const std::string& contextType) {
+  return contextType == "opengl" || contextType == "opengles" || contextType == "webgl";
+}
+
+}  // namespace
+
 void BkG::initRenderMethod() {
-  // The display layer always renders through an OpenGL context.
-  renderMethod = BkRenderMethod::DRAW_TILES;
+  // Without a stage nothing says otherwise: the display layer's default is GL.
+  const display::Stage* stage = windowStage();
+  renderMethod = !stage || drawsThroughGL(stage->contextType) ? BkRenderMethod::DRAW_TILES : BkRenderMethod::BLITTING;
   renderBlit = renderMethod == BkRenderMethod::BLITTING;
   renderTile = renderMethod == BkRenderMethod::DRAW_TILES;
   applyRenderMethodToObjects();

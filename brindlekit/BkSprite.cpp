@@ -619,15 +619,22 @@ bool BkSprite::isOnScreen(BkCamera* camera) {
   return camera && camera->spriteOnScreen(*this);
 }
 
-bool BkSprite::isSimpleRender(BkCamera*) { return BkG::renderBlit && isSimpleRenderBlit(); }
+bool BkSprite::isSimpleRender(BkCamera* camera) { return BkG::renderBlit && isSimpleRenderBlit(camera); }
+
+void BkSprite::drawSimple(BkCamera* camera) {
+  if (!camera || !_point) return;
+  if (isPixelPerfectRender(camera)) _point->set(std::floor(_point->x()), std::floor(_point->y()));
+  _flashPoint.setTo(_point->x(), _point->y());
+  camera->copyPixels(_frame.get(), framePixels.get(), _flashRect, _flashPoint, &colorTransform, blend, antialiasing);
+}
 
 void BkSprite::drawComplex(BkCamera* camera) {
   if (camera) camera->drawSpriteComplex(*this);
 }
 
-bool BkSprite::isSimpleRenderBlit() const {
+bool BkSprite::isSimpleRenderBlit(BkCamera* camera) const {
   return (angle == 0 || bakedRotationAngle > 0) && scale && scale->x() == 1 && scale->y() == 1 && !blend &&
-         pixelPerfectRender.value_or(false);
+         (camera ? isPixelPerfectRender(camera) : pixelPerfectRender.value_or(false));
 }
 
 // ---------------------------------------------------------------- colour

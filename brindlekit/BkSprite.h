@@ -108,7 +108,10 @@ class BkSprite : public BkObject, public IBkAnimationTarget, public rt::WeakTarg
   virtual void calcFrame(bool runOnCpp = false);
   virtual void drawFrame(bool force = false);
   rt::Ref<display::BitmapData> updateFramePixels();
-  bool isSimpleRenderBlit() const;
+  // Blit mode's test for the plain copy: unturned (or pre-rotated), unscaled,
+  // unblended and pixel-perfect on the camera (the sprite's own setting
+  // without one).
+  bool isSimpleRenderBlit(BkCamera* camera = nullptr) const;
   // The camera's questions while drawing this sprite; a subclass may answer
   // them its own way (a skewed sprite transforms differently).
   // Whether the sprite may be visible on the camera (BkG.camera when null).
@@ -117,6 +120,9 @@ class BkSprite : public BkObject, public IBkAnimationTarget, public rt::WeakTarg
   virtual bool isSimpleRender(BkCamera* camera);
   // The full transform path to the camera.
   virtual void drawComplex(BkCamera* camera);
+  // Blit mode's plain copy of the frame pixels at the screen position in
+  // `_point`, rounded down when pixel-perfect.
+  void drawSimple(BkCamera* camera);
   // Whether the frame pixel under a world point (on that camera's view) is
   // at least `mask` opaque after the sprite's alpha; scale and angle play no part.
   virtual bool pixelsOverlapPoint(const rt::Ref<BkPoint>& point, uint32_t mask = 0xFF, BkCamera* camera = nullptr);

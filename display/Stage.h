@@ -26,6 +26,10 @@ class Stage : public DisplayObjectContainer {
   std::string align = "topLeft";
   std::string displayState = "normal";
   uint32_t color = 0xFFFFFF;
+  // The type of the window's render context: "opengl" unless the host says
+  // the window draws without GL ("software"). The engine picks its render
+  // path from it.
+  std::string contextType = "opengl";
 
   // Last mouse position in stage pixels.
   double mouseX() const { return mouseX_; }

@@ -1,6 +1,7 @@
 #include "display/StageHost.h"
 
 #include "display/Lib.h"
+#include "display/SoftwareStageRenderer.h"
 #include "display/Sprite.h"
 #include "display/events/KeyboardEvent.h"
 #include "display/events/MouseEvent.h"
@@ -22,9 +23,12 @@ StageHost::StageHost(host::Application& application, rt::Ref<Stage> stage)
     // What the game does not cover (the bands beside a game kept at its own
     // shape) shows the window's clear colour, not the stage's default white.
     stage_->color = static_cast<uint32_t>(window->background()) & 0xFFFFFFu;
-    if (!window->isHeadless()) {
+    stage_->contextType = window->contextType();
+    if (window->hasGLContext()) {
       window->makeCurrent();
       renderer_ = std::make_unique<GLRenderer>();
+    } else if (!window->isHeadless()) {
+      software_ = std::make_unique<SoftwareStageRenderer>();
     }
   }
   stage_->setFrameRate(application_.frameRate());
@@ -54,8 +58,11 @@ void StageHost::onUpdate(int) {
 }
 
 void StageHost::onRender() {
-  if (!renderer_) return;
-  renderer_->render(*stage_, stage_->stageWidth(), stage_->stageHeight(), stage_->color);
+  if (renderer_) {
+    renderer_->render(*stage_, stage_->stageWidth(), stage_->stageHeight(), stage_->color);
+  } else if (software_ && application_.window()) {
+    software_->render(*stage_, stage_->stageWidth(), stage_->stageHeight(), stage_->color, *application_.window());
+  }
 }
 
 void StageHost::dispatchKey(std::string_view type, const host::KeyboardEvent& event) {

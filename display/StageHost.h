@@ -13,10 +13,12 @@ class Application;
 namespace display {
 
 class GLRenderer;
+class SoftwareStageRenderer;
 
 // Connects a Stage to the application: every update event sends "enterFrame"
-// to the stage's objects and every render event draws the stage (when the
-// window has a GL context); input, focus and window events become the stage's
+// to the stage's objects and every render event draws the stage (through GL
+// when the window has a GL context, on the CPU when it has none; not at all
+// headless); input, focus and window events become the stage's
 // keyboard, mouse, "activate"/"deactivate", "resize" and full-screen changes.
 // Keyboard events go to the focused object, mouse events to the stage. The
 // stage's frame rate and display state are applied to the application and
@@ -32,8 +34,10 @@ class StageHost : public host::ApplicationListener {
   StageHost& operator=(const StageHost&) = delete;
 
   const rt::Ref<Stage>& stage() const { return stage_; }
-  // Null when headless.
+  // Null when headless or when the window draws without GL.
   GLRenderer* renderer() const { return renderer_.get(); }
+  // Set when the window draws without GL.
+  SoftwareStageRenderer* softwareRenderer() const { return software_.get(); }
 
   void onUpdate(int deltaMs) override;
   void onRender() override;
@@ -61,6 +65,7 @@ class StageHost : public host::ApplicationListener {
   host::Application& application_;
   rt::Ref<Stage> stage_;
   std::unique_ptr<GLRenderer> renderer_;
+  std::unique_ptr<SoftwareStageRenderer> software_;
   PointerTarget pointer_;
 };
 

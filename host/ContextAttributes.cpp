@@ -13,6 +13,8 @@ bool ContextAttributes::setByName(const std::string& name, const std::string& va
   if (name == "stencil") return TextValue::assign(stencil, TextValue::toBool(value));
   if (name == "vsync") return TextValue::assign(vsync, TextValue::toBool(value));
   if (name == "type") {
+    // The two kinds of window this platform makes.
+    if (value != "opengl" && value != "software") return false;
     type = value;
     return true;
   }

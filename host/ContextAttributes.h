@@ -13,7 +13,9 @@ struct ContextAttributes {
   bool depth = true;
   bool hardware = true;
   bool stencil = true;
-  std::optional<std::string> type;  // null: the platform's default context type
+  // null or "opengl": an OpenGL context (drawn without one when it cannot be
+  // made); "software": no GL context, frames drawn on the CPU.
+  std::optional<std::string> type;
   bool vsync = false;
 
   // Sets the attribute called `name` from its text form. Returns false when

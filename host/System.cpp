@@ -114,6 +114,8 @@ std::string System::usage(const std::string& program) {
          "      alwaysOnTop, allowHighDPI               true or false\n"
          "      vsync, depth, stencil, hardware         true or false (OpenGL context)\n"
          "      antialiasing            samples per pixel (0 to 16)\n"
+         "      type                    opengl (the default) or software: draw without\n"
+         "                              OpenGL, as the game does when it gets no context\n"
          "      colorDepth              16, 24 or 32\n"
          "\n"
          "The game needs a display (an X11 or Wayland session) to open its window.\n";

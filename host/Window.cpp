@@ -7,6 +7,7 @@
 #include <malloc.h>
 #endif
 
+#include <algorithm>
 #include <cstdio>
 
 #include "host/Application.h"
@@ -40,7 +41,7 @@ int Window::refreshRate() const {
 namespace {
 
 uint32_t windowFlags(const WindowAttributes& a) {
-  uint32_t flags = SDL_WINDOW_OPENGL;
+  uint32_t flags = 0;
   if (a.resizable) flags |= SDL_WINDOW_RESIZABLE;
   if (a.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   if (a.borderless) flags |= SDL_WINDOW_BORDERLESS;
@@ -51,6 +52,8 @@ uint32_t windowFlags(const WindowAttributes& a) {
   if (a.allowHighDPI) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
   return flags;
 }
+
+bool wantsSoftware(const ContextAttributes& c) { return c.type && *c.type == Window::kSoftware; }
 
 void requestContext(const ContextAttributes& c) {
   int channel = c.colorDepth >= 24 ? 8 : 5;
@@ -101,23 +104,55 @@ void reportContext(int width, int height) {
 
 void Window::openNative() {
   keepFreedHeapForReuse();
+  if (wantsSoftware(attributes_.context)) {
+    openSoftware();
+    return;
+  }
+  std::string reason;
+  if (openWithGL(reason)) return;
+  // Without GL the game still runs: the display layer draws on the CPU.
+  RT_TRACE("The game cannot get an OpenGL context (" + reason + "); it draws without OpenGL instead.");
+  openSoftware();
+}
+
+bool Window::openWithGL(std::string& reason) {
   requestContext(attributes_.context);
-  int x = attributes_.x ? *attributes_.x : SDL_WINDOWPOS_CENTERED;
-  int y = attributes_.y ? *attributes_.y : SDL_WINDOWPOS_CENTERED;
-  native_ = SDL_CreateWindow(attributes_.title.c_str(), x, y, attributes_.width, attributes_.height,
-                             windowFlags(attributes_));
-  if (!native_) throw rt::UserError(std::string("The game cannot open its window: ") + SDL_GetError() + ".");
-  glContext_ = SDL_GL_CreateContext(native_);
+  native_ = SDL_CreateWindow(attributes_.title.c_str(), attributes_.x.value_or(SDL_WINDOWPOS_CENTERED),
+                             attributes_.y.value_or(SDL_WINDOWPOS_CENTERED), attributes_.width, attributes_.height,
+                             windowFlags(attributes_) | SDL_WINDOW_OPENGL);
+  if (native_) glContext_ = SDL_GL_CreateContext(native_);
   if (!glContext_) {
-    std::string reason = SDL_GetError();
+    reason = SDL_GetError();
     closeNative();
-    throw rt::UserError("The game cannot get the OpenGL context it draws with: " + reason + ".");
+    return false;
   }
   SDL_GL_MakeCurrent(native_, glContext_);
   SDL_GL_SetSwapInterval(attributes_.context.vsync ? 1 : 0);
-  SDL_GL_GetDrawableSize(native_, &width_, &height_);
-  focused_ = (SDL_GetWindowFlags(native_) & SDL_WINDOW_INPUT_FOCUS) != 0;
+  readNativeState();
   if (System::verbose()) reportContext(width_, height_);
+  return true;
+}
+
+void Window::openSoftware() {
+  native_ = SDL_CreateWindow(attributes_.title.c_str(), attributes_.x.value_or(SDL_WINDOWPOS_CENTERED),
+                             attributes_.y.value_or(SDL_WINDOWPOS_CENTERED), attributes_.width, attributes_.height,
+                             windowFlags(attributes_));
+  if (!native_) throw rt::UserError(std::string("The game cannot open its window: ") + SDL_GetError() + ".");
+  readNativeState();
+  if (System::verbose()) {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    RT_TRACE("Window " + std::to_string(width_) + " x " + std::to_string(height_) + " on the video driver " +
+             (driver ? driver : "unknown") + ", drawn without OpenGL");
+  }
+}
+
+void Window::readNativeState() {
+  if (glContext_) {
+    SDL_GL_GetDrawableSize(native_, &width_, &height_);
+  } else {
+    SDL_GetWindowSize(native_, &width_, &height_);
+  }
+  focused_ = (SDL_GetWindowFlags(native_) & SDL_WINDOW_INPUT_FOCUS) != 0;
 }
 
 void Window::closeNative() {
@@ -177,12 +212,36 @@ void Window::setFullscreen(bool fullscreen) {
 }
 
 void Window::makeCurrent() {
-  if (native_) SDL_GL_MakeCurrent(native_, glContext_);
+  if (glContext_) SDL_GL_MakeCurrent(native_, glContext_);
+}
+
+const char* Window::contextType() const {
+  if (native_) return glContext_ ? kOpenGL : kSoftware;
+  return wantsSoftware(attributes_.context) ? kSoftware : kOpenGL;
 }
 
 void Window::swapBuffers() {
   ++framesPresented_;
-  if (native_) SDL_GL_SwapWindow(native_);
+  if (!native_) return;
+  if (glContext_) {
+    SDL_GL_SwapWindow(native_);
+  } else {
+    SDL_UpdateWindowSurface(native_);
+  }
+}
+
+void Window::presentPixels(const uint32_t* argb, int width, int height) {
+  if (!native_ || glContext_ || !argb) return;
+  // Asked for each frame: the surface is made anew when the window's size changes.
+  SDL_Surface* surface = SDL_GetWindowSurface(native_);
+  if (!surface || SDL_LockSurface(surface) != 0) return;
+  const int rows = std::min(height, surface->h);
+  const int columns = std::min(width, surface->w);
+  if (rows > 0 && columns > 0) {
+    SDL_ConvertPixels(columns, rows, SDL_PIXELFORMAT_ARGB8888, argb, width * 4, surface->format->format,
+                      surface->pixels, surface->pitch);
+  }
+  SDL_UnlockSurface(surface);
 }
 
 void Window::alert(const std::string& message, const std::string& title) {
@@ -192,7 +251,7 @@ void Window::alert(const std::string& message, const std::string& title) {
 }
 
 void Window::handleResized(int width, int height) {
-  if (native_) SDL_GL_GetDrawableSize(native_, &width, &height);
+  if (glContext_) SDL_GL_GetDrawableSize(native_, &width, &height);
   if (width == width_ && height == height_) return;
   width_ = width;
   height_ = height;

@@ -1,10 +1,16 @@
 #pragma once
 // The application's one window and its OpenGL context.
 //
+// A window whose GL context cannot be made (or that was asked for the
+// "software" context type) draws without GL: the display layer renders each
+// frame on the CPU and hands the pixels to presentPixels, which copies them
+// to the window's own surface. The fallback is reported once in the log.
+//
 // A window made by a headless application has no native window and no GL
 // context: it keeps its size, title and flags so that the layers above can run
 // unchanged in tests. Size changes then take effect at once and raise the
 // resize event like a real window would.
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -58,9 +64,22 @@ class Window : public rt::Object {
   int refreshRate() const;
   int background() const { return attributes_.context.background; }
 
+  // The render context's type: "opengl" when the window draws through GL,
+  // "software" when it has no GL context. A headless window answers what its
+  // attributes asked for ("opengl" unless "software" was), so the layers
+  // above choose the same render path as a real window would.
+  static constexpr const char* kOpenGL = "opengl";
+  static constexpr const char* kSoftware = "software";
+  const char* contextType() const;
+  bool hasGLContext() const { return glContext_ != nullptr; }
+
   // Makes the GL context current / shows the frame just drawn. No-ops headless.
   void makeCurrent();
   void swapBuffers();
+  // Software windows: copies a frame of straight ARGB pixels (top row first,
+  // `width` × `height`, cut to the window's size) to the window's surface;
+  // swapBuffers shows it. Does nothing on a GL or headless window.
+  void presentPixels(const uint32_t* argb, int width, int height);
   // Frames handed to swapBuffers so far (headless ones too).
   int framesPresented() const { return framesPresented_; }
 
@@ -74,6 +93,12 @@ class Window : public rt::Object {
 
  private:
   void openNative();
+  // The window and its GL context; false (nothing left open) when either
+  // cannot be made, with the reason in `reason`.
+  bool openWithGL(std::string& reason);
+  // The window alone, drawn through its surface.
+  void openSoftware();
+  void readNativeState();
   void closeNative();
 
   Application* application_;

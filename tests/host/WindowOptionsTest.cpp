@@ -13,7 +13,7 @@ TEST(WindowOptionsTest, WindowOptionsOverrideAttributesByName) {
   host::System::parseArguments(a, {"--window-width=1920", "--window-height=1080", "--window-fullscreen=true",
                                    "--window-title=Hello=World", "--window-resizable=0", "--window-x=-20",
                                    "--window-frameRate=60", "--window-vsync=true", "--window-stencil=false",
-                                   "--window-antialiasing=4"});
+                                   "--window-antialiasing=4", "--window-type=software"});
   EXPECT_EQ(a.width, 1920);
   EXPECT_EQ(a.height, 1080);
   EXPECT_TRUE(a.fullscreen);
@@ -25,6 +25,7 @@ TEST(WindowOptionsTest, WindowOptionsOverrideAttributesByName) {
   EXPECT_TRUE(a.context.vsync);
   EXPECT_FALSE(a.context.stencil);
   EXPECT_EQ(a.context.antialiasing, 4);
+  EXPECT_EQ(a.context.type, "software");
 }
 
 TEST(WindowOptionsTest, RefusedWindowOptionsAreErrorsNamingTheOptionAndChangeNothing) {
@@ -40,6 +41,7 @@ TEST(WindowOptionsTest, RefusedWindowOptionsAreErrorsNamingTheOptionAndChangeNot
       {"--window-width=-640", "--window-width"},       {"--window-height=0", "--window-height"},
       {"--window-frameRate=0.001", "--window-frameRate"}, {"--window-frameRate=0", "--window-frameRate"},
       {"--window-frameRate=-60", "--window-frameRate"}, {"--window-frameRate=nan", "--window-frameRate"},
+      {"--window-type=sofware", "--window-type"},
   };
   for (const Case& c : cases) {
     host::WindowAttributes a;

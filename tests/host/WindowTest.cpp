@@ -5,9 +5,16 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include "RecordingListener.h"
 #include "host/Application.h"
+#include "runtime/TraceFunction.h"
 
 namespace {
 
@@ -46,6 +53,109 @@ TEST(WindowTest, RealWindowOpensWithAGlContextAndReportsResizes) {
   EXPECT_EQ(window.width(), 400);
   EXPECT_EQ(rec.count("resize:400x300"), 1);
   EXPECT_GE(rec.count("render"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The window system and GL driver keep allocations for the life of the
+// process; the leak checker looks away while windows are made and closed.
+class SystemAllocations {
+ public:
+#if defined(__SANITIZE_ADDRESS__)
+  SystemAllocations() { __lsan_disable(); }
+  ~SystemAllocations() { __lsan_enable(); }
+#endif
+};
+
+// A real, hidden window under a display server.
+class SoftwareWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display server (DISPLAY is not set)";
+    app = rt::make<host::Application>(host::ApplicationOptions{false, true, 1});
+    previous = rt::traceFunction();
+    rt::setTraceFunction([this](std::string_view, int, std::string_view message) { traces.emplace_back(message); });
+  }
+  void TearDown() override {
+    if (!app) return;
+    rt::setTraceFunction(previous);
+    SystemAllocations systemAllocations;
+    app = nullptr;
+  }
+  host::Window& open(const host::WindowAttributes& attributes) {
+    SystemAllocations systemAllocations;
+    return app->createWindow(attributes);
+  }
+  // What the one open native window's surface shows at (x, y), as 0xRRGGBB.
+  static uint32_t shown(int x, int y) {
+    SDL_Window* native = nullptr;
+    for (uint32_t id = 1; id < 1000 && !native; ++id) native = SDL_GetWindowFromID(id);
+    SDL_Surface* surface = native ? SDL_GetWindowSurface(native) : nullptr;
+    if (!surface) return 0xDEADBEEFu;
+    uint32_t pixel = 0;
+    SDL_LockSurface(surface);
+    SDL_ConvertPixels(1, 1, surface->format->format,
+                      static_cast<uint8_t*>(surface->pixels) + y * surface->pitch + x * surface->format->BytesPerPixel,
+                      surface->pitch, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
+    SDL_UnlockSurface(surface);
+    return pixel & 0xFFFFFFu;
+  }
+
+  rt::Ref<host::Application> app;
+  rt::TraceFunction previous;
+  std::vector<std::string> traces;
+};
+
+TEST_F(SoftwareWindowTest, AWindowAskedToDrawWithoutGLShowsThePixelsItIsGiven) {
+  host::WindowAttributes attributes;
+  attributes.width = 64;
+  attributes.height = 32;
+  attributes.hidden = true;
+  attributes.context.type = "software";
+  host::Window& window = open(attributes);
+  EXPECT_FALSE(window.hasGLContext());
+  EXPECT_STREQ(window.contextType(), "software");
+  EXPECT_TRUE(traces.empty());  // asked for: nothing to report
+
+  std::vector<uint32_t> frame(64 * 32, 0xFF102030u);
+  frame[5 * 64 + 7] = 0xFFFF8000u;
+  window.presentPixels(frame.data(), 64, 32);
+  window.swapBuffers();
+  EXPECT_EQ(shown(7, 5), 0xFF8000u);
+  EXPECT_EQ(shown(8, 5), 0x102030u);
+  // A frame larger than the window is cut to it.
+  std::vector<uint32_t> larger(100 * 50, 0xFF00FF00u);
+  window.presentPixels(larger.data(), 100, 50);
+  EXPECT_EQ(shown(63, 31), 0x00FF00u);
+}
+
+TEST_F(SoftwareWindowTest, AContextThatCannotBeMadeLeavesAWindowWithoutGLAndSaysSoOnce) {
+  host::WindowAttributes attributes;
+  attributes.width = 64;
+  attributes.height = 32;
+  attributes.hidden = true;
+  // No driver offers a visual with 64 samples per pixel.
+  attributes.context.antialiasing = 64;
+  host::Window& window = open(attributes);
+  if (window.hasGLContext()) GTEST_SKIP() << "this driver made the context after all";
+  EXPECT_STREQ(window.contextType(), "software");
+  ASSERT_EQ(traces.size(), 1u);
+  EXPECT_NE(traces[0].find("cannot get an OpenGL context"), std::string::npos) << traces[0];
+  EXPECT_NE(traces[0].find("without OpenGL"), std::string::npos) << traces[0];
+  EXPECT_EQ(window.width(), 64);
+}
+
+TEST(HeadlessWindowTest, AHeadlessWindowAnswersTheContextTypeItWasAskedFor) {
+  host::WindowAttributes attributes;
+  for (const char* type : {"opengl", "software"}) {
+    attributes.context.type = type;
+    auto app = rt::make<host::Application>(host::ApplicationOptions{true, true, 1});
+    host::Window& window = app->createWindow(attributes);
+    EXPECT_STREQ(window.contextType(), type);
+    EXPECT_FALSE(window.hasGLContext());
+  }
 }
 
 }  // namespace

@@ -116,11 +116,15 @@ void CameraFrontEnd::resize() {
 }
 
 void CameraFrontEnd::lock() {
-  BkDrawBaseItem::drawCalls = 0;
+  if (BkG::renderTile) BkDrawBaseItem::drawCalls = 0;
   for (std::size_t i = 0; i < list.size(); ++i) {
     BkCamera* camera = list[i].get();
     if (!usable(camera)) continue;
-    camera->clearDrawStack();
+    if (BkG::renderBlit) {
+      camera->checkResize();
+    } else {
+      camera->clearDrawStack();
+    }
     camera->fillBackground();
   }
 }
@@ -136,7 +140,9 @@ void CameraFrontEnd::render() {
 void CameraFrontEnd::unlock() {
   for (std::size_t i = 0; i < list.size(); ++i) {
     BkCamera* camera = list[i].get();
-    if (usable(camera)) camera->drawFX();
+    if (!usable(camera)) continue;
+    camera->drawFX();
+    if (BkG::renderBlit && camera->screen) camera->screen->dirty = true;
   }
 }
 

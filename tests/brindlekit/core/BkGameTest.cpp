@@ -4,6 +4,7 @@
 #include "CoreTestSupport.h"
 #include "brindlekit/BkCamera.h"
 #include "brindlekit/BkGame.h"
+#include "brindlekit/BkObject.h"
 #include "brindlekit/BkState.h"
 #include "brindlekit/graphics/BkGraphic.h"
 #include "brindlekit/system/BkAssets.h"
@@ -406,6 +407,34 @@ TEST_F(BkGameTest, ASizeOfZeroTakesTheWindowsSizeBeforeTheGameIsOnTheStage) {
   EXPECT_EQ(BkG::height, 600);
   display::Lib::current = previous;
   game = nullptr;
+}
+
+TEST_F(BkGameTest, TheRenderPathFollowsTheWindowsContextType) {
+  struct Row {
+    const char* contextType;
+    bool blit;
+  };
+  for (const Row& row : {Row{"opengl", false}, Row{"opengles", false}, Row{"webgl", false}, Row{"software", true}}) {
+    SCOPED_TRACE(row.contextType);
+    auto window = rt::make<display::Stage>(800, 600, 60);
+    window->contextType = row.contextType;
+    auto root = rt::make<display::Sprite>();
+    window->addChild(root);
+    rt::Ref<display::Sprite> previous = display::Lib::current;
+    display::Lib::current = root;
+    game = rt::make<BkGame>(640, 360, nullptr, 1.0, 60, 60, true);
+    display::Lib::current = previous;
+    EXPECT_EQ(BkG::renderBlit, row.blit);
+    EXPECT_EQ(BkG::renderTile, !row.blit);
+    EXPECT_EQ(BkG::renderMethod, row.blit ? BkRenderMethod::BLITTING : BkRenderMethod::DRAW_TILES);
+    // Blit mode places objects on whole pixels.
+    EXPECT_EQ(BkObject::defaultPixelPerfectPosition, row.blit);
+    game = nullptr;
+  }
+  BkG::game = nullptr;
+  BkG::initRenderMethod();  // no window: the display layer's default
+  EXPECT_TRUE(BkG::renderTile);
+  EXPECT_FALSE(BkObject::defaultPixelPerfectPosition);
 }
 
 }  // namespace brindlekit::test

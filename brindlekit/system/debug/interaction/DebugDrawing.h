@@ -1,8 +1,8 @@
 #pragma once
 // Where the debugger's outlines and markers are drawn. In the blit render
 // mode they are drawn on the engine's shared drawing surface, which is
-// cleared for each drawing, and each finished drawing is copied into the
-// default camera's picture for the frame; in the tile render mode nothing
+// cleared for each drawing, and each finished drawing is drawn into the
+// default camera's buffer for the frame; in the tile render mode nothing
 // is drawn.
 #include "display/Graphics.h"
 
@@ -14,10 +14,8 @@ class DebugDrawing {
 
   // The cleared shared surface, or null in the tile render mode.
   static display::Graphics* begin();
-  // Puts what the surface holds into the default camera's picture.
+  // Draws what the surface holds into the default camera's buffer.
   static void commit();
-  // Replays the outline and fill commands of one drawing into another.
-  static void copy(const display::Graphics& from, display::Graphics& to);
 };
 
 }  // namespace brindlekit

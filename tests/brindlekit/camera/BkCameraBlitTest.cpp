@@ -1,0 +1,265 @@
+// Cameras in blit mode: the buffer they own, the drawing operations that
+// paint into it at once, the fills and overlays, and sprites reaching it by
+// the plain copy or the full transform.
+#include <cstdint>
+
+#include "CameraFixture.h"
+#include "brindlekit/BkObject.h"
+#include "brindlekit/BkSprite.h"
+#include "brindlekit/system/debug/interaction/DebugDrawing.h"
+#include "brindlekit/util/BkSpriteUtil.h"
+#include "display/Bitmap.h"
+
+namespace brindlekit::camera_test {
+namespace {
+
+constexpr uint32_t kRed = 0xFFFF0000u;
+constexpr uint32_t kGreen = 0xFF00FF00u;
+constexpr uint32_t kBlue = 0xFF0000FFu;
+
+class BkCameraBlitTest : public CameraFixture {
+ protected:
+  void SetUp() override {
+    CameraFixture::SetUp();
+    BkG::renderTile = false;
+    BkG::renderBlit = true;
+    BkObject::defaultPixelPerfectPosition = true;
+    BkG::cameras->reset(camera(64, 32));
+  }
+  void TearDown() override {
+    for (auto& s : sprites_) s->destroy();
+    sprites_.clear();
+    BkObject::defaultPixelPerfectPosition = false;
+    CameraFixture::TearDown();
+  }
+  rt::Ref<BkSprite> sprite(double x, double y, const rt::Ref<BkGraphic>& g) {
+    auto s = rt::make<BkSprite>(x, y, g);
+    sprites_.push_back(s);
+    return s;
+  }
+  // One frame of the camera front end with `draw` between lock and unlock.
+  template <class Draw>
+  void frame(Draw draw) {
+    BkG::cameras->lock();
+    draw();
+    BkG::cameras->render();
+    BkG::cameras->unlock();
+  }
+  static uint32_t at(const BkCamera& cam, int x, int y) { return cam.buffer->getPixel32(x, y); }
+
+ private:
+  std::vector<rt::Ref<BkSprite>> sprites_;
+};
+
+TEST_F(BkCameraBlitTest, ACameraOwnsABufferOfItsSizeShownInItsClip) {
+  BkCamera& cam = *BkG::camera;
+  ASSERT_TRUE(cam.buffer);
+  EXPECT_EQ(cam.canvas, nullptr);
+  EXPECT_EQ(cam.buffer->width(), 64);
+  EXPECT_EQ(cam.buffer->height(), 32);
+  EXPECT_TRUE(cam.pixelPerfectRender);
+  ASSERT_TRUE(cam._flashBitmap);
+  EXPECT_EQ(cam._flashBitmap->bitmapData, cam.buffer);
+  EXPECT_EQ(cam._flashBitmap->parent(), cam._scrollRect.get());
+  EXPECT_EQ(cam.screen->graphic->bitmap, cam.buffer);
+
+  // Alpha, tint and smoothing reach the bitmap that shows the buffer.
+  cam.set_alpha(0.5);
+  cam.set_color(0xFF808080u);
+  cam.set_antialiasing(false);
+  EXPECT_EQ(cam._flashBitmap->alpha(), 0.5);
+  EXPECT_NEAR(cam._flashBitmap->colorTransformRef().greenMultiplier, 128 / 255.0, 1e-12);
+  EXPECT_FALSE(cam._flashBitmap->smoothing);
+
+  // Zooming in scales the shown bitmap; the buffer keeps its size.
+  cam.set_zoom(2);
+  EXPECT_EQ(cam._flashBitmap->scaleX(), 2);
+  EXPECT_FALSE(cam._useBlitMatrix);
+  cam.set_zoom(0.5);
+  EXPECT_TRUE(cam._useBlitMatrix);
+  EXPECT_EQ(cam._flashBitmap->scaleX(), 1);  // shown at its first zoom while zoomed out
+}
+
+TEST_F(BkCameraBlitTest, CheckResizeMakesANewBufferOnlyWhenTheSizeChanged) {
+  BkCamera& cam = *BkG::camera;
+  const rt::Ref<display::BitmapData> first = cam.buffer;
+  const rt::Ref<BkGraphic> firstShown = cam.screen->graphic;
+  cam.checkResize();
+  EXPECT_EQ(cam.buffer, first);
+  cam.setSize(40, 20);
+  cam.checkResize();
+  EXPECT_NE(cam.buffer, first);
+  EXPECT_EQ(cam.buffer->width(), 40);
+  EXPECT_EQ(cam.buffer->height(), 20);
+  EXPECT_EQ(cam._fill->width(), 40);
+  EXPECT_EQ(cam._flashRect.width, 40);
+  EXPECT_EQ(cam._flashBitmap->bitmapData, cam.buffer);
+  EXPECT_EQ(cam.screen->graphic->bitmap, cam.buffer);
+  // The old buffer's graphic has no user left and leaves the cache.
+  EXPECT_FALSE(BkG::bitmap->checkCache(firstShown->key));
+}
+
+TEST_F(BkCameraBlitTest, FillsReplaceOrBlendOverTheBuffer) {
+  BkCamera& cam = *BkG::camera;
+  cam.fill(kBlue, false);
+  EXPECT_EQ(at(cam, 63, 31), kBlue);
+  cam.fill(0x80FF0000u, true);  // half-translucent red over blue
+  const uint32_t mixed = at(cam, 10, 10);
+  EXPECT_EQ(mixed >> 24, 0xFFu);
+  EXPECT_NEAR(int((mixed >> 16) & 0xFF), 128, 2);
+  EXPECT_NEAR(int(mixed & 0xFF), 127, 2);
+  cam.fill(0x80FF0000u, false);  // without blending the colour replaces the pixels
+  EXPECT_EQ(at(cam, 10, 10), 0x80FF0000u);
+
+  // The frame's background: replaced, or blended over the last frame (trails).
+  cam.bgColor = kGreen;
+  frame([] {});
+  EXPECT_EQ(at(cam, 0, 0), kGreen);
+  cam.bgColor = 0x40000000u;
+  cam.useBgAlphaBlending = true;
+  frame([] {});
+  EXPECT_NEAR(int((at(cam, 0, 0) >> 8) & 0xFF), 191, 2);
+}
+
+TEST_F(BkCameraBlitTest, FlashAndFadeOverlaysBlendTheirStrengthOverTheFrame) {
+  BkCamera& cam = *BkG::camera;
+  cam.bgColor = 0xFF000000u;
+  cam.flash(0x00FFFFFFu, 1);  // no alpha: drawn as opaque
+  cam.update(0.5);
+  frame([] {});
+  const int grey = int(at(cam, 5, 5) & 0xFF);
+  EXPECT_NEAR(grey, 127, 2);
+  cam.stopFX();
+  cam.fade(0xFFFF0000u, 0.5);
+  cam.update(0.5);  // fully covered
+  frame([] {});
+  EXPECT_EQ(at(cam, 5, 5), kRed);
+}
+
+TEST_F(BkCameraBlitTest, CopyPixelsPlacesOnWholePixelsTruncatedTowardZero) {
+  BkCamera& cam = *BkG::camera;
+  cam.fill(0, false);
+  auto g = graphic(4, 4, kRed);
+  cam.viewOffsetX = 10.7;
+  cam.copyPixels(wholeFrame(g).get(), g->bitmap.get(), display::Rectangle(0, 0, 4, 4), display::Point(20, 3));
+  // 20 - 10.7 = 9.3: the pixels land at 9, not 9.3 rounded or 10.
+  EXPECT_EQ(at(cam, 8, 3), 0u);
+  EXPECT_EQ(at(cam, 9, 3), kRed);
+  EXPECT_EQ(at(cam, 12, 6), kRed);
+  EXPECT_EQ(at(cam, 13, 6), 0u);
+
+  // Without pixels the frame paints itself at the point.
+  auto green = graphic(2, 2, kGreen);
+  cam.copyPixels(wholeFrame(green).get(), nullptr, display::Rectangle(0, 0, 2, 2), display::Point(40, 10));
+  EXPECT_EQ(at(cam, 41, 11), kGreen);
+}
+
+TEST_F(BkCameraBlitTest, DrawTrianglesCullsAgainstTheCameraAndDrawsTheTexture) {
+  BkCamera& cam = *BkG::camera;
+  cam.fill(0, false);
+  auto g = graphic(8, 8, kGreen);
+  auto uv = rt::make<display::FloatVector>();
+  for (double v : {0.0, 0.0, 1.0, 0.0, 0.0, 1.0}) uv->push(v);
+  auto indices = rt::make<display::IntVector>();
+  for (int i : {0, 1, 2}) indices->push(i);
+  auto vertices = rt::make<display::FloatVector>();
+  for (double v : {-30.0, 0.0, -10.0, 0.0, -30.0, 20.0}) vertices->push(v);
+  cam.drawTriangles(g, *vertices, *indices, *uv);
+  EXPECT_EQ(BkCamera::drawVertices->length(), 0u);  // all left of the camera: nothing kept
+  for (int x = 0; x < 64; ++x) ASSERT_EQ(at(cam, x, 1), 0u);
+
+  // The same triangle moved by the position onto the camera.
+  auto position = BkPoint::get(40, 2);
+  cam.drawTriangles(g, *vertices, *indices, *uv, nullptr, position.get());
+  EXPECT_EQ(BkCamera::drawVertices->length(), 6u);
+  EXPECT_EQ(at(cam, 12, 4), kGreen);
+  EXPECT_EQ(at(cam, 28, 20), 0u);  // beyond the hypotenuse
+  position->put();
+}
+
+TEST_F(BkCameraBlitTest, PixelPerfectSpritesCopyTheirFramePixelsAtWholePixels) {
+  BkCamera& cam = *BkG::camera;
+  auto s = sprite(10.7, 4, graphic(6, 6, kRed));
+  s->set_color(0x00FF00);  // tint: baked into the frame pixels
+  ASSERT_TRUE(s->isSimpleRender(&cam));
+  frame([&] { s->draw(); });
+  ASSERT_TRUE(s->framePixels);
+  EXPECT_FALSE(s->dirty);
+  EXPECT_EQ(at(cam, 9, 4), 0xFF000000u);  // the black background
+  EXPECT_EQ(at(cam, 10, 4), 0xFF000000u | 0);  // red times a green tint is black
+  s->set_color(0xFFFF80u);
+  frame([&] { s->draw(); });
+  EXPECT_EQ(at(cam, 10, 4), 0xFFFF0000u);
+  EXPECT_EQ(at(cam, 15, 9), 0xFFFF0000u);
+  EXPECT_EQ(at(cam, 16, 9), 0xFF000000u);
+
+  // Translucent sprites blend over the background.
+  s->set_alpha(0.5);
+  frame([&] { s->draw(); });
+  EXPECT_NEAR(int((at(cam, 12, 6) >> 16) & 0xFF), 128, 2);
+}
+
+TEST_F(BkCameraBlitTest, TurnedAndScaledSpritesGoThroughTheMatrix) {
+  BkCamera& cam = *BkG::camera;
+  auto s = sprite(20, 8, graphic(8, 8, kBlue));
+  s->scale->set(2, 2);
+  EXPECT_FALSE(s->isSimpleRender(&cam));
+  frame([&] { s->draw(); });
+  // Scaled about its centre (24, 12): 16 × 16 from (16, 4).
+  EXPECT_EQ(at(cam, 15, 10), 0xFF000000u);
+  EXPECT_EQ(at(cam, 16, 4), kBlue);
+  EXPECT_EQ(at(cam, 31, 19), kBlue);
+  EXPECT_EQ(at(cam, 32, 19), 0xFF000000u);
+
+  s->scale->set(1, 1);
+  s->set_angle(45);
+  frame([&] { s->draw(); });
+  EXPECT_EQ(at(cam, 24, 12), kBlue);  // the centre stays
+  EXPECT_EQ(at(cam, 20, 8), 0xFF000000u);  // a corner of the unturned square is now outside
+}
+
+TEST_F(BkCameraBlitTest, ZoomedCamerasDrawTheVisiblePartIntoTheBuffer) {
+  BkCamera& cam = *BkG::camera;
+  auto s = sprite(16, 8, graphic(4, 4, kRed));
+  cam.set_zoom(2);  // shows (16, 8) … (48, 24) of the camera, drawn from the buffer's corner
+  frame([&] { s->draw(); });
+  EXPECT_EQ(at(cam, 0, 0), kRed);
+  EXPECT_EQ(at(cam, 3, 3), kRed);
+  EXPECT_EQ(at(cam, 4, 4), 0xFF000000u);
+
+  cam.set_zoom(0.5);  // shows twice the camera: drawn shrunk through the blit matrix
+  frame([&] { s->draw(); });
+  // The view starts 32, 16 left of and above the camera: camera (16, 8)
+  // lies at (16 + 32, 8 + 16) / 2 in the buffer, and 4 pixels become 2.
+  EXPECT_EQ(at(cam, 23, 11), 0xFF000000u);
+  EXPECT_EQ(at(cam, 24, 12), kRed);
+  EXPECT_EQ(at(cam, 25, 13), kRed);
+  EXPECT_EQ(at(cam, 26, 14), 0xFF000000u);
+}
+
+TEST_F(BkCameraBlitTest, SpritesDrawOnlyOnTheirVisibleCameras) {
+  auto hidden = BkG::cameras->add(camera(64, 32));
+  hidden->set_visible(false);
+  auto s = sprite(0, 0, graphic(4, 4, kGreen));
+  s->set_cameras(std::make_shared<BkCameraList>(BkCameraList{BkG::camera, hidden}));
+  hidden->fill(0, false);
+  frame([&] { s->draw(); });
+  EXPECT_EQ(at(*BkG::camera, 1, 1), kGreen);
+  EXPECT_EQ(at(*hidden, 1, 1), 0u);
+}
+
+TEST_F(BkCameraBlitTest, DebugDrawingLandsInTheDefaultCamerasBuffer) {
+  BkCamera& cam = *BkG::camera;
+  cam.fill(0xFF000000u, false);
+  display::Graphics* gfx = DebugDrawing::begin();
+  ASSERT_NE(gfx, nullptr);
+  gfx->beginFill(0x00FF00, 1);
+  gfx->drawRect(4, 4, 6, 6);
+  gfx->endFill();
+  DebugDrawing::commit();
+  EXPECT_EQ(at(cam, 6, 6), kGreen);
+  EXPECT_EQ(at(cam, 12, 6), 0xFF000000u);
+}
+
+}  // namespace
+}  // namespace brindlekit::camera_test
