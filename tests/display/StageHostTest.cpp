@@ -1,8 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
+#include "display/Bitmap.h"
+#include "display/BitmapData.h"
 #include "display/Lib.h"
+#include "display/SoftwareStageRenderer.h"
 #include "display/Sprite.h"
 #include "display/StageHost.h"
 #include "display/events/KeyboardEvent.h"
@@ -13,6 +20,16 @@
 using display::Event;
 
 namespace {
+
+// The window system keeps allocations for the life of the process; the leak
+// checker looks away while a real window is open.
+class SystemAllocations {
+ public:
+#if defined(__SANITIZE_ADDRESS__)
+  SystemAllocations() { __lsan_disable(); }
+  ~SystemAllocations() { __lsan_enable(); }
+#endif
+};
 
 class StageHostTest : public ::testing::Test {
  protected:
@@ -114,6 +131,49 @@ TEST(StageHostWindowTest, AWindowOpenedInFullScreenStaysInFullScreen) {
   EXPECT_EQ(stage->displayState, "fullScreenInteractive");
   app->advanceFrame(10);
   EXPECT_TRUE(app->window()->fullscreen());
+}
+
+// A headless window asked to draw without GL tells the stage so; a real one
+// gets the stage drawn on the CPU each frame and shown on its surface.
+TEST(StageHostWindowTest, AWindowWithoutGLGetsTheStageDrawnOnTheCpu) {
+  {
+    auto app = rt::make<host::Application>(host::ApplicationOptions{true, true, 1});
+    host::WindowAttributes attributes;
+    attributes.context.type = "software";
+    app->createWindow(attributes);
+    auto stage = rt::make<display::Stage>(1, 1);
+    display::StageHost stageHost(*app, stage);
+    EXPECT_EQ(stage->contextType, "software");
+    EXPECT_EQ(stageHost.softwareRenderer(), nullptr);  // headless: nothing to show on
+  }
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display server (DISPLAY is not set)";
+  SystemAllocations systemAllocations;
+  auto app = rt::make<host::Application>(host::ApplicationOptions{false, true, 1});
+  host::WindowAttributes attributes;
+  attributes.width = 64;
+  attributes.height = 48;
+  attributes.hidden = true;
+  attributes.context.type = "software";
+  app->createWindow(attributes);
+  auto stage = rt::make<display::Stage>(1, 1);
+  {
+    display::StageHost stageHost(*app, stage);
+    EXPECT_EQ(stage->contextType, "software");
+    EXPECT_EQ(stageHost.renderer(), nullptr);
+    ASSERT_NE(stageHost.softwareRenderer(), nullptr);
+    auto square = rt::make<display::Bitmap>(rt::make<display::BitmapData>(8, 8, false, 0xFF30C060u));
+    square->setX(10);
+    square->setY(20);
+    stage->addChild(square);
+    app->advanceFrame(1000.0 / 60);
+    const display::BitmapData* frame = stageHost.softwareRenderer()->frame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->width(), 64);
+    EXPECT_EQ(frame->getPixel32(12, 22), 0xFF30C060u);
+    EXPECT_EQ(frame->getPixel32(9, 22), 0xFF000000u);  // the window's black around it
+    stage->removeChild(square);
+  }
+  app = nullptr;
 }
 
 }  // namespace

@@ -74,6 +74,7 @@ class SoftwareWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display server (DISPLAY is not set)";
+    SystemAllocations systemAllocations;
     app = rt::make<host::Application>(host::ApplicationOptions{false, true, 1});
     previous = rt::traceFunction();
     rt::setTraceFunction([this](std::string_view, int, std::string_view message) { traces.emplace_back(message); });
@@ -90,6 +91,7 @@ class SoftwareWindowTest : public ::testing::Test {
   }
   // What the one open native window's surface shows at (x, y), as 0xRRGGBB.
   static uint32_t shown(int x, int y) {
+    SystemAllocations systemAllocations;
     SDL_Window* native = nullptr;
     for (uint32_t id = 1; id < 1000 && !native; ++id) native = SDL_GetWindowFromID(id);
     SDL_Surface* surface = native ? SDL_GetWindowSurface(native) : nullptr;
@@ -101,6 +103,14 @@ class SoftwareWindowTest : public ::testing::Test {
                       surface->pitch, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
     SDL_UnlockSurface(surface);
     return pixel & 0xFFFFFFu;
+  }
+
+  // The lines that report a missing GL context (others, such as the
+  // verbose report of the window, may come too).
+  int fallbackReports() const {
+    int count = 0;
+    for (const std::string& line : traces) count += line.find("cannot get an OpenGL context") != std::string::npos;
+    return count;
   }
 
   rt::Ref<host::Application> app;
@@ -117,12 +127,15 @@ TEST_F(SoftwareWindowTest, AWindowAskedToDrawWithoutGLShowsThePixelsItIsGiven) {
   host::Window& window = open(attributes);
   EXPECT_FALSE(window.hasGLContext());
   EXPECT_STREQ(window.contextType(), "software");
-  EXPECT_TRUE(traces.empty());  // asked for: nothing to report
+  EXPECT_EQ(fallbackReports(), 0);  // asked for: nothing to report
 
   std::vector<uint32_t> frame(64 * 32, 0xFF102030u);
   frame[5 * 64 + 7] = 0xFFFF8000u;
-  window.presentPixels(frame.data(), 64, 32);
-  window.swapBuffers();
+  {
+    SystemAllocations systemAllocations;
+    window.presentPixels(frame.data(), 64, 32);
+    window.swapBuffers();
+  }
   EXPECT_EQ(shown(7, 5), 0xFF8000u);
   EXPECT_EQ(shown(8, 5), 0x102030u);
   // A frame larger than the window is cut to it.
@@ -141,9 +154,12 @@ TEST_F(SoftwareWindowTest, AContextThatCannotBeMadeLeavesAWindowWithoutGLAndSays
   host::Window& window = open(attributes);
   if (window.hasGLContext()) GTEST_SKIP() << "this driver made the context after all";
   EXPECT_STREQ(window.contextType(), "software");
-  ASSERT_EQ(traces.size(), 1u);
-  EXPECT_NE(traces[0].find("cannot get an OpenGL context"), std::string::npos) << traces[0];
-  EXPECT_NE(traces[0].find("without OpenGL"), std::string::npos) << traces[0];
+  ASSERT_EQ(fallbackReports(), 1);
+  for (const std::string& line : traces) {
+    if (line.find("cannot get an OpenGL context") != std::string::npos) {
+      EXPECT_NE(line.find("draws without OpenGL instead"), std::string::npos) << line;
+    }
+  }
   EXPECT_EQ(window.width(), 64);
 }
 
