@@ -227,6 +227,27 @@ void BitmapData::draw(const BitmapData& source, const std::optional<Matrix>& mat
   drawPixelsThrough(source, m, ct, blendMode.value_or(BlendMode::Normal), area, smoothing);
 }
 
+namespace {
+
+// The pixels of a row whose centres may land inside a w × h source: where
+// 0 <= u0 + du * x < w, worked out once instead of tested at every pixel,
+// one pixel wider on each side for rounding (each pixel is still tested).
+void rowSpan(double u0, double du, double size, int& left, int& right) {
+  if (du == 0) {
+    if (u0 < 0 || u0 >= size) right = left;
+    return;
+  }
+  double from = (0 - u0) / du;
+  double to = (size - u0) / du;
+  if (from > to) std::swap(from, to);
+  left = std::max(left, static_cast<int>(std::max(std::floor(from) - 1, -2147483648.0)));
+  right = std::min(right, static_cast<int>(std::min(std::ceil(to) + 1, 2147483647.0)));
+}
+
+bool isWhole(double v) { return v == std::floor(v); }
+
+}  // namespace
+
 void BitmapData::drawPixelsThrough(const BitmapData& source, const Matrix& matrix, const ColorTransform* ct,
                                    BlendMode mode, const PixelRect& area, bool smoothing) {
   Matrix inverse = matrix;
@@ -239,23 +260,51 @@ void BitmapData::drawPixelsThrough(const BitmapData& source, const Matrix& matri
     copy = holder.get();
     src = copy;
   }
+  // Moved by whole pixels only, every pixel centre lands on a texel centre,
+  // where smoothing gives the texel itself.
+  if (smoothing && matrix.a == 1 && matrix.b == 0 && matrix.c == 0 && matrix.d == 1 && isWhole(matrix.tx) &&
+      isWhole(matrix.ty)) {
+    smoothing = false;
+  }
+  // Untinted normal drawing leaves the pixel under a clear texel as it is and
+  // puts an opaque one in place: exactly what compositing gives for them,
+  // without the float round trip. Smoothing between four equal texels gives
+  // that texel, so such a pixel takes the same shortcut.
+  const bool plainCopy = !ct && (mode == BlendMode::Normal || mode == BlendMode::Layer);
+  const int lastColumn = src->width_ - 1;
+  const int lastRow = src->height_ - 1;
   const double w = src->width_;
   const double h = src->height_;
-  // Unsmoothed, untinted normal drawing copies an opaque texel and skips a
-  // clear one: exactly what compositing gives for them, without the float
-  // round trip (most texels of a widget's picture are one or the other).
-  const bool plainCopy = !smoothing && !ct && (mode == BlendMode::Normal || mode == BlendMode::Layer);
   for (int y = area.top; y < area.bottom; ++y) {
     uint32_t* row = pixels_.data() + static_cast<std::size_t>(y) * width_;
-    for (int x = area.left; x < area.right; ++x) {
+    const double cy = y + 0.5;
+    int left = area.left;
+    int right = area.right;
+    rowSpan(inverse.c * cy + inverse.tx + inverse.a * 0.5, inverse.a, w, left, right);
+    rowSpan(inverse.d * cy + inverse.ty + inverse.b * 0.5, inverse.b, h, left, right);
+    for (int x = left; x < right; ++x) {
       // Sample where this pixel's centre lands in the source.
-      const Point uv = inverse.transformPoint(x + 0.5, y + 0.5);
+      const Point uv = inverse.transformPoint(x + 0.5, cy);
       if (uv.x < 0 || uv.y < 0 || uv.x >= w || uv.y >= h) continue;
       if (plainCopy) {
-        const uint32_t texel = src->getPixel32(floorToInt(uv.x), floorToInt(uv.y));
+        uint32_t texel;
+        bool uniform = true;
+        if (smoothing) {
+          const int x0 = floorToInt(uv.x - 0.5);
+          const int y0 = floorToInt(uv.y - 0.5);
+          const uint32_t* upper = src->pixels_.data() + static_cast<std::size_t>(std::clamp(y0, 0, lastRow)) * src->width_;
+          const uint32_t* lower =
+              src->pixels_.data() + static_cast<std::size_t>(std::clamp(y0 + 1, 0, lastRow)) * src->width_;
+          const int column0 = std::clamp(x0, 0, lastColumn);
+          const int column1 = std::clamp(x0 + 1, 0, lastColumn);
+          texel = upper[column0];
+          uniform = upper[column1] == texel && lower[column0] == texel && lower[column1] == texel;
+        } else {
+          texel = src->getPixel32(floorToInt(uv.x), floorToInt(uv.y));
+        }
         const uint32_t alpha = pixel::alphaOf(texel);
-        if (alpha == 0) continue;
-        if (alpha == 255) {
+        if (uniform && alpha == 0) continue;
+        if (uniform && alpha == 0xFF) {
           row[x] = stored(texel);
           continue;
         }

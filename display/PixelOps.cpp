@@ -7,10 +7,6 @@ namespace display::pixel {
 
 namespace {
 
-constexpr float kInv255 = 1.0f / 255.0f;
-
-uint32_t toByte(float v) { return static_cast<uint32_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
-
 Premultiplied composite(const Premultiplied& d, const Premultiplied& s, BlendMode mode) {
   const float sInv = 1.0f - s.a;
   const float dInv = 1.0f - d.a;
@@ -49,19 +45,6 @@ int pinned(double v) {
 int floorToInt(double v) { return pinned(std::floor(v)); }
 
 int ceilToInt(double v) { return pinned(std::ceil(v)); }
-
-Premultiplied premultiply(uint32_t argb) {
-  const float a = static_cast<float>(argb >> 24) * kInv255;
-  return {static_cast<float>((argb >> 16) & 0xFF) * kInv255 * a, static_cast<float>((argb >> 8) & 0xFF) * kInv255 * a,
-          static_cast<float>(argb & 0xFF) * kInv255 * a, a};
-}
-
-uint32_t unpremultiply(const Premultiplied& c) {
-  if (c.a <= 0.0f) return 0;
-  const uint32_t a = toByte(c.a);
-  if (a == 0) return 0;
-  return (a << 24) | (toByte(c.r / c.a) << 16) | (toByte(c.g / c.a) << 8) | toByte(c.b / c.a);
-}
 
 uint32_t premultipliedArgb(uint32_t argb) {
   const uint32_t a = argb >> 24;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "display/BlendMode.h"
@@ -16,9 +17,22 @@ inline uint32_t alphaOf(uint32_t argb) { return argb >> 24; }
 // coordinates from degenerate transforms never overflow the conversion.
 int floorToInt(double v);
 int ceilToInt(double v);
-Premultiplied premultiply(uint32_t argb);
+// Inline: the CPU renderer converts every texel it samples.
+inline Premultiplied premultiply(uint32_t argb) {
+  constexpr float kInv255 = 1.0f / 255.0f;
+  const float a = static_cast<float>(argb >> 24) * kInv255;
+  return {static_cast<float>((argb >> 16) & 0xFF) * kInv255 * a, static_cast<float>((argb >> 8) & 0xFF) * kInv255 * a,
+          static_cast<float>(argb & 0xFF) * kInv255 * a, a};
+}
+// A channel of 0 … 1 as a byte, rounded to the nearest value.
+inline uint32_t toByte(float v) { return static_cast<uint32_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 // Back to straight ARGB, rounding each channel to the nearest value.
-uint32_t unpremultiply(const Premultiplied& c);
+inline uint32_t unpremultiply(const Premultiplied& c) {
+  if (c.a <= 0.0f) return 0;
+  const uint32_t a = toByte(c.a);
+  if (a == 0) return 0;
+  return (a << 24) | (toByte(c.r / c.a) << 16) | (toByte(c.g / c.a) << 8) | toByte(c.b / c.a);
+}
 // Straight ARGB with its colour channels multiplied by alpha (as a texture holds it).
 uint32_t premultipliedArgb(uint32_t argb);
 // Composites `src` over `dst` (both straight ARGB) with the blend mode; modes

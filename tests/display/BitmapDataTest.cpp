@@ -312,4 +312,75 @@ TEST(BitmapDataTest, RejectsNegativeAndHugeSizes) {
   EXPECT_NO_THROW(BitmapData(0, 0));
 }
 
+// Normal drawing takes shortcuts (only the rows' covered spans, clear and
+// opaque texels without the blend, four equal texels under smoothing as one,
+// whole-pixel moves copied by rows); Darken, a mode without a rule of its
+// own, composites as normal without them. Both must give the same
+// picture for turned, scaled, moved and smoothed draws of a bitmap with
+// clear, opaque and translucent areas over a translucent one.
+TEST(BitmapDataTest, NormalDrawingsShortcutsGiveWhatTheFullCompositeGives) {
+  auto source = rt::make<BitmapData>(12, 9, true, 0u);
+  source->fillRect(Rectangle(0, 0, 6, 9), kRed);
+  source->fillRect(Rectangle(6, 0, 6, 4), 0x80336699u);
+  source->fillRect(Rectangle(8, 5, 3, 3), kBlue);
+  struct Row {
+    const char* what;
+    Matrix matrix;
+    bool smoothing;
+  };
+  Matrix turned;
+  turned.translate(-6, -4.5);
+  turned.rotate(0.6);
+  turned.scale(1.7, 1.3);
+  turned.translate(15.3, 11.8);
+  Matrix mirrored(-2, 0, 0, 1.5, 27, 3);
+  const Row rows[] = {
+      {"moved by whole pixels", Matrix(1, 0, 0, 1, 4, 6), false},
+      {"moved by whole pixels, smoothed", Matrix(1, 0, 0, 1, 4, 6), true},
+      {"moved by part of a pixel, smoothed", Matrix(1, 0, 0, 1, 4.4, 6.7), true},
+      {"turned and scaled", turned, false},
+      {"turned and scaled, smoothed", turned, true},
+      {"mirrored and stretched, smoothed", mirrored, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    auto normal = rt::make<BitmapData>(32, 24, true, 0x4010C020u);
+    auto layer = rt::make<BitmapData>(32, 24, true, 0x4010C020u);
+    normal->draw(*source, row.matrix, std::nullopt, BlendMode::Normal, std::nullopt, row.smoothing);
+    layer->draw(*source, row.matrix, std::nullopt, BlendMode::Darken, std::nullopt, row.smoothing);
+    int covered = 0;
+    for (int y = 0; y < 24; ++y) {
+      for (int x = 0; x < 32; ++x) {
+        const uint32_t a = normal->getPixel32(x, y), b = layer->getPixel32(x, y);
+        covered += b != 0x4010C020u;
+        for (int shift = 0; shift < 32; shift += 8) {
+          ASSERT_LE(std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)), 1)
+              << "at (" << x << ", " << y << ") " << std::hex << a << " / " << b;
+        }
+      }
+    }
+    EXPECT_GT(covered, 60);
+    // Worked out here, pixel by pixel: where a pixel's centre lands on an
+    // opaque texel, nearest drawing shows that texel.
+    if (row.smoothing) continue;
+    Matrix inverse = row.matrix;
+    ASSERT_TRUE(inverse.invert());
+    for (int y = 0; y < 24; ++y) {
+      for (int x = 0; x < 32; ++x) {
+        const Point uv = inverse.transformPoint(x + 0.5, y + 0.5);
+        if (uv.x < 0 || uv.y < 0 || uv.x >= 12 || uv.y >= 9) continue;
+        const uint32_t texel = source->getPixel32(int(std::floor(uv.x)), int(std::floor(uv.y)));
+        if ((texel >> 24) == 0xFF) ASSERT_EQ(normal->getPixel32(x, y), texel) << "at (" << x << ", " << y << ")";
+      }
+    }
+  }
+  // Moved by whole pixels, smoothing changes nothing: the texels as they are.
+  auto smoothed = rt::make<BitmapData>(16, 12, true, 0u);
+  smoothed->draw(*source, Matrix(1, 0, 0, 1, 2, 1), std::nullopt, std::nullopt, std::nullopt, true);
+  EXPECT_EQ(smoothed->getPixel32(2, 1), kRed);
+  EXPECT_EQ(smoothed->getPixel32(7, 1), kRed);
+  EXPECT_EQ(smoothed->getPixel32(8, 1), 0x80336699u);
+  EXPECT_EQ(smoothed->getPixel32(10, 6), kBlue);
+}
+
 }  // namespace
