@@ -17,6 +17,7 @@
 #include "brindlekit/BkSprite.h"
 #include "brindlekit/graphics/BkGraphic.h"
 #include "brindlekit/graphics/frames/BkFrame.h"
+#include "brindlekit/graphics/tile/BkDrawTrianglesItem.h"
 #include "brindlekit/system/frontEnds/BitmapFrontEnd.h"
 #include "display/Bitmap.h"
 #include "display/BitmapData.h"
@@ -162,18 +163,9 @@ void BkCamera::blitTriangles(const rt::Ref<BkGraphic>& graphic, const display::F
     drawVertices->push(y);
     if (i == 0) {
       bounds.set(x, y, 0, 0);
-      continue;
+    } else {
+      BkDrawTrianglesItem::inflateBounds(bounds, x, y);
     }
-    if (x < bounds.x) {
-      bounds.width += bounds.x - x;
-      bounds.x = x;
-    }
-    if (y < bounds.y) {
-      bounds.height += bounds.y - y;
-      bounds.y = y;
-    }
-    if (x > bounds.x + bounds.width) bounds.width = x - bounds.x;
-    if (y > bounds.y + bounds.height) bounds.height = y - bounds.y;
   }
   position->putWeak();
   const BkRect& view = *_bounds;

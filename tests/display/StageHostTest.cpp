@@ -2,9 +2,6 @@
 
 #include <cstdlib>
 #include <string>
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 
 #include "display/Bitmap.h"
 #include "display/BitmapData.h"
@@ -14,6 +11,7 @@
 #include "display/StageHost.h"
 #include "display/events/KeyboardEvent.h"
 #include "display/events/MouseEvent.h"
+#include "../host/SystemAllocations.h"
 #include "host/Application.h"
 #include "host/Window.h"
 
@@ -21,15 +19,7 @@ using display::Event;
 
 namespace {
 
-// The window system keeps allocations for the life of the process; the leak
-// checker looks away while a real window is open.
-class SystemAllocations {
- public:
-#if defined(__SANITIZE_ADDRESS__)
-  SystemAllocations() { __lsan_disable(); }
-  ~SystemAllocations() { __lsan_enable(); }
-#endif
-};
+using hosttest::SystemAllocations;
 
 class StageHostTest : public ::testing::Test {
  protected:

@@ -8,11 +8,9 @@
 #include <string>
 #include <string_view>
 #include <vector>
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 
 #include "RecordingListener.h"
+#include "SystemAllocations.h"
 #include "host/Application.h"
 #include "runtime/TraceFunction.h"
 
@@ -59,15 +57,7 @@ TEST(WindowTest, RealWindowOpensWithAGlContextAndReportsResizes) {
 
 namespace {
 
-// The window system and GL driver keep allocations for the life of the
-// process; the leak checker looks away while windows are made and closed.
-class SystemAllocations {
- public:
-#if defined(__SANITIZE_ADDRESS__)
-  SystemAllocations() { __lsan_disable(); }
-  ~SystemAllocations() { __lsan_enable(); }
-#endif
-};
+using hosttest::SystemAllocations;
 
 // A real, hidden window under a display server.
 class SoftwareWindowTest : public ::testing::Test {

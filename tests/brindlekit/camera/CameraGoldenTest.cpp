@@ -22,15 +22,6 @@ namespace {
 constexpr int kSize = 128;
 constexpr uint32_t kBackground = 0x203040;
 
-rt::Ref<display::BitmapData> quadrants() {
-  auto bmp = rt::make<display::BitmapData>(16, 16, true, 0u);
-  bmp->fillRect(display::Rectangle(0, 0, 8, 8), 0xFFFF0000u);
-  bmp->fillRect(display::Rectangle(8, 0, 8, 8), 0xFF00FF00u);
-  bmp->fillRect(display::Rectangle(0, 8, 8, 8), 0xFF0000FFu);
-  bmp->fillRect(display::Rectangle(8, 8, 8, 8), 0xFFFFFFFFu);
-  return bmp;
-}
-
 // The window is twice the game's size: the cameras cover its quarters.
 class CameraGoldenTest : public CameraGoldenFixture<kSize, kSize, 64, 64> {};
 

@@ -25,15 +25,6 @@ constexpr int kHeight = 128;
 constexpr uint32_t kBackground = 0x000000;
 constexpr int kTolerance = 8;
 
-rt::Ref<display::BitmapData> quadrants() {
-  auto bmp = rt::make<display::BitmapData>(16, 16, true, 0u);
-  bmp->fillRect(display::Rectangle(0, 0, 8, 8), 0xFFFF0000u);
-  bmp->fillRect(display::Rectangle(8, 0, 8, 8), 0xFF00FF00u);
-  bmp->fillRect(display::Rectangle(0, 8, 8, 8), 0xFF0000FFu);
-  bmp->fillRect(display::Rectangle(8, 8, 8, 8), 0xFFFFFFFFu);
-  return bmp;
-}
-
 // A sheet of two frames: the quadrants, and a trimmed yellow square whose
 // atlas entry puts it 2 pixels into a 16 × 16 frame.
 rt::Ref<display::BitmapData> sheet() {
