@@ -40,7 +40,11 @@ void BkSubState::drawBackground() {
   BkCameraListRef list = get_cameras();
   if (!list) return;
   for (auto& camera : *list) {
-    if (camera && camera->exists && camera->visible) {
+    if (!camera || !camera->exists || !camera->visible) continue;
+    if (BkG::renderBlit) {
+      // Blended over what the state under it drew: a clear colour leaves it.
+      camera->fill(_bgColor);
+    } else {
       camera->fill(_bgColor & 0x00FFFFFFu, camera->useBgAlphaBlending, ((_bgColor >> 24) & 0xFFu) / 255.0);
     }
   }

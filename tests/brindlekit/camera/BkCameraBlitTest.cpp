@@ -6,6 +6,8 @@
 #include "CameraFixture.h"
 #include "brindlekit/BkObject.h"
 #include "brindlekit/BkSprite.h"
+#include "brindlekit/BkState.h"
+#include "brindlekit/BkSubState.h"
 #include "brindlekit/system/debug/interaction/DebugDrawing.h"
 #include "brindlekit/util/BkSpriteUtil.h"
 #include "display/Bitmap.h"
@@ -246,6 +248,34 @@ TEST_F(BkCameraBlitTest, SpritesDrawOnlyOnTheirVisibleCameras) {
   frame([&] { s->draw(); });
   EXPECT_EQ(at(*BkG::camera, 1, 1), kGreen);
   EXPECT_EQ(at(*hidden, 1, 1), 0u);
+}
+
+TEST_F(BkCameraBlitTest, ASubStatesBackgroundBlendsOverTheScreenUnderIt) {
+  BkCamera& cam = *BkG::camera;
+  auto parent = rt::make<BkState>();
+  parent->persistentDraw = true;
+  parent->add(sprite(0, 0, graphic(8, 8, kGreen)));
+  for (uint32_t background : {0x80FF0000u, 0x00FF0000u}) {
+    SCOPED_TRACE(background);
+    auto sub = rt::make<BkSubState>(background);
+    EXPECT_FALSE(sub->_bgSprite);  // blit mode fills the cameras instead
+    parent->openSubState(sub);
+    parent->tryUpdate(0);
+    frame([&] { parent->draw(); });
+    if (background >> 24) {
+      // Half red over the green sprite and over the black background.
+      EXPECT_NEAR(int((at(cam, 2, 2) >> 16) & 0xFF), 128, 2);
+      EXPECT_NEAR(int((at(cam, 2, 2) >> 8) & 0xFF), 127, 2);
+      EXPECT_NEAR(int((at(cam, 20, 2) >> 16) & 0xFF), 128, 2);
+    } else {
+      // A clear background leaves the screen under it as it was.
+      EXPECT_EQ(at(cam, 2, 2), kGreen);
+      EXPECT_EQ(at(cam, 20, 2), 0xFF000000u);
+    }
+    parent->closeSubState();
+    parent->tryUpdate(0);
+  }
+  parent->destroy();
 }
 
 TEST_F(BkCameraBlitTest, DebugDrawingLandsInTheDefaultCamerasBuffer) {
