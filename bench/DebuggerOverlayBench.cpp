@@ -24,6 +24,7 @@
 #include "brindlekit/system/frontEnds/CameraFrontEnd.h"
 #include "brindlekit/system/frontEnds/DebuggerFrontEnd.h"
 #include "brindlekit/util/BkSave.h"
+#include "display/BitmapData.h"
 #include "display/events/MouseEvent.h"
 
 namespace {
@@ -87,8 +88,20 @@ class OverlayScene {
     for (auto& window : windows_) window->update();
     tools_->postDraw();
   }
-  // Drawing commands the overlay left in the default camera this frame.
-  size_t drawnCommands() const { return BkG::camera ? BkG::camera->canvas->graphics()->commandCount() : 0; }
+  // Tile mode: the drawing commands the overlay left in the default camera
+  // this frame. Blit mode: the pixels of its buffer that show more than the
+  // background fill.
+  size_t drawnCommands() const {
+    if (!BkG::camera) return 0;
+    if (BkG::camera->canvas) return BkG::camera->canvas->graphics()->commandCount();
+    const display::BitmapData* buffer = BkG::camera->buffer.get();
+    if (!buffer) return 0;
+    std::size_t drawn = 0;
+    for (int y = 0; y < buffer->height(); ++y) {
+      for (int x = 0; x < buffer->width(); ++x) drawn += buffer->getPixel32(x, y) != BkG::camera->bgColor;
+    }
+    return drawn;
+  }
   bool toolsActive() const { return tools_->isActive(); }
 
  private:
@@ -109,7 +122,8 @@ void BM_DebuggerOverlayFrame(benchmark::State& state) {
     allocations += scope.allocations();
   }
   state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
-  state.counters["camera_commands"] = static_cast<double>(scene.drawnCommands());
+  state.counters[state.range(0) != 0 ? "camera_pixels_drawn" : "camera_commands"] =
+      static_cast<double>(scene.drawnCommands());
   state.counters["active"] = scene.toolsActive() ? 1 : 0;
 }
 BENCHMARK(BM_DebuggerOverlayFrame)->Arg(0)->Arg(1)->ArgNames({"blit"})->Unit(benchmark::kMicrosecond);
