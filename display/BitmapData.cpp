@@ -248,6 +248,25 @@ bool isWhole(double v) { return v == std::floor(v); }
 
 }  // namespace
 
+void BitmapData::copyMovedByWholePixels(const BitmapData& src, int dx, int dy, const PixelRect& area) {
+  // The source pixel under each pixel centre is the one dx, dy up and left.
+  const int left = std::max(area.left, dx);
+  const int right = std::min(area.right, dx + src.width_);
+  const int top = std::max(area.top, dy);
+  const int bottom = std::min(area.bottom, dy + src.height_);
+  for (int y = top; y < bottom; ++y) {
+    uint32_t* out = pixels_.data() + static_cast<std::size_t>(y) * width_;
+    const uint32_t* in = src.pixels_.data() + static_cast<std::size_t>(y - dy) * src.width_;
+    for (int x = left; x < right; ++x) {
+      const uint32_t texel = in[x - dx];
+      const uint32_t alpha = texel >> 24;
+      if (alpha == 0) continue;
+      out[x] = alpha == 0xFF ? stored(texel) : stored(pixel::blend(out[x], pixel::premultiply(texel), BlendMode::Normal));
+    }
+  }
+  markDirty();
+}
+
 void BitmapData::drawPixelsThrough(const BitmapData& source, const Matrix& matrix, const ColorTransform* ct,
                                    BlendMode mode, const PixelRect& area, bool smoothing) {
   Matrix inverse = matrix;
@@ -273,6 +292,11 @@ void BitmapData::drawPixelsThrough(const BitmapData& source, const Matrix& matri
   const bool plainCopy = !ct && (mode == BlendMode::Normal || mode == BlendMode::Layer);
   const int lastColumn = src->width_ - 1;
   const int lastRow = src->height_ - 1;
+  if (plainCopy && !smoothing && matrix.a == 1 && matrix.b == 0 && matrix.c == 0 && matrix.d == 1 &&
+      isWhole(matrix.tx) && isWhole(matrix.ty)) {
+    copyMovedByWholePixels(*src, static_cast<int>(matrix.tx), static_cast<int>(matrix.ty), area);
+    return;
+  }
   const double w = src->width_;
   const double h = src->height_;
   for (int y = area.top; y < area.bottom; ++y) {

@@ -98,6 +98,8 @@ class BitmapData : public rt::Object {
   };
   PixelRect clipToBounds(const Rectangle& rect) const;
   uint32_t stored(uint32_t argb) const { return transparent_ ? argb : (argb | 0xFF000000u); }
+  // Normal drawing of `src` moved by whole pixels, nearest texels, no colour transform.
+  void copyMovedByWholePixels(const BitmapData& src, int dx, int dy, const PixelRect& area);
   void drawPixelsThrough(const BitmapData& source, const Matrix& matrix, const ColorTransform* ct, BlendMode mode,
                          const PixelRect& area, bool smoothing);
 
