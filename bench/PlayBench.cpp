@@ -4,20 +4,26 @@
 // played by the bot frame by frame (update + draw CPU time, median and p99,
 // allocations per frame after the first second). The game runs off the
 // stage, stepped by hand at 120 steps a second, without the song audio for
-// the frame benchmarks (the clock moves by the steps alone), so no display
-// or sound device is needed. The pack must sit beside the benchmark binary.
+// the frame benchmarks (the clock moves by the steps alone), so no sound
+// device is needed. The pack must sit beside the benchmark binary. The fill
+// benchmark draws the bot's play on each of the pack's stages with the GL
+// renderer (a display server is needed) and counts the pixels it covers.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "bench/AllocationCounter.h"
 #include "bench/BenchPack.h"
+#include "bench/GLBenchWindow.h"
+#include "bench/GLCallScope.h"
 #include "brindlekit/BkG.h"
 #include "brindlekit/BkGame.h"
 #include "brindlekit/BkState.h"
@@ -25,6 +31,10 @@
 #include "brindlekit/math/BkRect.h"
 #include "brindlekit/system/frontEnds/CameraFrontEnd.h"
 #include "brindlekit/util/BkSave.h"
+#include "display/Sprite.h"
+#include "display/Stage.h"
+#include "display/gl/GLHeaders.h"
+#include "display/gl/GLRenderer.h"
 #include "host/AssetLibrary.h"
 #include "host/AssetManifest.h"
 #include "host/Assets.h"
@@ -62,6 +72,7 @@ struct PackChart {
   std::string folder, chart;
   size_t notes = 0;
   double lastNoteMs = 0;
+  std::string stage;
 };
 
 std::vector<PackChart> packCharts() {
@@ -78,6 +89,7 @@ std::vector<PackChart> packCharts() {
         continue;  // not a chart
       }
       PackChart chart{folder.path().filename().string(), file.path().stem().string()};
+      chart.stage = song->stage.value_or("stage");
       for (const auto& section : song->notes) {
         chart.notes += section.sectionNotes.size();
         for (const auto& note : section.sectionNotes) chart.lastNoteMs = std::max(chart.lastNoteMs, note.strumTime);
@@ -301,5 +313,128 @@ void BM_PlayHardestChartInBotPlay(benchmark::State& state) {
   state.counters["misses"] = misses;
 }
 BENCHMARK(BM_PlayHardestChartInBotPlay)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+namespace {
+
+// The pack's stages: "brelling", and the hall every other stage id gives.
+constexpr const char* kPackStages[] = {"stage", "brelling"};
+
+// The chart with the most notes played on `stage`.
+PackChart hardestChartOn(std::string_view stage) {
+  std::vector<PackChart> charts = packCharts();
+  std::erase_if(charts, [&](const PackChart& chart) { return (chart.stage == "brelling") != (stage == "brelling"); });
+  if (charts.empty()) return {};
+  return *std::max_element(charts.begin(), charts.end(), [](const PackChart& a, const PackChart& b) {
+    return a.notes != b.notes ? a.notes < b.notes : a.lastNoteMs > b.lastNoteMs;
+  });
+}
+
+double processCpuMilliseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+double wallMilliseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// Bot play on one of the pack's stages (argument 0), drawn by the GL renderer
+// into a 1280 x 720 window with its fill-rate shortcuts on or off (argument
+// 1): pixels drawn with blending, without, and cleared, per frame of play
+// (the count-in left out), and "screens" = blended / (1280 x 720). The
+// counts follow from the geometry alone, so they do not depend on the
+// machine. Frame times (render and glFinish, wall and process CPU, which
+// takes in the software rasteriser's threads) are rough figures. A sanitized
+// build leaves the driver's draws out and plays 4 s instead of 20 s.
+void BM_PlayFillOnPackStage(benchmark::State& state) {
+  if (!packPresent(state)) return;
+  if (!std::getenv("DISPLAY")) {
+    state.SkipWithError("no display server (DISPLAY is not set)");
+    return;
+  }
+  const std::string stageName = kPackStages[state.range(0)];
+  const bool shortcuts = state.range(1) != 0;
+  const PackChart chart = hardestChartOn(stageName);
+  if (chart.chart.empty()) {
+    state.SkipWithError("no chart of the pack plays on this stage");
+    return;
+  }
+  constexpr int kWidth = 1280, kHeight = 720;
+#if defined(__SANITIZE_ADDRESS__)
+  constexpr double kPlayedMs = 4000;
+#else
+  constexpr double kPlayedMs = 20000;
+#endif
+  rt::Ref<host::Application> app;
+  std::unique_ptr<display::GLRenderer> rendererOwner;
+  {
+    bench::SystemAllocations systemAllocations;
+    app = bench::openHiddenGLWindow(kWidth, kHeight);
+    rendererOwner = std::make_unique<display::GLRenderer>();
+  }
+  display::GLRenderer& renderer = *rendererOwner;
+  renderer.countPixels(true);
+  renderer.setOpaqueShortcuts(shortcuts);
+  display::PixelCounts total;
+  std::vector<double> frameMs, frameCpuMs;
+  {
+    PlayWorld world(false);
+    world.setting("botplay", rt::Dynamic(true));
+    auto container = rt::make<display::Sprite>();
+    brindlekit::BkG::cameras->container = container;
+    auto stage = rt::make<display::Stage>(kWidth, kHeight);
+    stage->addChild(container);
+    auto song = Song::loadFromJson(chart.chart, chart.folder);
+    auto render = [&] {
+      std::optional<bench::GLCallScope> skipDraws;
+      if (bench::kSanitizedGL) skipDraws.emplace(bench::GLCallScope::Draws::Skipped);
+      bench::SystemAllocations systemAllocations;  // the driver's own, on its first frames
+      renderer.render(*stage, kWidth, kHeight, 0x000000);
+      glFinish();
+    };
+    for (auto _ : state) {
+      world.start(song);
+      total = display::PixelCounts();
+      frameMs.clear();
+      frameCpuMs.clear();
+      while (world.playing() && Conductor::songPosition < kPlayedMs) {
+        world.frame();
+        const double wallStart = wallMilliseconds(), cpuStart = processCpuMilliseconds();
+        render();
+        if (world.play().startingSong) continue;  // the count-in
+        frameMs.push_back(wallMilliseconds() - wallStart);
+        frameCpuMs.push_back(processCpuMilliseconds() - cpuStart);
+        const display::PixelCounts& counts = renderer.pixelCounts();
+        total.blended += counts.blended;
+        total.unblended += counts.unblended;
+        total.cleared += counts.cleared;
+      }
+    }
+    brindlekit::BkG::cameras->container = nullptr;
+  }
+  const double frames = std::max<double>(1, static_cast<double>(frameMs.size()));
+  state.SetLabel(stageName + (shortcuts ? " shortcuts on: " : " shortcuts off: ") + chart.folder + "/" + chart.chart);
+  state.counters["frames"] = static_cast<double>(frameMs.size());
+  state.counters["blended_px_per_frame"] = total.blended / frames;
+  state.counters["unblended_px_per_frame"] = total.unblended / frames;
+  state.counters["cleared_px_per_frame"] = total.cleared / frames;
+  state.counters["screens"] = total.blended / frames / (kWidth * kHeight);
+  state.counters["medianFrameMs"] = percentile(frameMs, 0.5);
+  state.counters["p99FrameMs"] = percentile(frameMs, 0.99);
+  state.counters["medianFrameCpuMs"] = percentile(frameCpuMs, 0.5);
+  bench::SystemAllocations systemAllocations;
+  rendererOwner.reset();
+  app = nullptr;
+}
+BENCHMARK(BM_PlayFillOnPackStage)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgNames({"stage", "shortcuts"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace

@@ -140,6 +140,16 @@ inline void tintOf(const VertexTint& tint, float objectAlpha, std::size_t i, flo
          packUnit(attributeValue(tint.multipliers, i, 2, 4, 1.0f)) << 16 | 0xFF000000u;
 }
 
+// Whether every vertex of `vertices` reads 1 from the captured list of
+// `components` values a vertex (null reads as 1; one vertex's worth is every
+// vertex's; values missing beyond the list read as 0).
+bool readsOnlyOnes(const ShaderFillState::ParameterCopy* list, std::size_t components, std::size_t vertices) {
+  if (!list) return true;
+  const std::size_t count = list->count();
+  if (count != components && count < components * vertices) return false;
+  return count > 0 && list->minValue() == 1 && list->maxValue() == 1;
+}
+
 inline float bitsAsFloat(uint32_t bits) {
   float f;
   std::memcpy(&f, &bits, sizeof f);
@@ -181,7 +191,7 @@ bool GLRenderer::Batch::operator==(const Batch& o) const {
   return program == o.program && fill == o.fill && texture == o.texture && filter == o.filter && wrap == o.wrap &&
          blend == o.blend && hasColorTransform == o.hasColorTransform && scissor == o.scissor && clipSet == o.clipSet &&
          (!scissor || sameClip(clip, o.clip)) && constantPaint == o.constantPaint &&
-         (!constantPaint || std::memcmp(paintValues, o.paintValues, sizeof paintValues) == 0);
+         (!constantPaint || std::memcmp(paintValues, o.paintValues, sizeof paintValues) == 0) && opaque == o.opaque;
 }
 
 GLRenderer::GLRenderer() : contextGeneration_(GLTexture::liveContextGeneration) {
@@ -224,6 +234,7 @@ void GLRenderer::render(const DisplayObject& root, int width, int height, uint32
   viewportWidth_ = std::max(1, width);
   viewportHeight_ = std::max(1, height);
   drawCalls_ = 0;
+  pixels_.startFrame();
   clipQuads_.clear();
   clipSetQuads_.clear();
   clipSets_.clear();
@@ -234,8 +245,10 @@ void GLRenderer::render(const DisplayObject& root, int width, int height, uint32
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
-  glClearColor(((background >> 16) & 0xFF) / 255.0f, ((background >> 8) & 0xFF) / 255.0f, (background & 0xFF) / 255.0f, 1);
-  glClear(GL_COLOR_BUFFER_BIT);
+  background_ = background;
+  clearOwed_ = true;
+  batchCoversViewport_ = false;
+  if (!opaqueShortcuts_) clearFrameIfOwed();
   // Window pixels (y down) to clip space, column-major.
   std::fill(std::begin(projection_), std::end(projection_), 0.0f);
   projection_[0] = 2.0f / viewportWidth_;
@@ -260,6 +273,7 @@ void GLRenderer::render(const DisplayObject& root, int width, int height, uint32
     renderTree(root, m, ct, root.blendMode(), clip);
   }
   flush();
+  clearFrameIfOwed();  // nothing was drawn
   batchOpen_ = false;
   if (syncedStream_) fenceLeftBuffers();
   glDisable(GL_SCISSOR_TEST);
@@ -329,13 +343,16 @@ GLTexture* GLRenderer::textureFor(const BitmapData& constBitmap) {
   const int w = bitmap.width(), h = bitmap.height();
   uploadScratch_.resize(static_cast<std::size_t>(w) * h * 4);
   const uint32_t* src = bitmap.pixels();
+  uint32_t everyAlpha = 0xFF;  // the alphas ANDed: 0xFF only when all are full
   for (std::size_t i = 0; i < static_cast<std::size_t>(w) * h; ++i) {
     const uint32_t p = pixel::premultipliedArgb(src[i]);
     uploadScratch_[4 * i] = (p >> 16) & 0xFF;
     uploadScratch_[4 * i + 1] = (p >> 8) & 0xFF;
     uploadScratch_[4 * i + 2] = p & 0xFF;
     uploadScratch_[4 * i + 3] = p >> 24;
+    everyAlpha &= p >> 24;
   }
+  texture->opaque = everyAlpha == 0xFF;
   glBindTexture(GL_TEXTURE_2D, texture->id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   if (texture->width == w && texture->height == h) {
@@ -386,6 +403,7 @@ bool GLRenderer::setupTexturePaint(Paint& paint, const BitmapData& bitmap, bool 
   paint.textureWidth = bitmap.width();
   paint.textureHeight = bitmap.height();
   paint.usable = true;
+  markOpaque(paint);
   return true;
 }
 
@@ -396,7 +414,23 @@ bool GLRenderer::setupSolidPaint(Paint& paint, uint32_t rgb, double alpha) {
   paint.multiplier[1] *= ((rgb >> 8) & 0xFF) / 255.0f;
   paint.multiplier[2] *= (rgb & 0xFF) / 255.0f;
   paint.multiplier[3] = static_cast<float>(alpha);
+  markOpaque(paint);
   return true;
+}
+
+void GLRenderer::markOpaque(Paint& paint) const {
+  // The default program's alpha: the texel's, through the colour transform
+  // (clamped), times the object's alpha.
+  const bool fullAlpha = paint.alpha == 1 && paint.offset[3] / 255.0f + paint.multiplier[3] >= 1;
+  paint.batch.opaque = opaqueShortcuts_ && fullAlpha && paint.batch.texture && paint.batch.texture->opaque;
+}
+
+bool GLRenderer::tintedQuadsOpaque(const Paint& paint, const GraphicsCommand& cmd) const {
+  if (!opaqueShortcuts_ || !paint.batch.texture || !paint.batch.texture->opaque) return false;
+  if (paint.tint.unchanged) return true;
+  const std::size_t vertices = 4 * quadCount(cmd);
+  return paint.alpha == 1 && readsOnlyOnes(paint.tint.alphas, 1, vertices) &&
+         readsOnlyOnes(paint.tint.multipliers, 4, vertices);
 }
 
 bool GLRenderer::setupShaderPaint(Paint& paint, const ShaderFillState& fill, const ColorTransform& ct) {
@@ -459,6 +493,140 @@ void GLRenderer::drawBitmap(const BitmapData& bitmap, bool smooth, const Matrix&
   drawPolygon(paint, xy, 4, m);
 }
 
+GLRenderer::Paint GLRenderer::fillPaint(const Graphics& graphics, const GraphicsCommand& cmd, const ColorTransform& ct,
+                                        BlendMode blend, const std::optional<Rectangle>& clip) {
+  Paint fill = basePaint(ct, blend, clip);
+  switch (cmd.kind) {
+    case GraphicsCommand::Kind::BeginFill:
+      setupSolidPaint(fill, cmd.color, cmd.n[0]);
+      break;
+    case GraphicsCommand::Kind::BeginBitmapFill:
+      if (cmd.bitmap && setupTexturePaint(fill, *cmd.bitmap, cmd.smooth, cmd.repeat) && cmd.hasMatrix) {
+        fill.inverseFillMatrix = cmd.matrix;
+        if (!fill.inverseFillMatrix.invert()) fill.usable = false;
+      }
+      break;
+    case GraphicsCommand::Kind::BeginShaderFill:
+      if (cmd.shaderFill >= 0) setupShaderPaint(fill, graphics.shaderFill(cmd.shaderFill), ct);
+      break;
+    default:
+      break;
+  }
+  return fill;
+}
+
+std::size_t GLRenderer::firstShownCommand(const Graphics& graphics, const Matrix& m, const ColorTransform& ct,
+                                          BlendMode blend, const std::optional<Rectangle>& clip) {
+  if (!opaqueShortcuts_) return 0;
+  const std::vector<GraphicsCommand>& commands = graphics.commands();
+  std::size_t shown = 0;
+  std::size_t fillStart = 0;
+  bool filling = false;
+  BlendMode current = blend;
+  // The fill in force, made only once a shape of it might cover the clip.
+  std::optional<Paint> fill;
+  for (std::size_t i = 0; i < commands.size(); ++i) {
+    const GraphicsCommand& cmd = commands[i];
+    switch (cmd.kind) {
+      case GraphicsCommand::Kind::BeginFill:
+      case GraphicsCommand::Kind::BeginBitmapFill:
+      case GraphicsCommand::Kind::BeginShaderFill:
+        fillStart = i;
+        filling = true;
+        fill.reset();
+        break;
+      case GraphicsCommand::Kind::EndFill:
+        filling = false;
+        break;
+      case GraphicsCommand::Kind::OverrideBlendMode:
+        current = cmd.blend == BlendMode::Normal ? blend : cmd.blend;
+        break;
+      case GraphicsCommand::Kind::DrawRect:
+      case GraphicsCommand::Kind::DrawQuads: {
+        if (!filling || current != BlendMode::Normal || fillStart == shown) break;
+        if (!fill) fill = fillPaint(graphics, commands[fillStart], ct, current, clip);
+        if (!fill->usable) break;
+        bool covers = false;
+        if (cmd.kind == GraphicsCommand::Kind::DrawRect) {
+          covers = fill->batch.opaque && coversBox(fill->batch, m, cmd.n[0], cmd.n[1], cmd.n[2], cmd.n[3]);
+        } else if (!fill->solid && (fill->tinted ? tintedQuadsOpaque(*fill, cmd) : fill->batch.opaque)) {
+          forEachQuad(cmd, m, [&](std::size_t, double, double, double rw, double rh, const Matrix& quad) {
+            covers = covers || coversBox(fill->batch, quad, 0, 0, rw, rh);
+          });
+        }
+        if (covers) shown = fillStart;
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  return shown;
+}
+
+bool GLRenderer::coversBox(const Batch& batch, const Matrix& m, double x, double y, double width,
+                           double height) const {
+  if (m.b != 0 || m.c != 0) return false;
+  PixelCounter::Box box;
+  targetBox(batch, box);
+  const double x0 = m.a * x + m.tx, x1 = m.a * (x + width) + m.tx;
+  const double y0 = m.d * y + m.ty, y1 = m.d * (y + height) + m.ty;
+  return std::min(x0, x1) <= box[0] && std::max(x0, x1) >= box[0] + box[2] && std::min(y0, y1) <= box[1] &&
+         std::max(y0, y1) >= box[1] + box[3];
+}
+
+void GLRenderer::targetBox(const Batch& batch, PixelCounter::Box& box) const {
+  if (batch.scissor) {
+    std::copy_n(batch.clip, 4, box);
+    return;
+  }
+  box[0] = 0;
+  box[1] = 0;
+  box[2] = viewportWidth_;
+  box[3] = viewportHeight_;
+}
+
+void GLRenderer::noteQuad(const Matrix& quad, double width, double height) {
+  if (pixels_.enabled()) {
+    PixelCounter::Box box;
+    targetBox(batch_, box);
+    pixels_.addQuad(quad, width, height, box, !batch_.drawsOpaque());
+  }
+  // Whether the frame's clear is still needed is settled by the first batch
+  // drawn; until then each of its opaque quads may show it is not.
+  if (clearOwed_ && !batchCoversViewport_ && batch_.drawsOpaque() && batch_.clipSet == 0) {
+    const Batch whole;  // no scissor: the viewport
+    batchCoversViewport_ = coversBox(whole, quad, 0, 0, width, height) && coversBox(batch_, quad, 0, 0, width, height);
+  }
+}
+
+void GLRenderer::noteTriangle(const Matrix& m, const double* xy) {
+  if (!pixels_.enabled()) return;
+  PixelCounter::Box box;
+  targetBox(batch_, box);
+  double window[6];
+  for (int k = 0; k < 3; ++k) {
+    window[2 * k] = m.a * xy[2 * k] + m.c * xy[2 * k + 1] + m.tx;
+    window[2 * k + 1] = m.b * xy[2 * k] + m.d * xy[2 * k + 1] + m.ty;
+  }
+  pixels_.addTriangle(window, box, !batch_.drawsOpaque());
+}
+
+void GLRenderer::clearFrameIfOwed() {
+  if (!clearOwed_) return;
+  clearOwed_ = false;
+  glDisable(GL_SCISSOR_TEST);
+  glClearColor(((background_ >> 16) & 0xFF) / 255.0f, ((background_ >> 8) & 0xFF) / 255.0f,
+               (background_ & 0xFF) / 255.0f, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  if (pixels_.enabled()) {
+    const Batch whole;
+    PixelCounter::Box box;
+    targetBox(whole, box);
+    pixels_.addClear(box);
+  }
+}
+
 void GLRenderer::renderGraphics(const Graphics& graphics, const Matrix& m, const ColorTransform& ct, BlendMode blend,
                                 const std::optional<Rectangle>& clip) {
   Paint fill;
@@ -466,25 +634,25 @@ void GLRenderer::renderGraphics(const Graphics& graphics, const Matrix& m, const
   double lineThickness = -1;
   double penX = 0, penY = 0;
   BlendMode current = blend;
-  for (const GraphicsCommand& cmd : graphics.commands()) {
+  const std::size_t shown = firstShownCommand(graphics, m, ct, blend, clip);
+  const std::vector<GraphicsCommand>& commands = graphics.commands();
+  for (std::size_t i = 0; i < commands.size(); ++i) {
+    const GraphicsCommand& cmd = commands[i];
+    // Hidden commands draw nothing; those that set what later ones use still count.
+    if (i < shown && cmd.kind != GraphicsCommand::Kind::OverrideBlendMode &&
+        cmd.kind != GraphicsCommand::Kind::LineStyle) {
+      if (cmd.kind == GraphicsCommand::Kind::MoveTo || cmd.kind == GraphicsCommand::Kind::LineTo) {
+        penX = cmd.n[0];
+        penY = cmd.n[1];
+      }
+      continue;
+    }
     switch (cmd.kind) {
       case GraphicsCommand::Kind::BeginFill:
-        fillPath(fill, m);
-        fill = basePaint(ct, current, clip);
-        setupSolidPaint(fill, cmd.color, cmd.n[0]);
-        break;
       case GraphicsCommand::Kind::BeginBitmapFill:
-        fillPath(fill, m);
-        fill = basePaint(ct, current, clip);
-        if (cmd.bitmap && setupTexturePaint(fill, *cmd.bitmap, cmd.smooth, cmd.repeat) && cmd.hasMatrix) {
-          fill.inverseFillMatrix = cmd.matrix;
-          if (!fill.inverseFillMatrix.invert()) fill.usable = false;
-        }
-        break;
       case GraphicsCommand::Kind::BeginShaderFill:
         fillPath(fill, m);
-        fill = basePaint(ct, current, clip);
-        if (cmd.shaderFill >= 0) setupShaderPaint(fill, graphics.shaderFill(cmd.shaderFill), ct);
+        fill = fillPaint(graphics, cmd, ct, current, clip);
         break;
       case GraphicsCommand::Kind::EndFill:
         fillPath(fill, m);
@@ -556,6 +724,10 @@ bool GLRenderer::clearInstead(const Paint& paint, double x, double y, double w, 
     return false;
   }
   flush();
+  const bool wholeViewport = box[0] == 0 && box[1] == 0 && box[2] == viewportWidth_ && box[3] == viewportHeight_;
+  if (wholeViewport && opaqueShortcuts_) clearOwed_ = false;  // this clear replaces the frame's
+  clearFrameIfOwed();
+  if (pixels_.enabled()) pixels_.addClear(box);
   if (paint.batch.scissor) {
     glEnable(GL_SCISSOR_TEST);
     glScissor(box[0], viewportHeight_ - box[1] - box[3], box[2], box[3]);
@@ -583,7 +755,14 @@ void GLRenderer::fillPath(const Paint& paint, const Matrix& m) {
       const uint32_t n = vertex(paint, m, path_[2 * k], path_[2 * k + 1], u, v, k);
       if (k == 0) base = n;
     }
-    for (std::size_t t = 0; t + 3 <= tris.size(); t += 3) index(base + tris[t], base + tris[t + 1], base + tris[t + 2]);
+    for (std::size_t t = 0; t + 3 <= tris.size(); t += 3) {
+      index(base + tris[t], base + tris[t + 1], base + tris[t + 2]);
+      if (pixels_.enabled()) {
+        const double xy[6] = {path_[2 * tris[t]], path_[2 * tris[t] + 1], path_[2 * tris[t + 1]],
+                              path_[2 * tris[t + 1] + 1], path_[2 * tris[t + 2]], path_[2 * tris[t + 2] + 1]};
+        noteTriangle(m, xy);
+      }
+    }
   }
   path_.clear();
 }
@@ -605,7 +784,20 @@ void GLRenderer::drawPolygon(const Paint& paint, const double* xy, int count, co
     if (k == 0) base = n;
   }
   // A fan: the shapes drawn here are convex.
-  for (int i = 1; i + 1 < count; ++i) index(base, base + i, base + i + 1);
+  for (int i = 1; i + 1 < count; ++i) {
+    index(base, base + i, base + i + 1);
+    if (pixels_.enabled()) {
+      const double triangle[6] = {xy[0], xy[1], xy[2 * i], xy[2 * i + 1], xy[2 * i + 2], xy[2 * i + 3]};
+      noteTriangle(m, triangle);
+    }
+  }
+  // An upright rectangle (a bitmap, a filled rectangle) may cover the viewport.
+  const bool rectangle = count == 4 && xy[0] == xy[6] && xy[1] == xy[3] && xy[2] == xy[4] && xy[5] == xy[7];
+  if (rectangle && clearOwed_ && !batchCoversViewport_ && batch_.drawsOpaque() && batch_.clipSet == 0) {
+    const Batch whole;
+    batchCoversViewport_ = coversBox(whole, m, xy[0], xy[1], xy[2] - xy[0], xy[5] - xy[1]) &&
+                           coversBox(batch_, m, xy[0], xy[1], xy[2] - xy[0], xy[5] - xy[1]);
+  }
 }
 
 void GLRenderer::drawLine(const Paint& paint, double thickness, double x0, double y0, double x1, double y1,
@@ -635,13 +827,16 @@ void GLRenderer::drawQuads(const Paint& paint, const GraphicsCommand& cmd, const
     vertex(paint, quad, 0, rh, rx, ry + rh, base + 2);
     vertex(paint, quad, rw, rh, rx + rw, ry + rh, base + 3);
     endQuad(implicit, topLeft);
+    noteQuad(quad, rw, rh);
   });
 }
 
 // The quads of a tinted shader fill, written straight into the vertex data:
 // position, texture coordinate, alpha and packed colour, 24 bytes a vertex.
 void GLRenderer::drawTintedQuads(const Paint& paint, const GraphicsCommand& cmd, const Matrix& m) {
-  begin(paint.batch, 4 * quadCount(cmd));
+  Batch batch = paint.batch;
+  batch.opaque = tintedQuadsOpaque(paint, cmd);
+  begin(batch, 4 * quadCount(cmd));
   const GLProgram& program = *batch_.program;
   const int stride = layoutStride_;
   const int at[4] = {layout_[static_cast<std::size_t>(program.positionSlot)],
@@ -669,6 +864,7 @@ void GLRenderer::drawTintedQuads(const Paint& paint, const GraphicsCommand& cmd,
     const uint32_t topLeft = vertexCount_;
     vertexCount_ += 4;
     endQuad(implicit, topLeft);
+    noteQuad(quad, rw, rh);
   });
 }
 
@@ -717,6 +913,7 @@ void GLRenderer::drawTriangles(const Paint& paint, const GraphicsCommand& cmd, c
       const uint32_t n = vertex(paint, m, xy[2 * k], xy[2 * k + 1], u, w, idx[k]);
       if (k == 2) index(n - 2, n - 1, n);
     }
+    noteTriangle(m, xy);
   }
 }
 
@@ -925,6 +1122,8 @@ void GLRenderer::bindQuadIndices(std::size_t quads) {
 void GLRenderer::flush() {
   const bool intact = closeVertexStore();
   const bool drawable = batchOpen_ && intact && (indexCount_ > 0 || implicitQuads_ > 0);
+  const bool coversViewport = batchCoversViewport_;
+  batchCoversViewport_ = false;
   if (!drawable) {
     vertexFloats_ = 0;
     vertexCount_ = 0;
@@ -932,6 +1131,8 @@ void GLRenderer::flush() {
     implicitQuads_ = 0;
     return;
   }
+  if (coversViewport) clearOwed_ = false;  // every pixel is painted opaquely
+  clearFrameIfOwed();
   applyBatchState();
   const GLProgram& program = *batch_.program;
   glBindBuffer(GL_ARRAY_BUFFER, batchBuffer_);
@@ -1003,7 +1204,12 @@ void GLRenderer::applyBatchState() {
   if (batch_.texture && program.textureSizeLocation >= 0) {
     glUniform2f(program.textureSizeLocation, static_cast<float>(batch_.texture->width), static_cast<float>(batch_.texture->height));
   }
-  setBlend(batch_.blend);
+  if (batch_.drawsOpaque()) {
+    glDisable(GL_BLEND);  // the same pixels: an opaque source replaces what is below
+  } else {
+    glEnable(GL_BLEND);
+    setBlend(batch_.blend);
+  }
   if (batch_.scissor) {
     glEnable(GL_SCISSOR_TEST);
     glScissor(batch_.clip[0], viewportHeight_ - batch_.clip[1] - batch_.clip[3], batch_.clip[2], batch_.clip[3]);

@@ -13,6 +13,7 @@
 #include "display/PolygonTriangulator.h"
 #include "display/geom/Rectangle.h"
 #include "display/gl/GLProgram.h"
+#include "display/gl/PixelCounter.h"
 #include "display/shader/GraphicsShader.h"
 
 namespace display {
@@ -47,6 +48,13 @@ struct ShaderFillState;
 // frame's drawing is not flushed part way. Without them each batch orphans the
 // buffer and maps new storage; index uploads orphan their buffer too.
 // An opaque solid rectangle that covers the whole clip is a clear.
+//
+// Fill rate: a fill whose every pixel comes out opaque (an opaque texture or
+// solid colour, at full alpha, under the normal blend mode) is drawn without
+// blending; the commands of a Graphics that come before an opaque fill over
+// its whole clip are left out; and the frame's clear is left out when the
+// first batch drawn paints the whole viewport opaquely. Each gives the same
+// picture as drawing everything with blending (setOpaqueShortcuts(false)).
 class GLRenderer {
  public:
   GLRenderer();
@@ -58,6 +66,11 @@ class GLRenderer {
   // viewport of width × height pixels.
   void render(const DisplayObject& root, int width, int height, uint32_t background);
   int drawCalls() const { return drawCalls_; }
+  // The pixels the last frame covered (counted only while enabled).
+  void countPixels(bool enabled) { pixels_.setEnabled(enabled); }
+  const PixelCounts& pixelCounts() const { return pixels_.counts(); }
+  // The fill-rate shortcuts above; on unless turned off (to compare pictures).
+  void setOpaqueShortcuts(bool enabled) { opaqueShortcuts_ = enabled; }
 
   // The framebuffer as straight ARGB rows, top row first (for tests and screenshots).
   std::vector<uint32_t> readPixels(int width, int height) const;
@@ -78,6 +91,10 @@ class GLRenderer {
     // offsets are the same for every vertex: sent once, not per vertex.
     bool constantPaint = false;
     float paintValues[9] = {};  // alpha, 4 multipliers, 4 offsets
+    // Every pixel the fill paints comes out opaque: under the normal blend
+    // mode it is drawn without blending.
+    bool opaque = false;
+    bool drawsOpaque() const { return opaque && blend == BlendMode::Normal; }
     bool operator==(const Batch&) const;
   };
   struct Paint;
@@ -94,9 +111,30 @@ class GLRenderer {
   void drawLine(const Paint& paint, double thickness, double x0, double y0, double x1, double y1, const Matrix& m);
 
   Paint basePaint(const ColorTransform& ct, BlendMode blend, const std::optional<Rectangle>& clip);
+  // The fill a Begin…Fill command of `graphics` starts.
+  Paint fillPaint(const Graphics& graphics, const GraphicsCommand& cmd, const ColorTransform& ct, BlendMode blend,
+                  const std::optional<Rectangle>& clip);
+  // The first command of `graphics` that can show: every command before an
+  // opaque fill that covers the whole clip is hidden by it.
+  std::size_t firstShownCommand(const Graphics& graphics, const Matrix& m, const ColorTransform& ct, BlendMode blend,
+                                const std::optional<Rectangle>& clip);
+  // Whether the rectangle x, y, width, height through `m` covers the batch's
+  // whole target box (upright shapes only).
+  bool coversBox(const Batch& batch, const Matrix& m, double x, double y, double width, double height) const;
+  void targetBox(const Batch& batch, PixelCounter::Box& box) const;
+  // Counting and the frame's clear, for a quad or triangle the open batch takes.
+  void noteQuad(const Matrix& quad, double width, double height);
+  void noteTriangle(const Matrix& m, const double* xy);
+  // Clears to the frame's background now, if the frame's clear is still owed.
+  void clearFrameIfOwed();
   bool setupTexturePaint(Paint& paint, const BitmapData& bitmap, bool smooth, bool repeat);
   bool setupSolidPaint(Paint& paint, uint32_t rgb, double alpha);
   bool setupShaderPaint(Paint& paint, const ShaderFillState& fill, const ColorTransform& ct);
+  // Marks a texture or solid paint (drawn by the default program) opaque
+  // when its texture is and its alpha stays full.
+  void markOpaque(Paint& paint) const;
+  // Whether the quads of `cmd` drawn with a tinted paint all come out opaque.
+  bool tintedQuadsOpaque(const Paint& paint, const GraphicsCommand& cmd) const;
   void fillPath(const Paint& paint, const Matrix& m);
   GLProgram* programFor(Shader& shader);
   GLTexture* textureFor(const BitmapData& bitmap);
@@ -194,6 +232,13 @@ class GLRenderer {
   int viewportWidth_ = 0;
   int viewportHeight_ = 0;
   int drawCalls_ = 0;
+  PixelCounter pixels_;
+  bool opaqueShortcuts_ = true;
+  // The frame's clear waits for the first batch drawn: not needed when that
+  // batch paints the whole viewport opaquely.
+  bool clearOwed_ = false;
+  uint32_t background_ = 0;
+  bool batchCoversViewport_ = false;
   float projection_[16] = {};
   uint32_t contextGeneration_;
 

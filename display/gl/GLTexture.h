@@ -21,6 +21,8 @@ class GLTexture : public TextureHandle {
   TextureFilter filter = TextureFilter::Default;
   bool wrap = false;
   bool parametersSet = false;
+  // Every texel of the uploaded pixels has full alpha.
+  bool opaque = false;
 
   // Bumped when a renderer's context goes away, so textures made in it are
   // forgotten rather than deleted through a context that no longer exists.
