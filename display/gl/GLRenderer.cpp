@@ -16,6 +16,7 @@
 #include "display/ShaderFillState.h"
 #include "display/gl/GLHeaders.h"
 #include "display/gl/GLTexture.h"
+#include "display/gl/TexelRegionFinder.h"
 #include "runtime/Trace.h"
 
 namespace display {
@@ -343,16 +344,27 @@ GLTexture* GLRenderer::textureFor(const BitmapData& constBitmap) {
   const int w = bitmap.width(), h = bitmap.height();
   uploadScratch_.resize(static_cast<std::size_t>(w) * h * 4);
   const uint32_t* src = bitmap.pixels();
-  uint32_t everyAlpha = 0xFF;  // the alphas ANDed: 0xFF only when all are full
-  for (std::size_t i = 0; i < static_cast<std::size_t>(w) * h; ++i) {
-    const uint32_t p = pixel::premultipliedArgb(src[i]);
-    uploadScratch_[4 * i] = (p >> 16) & 0xFF;
-    uploadScratch_[4 * i + 1] = (p >> 8) & 0xFF;
-    uploadScratch_[4 * i + 2] = p & 0xFF;
-    uploadScratch_[4 * i + 3] = p >> 24;
-    everyAlpha &= p >> 24;
+  TexelRegionFinder regions(w);
+  for (int y = 0; y < h; ++y) {
+    uint32_t everyAlpha = 0xFF;  // the row's alphas ANDed: 0xFF only when all are full
+    int firstShown = w, lastShown = -1;
+    for (int x = 0; x < w; ++x) {
+      const std::size_t i = static_cast<std::size_t>(y) * w + x;
+      const uint32_t p = pixel::premultipliedArgb(src[i]);
+      uploadScratch_[4 * i] = (p >> 16) & 0xFF;
+      uploadScratch_[4 * i + 1] = (p >> 8) & 0xFF;
+      uploadScratch_[4 * i + 2] = p & 0xFF;
+      uploadScratch_[4 * i + 3] = p >> 24;
+      everyAlpha &= p >> 24;
+      if (p >> 24) {
+        firstShown = std::min(firstShown, x);
+        lastShown = x;
+      }
+    }
+    regions.addRow(y, everyAlpha == 0xFF, firstShown, lastShown);
   }
-  texture->opaque = everyAlpha == 0xFF;
+  texture->regions = regions.result();
+  texture->opaque = texture->regions.solidTop == 0 && texture->regions.solidBottom == h && h > 0;
   glBindTexture(GL_TEXTURE_2D, texture->id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   if (texture->width == w && texture->height == h) {
@@ -575,6 +587,14 @@ bool GLRenderer::coversBox(const Batch& batch, const Matrix& m, double x, double
          std::max(y0, y1) >= box[1] + box[3];
 }
 
+bool GLRenderer::paintsWholeViewport(const Matrix& m, double x, double y, double width, double height) const {
+  if (!batch_.drawsOpaque() || batch_.clipSet != 0) return false;
+  PixelCounter::Box box;
+  targetBox(batch_, box);
+  const bool wholeViewport = box[0] == 0 && box[1] == 0 && box[2] == viewportWidth_ && box[3] == viewportHeight_;
+  return wholeViewport && coversBox(batch_, m, x, y, width, height);
+}
+
 void GLRenderer::targetBox(const Batch& batch, PixelCounter::Box& box) const {
   if (batch.scissor) {
     std::copy_n(batch.clip, 4, box);
@@ -594,10 +614,7 @@ void GLRenderer::noteQuad(const Matrix& quad, double width, double height) {
   }
   // Whether the frame's clear is still needed is settled by the first batch
   // drawn; until then each of its opaque quads may show it is not.
-  if (clearOwed_ && !batchCoversViewport_ && batch_.drawsOpaque() && batch_.clipSet == 0) {
-    const Batch whole;  // no scissor: the viewport
-    batchCoversViewport_ = coversBox(whole, quad, 0, 0, width, height) && coversBox(batch_, quad, 0, 0, width, height);
-  }
+  if (clearOwed_ && !batchCoversViewport_) batchCoversViewport_ = paintsWholeViewport(quad, 0, 0, width, height);
 }
 
 void GLRenderer::noteTriangle(const Matrix& m, const double* xy) {
@@ -793,10 +810,8 @@ void GLRenderer::drawPolygon(const Paint& paint, const double* xy, int count, co
   }
   // An upright rectangle (a bitmap, a filled rectangle) may cover the viewport.
   const bool rectangle = count == 4 && xy[0] == xy[6] && xy[1] == xy[3] && xy[2] == xy[4] && xy[5] == xy[7];
-  if (rectangle && clearOwed_ && !batchCoversViewport_ && batch_.drawsOpaque() && batch_.clipSet == 0) {
-    const Batch whole;
-    batchCoversViewport_ = coversBox(whole, m, xy[0], xy[1], xy[2] - xy[0], xy[5] - xy[1]) &&
-                           coversBox(batch_, m, xy[0], xy[1], xy[2] - xy[0], xy[5] - xy[1]);
+  if (rectangle && clearOwed_ && !batchCoversViewport_) {
+    batchCoversViewport_ = paintsWholeViewport(m, xy[0], xy[1], xy[2] - xy[0], xy[5] - xy[1]);
   }
 }
 
@@ -834,37 +849,159 @@ void GLRenderer::drawQuads(const Paint& paint, const GraphicsCommand& cmd, const
 // The quads of a tinted shader fill, written straight into the vertex data:
 // position, texture coordinate, alpha and packed colour, 24 bytes a vertex.
 void GLRenderer::drawTintedQuads(const Paint& paint, const GraphicsCommand& cmd, const Matrix& m) {
+  if (worthSplitting(paint, cmd)) {
+    drawSplitTintedQuads(paint, cmd, m);
+    return;
+  }
   Batch batch = paint.batch;
   batch.opaque = tintedQuadsOpaque(paint, cmd);
   begin(batch, 4 * quadCount(cmd));
-  const GLProgram& program = *batch_.program;
-  const int stride = layoutStride_;
-  const int at[4] = {layout_[static_cast<std::size_t>(program.positionSlot)],
-                     layout_[static_cast<std::size_t>(program.textureCoordSlot)],
-                     layout_[static_cast<std::size_t>(program.alphaSlot)],
-                     layout_[static_cast<std::size_t>(program.tintSlot)]};
-  const double toU = 1.0 / paint.textureWidth, toV = 1.0 / paint.textureHeight;
+  const TintedLayout layout = tintedLayout();
   forEachQuad(cmd, m, [&](std::size_t q, double rx, double ry, double rw, double rh, const Matrix& quad) {
-    const double corners[4][2] = {{0, 0}, {rw, 0}, {0, rh}, {rw, rh}};
-    const bool implicit = indexCount_ == 0 && vertexCount_ == 4 * implicitQuads_;
-    float* out = appendVertexFloats(4 * static_cast<std::size_t>(stride));
-    for (int k = 0; k < 4; ++k) {
-      const double x = corners[k][0], y = corners[k][1];
-      float* v = out + k * stride;
-      v[at[0]] = static_cast<float>(quad.a * x + quad.c * y + quad.tx);
-      v[at[0] + 1] = static_cast<float>(quad.b * x + quad.d * y + quad.ty);
-      v[at[1]] = static_cast<float>((rx + x) * toU);
-      v[at[1] + 1] = static_cast<float>((ry + y) * toV);
-      float alpha;
-      uint32_t rgba;
-      tintOf(paint.tint, paint.alpha, 4 * q + static_cast<std::size_t>(k), alpha, rgba);
-      v[at[2]] = alpha;
-      v[at[3]] = bitsAsFloat(rgba);
+    writeTintedQuad(paint, layout, q, rx, ry, rw, rh, quad);
+  });
+}
+
+GLRenderer::TintedLayout GLRenderer::tintedLayout() const {
+  const GLProgram& program = *batch_.program;
+  return TintedLayout{layoutStride_,
+                      {layout_[static_cast<std::size_t>(program.positionSlot)],
+                       layout_[static_cast<std::size_t>(program.textureCoordSlot)],
+                       layout_[static_cast<std::size_t>(program.alphaSlot)],
+                       layout_[static_cast<std::size_t>(program.tintSlot)]}};
+}
+
+inline void GLRenderer::writeTintedQuad(const Paint& paint, const TintedLayout& layout, std::size_t q, double rx,
+                                        double ry, double rw, double rh, const Matrix& quad) {
+  const double corners[4][2] = {{0, 0}, {rw, 0}, {0, rh}, {rw, rh}};
+  const int* at = layout.at;
+  const double toU = 1.0 / paint.textureWidth, toV = 1.0 / paint.textureHeight;
+  const bool implicit = indexCount_ == 0 && vertexCount_ == 4 * implicitQuads_;
+  float* out = appendVertexFloats(4 * static_cast<std::size_t>(layout.stride));
+  for (int k = 0; k < 4; ++k) {
+    const double x = corners[k][0], y = corners[k][1];
+    float* v = out + k * layout.stride;
+    v[at[0]] = static_cast<float>(quad.a * x + quad.c * y + quad.tx);
+    v[at[0] + 1] = static_cast<float>(quad.b * x + quad.d * y + quad.ty);
+    v[at[1]] = static_cast<float>((rx + x) * toU);
+    v[at[1] + 1] = static_cast<float>((ry + y) * toV);
+    float alpha;
+    uint32_t rgba;
+    tintOf(paint.tint, paint.alpha, 4 * q + static_cast<std::size_t>(k), alpha, rgba);
+    v[at[2]] = alpha;
+    v[at[3]] = bitsAsFloat(rgba);
+  }
+  const uint32_t topLeft = vertexCount_;
+  vertexCount_ += 4;
+  endQuad(implicit, topLeft);
+  noteQuad(quad, rw, rh);
+}
+
+bool GLRenderer::worthSplitting(const Paint& paint, const GraphicsCommand& cmd) const {
+  // A few large quads (scenery) pay for the extra draw calls; thousands of small ones would not.
+  constexpr std::size_t kMostQuads = 8;
+  const GLTexture* texture = paint.batch.texture;
+  if (!opaqueShortcuts_ || !texture || paint.batch.wrap || texture->opaque || quadCount(cmd) > kMostQuads) {
+    return false;
+  }
+  const TexelRegions& r = texture->regions;
+  const bool clearEdge = r.visibleLeft > 0 || r.visibleTop > 0 || r.visibleRight < texture->width ||
+                         r.visibleBottom < texture->height;
+  return clearEdge || r.solidBottom > r.solidTop;
+}
+
+namespace {
+
+// Window pixels (left, top, right, bottom, exclusive) whose centres lie
+// within x0 … x1, y0 … y1 of an upright quad's units, or (`touching`) that
+// the rectangle touches at all.
+void windowPixels(const Matrix& quad, double x0, double y0, double x1, double y1, bool touching, double* out) {
+  const double left = std::min(quad.a * x0, quad.a * x1) + quad.tx, right = std::max(quad.a * x0, quad.a * x1) + quad.tx;
+  const double top = std::min(quad.d * y0, quad.d * y1) + quad.ty, bottom = std::max(quad.d * y0, quad.d * y1) + quad.ty;
+  if (touching) {
+    out[0] = std::floor(left);
+    out[1] = std::floor(top);
+    out[2] = std::ceil(right);
+    out[3] = std::ceil(bottom);
+    return;
+  }
+  out[0] = std::ceil(left - 0.5);
+  out[1] = std::ceil(top - 0.5);
+  out[2] = std::floor(right - 0.5) + 1;
+  out[3] = std::floor(bottom - 0.5) + 1;
+}
+
+}  // namespace
+
+void GLRenderer::drawSplitTintedQuads(const Paint& paint, const GraphicsCommand& cmd, const Matrix& m) {
+  const GLTexture& texture = *paint.batch.texture;
+  const TexelRegions& r = texture.regions;
+  // A texel next to a region is filtered together with it: the visible
+  // region grows by one texel and the solid rows shrink by one. A region
+  // that reaches an edge of the texture goes on beyond it, where sampling
+  // repeats the edge texels.
+  constexpr double kBeyond = 1e9;
+  const double visibleLeft = r.visibleLeft - 1 <= 0 ? -kBeyond : r.visibleLeft - 1;
+  const double visibleTop = r.visibleTop - 1 <= 0 ? -kBeyond : r.visibleTop - 1;
+  const double visibleRight = r.visibleRight + 1 >= texture.width ? kBeyond : r.visibleRight + 1;
+  const double visibleBottom = r.visibleBottom + 1 >= texture.height ? kBeyond : r.visibleBottom + 1;
+  const double solidTop = r.solidTop == 0 ? -kBeyond : r.solidTop + 1;
+  const double solidBottom = r.solidBottom == texture.height ? kBeyond : r.solidBottom - 1;
+  PixelCounter::Box target;
+  targetBox(paint.batch, target);
+  // Every part is the whole quad, drawn through a scissor box of its own:
+  // the same vertices give the same samples, the box only drops pixels.
+  auto part = [&](std::size_t q, double rx, double ry, double rw, double rh, const Matrix& quad, const double* box,
+                  bool opaque) {
+    Batch batch = paint.batch;
+    const int left = static_cast<int>(std::clamp(box[0], double(target[0]), double(target[0] + target[2])));
+    const int top = static_cast<int>(std::clamp(box[1], double(target[1]), double(target[1] + target[3])));
+    const int right = static_cast<int>(std::clamp(box[2], double(left), double(target[0] + target[2])));
+    const int bottom = static_cast<int>(std::clamp(box[3], double(top), double(target[1] + target[3])));
+    if (right <= left || bottom <= top) return;
+    batch.scissor = true;
+    batch.clip[0] = left;
+    batch.clip[1] = top;
+    batch.clip[2] = right - left;
+    batch.clip[3] = bottom - top;
+    batch.opaque = opaque;
+    begin(batch, 4);
+    writeTintedQuad(paint, tintedLayout(), q, rx, ry, rw, rh, quad);
+  };
+  forEachQuad(cmd, m, [&](std::size_t q, double rx, double ry, double rw, double rh, const Matrix& quad) {
+    float alphas[4];
+    uint32_t colours[4];
+    for (int k = 0; k < 4; ++k) tintOf(paint.tint, paint.alpha, 4 * q + static_cast<std::size_t>(k), alphas[k], colours[k]);
+    const bool evenTint = std::equal(alphas + 1, alphas + 4, alphas) && std::equal(colours + 1, colours + 4, colours);
+    const double whole[4] = {-kBeyond, -kBeyond, kBeyond, kBeyond};
+    if (!(rw > 0 && rh > 0) || !evenTint || quad.b != 0 || quad.c != 0) {
+      part(q, rx, ry, rw, rh, quad, whole, false);  // drawn as it is
+      return;
     }
-    const uint32_t topLeft = vertexCount_;
-    vertexCount_ += 4;
-    endQuad(implicit, topLeft);
-    noteQuad(quad, rw, rh);
+    // The pixels that may show visible texels; clear texels add nothing
+    // under any blend mode.
+    const double x0 = std::max(0.0, visibleLeft - rx), x1 = std::min(rw, visibleRight - rx);
+    const double y0 = std::max(0.0, visibleTop - ry), y1 = std::min(rh, visibleBottom - ry);
+    if (!(x0 < x1 && y0 < y1)) return;
+    double shown[4];
+    windowPixels(quad, x0, y0, x1, y1, true, shown);
+    const double s0 = std::clamp(solidTop - ry, y0, y1), s1 = std::clamp(solidBottom - ry, y0, y1);
+    double solid[4] = {0, 0, 0, 0};
+    if (s0 < s1 && alphas[0] == 1 && paint.batch.blend == BlendMode::Normal) {
+      windowPixels(quad, x0, s0, x1, s1, false, solid);
+    }
+    if (!(solid[1] < solid[3])) {
+      part(q, rx, ry, rw, rh, quad, shown, false);
+      return;
+    }
+    // The solid rows span the texture's width: over them the whole row of
+    // shown pixels is opaque.
+    const double above[4] = {shown[0], shown[1], shown[2], solid[1]};
+    const double band[4] = {shown[0], solid[1], shown[2], solid[3]};
+    const double below[4] = {shown[0], solid[3], shown[2], shown[3]};
+    part(q, rx, ry, rw, rh, quad, above, false);
+    part(q, rx, ry, rw, rh, quad, below, false);
+    part(q, rx, ry, rw, rh, quad, band, true);
   });
 }
 

@@ -122,6 +122,9 @@ class GLRenderer {
   // whole target box (upright shapes only).
   bool coversBox(const Batch& batch, const Matrix& m, double x, double y, double width, double height) const;
   void targetBox(const Batch& batch, PixelCounter::Box& box) const;
+  // Whether the open batch paints every pixel of the viewport opaquely with
+  // the rectangle x, y, width, height through `m`.
+  bool paintsWholeViewport(const Matrix& m, double x, double y, double width, double height) const;
   // Counting and the frame's clear, for a quad or triangle the open batch takes.
   void noteQuad(const Matrix& quad, double width, double height);
   void noteTriangle(const Matrix& m, const double* xy);
@@ -162,6 +165,20 @@ class GLRenderer {
   // geometry can join the batch.
   void materializeQuadIndices();
   void drawTintedQuads(const Paint& paint, const GraphicsCommand& cmd, const Matrix& m);
+  // Where the tinted program's inputs go in a vertex of the open batch.
+  struct TintedLayout {
+    int stride;
+    int at[4];  // position, texture coordinate, alpha, packed colour
+  };
+  TintedLayout tintedLayout() const;
+  // Writes quad q (texels rx, ry, rw × rh) into the open batch.
+  void writeTintedQuad(const Paint& paint, const TintedLayout& layout, std::size_t q, double rx, double ry, double rw,
+                       double rh, const Matrix& quad);
+  // Large upright quads of a texture with clear edges or solid rows: each is
+  // drawn through scissor boxes that leave out the pixels over clear texels
+  // and draw those over solid rows without blending.
+  bool worthSplitting(const Paint& paint, const GraphicsCommand& cmd) const;
+  void drawSplitTintedQuads(const Paint& paint, const GraphicsCommand& cmd, const Matrix& m);
   // Indexes a quad just written (top-left vertex first): implicitly while the
   // batch holds only quads, else with its own six indices.
   void endQuad(bool implicit, uint32_t topLeft);

@@ -4,6 +4,7 @@
 
 #include "display/BlendMode.h"
 #include "display/TextureHandle.h"
+#include "display/gl/TexelRegions.h"
 
 namespace display {
 
@@ -23,6 +24,7 @@ class GLTexture : public TextureHandle {
   bool parametersSet = false;
   // Every texel of the uploaded pixels has full alpha.
   bool opaque = false;
+  TexelRegions regions;
 
   // Bumped when a renderer's context goes away, so textures made in it are
   // forgotten rather than deleted through a context that no longer exists.

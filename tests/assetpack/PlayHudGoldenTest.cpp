@@ -60,5 +60,41 @@ TEST_F(PlayHudGoldenTest, HudAtTheCountInsFirstBeatMatchesTheGoldenImage) {
   assetpack_test::expectMatchesGoldenImage(pixels, *shot, goldenPath());
 }
 
+// The renderer's fill-rate shortcuts (opaque fills without blending, hidden
+// commands and needless clears left out) change how much is blended, never
+// the picture: a play frame on each of the pack's stages, with notes, the
+// singers and the HUD on screen, is the same pixel for pixel with them and
+// without them, and blends fewer pixels with them.
+TEST_F(PlayHudGoldenTest, FillShortcutsDrawTheSamePlayFrameOnEachPackStage) {
+  display::GLRenderer& renderer = *GoldenWindow::renderer;
+  renderer.countPixels(true);
+  for (const char* stageName : {"stage", "brelling"}) {
+    SCOPED_TRACE(stageName);
+    auto song = makeChart("Wobbet", 100, {{{1500, 0}, {1800, 5}, {2100, 2, 400}, {2600, 7}}});
+    song->stage = stageName;
+    setting("botplay", rt::Dynamic(true));
+    start(song);
+    steps(120 * 4);  // past the count-in, notes on their way
+    game->draw();
+    renderer.setOpaqueShortcuts(false);
+    const std::vector<uint32_t> plain = GoldenWindow::drawAlone(container, kWidth, kHeight, 0x000000);
+    const display::PixelCounts plainCounts = renderer.pixelCounts();
+    renderer.setOpaqueShortcuts(true);
+    const std::vector<uint32_t> quick = GoldenWindow::drawAlone(container, kWidth, kHeight, 0x000000);
+    const display::PixelCounts quickCounts = renderer.pixelCounts();
+
+    int differing = 0;
+    for (std::size_t i = 0; i < plain.size(); ++i) differing += plain[i] != quick[i];
+    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(plainCounts.unblended, 0);
+    EXPECT_LT(quickCounts.blended, plainCounts.blended);
+    // What no longer blends is drawn without blending or not at all.
+    EXPECT_LE(quickCounts.drawn(), plainCounts.drawn() + 1);  // sums of areas, rounded apart
+    EXPECT_LT(quickCounts.cleared, plainCounts.cleared);
+  }
+  renderer.countPixels(false);
+  brindlekit::BkG::cameras->container = nullptr;
+}
+
 }  // namespace
 }  // namespace beatwick::test
