@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <cstdlib>
 #include <numbers>
 #include <vector>
@@ -416,6 +417,145 @@ TEST_F(GLRendererTest, TexelTimesColourFormDrawsWhatTheShaderDraws) {
   EXPECT_NE(at(tinted, 52, 52), kBackground);  // the last quad is drawn
   EXPECT_EQ(ownCalls, 2);
   EXPECT_EQ(renderer->drawCalls(), 1);  // one program and one texture: the two fills are one batch
+}
+
+// The pixel counts of single shapes: their areas within the viewport or
+// their clip, as blended or not by what the fill is, and the clears (the
+// frame's own, left out when an opaque shape covers the whole viewport).
+TEST_F(GLRendererTest, PixelCountsAreTheAreasOfShapesWithinTheirTargets) {
+  const double frame = kSize * kSize;
+  auto bitmapOf = [](uint32_t argb) { return rt::make<display::Bitmap>(rt::make<BitmapData>(16, 16, true, argb)); };
+  auto clipped = [](uint32_t rgb, double alpha) {
+    auto clip = rt::make<display::Sprite>();
+    clip->setX(4);
+    clip->setY(4);
+    clip->setScrollRect(display::Rectangle(0, 0, 10, 10));
+    clip->graphics()->beginFill(rgb, alpha);
+    clip->graphics()->drawRect(-5, -5, 40, 40);
+    clip->graphics()->endFill();
+    return rt::Ref<display::DisplayObject>(clip);
+  };
+  struct Case {
+    const char* what;
+    std::function<rt::Ref<display::DisplayObject>()> make;
+    double blended, unblended, cleared;
+  };
+  const Case cases[] = {
+      {"translucent bitmap inside", [&] {
+         auto b = bitmapOf(0x80FF0000);
+         b->setX(8);
+         b->setY(8);
+         return rt::Ref<display::DisplayObject>(b);
+       }, 256, 0, frame},
+      {"opaque bitmap half outside", [&] {
+         auto b = bitmapOf(0xFF00FF00);
+         b->setX(56);
+         return rt::Ref<display::DisplayObject>(b);
+       }, 0, 128, frame},
+      {"opaque bitmap at half alpha", [&] {
+         auto b = bitmapOf(0xFF00FF00);
+         b->setAlpha(0.5);
+         return rt::Ref<display::DisplayObject>(b);
+       }, 256, 0, frame},
+      {"opaque bitmap over the whole viewport", [&] {
+         auto b = bitmapOf(0xFF00FF00);
+         b->setScaleX(4);
+         b->setScaleY(4);
+         return rt::Ref<display::DisplayObject>(b);
+       }, 0, frame, 0},
+      {"translucent bitmap turned 45 degrees", [&] {
+         auto b = bitmapOf(0x80FF0000);
+         b->setX(32);
+         b->setY(8);
+         b->setRotation(45);
+         return rt::Ref<display::DisplayObject>(b);
+       }, 256, 0, frame},
+      {"translucent triangle half outside", [&] {
+         auto shape = rt::make<display::Shape>();
+         shape->graphics()->beginFill(0xFF0000, 0.5);
+         shape->graphics()->moveTo(-32, 0);
+         shape->graphics()->lineTo(32, 0);
+         shape->graphics()->lineTo(-32, 64);
+         shape->graphics()->lineTo(-32, 0);
+         shape->graphics()->endFill();
+         return rt::Ref<display::DisplayObject>(shape);
+       }, 512, 0, frame},
+      {"translucent fill beyond its clip", [&] { return clipped(0x00FF00, 0.5); }, 100, 0, frame},
+      {"opaque fill beyond its clip: a clear", [&] { return clipped(0x00FF00, 1); }, 0, 0, frame + 100},
+  };
+  renderer->countPixels(true);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto stage = rt::make<Stage>(kSize, kSize);
+    stage->addChild(c.make());
+    renderGL(*stage);
+    const display::PixelCounts counts = renderer->pixelCounts();
+    EXPECT_NEAR(counts.blended, c.blended, 1e-6);
+    EXPECT_NEAR(counts.unblended, c.unblended, 1e-6);
+    EXPECT_NEAR(counts.cleared, c.cleared, 1e-6);
+  }
+  renderer->countPixels(false);
+}
+
+// A frame that uses every shortcut: a background fill and a bitmap fill
+// hidden by an opaque quad over the whole viewport (neither drawn, nor the
+// frame's clear), a texture with clear rows, translucent rows and solid
+// rows (its clear rows left out, its solid rows drawn without blending) and
+// a translucent rectangle. The picture is the same pixel for pixel without
+// the shortcuts; only what is blended changes.
+TEST_F(GLRendererTest, FillShortcutsBlendLessAndDrawTheSamePicture) {
+  auto stage = rt::make<Stage>(kSize, kSize);
+  auto canvas = rt::make<display::Sprite>();
+  stage->addChild(canvas);
+  auto floats = [](std::initializer_list<double> v) { return rt::make<display::FloatVector>(v); };
+  auto banded = rt::make<BitmapData>(16, 16, true, 0u);
+  banded->fillRect(display::Rectangle(0, 4, 16, 4), 0x80FFFF00);
+  banded->fillRect(display::Rectangle(0, 8, 16, 8), 0xFF0000FF);
+  banded->fillRect(display::Rectangle(6, 10, 4, 4), 0xFFFF00FF);
+  auto backdrop = rt::make<VouchingTintShader>();
+  backdrop->bitmap()->input = quadrants();
+  backdrop->parameter("alpha")->value = floats({1});
+  auto layer = rt::make<VouchingTintShader>();
+  layer->bitmap()->input = banded;
+  layer->parameter("alpha")->value = floats({1});
+  auto& g = *canvas->graphics();
+  g.beginFill(0x0000FF, 1);
+  g.drawRect(-10, -10, 100, 100);
+  g.endFill();
+  g.beginBitmapFill(rt::make<BitmapData>(16, 16, true, 0x80FF0000));
+  g.drawRect(0, 0, 30, 30);
+  g.endFill();
+  g.beginShaderFill(backdrop);
+  g.drawQuads(floats({0, 0, 16, 16}), nullptr, floats({4, 0, 0, 4, 0, 0}));
+  g.beginShaderFill(layer);
+  g.drawQuads(floats({0, 0, 16, 16}), nullptr, floats({2, 0, 0, 2, 8, 8}));
+  g.beginFill(0xFFFFFF, 0.5);
+  g.drawRect(40, 40, 10, 10);
+  g.endFill();
+
+  renderer->countPixels(true);
+  renderer->setOpaqueShortcuts(false);
+  const auto plain = renderGL(*stage);
+  const display::PixelCounts plainCounts = renderer->pixelCounts();
+  renderer->setOpaqueShortcuts(true);
+  const auto quick = renderGL(*stage);
+  const display::PixelCounts quickCounts = renderer->pixelCounts();
+  renderer->countPixels(false);
+
+  int differing = 0;
+  for (std::size_t i = 0; i < plain.size(); ++i) differing += plain[i] != quick[i];
+  EXPECT_EQ(differing, 0);
+  EXPECT_EQ(at(quick, 24, 34), 0xFF00FFu);  // the layer's solid rows, drawn
+  // Without: the background is a clear, everything else blends.
+  EXPECT_NEAR(plainCounts.cleared, 2 * kSize * kSize, 1e-6);
+  EXPECT_NEAR(plainCounts.blended, 900 + kSize * kSize + 32 * 32 + 100, 1e-6);
+  EXPECT_NEAR(plainCounts.unblended, 0, 1e-6);
+  // With: no clear; the backdrop and the layer's solid rows (those whose
+  // filtered samples stay within them: 14 of the 16 window rows) unblended;
+  // of the layer only its translucent rows with a row of margin blend.
+  EXPECT_NEAR(quickCounts.cleared, 0, 1e-6);
+  EXPECT_NEAR(quickCounts.unblended, kSize * kSize + 32 * 14, 1e-6);
+  EXPECT_NEAR(quickCounts.blended, 32 * 12 + 100, 1e-6);
 }
 
 TEST_F(GLRendererTest, ParameterListsChangedAfterTheFillBeganDrawAsTheyWere) {
