@@ -88,8 +88,8 @@ std::vector<PackChart> packCharts() {
       } catch (const std::exception&) {
         continue;  // not a chart
       }
-      PackChart chart{folder.path().filename().string(), file.path().stem().string()};
-      chart.stage = song->stage.value_or("stage");
+      PackChart chart{folder.path().filename().string(), file.path().stem().string(), 0, 0,
+                      song->stage.value_or("stage")};
       for (const auto& section : song->notes) {
         chart.notes += section.sectionNotes.size();
         for (const auto& note : section.sectionNotes) chart.lastNoteMs = std::max(chart.lastNoteMs, note.strumTime);
@@ -108,12 +108,14 @@ PackChart longestChart() {
   });
 }
 
-// The hardest chart: the most notes, the shorter one on a tie.
+// Orders charts by how hard they are: the most notes, the shorter one on a tie.
+bool easierChart(const PackChart& a, const PackChart& b) {
+  return a.notes != b.notes ? a.notes < b.notes : a.lastNoteMs > b.lastNoteMs;
+}
+
 PackChart hardestChart() {
   const auto charts = packCharts();
-  return *std::max_element(charts.begin(), charts.end(), [](const PackChart& a, const PackChart& b) {
-    return a.notes != b.notes ? a.notes < b.notes : a.lastNoteMs > b.lastNoteMs;
-  });
+  return *std::max_element(charts.begin(), charts.end(), easierChart);
 }
 
 double threadCpuMicroseconds() {
@@ -326,9 +328,7 @@ PackChart hardestChartOn(std::string_view stage) {
   std::vector<PackChart> charts = packCharts();
   std::erase_if(charts, [&](const PackChart& chart) { return (chart.stage == "brelling") != (stage == "brelling"); });
   if (charts.empty()) return {};
-  return *std::max_element(charts.begin(), charts.end(), [](const PackChart& a, const PackChart& b) {
-    return a.notes != b.notes ? a.notes < b.notes : a.lastNoteMs > b.lastNoteMs;
-  });
+  return *std::max_element(charts.begin(), charts.end(), easierChart);
 }
 
 double processCpuMilliseconds() {

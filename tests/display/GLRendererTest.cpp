@@ -424,7 +424,16 @@ TEST_F(GLRendererTest, TexelTimesColourFormDrawsWhatTheShaderDraws) {
 // frame's own, left out when an opaque shape covers the whole viewport).
 TEST_F(GLRendererTest, PixelCountsAreTheAreasOfShapesWithinTheirTargets) {
   const double frame = kSize * kSize;
-  auto bitmapOf = [](uint32_t argb) { return rt::make<display::Bitmap>(rt::make<BitmapData>(16, 16, true, argb)); };
+  auto bitmapAt = [](uint32_t argb, double x, double y, double scale = 1, double rotation = 0, double alpha = 1) {
+    auto b = rt::make<display::Bitmap>(rt::make<BitmapData>(16, 16, true, argb));
+    b->setX(x);
+    b->setY(y);
+    b->setScaleX(scale);
+    b->setScaleY(scale);
+    b->setRotation(rotation);
+    b->setAlpha(alpha);
+    return rt::Ref<display::DisplayObject>(b);
+  };
   auto clipped = [](uint32_t rgb, double alpha) {
     auto clip = rt::make<display::Sprite>();
     clip->setX(4);
@@ -441,35 +450,11 @@ TEST_F(GLRendererTest, PixelCountsAreTheAreasOfShapesWithinTheirTargets) {
     double blended, unblended, cleared;
   };
   const Case cases[] = {
-      {"translucent bitmap inside", [&] {
-         auto b = bitmapOf(0x80FF0000);
-         b->setX(8);
-         b->setY(8);
-         return rt::Ref<display::DisplayObject>(b);
-       }, 256, 0, frame},
-      {"opaque bitmap half outside", [&] {
-         auto b = bitmapOf(0xFF00FF00);
-         b->setX(56);
-         return rt::Ref<display::DisplayObject>(b);
-       }, 0, 128, frame},
-      {"opaque bitmap at half alpha", [&] {
-         auto b = bitmapOf(0xFF00FF00);
-         b->setAlpha(0.5);
-         return rt::Ref<display::DisplayObject>(b);
-       }, 256, 0, frame},
-      {"opaque bitmap over the whole viewport", [&] {
-         auto b = bitmapOf(0xFF00FF00);
-         b->setScaleX(4);
-         b->setScaleY(4);
-         return rt::Ref<display::DisplayObject>(b);
-       }, 0, frame, 0},
-      {"translucent bitmap turned 45 degrees", [&] {
-         auto b = bitmapOf(0x80FF0000);
-         b->setX(32);
-         b->setY(8);
-         b->setRotation(45);
-         return rt::Ref<display::DisplayObject>(b);
-       }, 256, 0, frame},
+      {"translucent bitmap inside", [&] { return bitmapAt(0x80FF0000, 8, 8); }, 256, 0, frame},
+      {"opaque bitmap half outside", [&] { return bitmapAt(0xFF00FF00, 56, 0); }, 0, 128, frame},
+      {"opaque bitmap at half alpha", [&] { return bitmapAt(0xFF00FF00, 0, 0, 1, 0, 0.5); }, 256, 0, frame},
+      {"opaque bitmap over the whole viewport", [&] { return bitmapAt(0xFF00FF00, 0, 0, 4); }, 0, frame, 0},
+      {"translucent bitmap turned 45 degrees", [&] { return bitmapAt(0x80FF0000, 32, 8, 1, 45); }, 256, 0, frame},
       {"translucent triangle half outside", [&] {
          auto shape = rt::make<display::Shape>();
          shape->graphics()->beginFill(0xFF0000, 0.5);
