@@ -381,6 +381,7 @@ void BM_PlayFillOnPackStage(benchmark::State& state) {
   renderer.countPixels(true);
   renderer.setOpaqueShortcuts(shortcuts);
   display::PixelCounts total;
+  double drawCalls = 0;
   std::vector<double> frameMs, frameCpuMs;
   {
     PlayWorld world(false);
@@ -400,6 +401,7 @@ void BM_PlayFillOnPackStage(benchmark::State& state) {
     for (auto _ : state) {
       world.start(song);
       total = display::PixelCounts();
+      drawCalls = 0;
       frameMs.clear();
       frameCpuMs.clear();
       while (world.playing() && Conductor::songPosition < kPlayedMs) {
@@ -413,6 +415,7 @@ void BM_PlayFillOnPackStage(benchmark::State& state) {
         total.blended += counts.blended;
         total.unblended += counts.unblended;
         total.cleared += counts.cleared;
+        drawCalls += renderer.drawCalls();
       }
     }
     brindlekit::BkG::cameras->container = nullptr;
@@ -424,6 +427,7 @@ void BM_PlayFillOnPackStage(benchmark::State& state) {
   state.counters["unblended_px_per_frame"] = total.unblended / frames;
   state.counters["cleared_px_per_frame"] = total.cleared / frames;
   state.counters["screens"] = total.blended / frames / (kWidth * kHeight);
+  state.counters["draw_calls_per_frame"] = drawCalls / frames;
   state.counters["medianFrameMs"] = percentile(frameMs, 0.5);
   state.counters["p99FrameMs"] = percentile(frameMs, 0.99);
   state.counters["medianFrameCpuMs"] = percentile(frameCpuMs, 0.5);

@@ -968,14 +968,24 @@ void GLRenderer::drawSplitTintedQuads(const Paint& paint, const GraphicsCommand&
     begin(batch, 4);
     writeTintedQuad(paint, tintedLayout(), q, rx, ry, rw, rh, quad);
   };
+  // Drawn as it is, in the batch any quad of the fill would join.
+  auto whole = [&](std::size_t q, double rx, double ry, double rw, double rh, const Matrix& quad) {
+    begin(paint.batch, 4);
+    writeTintedQuad(paint, tintedLayout(), q, rx, ry, rw, rh, quad);
+  };
+  // Pixels of the box within the target.
+  auto area = [&](const double* box) {
+    const double w = std::min(box[2], double(target[0] + target[2])) - std::max(box[0], double(target[0]));
+    const double h = std::min(box[3], double(target[1] + target[3])) - std::max(box[1], double(target[1]));
+    return w > 0 && h > 0 ? w * h : 0.0;
+  };
   forEachQuad(cmd, m, [&](std::size_t q, double rx, double ry, double rw, double rh, const Matrix& quad) {
     float alphas[4];
     uint32_t colours[4];
     for (int k = 0; k < 4; ++k) tintOf(paint.tint, paint.alpha, 4 * q + static_cast<std::size_t>(k), alphas[k], colours[k]);
     const bool evenTint = std::equal(alphas + 1, alphas + 4, alphas) && std::equal(colours + 1, colours + 4, colours);
-    const double whole[4] = {-kBeyond, -kBeyond, kBeyond, kBeyond};
     if (!(rw > 0 && rh > 0) || !evenTint || quad.b != 0 || quad.c != 0) {
-      part(q, rx, ry, rw, rh, quad, whole, false);  // drawn as it is
+      whole(q, rx, ry, rw, rh, quad);
       return;
     }
     // The pixels that may show visible texels; clear texels add nothing
@@ -989,6 +999,16 @@ void GLRenderer::drawSplitTintedQuads(const Paint& paint, const GraphicsCommand&
     double solid[4] = {0, 0, 0, 0};
     if (s0 < s1 && alphas[0] == 1 && paint.batch.blend == BlendMode::Normal) {
       windowPixels(quad, x0, s0, x1, s1, false, solid);
+    }
+    // Split only where it spares a good share of the screen: each part is a
+    // draw call of its own, where the whole quad could join its neighbours'.
+    const double worthwhilePixels = double(viewportWidth_) * viewportHeight_ / 32;
+    double bounds[4];
+    windowPixels(quad, 0, 0, rw, rh, true, bounds);
+    const double solidArea = solid[1] < solid[3] ? area(solid) : 0;
+    if (area(bounds) - area(shown) + solidArea < worthwhilePixels) {
+      whole(q, rx, ry, rw, rh, quad);
+      return;
     }
     if (!(solid[1] < solid[3])) {
       part(q, rx, ry, rw, rh, quad, shown, false);
