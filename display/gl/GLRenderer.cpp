@@ -16,6 +16,7 @@
 #include "display/ShaderFillState.h"
 #include "display/gl/GLHeaders.h"
 #include "display/gl/GLTexture.h"
+#include "display/gl/QuadSplit.h"
 #include "display/gl/TexelRegionFinder.h"
 #include "runtime/Trace.h"
 
@@ -910,118 +911,36 @@ bool GLRenderer::worthSplitting(const Paint& paint, const GraphicsCommand& cmd) 
   return clearEdge || r.solidBottom > r.solidTop;
 }
 
-namespace {
-
-// Window pixels (left, top, right, bottom, exclusive) whose centres lie
-// within x0 … x1, y0 … y1 of an upright quad's units, or (`touching`) that
-// the rectangle touches at all.
-void windowPixels(const Matrix& quad, double x0, double y0, double x1, double y1, bool touching, double* out) {
-  const double left = std::min(quad.a * x0, quad.a * x1) + quad.tx, right = std::max(quad.a * x0, quad.a * x1) + quad.tx;
-  const double top = std::min(quad.d * y0, quad.d * y1) + quad.ty, bottom = std::max(quad.d * y0, quad.d * y1) + quad.ty;
-  if (touching) {
-    out[0] = std::floor(left);
-    out[1] = std::floor(top);
-    out[2] = std::ceil(right);
-    out[3] = std::ceil(bottom);
-    return;
-  }
-  out[0] = std::ceil(left - 0.5);
-  out[1] = std::ceil(top - 0.5);
-  out[2] = std::floor(right - 0.5) + 1;
-  out[3] = std::floor(bottom - 0.5) + 1;
-}
-
-}  // namespace
-
 void GLRenderer::drawSplitTintedQuads(const Paint& paint, const GraphicsCommand& cmd, const Matrix& m) {
   const GLTexture& texture = *paint.batch.texture;
-  const TexelRegions& r = texture.regions;
-  // A texel next to a region is filtered together with it: the visible
-  // region grows by one texel and the solid rows shrink by one. A region
-  // that reaches an edge of the texture goes on beyond it, where sampling
-  // repeats the edge texels.
-  constexpr double kBeyond = 1e9;
-  const double visibleLeft = r.visibleLeft - 1 <= 0 ? -kBeyond : r.visibleLeft - 1;
-  const double visibleTop = r.visibleTop - 1 <= 0 ? -kBeyond : r.visibleTop - 1;
-  const double visibleRight = r.visibleRight + 1 >= texture.width ? kBeyond : r.visibleRight + 1;
-  const double visibleBottom = r.visibleBottom + 1 >= texture.height ? kBeyond : r.visibleBottom + 1;
-  const double solidTop = r.solidTop == 0 ? -kBeyond : r.solidTop + 1;
-  const double solidBottom = r.solidBottom == texture.height ? kBeyond : r.solidBottom - 1;
   PixelCounter::Box target;
   targetBox(paint.batch, target);
-  // Every part is the whole quad, drawn through a scissor box of its own:
-  // the same vertices give the same samples, the box only drops pixels.
-  auto part = [&](std::size_t q, double rx, double ry, double rw, double rh, const Matrix& quad, const double* box,
-                  bool opaque) {
-    Batch batch = paint.batch;
-    const int left = static_cast<int>(std::clamp(box[0], double(target[0]), double(target[0] + target[2])));
-    const int top = static_cast<int>(std::clamp(box[1], double(target[1]), double(target[1] + target[3])));
-    const int right = static_cast<int>(std::clamp(box[2], double(left), double(target[0] + target[2])));
-    const int bottom = static_cast<int>(std::clamp(box[3], double(top), double(target[1] + target[3])));
-    if (right <= left || bottom <= top) return;
-    batch.scissor = true;
-    batch.clip[0] = left;
-    batch.clip[1] = top;
-    batch.clip[2] = right - left;
-    batch.clip[3] = bottom - top;
-    batch.opaque = opaque;
-    begin(batch, 4);
-    writeTintedQuad(paint, tintedLayout(), q, rx, ry, rw, rh, quad);
-  };
-  // Drawn as it is, in the batch any quad of the fill would join.
-  auto whole = [&](std::size_t q, double rx, double ry, double rw, double rh, const Matrix& quad) {
-    begin(paint.batch, 4);
-    writeTintedQuad(paint, tintedLayout(), q, rx, ry, rw, rh, quad);
-  };
-  // Pixels of the box within the target.
-  auto area = [&](const double* box) {
-    const double w = std::min(box[2], double(target[0] + target[2])) - std::max(box[0], double(target[0]));
-    const double h = std::min(box[3], double(target[1] + target[3])) - std::max(box[1], double(target[1]));
-    return w > 0 && h > 0 ? w * h : 0.0;
-  };
+  const double worthwhilePixels = double(viewportWidth_) * viewportHeight_ / 32;
   forEachQuad(cmd, m, [&](std::size_t q, double rx, double ry, double rw, double rh, const Matrix& quad) {
     float alphas[4];
     uint32_t colours[4];
     for (int k = 0; k < 4; ++k) tintOf(paint.tint, paint.alpha, 4 * q + static_cast<std::size_t>(k), alphas[k], colours[k]);
+    // A tint that varies over the quad is drawn whole.
     const bool evenTint = std::equal(alphas + 1, alphas + 4, alphas) && std::equal(colours + 1, colours + 4, colours);
-    if (!(rw > 0 && rh > 0) || !evenTint || quad.b != 0 || quad.c != 0) {
-      whole(q, rx, ry, rw, rh, quad);
+    const bool solidAllowed = alphas[0] == 1 && paint.batch.blend == BlendMode::Normal;
+    const QuadSplit split = evenTint ? QuadSplit::plan(texture.regions, texture.width, texture.height, rx, ry, rw, rh,
+                                                       quad, target, solidAllowed, worthwhilePixels)
+                                     : QuadSplit();
+    if (split.kind == QuadSplit::Kind::Whole) {
+      begin(paint.batch, 4);  // the batch any quad of the fill joins
+      writeTintedQuad(paint, tintedLayout(), q, rx, ry, rw, rh, quad);
       return;
     }
-    // The pixels that may show visible texels; clear texels add nothing
-    // under any blend mode.
-    const double x0 = std::max(0.0, visibleLeft - rx), x1 = std::min(rw, visibleRight - rx);
-    const double y0 = std::max(0.0, visibleTop - ry), y1 = std::min(rh, visibleBottom - ry);
-    if (!(x0 < x1 && y0 < y1)) return;
-    double shown[4];
-    windowPixels(quad, x0, y0, x1, y1, true, shown);
-    const double s0 = std::clamp(solidTop - ry, y0, y1), s1 = std::clamp(solidBottom - ry, y0, y1);
-    double solid[4] = {0, 0, 0, 0};
-    if (s0 < s1 && alphas[0] == 1 && paint.batch.blend == BlendMode::Normal) {
-      windowPixels(quad, x0, s0, x1, s1, false, solid);
+    // Every part is the whole quad through a scissor box of its own: the
+    // same vertices give the same samples, the box only drops pixels.
+    for (int i = 0; i < split.parts; ++i) {
+      Batch batch = paint.batch;
+      batch.scissor = true;
+      std::copy_n(split.part[i].box, 4, batch.clip);
+      batch.opaque = split.part[i].opaque;
+      begin(batch, 4);
+      writeTintedQuad(paint, tintedLayout(), q, rx, ry, rw, rh, quad);
     }
-    // Split only where it spares a good share of the screen: each part is a
-    // draw call of its own, where the whole quad could join its neighbours'.
-    const double worthwhilePixels = double(viewportWidth_) * viewportHeight_ / 32;
-    double bounds[4];
-    windowPixels(quad, 0, 0, rw, rh, true, bounds);
-    const double solidArea = solid[1] < solid[3] ? area(solid) : 0;
-    if (area(bounds) - area(shown) + solidArea < worthwhilePixels) {
-      whole(q, rx, ry, rw, rh, quad);
-      return;
-    }
-    if (!(solid[1] < solid[3])) {
-      part(q, rx, ry, rw, rh, quad, shown, false);
-      return;
-    }
-    // The solid rows span the texture's width: over them the whole row of
-    // shown pixels is opaque.
-    const double above[4] = {shown[0], shown[1], shown[2], solid[1]};
-    const double band[4] = {shown[0], solid[1], shown[2], solid[3]};
-    const double below[4] = {shown[0], solid[3], shown[2], shown[3]};
-    part(q, rx, ry, rw, rh, quad, above, false);
-    part(q, rx, ry, rw, rh, quad, below, false);
-    part(q, rx, ry, rw, rh, quad, band, true);
   });
 }
 
