@@ -11,23 +11,12 @@ using display::QuadSplit;
 using display::TexelRegions;
 
 // A 16 x 16 texture: rows 0-3 clear, 4-7 translucent, 8-15 solid.
-TexelRegions banded() {
-  TexelRegions r;
-  r.visibleLeft = 0;
-  r.visibleTop = 4;
-  r.visibleRight = 16;
-  r.visibleBottom = 16;
-  r.solidTop = 8;
-  r.solidBottom = 16;
-  return r;
-}
+TexelRegions banded() { return TexelRegions{0, 4, 16, 16, 8, 16}; }
 
 TEST(QuadSplitTest, PartsLeaveOutClearTexelsAndDrawSolidRowsOpaque) {
   const int target[4] = {0, 0, 64, 64};
-  TexelRegions clear;  // no texel shows
-  TexelRegions topHalf;
-  topHalf.visibleRight = 16;
-  topHalf.visibleBottom = 8;
+  const TexelRegions clear;  // no texel shows
+  const TexelRegions topHalf{0, 0, 16, 8, 0, 0};
   struct Part {
     std::array<int, 4> box;
     bool opaque;
