@@ -9,8 +9,10 @@ cd "$(dirname "$0")"
 build_dir=${BEATWICK_TEST_BUILD_DIR:-build/sanitize}
 jobs=$(nproc)
 
+# -g1: line tables only. The sanitizers' reports still name file and line, and
+# the compiler skips the variable locations that cost a fifth of a unit's time.
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBEATWICK_SANITIZE=ON \
-  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g"
+  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1"
 cmake --build "$build_dir" -j "$jobs"
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:strict_string_checks=1}

@@ -1,5 +1,78 @@
 include(${CMAKE_CURRENT_LIST_DIR}/PrecompiledHeaders.cmake)
 
+# Unity builds: each target compiles its .cpp files in batches, one compiler
+# run a batch. Under the sanitizers most of a unit's time is spent on the
+# inline code of the headers it shares with its neighbours; a batch compiles
+# that code once. Measured on a clean sanitized build: about half the CPU time.
+option(BEATWICK_UNITY "Compile each target's sources in batches" ON)
+set(BEATWICK_UNITY_BATCH 8 CACHE STRING "Sources per batch of a unity build")
+
+# Files that compile alone. A batch is one unit, so file-local names of two of
+# its files must differ: the by-name registrations (*Reflection.cpp) and the
+# modchart function tables each keep their own small argument readers under
+# the same names, and are among the heaviest units anyway. The rest had a
+# file-local name that another file of their batch also uses.
+set(BEATWICK_UNITY_ALONE_PATTERNS "Reflection\\.cpp$" "/source/modchart/Modchart[A-Za-z]*Functions\\.cpp$")
+set(BEATWICK_UNITY_ALONE
+  bench/PlayBench.cpp
+  bench/UIWidgetBench.cpp
+  brindlekit/addons/ui/BkUIGraphicLoaders.cpp
+  brindlekit/addons/ui/BkUITooltipManager.cpp
+  brindlekit/graphics/atlas/BkAtlas.cpp
+  brindlekit/graphics/atlas/BkTexturePackerJsonReader.cpp
+  brindlekit/graphics/frames/BkTileFrames.cpp
+  brindlekit/math/BkPoint.cpp
+  brindlekit/math/BkVector.cpp
+  brindlekit/util/BkCollision.cpp
+  brindlekit/util/BkGradient.cpp
+  source/song/Song.cpp
+  tests/brindlekit/addons/ScaleModeTest.cpp
+  tests/brindlekit/addons/UIStateTest.cpp
+  tests/brindlekit/input/BkActionSetTest.cpp
+  tests/brindlekit/math/BkMathTest.cpp
+  tests/brindlekit/math/BkVectorTest.cpp
+  tests/brindlekit/util/BkPoolTest.cpp
+  tests/brindlekit/util/UtilReflectionTest.cpp
+  tests/display/GraphicsTest.cpp
+  tests/source/play/PlayJudgingTest.cpp)
+
+# beatwick_unity(<target> <sources...>): batches the target's sources when
+# unity builds are on, leaving out the files that must compile alone.
+function(beatwick_unity target)
+  if(NOT BEATWICK_UNITY)
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${BEATWICK_UNITY_BATCH})
+  foreach(source ${ARGN})
+    file(RELATIVE_PATH relative ${CMAKE_SOURCE_DIR} ${source})
+    set(alone OFF)
+    if(relative IN_LIST BEATWICK_UNITY_ALONE)
+      set(alone ON)
+    endif()
+    foreach(pattern ${BEATWICK_UNITY_ALONE_PATTERNS})
+      if(source MATCHES "${pattern}")
+        set(alone ON)
+      endif()
+    endforeach()
+    if(alone)
+      set_source_files_properties(${source} TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+  endforeach()
+endfunction()
+
+# beatwick_registrations_unoptimised(<target> <sources...>): in Debug builds the
+# by-name registrations compile without optimisation. They are among the
+# heaviest units (thousands of small thunks each), -O0 halves their compile
+# time, and the tests spend almost none of their time in them. The sanitizers
+# stay on.
+function(beatwick_registrations_unoptimised target)
+  foreach(source ${ARGN})
+    if(source MATCHES "Reflection\\.cpp$")
+      set_property(SOURCE ${source} TARGET_DIRECTORY ${target} APPEND PROPERTY COMPILE_OPTIONS $<$<CONFIG:Debug>:-O0>)
+    endif()
+  endforeach()
+endfunction()
+
 # beatwick_layer(<target> <folder> DEPS <libs...> [EXCLUDE <files...>])
 # Builds one layer as a static library from every .cpp below <folder>.
 function(beatwick_layer target folder)
@@ -13,6 +86,8 @@ function(beatwick_layer target folder)
     target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
     target_link_libraries(${target} PUBLIC ${LAYER_DEPS})
     beatwick_precompile(${target})
+    beatwick_unity(${target} ${sources})
+    beatwick_registrations_unoptimised(${target} ${sources})
   else()
     add_library(${target} INTERFACE)
     target_include_directories(${target} INTERFACE ${CMAKE_SOURCE_DIR})
@@ -35,6 +110,7 @@ function(beatwick_test_suite layer)
   # own level, and the sanitizers stay on for both.
   target_compile_options(test_${layer} PRIVATE $<$<CONFIG:Debug>:-O0>)
   beatwick_precompile(test_${layer} TESTS)
+  beatwick_unity(test_${layer} ${sources})
   add_test(NAME ${layer} COMMAND test_${layer} --gtest_brief=1
            WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
   set_tests_properties(${layer} PROPERTIES

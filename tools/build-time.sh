@@ -15,7 +15,7 @@
 #       after the other on the same machine.
 #
 #   tools/build-time.sh explain <build-dir> <header>...
-#       Counts the units that would be rebuilt after touching each header.
+#       Counts the units that a change to each header rebuilds.
 set -euo pipefail
 
 usage() {
@@ -61,7 +61,9 @@ report() {
 
   echo
   echo "Slowest 20 steps (seconds):"
-  head -20 "$tmp/steps" | awk -F'\t' '{ sub(/^CMakeFiles\/[^\/]+\.dir\//, "", $2); printf "%8.1f  %s\n", $1, $2 }'
+  # A unit of a unity build is a batch (Unity/unity_<n>_cxx.cxx): it is named with its target,
+  # and its files are listed in the batch's source beside the build folder.
+  head -20 "$tmp/steps" | awk -F'\t' '{ sub(/^CMakeFiles\//, "", $2); sub(/\.dir\//, ": ", $2); printf "%8.1f  %s\n", $1, $2 }'
 
   if [ -n "$time_file" ]; then
     [ -f "$time_file" ] || { echo "No time output at $time_file" >&2; exit 1; }
@@ -100,18 +102,26 @@ measure() {
 }
 
 # explain <build_dir> <header>...: how many units a touch of each header
-# rebuilds. Asks ninja for a dry run after touching the header, then gives the
-# header its old time back, so nothing is rebuilt for real.
+# rebuilds: the compiled units whose recorded dependencies (ninja -t deps, as
+# of the last build) include the header. Nothing is touched or rebuilt.
 explain() {
   local build_dir=$1
   shift
-  local header stamp count
+  local header path count
+  [ -f "$build_dir/.ninja_deps" ] || { echo "No dependency log in $build_dir: build it first" >&2; exit 1; }
+  ninja -C "$build_dir" -t deps >"$tmp/deps" 2>/dev/null
   for header in "$@"; do
     [ -f "$header" ] || { echo "No header at $header" >&2; exit 1; }
-    stamp=$(stat -c %Y.%N "$header" 2>/dev/null || stat -c %Y "$header")
-    touch "$header"
-    count=$(ninja -C "$build_dir" -n 2>/dev/null | grep -c 'Building CXX object' || true)
-    touch -d "@${stamp%%.*}" "$header"
+    path=$(realpath "$header")
+    count=$(awk -v header="$path" -v dir="$(realpath "$build_dir")" '
+      /^[^ ]/ { unit = $1; next }
+      {
+        file = $1
+        if (file !~ /^\//) file = dir "/" file
+        while (sub(/\/[^\/.][^\/]*\/\.\.\//, "/", file)) {}
+        if (file == header) hit[unit] = 1
+      }
+      END { n = 0; for (u in hit) n++; print n }' "$tmp/deps")
     echo "$header: $count units"
   done
 }

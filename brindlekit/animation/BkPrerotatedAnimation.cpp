@@ -1,25 +1,12 @@
 #include "brindlekit/animation/BkPrerotatedAnimation.h"
 
 #include <cmath>
-#include <limits>
 
 #include "brindlekit/animation/BkAnimationController.h"
+#include "brindlekit/math/Int32.h"
 #include "runtime/Error.h"
 
 namespace brindlekit {
-
-namespace {
-
-// The engine's double-to-integer conversion: truncation toward zero, NaN gives the
-// smallest integer, values beyond 64 bits (infinities included) give 0, others keep the
-// low 32 bits of their 64-bit truncation.
-int32_t toInt32(double value) {
-  if (std::isnan(value)) return std::numeric_limits<int32_t>::min();
-  if (!(std::fabs(value) < 9223372036854775808.0)) return 0;
-  return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(static_cast<int64_t>(value))));
-}
-
-}  // namespace
 
 BkPrerotatedAnimation::BkPrerotatedAnimation(BkAnimationController* parent, double baked)
     : BkBaseAnimation(parent, std::string(PREROTATED)),

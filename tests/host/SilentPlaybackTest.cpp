@@ -28,7 +28,7 @@ TEST(SilentPlaybackTest, MovesLoopsAndEndsByTheClock) {
   for (const Case& c : cases) {
     host::SilentPlayback playback;
     playback.start(c.startMs, c.lengthMs, c.loops, 1000);
-    SCOPED_TRACE(testing::Message() << c.startMs << "/" << c.lengthMs << " x" << c.loops << " at " << c.atMs);
+    SCOPED_TRACE(::testing::Message() << c.startMs << "/" << c.lengthMs << " x" << c.loops << " at " << c.atMs);
     EXPECT_NEAR(playback.positionMs(1000 + c.atMs), c.position, 1e-9);
     EXPECT_EQ(playback.finished(1000 + c.atMs), c.finished);
   }

@@ -141,7 +141,7 @@ TEST_F(FlickerAndGridTest, GridTable) {
   };
   for (const Case& c : {Case{30, true, Rows{{a, b, a}, {b, a, b}}}, Case{30, false, Rows{{a, b, a}, {a, b, a}}},
                         Case{20, true, Rows{{a, b}, {b, a}}}, Case{20, false, Rows{{a, b}, {a, b}}}}) {
-    SCOPED_TRACE(testing::Message() << c.width << (c.alternate ? " checkerboard" : " stripes"));
+    SCOPED_TRACE(::testing::Message() << c.width << (c.alternate ? " checkerboard" : " stripes"));
     rt::Ref<BkSprite> sprite = BkGridOverlay::create(10, 10, c.width, 20, c.alternate);
     ASSERT_NE(sprite, nullptr);
     EXPECT_EQ(cells(*sprite->get_pixels(), 10, 10), c.rows);

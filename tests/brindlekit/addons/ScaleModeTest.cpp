@@ -39,7 +39,7 @@ TEST_F(ScaleModeTest, RatioModeSizesForWindows) {
       {720, 0, false, 0, 0, 0, 0, 360, 0},  // a minimised window
   };
   for (const Fit& f : fits) {
-    SCOPED_TRACE(testing::Message() << f.windowW << " x " << f.windowH << (f.fill ? " fill" : ""));
+    SCOPED_TRACE(::testing::Message() << f.windowW << " x " << f.windowH << (f.fill ? " fill" : ""));
     auto mode = rt::make<RatioScaleMode>(f.fill);
     BkG::width = 999;  // measuring restores the logical size first
     mode->onMeasure(f.windowW, f.windowH);

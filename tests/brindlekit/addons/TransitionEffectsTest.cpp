@@ -102,7 +102,7 @@ TEST_F(TransitionEffectsTest, FadeMotionForEachDirection) {
       {-1, -1, TransitionStatus::IN, "x", "y", 1280, -bw * 0.6666666666666666, 720, -bh * 0.6666666666666666},
   };
   for (const FadeCase& c : cases) {
-    SCOPED_TRACE(testing::Message() << "direction (" << c.dx << ", " << c.dy << ") status " << c.status);
+    SCOPED_TRACE(::testing::Message() << "direction (" << c.dx << ", " << c.dy << ") status " << c.status);
     auto data = rt::make<TransitionData>("fade", 0xFF000000u, 1.0, rt::make<BkPoint>(c.dx, c.dy), nullptr,
                                          rt::make<BkRect>(10, 20, 1000, 700));
     auto fade = rt::make<TransitionFade>(data);

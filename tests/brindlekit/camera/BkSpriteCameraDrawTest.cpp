@@ -240,7 +240,7 @@ TEST_F(BkSpriteCameraDrawTest, TheDrawnFrameIsMirroredAsTheSpriteIsFlipped) {
                       {true, true, false, false},   {false, false, true, true},  {true, false, true, false},
                       {false, true, false, true}};
   for (const Row& row : rows) {
-    SCOPED_TRACE(testing::Message() << row.spriteX << row.spriteY << row.frameX << row.frameY);
+    SCOPED_TRACE(::testing::Message() << row.spriteX << row.spriteY << row.frameX << row.frameY);
     BkG::camera->clearDrawStack();
     auto s = sprite(100, 50, 40, 24);
     s->set_flipX(row.spriteX);

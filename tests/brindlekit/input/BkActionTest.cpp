@@ -75,7 +75,7 @@ TEST_F(BkActionTest, TriggerByStateTablePerDigitalInputKind) {
   BkInput object(0);
   for (BkInputState trigger : kTriggers) {
     for (BkInputState state : kStates) {
-      SCOPED_TRACE(testing::Message() << "trigger " << trigger << ", state " << state);
+      SCOPED_TRACE(::testing::Message() << "trigger " << trigger << ", state " << state);
       keyboard->getKey(BkKey::SPACE)->current = state;
       BkG::mouse->_rightButton->current = state;
       object.current = state;

@@ -160,7 +160,7 @@ TEST_F(MouseInGameTest, PositionUnderAWindowScaleOtherThanOne) {
       {1024, 768, 400, 96 + 80, 500, 100},
   };
   for (const Row& row : rows) {
-    SCOPED_TRACE(testing::Message() << row.windowWidth << "x" << row.windowHeight);
+    SCOPED_TRACE(::testing::Message() << row.windowWidth << "x" << row.windowHeight);
     BkG::resizeGame(row.windowWidth, row.windowHeight);
     game->resizeGame(row.windowWidth, row.windowHeight);
     push(motion(row.platformX, row.platformY));

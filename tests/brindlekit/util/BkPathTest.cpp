@@ -110,7 +110,7 @@ TEST_F(BkPathTest, ModesChooseTheNextNodeAndCallOnCompleteAtEachEndOrTurn) {
       {P::FORWARD | P::HORIZONTAL_ONLY, 2, {0, 1, 1}, {0, 0, 1}, true},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "mode " << std::hex << c.mode << " over " << c.nodes);
+    SCOPED_TRACE(::testing::Message() << "mode " << std::hex << c.mode << " over " << c.nodes);
     completions = 0;
     std::vector<std::pair<double, double>> nodes;
     for (int i = 0; i < c.nodes; ++i) nodes.emplace_back(i * 10, 0);

@@ -115,7 +115,7 @@ TEST_F(KeyBindMenuTest, TranscriptOfBindsSwapsAndRefusals) {
   };
   int line = 0;
   for (const Line& expected : transcript) {
-    SCOPED_TRACE(testing::Message() << "line " << line++ << " key "
+    SCOPED_TRACE(::testing::Message() << "line " << line++ << " key "
                                     << BkKey::toString(expected.key).value_or("none"));
     step(expected.key);
     EXPECT_EQ(menu->state, expected.state);

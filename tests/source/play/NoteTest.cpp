@@ -46,7 +46,7 @@ TEST_F(NoteTest, HitWindowAndLatenessFollowTheFramesSetting) {
       {5, false, 83, false, true},
   };
   for (const WindowRow& row : rows) {
-    SCOPED_TRACE(testing::Message() << "frames " << row.frames << " sustain " << row.sustain << " offset "
+    SCOPED_TRACE(::testing::Message() << "frames " << row.frames << " sustain " << row.sustain << " offset "
                                     << row.offset);
     setting("frames", rt::Dynamic(row.frames));
     Conductor::recalculateTimings();

@@ -49,7 +49,7 @@ TEST_F(PlayJudgingTest, PlacementAtTwoSpeedsInBothScrollDirections) {
   const std::vector<Row> rows = {{1, 1, false, 1}, {1, 1, true, 1}, {2.5, 3, false, 2.5},
                                  {3.14159, 1, true, 3.14}, {1, 3, false, 3}};
   for (const Row& row : rows) {
-    SCOPED_TRACE(testing::Message() << row.scrollSpeed << " down " << row.downscroll);
+    SCOPED_TRACE(::testing::Message() << row.scrollSpeed << " down " << row.downscroll);
     setting("scrollSpeed", rt::Dynamic(row.scrollSpeed));
     setting("downscroll", rt::Dynamic(row.downscroll));
     auto chart = makeChart("Wobbet", 100, {{{2000, 1}, {2000, 5}}});

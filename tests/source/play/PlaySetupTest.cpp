@@ -96,7 +96,7 @@ TEST_F(PlaySetupTest, HudPositionTable) {
       {true, true, true, 50, 693, 620, 150},
   };
   for (const Row& row : rows) {
-    SCOPED_TRACE(testing::Message() << row.downscroll << row.botplay << row.accuracyDisplay);
+    SCOPED_TRACE(::testing::Message() << row.downscroll << row.botplay << row.accuracyDisplay);
     setting("downscroll", rt::Dynamic(row.downscroll));
     setting("botplay", rt::Dynamic(row.botplay));
     setting("accuracyDisplay", rt::Dynamic(row.accuracyDisplay));

@@ -74,7 +74,7 @@ TEST_F(MusicBeatTest, StepAndBeatTableAcrossATempoChange) {
       {150, 1, 0, {1}, {}},
   };
   for (const Row& row : rows) {
-    SCOPED_TRACE(testing::Message() << "position " << row.position);
+    SCOPED_TRACE(::testing::Message() << "position " << row.position);
     seek(row.position);
     screen->steps.clear();
     screen->beats.clear();

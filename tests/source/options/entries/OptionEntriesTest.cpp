@@ -163,7 +163,7 @@ TEST_F(OptionEntriesTest, ScrollSpeedStepsByATenthWithinOneToFour) {
       {0, true, "Current Scroll Speed: 1"},
   };
   for (const Row& row : rows) {
-    SCOPED_TRACE(testing::Message() << row.stored << (row.right ? " right" : " left"));
+    SCOPED_TRACE(::testing::Message() << row.stored << (row.right ? " right" : " left"));
     data().set("scrollSpeed", row.stored);
     EXPECT_TRUE(row.right ? entry->right() : entry->left());
     EXPECT_EQ(entry->getValue(), row.value);
@@ -221,7 +221,7 @@ TEST_F(OptionEntriesTest, FrameRateCapStaysInTheRangeStartUpKeeps) {
       {30, false, "144"}, {30, true, "60"},
   };
   for (const Row& row : rows) {
-    SCOPED_TRACE(testing::Message() << row.stored << (row.right ? " right" : " left"));
+    SCOPED_TRACE(::testing::Message() << row.stored << (row.right ? " right" : " left"));
     data().set("fpsCap", row.stored);
     EXPECT_TRUE(row.right ? entry->right() : entry->left());
     EXPECT_EQ(text("fpsCap"), row.after);
