@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/source/PackAssets.h"
 #include "tests/source/SourceTestSupport.h"
 #include "brindlekit/BkGame.h"
 #include "brindlekit/BkState.h"
@@ -26,11 +27,6 @@
 #include "source/settings/VestoEngineData.h"
 
 namespace beatwick::test {
-
-inline std::string packFolder() {
-  const char* build = std::getenv("BEATWICK_BUILD_DIR");
-  return std::string(build ? build : ".") + "/bin";
-}
 
 // Registers the pack's libraries; "songs" (the audio) only when asked.
 inline void registerPack(bool withSongs) {
