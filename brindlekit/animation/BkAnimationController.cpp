@@ -5,19 +5,11 @@
 #include "brindlekit/animation/BkAnimationRandom.h"
 #include "brindlekit/animation/BkFrameNameNumber.h"
 #include "brindlekit/animation/BkPrerotatedAnimation.h"
+#include "runtime/StringTools.h"
 
 namespace brindlekit {
 
 namespace {
-
-bool startsWith(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
-}
-
-bool endsWith(std::string_view text, std::string_view postfix) {
-  return text.size() >= postfix.size() &&
-         text.compare(text.size() - postfix.size(), postfix.size(), postfix) == 0;
-}
 
 // The text after the first "." at or after the end of the prefix: "run0001.png" with the
 // prefix "run" has the postfix ".png".
@@ -161,7 +153,7 @@ void BkAnimationController::findByPrefix(std::vector<int32_t>& target, std::stri
   const int32_t count = numFrames();
   for (int32_t i = 0; i < count; ++i) {
     const std::string* frameName = _sprite->animationFrameName(i);
-    if (frameName != nullptr && startsWith(*frameName, prefix)) target.push_back(i);
+    if (frameName != nullptr && rt::StringTools::startsWith(*frameName, prefix)) target.push_back(i);
   }
 }
 
@@ -185,7 +177,8 @@ int32_t BkAnimationController::findSpriteFrame(std::string_view prefix, int32_t 
   const int32_t count = numFrames();
   for (int32_t i = 0; i < count; ++i) {
     const std::string* frameName = _sprite->animationFrameName(i);
-    if (frameName == nullptr || !startsWith(*frameName, prefix) || !endsWith(*frameName, postfix)) {
+    if (frameName == nullptr || !rt::StringTools::startsWith(*frameName, prefix) ||
+        !rt::StringTools::endsWith(*frameName, postfix)) {
       continue;
     }
     auto number = BkFrameNameNumber::read(*frameName, prefix.size(), postfix.size());

@@ -15,13 +15,13 @@
 #include "runtime/Json.h"
 #include "runtime/SafePath.h"
 #include "runtime/Std.h"
+#include "runtime/StringTools.h"
 #include "runtime/Xml.h"
 
 namespace brindlekit {
 
 namespace {
 
-bool startsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
 bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 
 void replaceAll(std::string& text, std::string_view from, std::string_view to) {
@@ -185,7 +185,7 @@ double U::perc_to_float(std::string_view text) {
 std::string U::xmlPath(const std::string& id, const std::string& extension, const std::string& folder) {
   std::string name = id;
   std::string base = folder;
-  if (startsWith(name, "raw:") || startsWith(name, "RAW:")) {
+  if (rt::StringTools::startsWith(name, "raw:") || rt::StringTools::startsWith(name, "RAW:")) {
     name = name.substr(4);
     base.clear();
   }
@@ -221,9 +221,9 @@ std::string U::get_gfx(std::string name) {
   const std::string extension = contains(name, ".jpg") ? ".jpg" : ".png";
   if (name.size() > 4 && contains(name, extension)) name = name.substr(0, name.size() - 4);
   std::string result;
-  if (startsWith(name, "raw:") || startsWith(name, "RAW:")) {
+  if (rt::StringTools::startsWith(name, "raw:") || rt::StringTools::startsWith(name, "RAW:")) {
     result = name.substr(4) + extension;
-  } else if (startsWith(name, "assets/gfx/")) {
+  } else if (rt::StringTools::startsWith(name, "assets/gfx/")) {
     result = name + extension;
   } else {
     result = "assets/gfx/" + name + extension;
@@ -247,12 +247,12 @@ std::string U::gfx(std::string id, const std::string& dir1, const std::string& d
     }
   }
   id = prefix + id;
-  if (!startsWith(id, "raw:")) replaceAll(id, "-", "_");
+  if (!rt::StringTools::startsWith(id, "raw:")) replaceAll(id, "-", "_");
   return get_gfx(id);
 }
 
 std::string U::sfx(const std::string& id) {
-  if (startsWith(id, "RAW:")) return id.substr(4) + ".ogg";
+  if (rt::StringTools::startsWith(id, "RAW:")) return id.substr(4) + ".ogg";
   return "assets/sfx/" + id + ".ogg";
 }
 
@@ -270,7 +270,7 @@ std::string U::fontStyleSuffix(const std::string& style) {
 
 std::string U::fontStr(const std::string& name, const std::string& style) {
   const std::string folder = "assets/fonts/";
-  return (startsWith(name, folder) ? name : folder + name) + fontStyleSuffix(style);
+  return (rt::StringTools::startsWith(name, folder) ? name : folder + name) + fontStyleSuffix(style);
 }
 
 std::string U::font(const std::string& name, const std::string& style, const std::string& extension) {
@@ -352,7 +352,7 @@ std::string U::formatXml(const pugi::xml_node& element) {
   int indent = 0;
   for (const std::string& line : lines) {
     output.append(static_cast<size_t>(std::max(indent, 0)), '\t');
-    if (startsWith(line, "</")) {
+    if (rt::StringTools::startsWith(line, "</")) {
       if (!output.empty()) output.pop_back();
       --indent;
     } else if (line.size() >= 2 && line.back() == '>' && line[line.size() - 2] != '/' &&
