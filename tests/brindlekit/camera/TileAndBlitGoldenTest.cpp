@@ -22,7 +22,7 @@ namespace {
 
 constexpr int kWidth = 384;
 constexpr int kHeight = 128;
-constexpr uint32_t kBackground = 0x000000;
+constexpr uint32_t kBlitSceneBackground = 0x000000;
 constexpr int kTolerance = 8;
 
 // A sheet of two frames: the quadrants, and a trimmed yellow square whose
@@ -156,7 +156,7 @@ class TileAndBlitGoldenTest : public CameraGoldenFixture<kWidth, kHeight> {
 
   std::vector<uint32_t> drawnInTileMode() {
     buildScene(false);
-    std::vector<uint32_t> pixels = GoldenWindow::drawAlone(container_, kWidth, kHeight, kBackground);
+    std::vector<uint32_t> pixels = GoldenWindow::drawAlone(container_, kWidth, kHeight, kBlitSceneBackground);
     dropScene();
     return pixels;
   }
@@ -167,7 +167,7 @@ class TileAndBlitGoldenTest : public CameraGoldenFixture<kWidth, kHeight> {
     auto stage = rt::make<display::Stage>(kWidth, kHeight);
     stage->addChild(container_);
     display::SoftwareStageRenderer renderer;
-    renderer.render(*stage, kWidth, kHeight, kBackground, *(*GoldenWindow::app)->window());
+    renderer.render(*stage, kWidth, kHeight, kBlitSceneBackground, *(*GoldenWindow::app)->window());
     stage->removeChild(container_);
     std::vector<uint32_t> pixels(static_cast<std::size_t>(kWidth) * kHeight);
     for (int y = 0; y < kHeight; ++y) {
