@@ -43,6 +43,9 @@ function(beatwick_unity target)
     return()
   endif()
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${BEATWICK_UNITY_BATCH})
+  # A file included into a batch counts as a header to the compiler, which then
+  # warns about every test fixture in an anonymous namespace.
+  target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
   foreach(source ${ARGN})
     file(RELATIVE_PATH relative ${CMAKE_SOURCE_DIR} ${source})
     set(alone OFF)
