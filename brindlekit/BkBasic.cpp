@@ -52,7 +52,6 @@ BkCameraListRef BkBasic::get_cameras() const { return cameraList(); }
 
 const BkCameraListRef& BkBasic::cameraList() const { return _cameras ? _cameras : BkCamera::defaultCameras; }
 
-void BkBasic::prefetch(Pass, int32_t) const {}
 
 BkCameraListRef BkBasic::set_cameras(BkCameraListRef list) {
   _cameras = std::move(list);

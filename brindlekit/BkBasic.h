@@ -61,15 +61,6 @@ class BkBasic : public rt::Object {
   // the per-frame draw, which must not pay for reference counting.
   const BkCameraListRef& cameraList() const;
 
-  // What a group walk is about to do with its members.
-  enum class Pass { Update, Draw };
-  // A hint from the group walks, which call it some members ahead of the
-  // one they work on: step 0 asks for the object's own fields, step 1 (a
-  // few members later, once those have arrived) for the objects they point
-  // at that the coming pass reads, step 2 (later still) for what those in
-  // turn point at. Changes nothing; the default asks for nothing.
-  virtual void prefetch(Pass pass, int32_t step) const;
-
   virtual std::string toString() const;
 
   // The group a sprite group carries inside it; only sprite groups answer.

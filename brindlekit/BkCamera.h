@@ -272,6 +272,11 @@ class BkCamera : public BkBasic {
                   const display::ColorTransform* transform = nullptr,
                   std::optional<display::BlendMode> blend = std::nullopt, bool smoothing = false,
                   const rt::Ref<BkGraphicsShader>& shader = nullptr);
+  // drawPixels for a frame that has its graphic: the quad joins the newest
+  // batch when its settings match, else starts one. Inline
+  // (BkCameraQuadBatch.h), so the sprite draw appends without a call.
+  void batchQuad(const BkFrame& frame, display::Matrix matrix, const display::ColorTransform* transform,
+                 std::optional<display::BlendMode> blend, bool smoothing, BkGraphicsShader* shader);
   void copyPixels(const BkFrame* frame, const display::BitmapData* pixels, const display::Rectangle& sourceRect,
                   const display::Point& destPoint, const display::ColorTransform* transform = nullptr,
                   std::optional<display::BlendMode> blend = std::nullopt, bool smoothing = false,
@@ -333,6 +338,17 @@ class BkCamera : public BkBasic {
   BkDrawQuadsItem& newQuadBatch(const rt::Ref<BkGraphic>& graphic, bool colored, bool hasColorOffsets,
                                 int32_t blendCode, std::optional<display::BlendMode> blend, bool smooth,
                                 const rt::Ref<BkGraphicsShader>& shader);
+  // What makes a quad batch, besides graphic, blend, smoothing and shader.
+  struct QuadBatchKey {
+    int32_t blendCode;
+    bool colored;
+    bool hasColorOffsets;
+  };
+  // batchQuad's rarer cases: `joined` (a batch of another class) takes the
+  // quad through its addQuad; without one a new batch starts.
+  void batchQuadElsewhere(BkDrawQuadsItem* joined, const QuadBatchKey& key, const BkFrame& frame,
+                          const display::Matrix& matrix, const display::ColorTransform* transform,
+                          std::optional<display::BlendMode> blend, bool smoothing, BkGraphicsShader* shader);
   // Draws `batches` batches of `quadsPerBatch` copies of `sample` into the
   // canvas and clears them again, leaving the storage they needed.
   void rehearseBatches(std::size_t batches, std::size_t quadsPerBatch, const BkFrame& sample);

@@ -5,6 +5,7 @@
 
 #include "brindlekit/BkG.h"
 #include "brindlekit/BkCamera.h"
+#include "brindlekit/BkCameraQuadBatch.h"
 #include "brindlekit/BkSprite.h"
 #include "brindlekit/graphics/BkGraphic.h"
 #include "brindlekit/graphics/frames/BkFrame.h"
@@ -207,22 +208,20 @@ void BkCamera::drawPixels(const BkFrame* frame, const display::BitmapData* pixel
   // Blit mode draws the pixels, already coloured, at once; the colour
   // transform and shader are the tile renderer's.
   if (BkG::renderBlit) return blitDrawPixels(pixels, matrix, blend, smoothing);
-  if (!frame || !frame->parent) return;
-  // As startQuadBatch, with the match against the current batch done here:
-  // a quad that joins it costs no call.
-  const int32_t blendCode = BkDrawBaseItem::blendToInt(blend);
-  const bool colored = BkDrawQuadsItem::multipliesColor(transform);
-  const bool hasColorOffsets = BkDrawQuadsItem::offsetsColor(transform);
-  BkDrawQuadsItem* current = currentQuadBatch(*this, frame->parent.get(), colored, hasColorOffsets, blendCode, blend,
-                                              smoothing, shader.get());
-  BkDrawQuadsItem& item =
-      current ? *current : newQuadBatch(frame->parent, colored, hasColorOffsets, blendCode, blend, smoothing, shader);
-  // Every item the camera makes is of exactly this class: its append is
-  // compiled in here. One a game put on the list goes through addQuad.
+  if (frame && frame->parent) batchQuad(*frame, matrix, transform, blend, smoothing, shader.get());
+}
+
+void BkCamera::batchQuadElsewhere(BkDrawQuadsItem* joined, const QuadBatchKey& key, const BkFrame& frame,
+                                  const display::Matrix& matrix, const display::ColorTransform* transform,
+                                  std::optional<display::BlendMode> blend, bool smoothing,
+                                  BkGraphicsShader* shader) {
+  BkDrawQuadsItem& item = joined ? *joined
+                                 : newQuadBatch(frame.parent, key.colored, key.hasColorOffsets, key.blendCode, blend,
+                                                smoothing, rt::Ref<BkGraphicsShader>(shader));
   if (isExactly<BkDrawQuadsItem>(item)) {
-    item.appendQuad(*frame, matrix, transform);
+    item.appendQuad(frame, matrix, transform);
   } else {
-    item.addQuad(*frame, matrix, transform);
+    item.addQuad(frame, matrix, transform);
   }
 }
 

@@ -17,6 +17,7 @@
 #endif
 
 #include "brindlekit/BkCamera.h"
+#include "brindlekit/BkCameraQuadBatch.h"
 #include "brindlekit/BkG.h"
 #include "brindlekit/BkSprite.h"
 #include "brindlekit/graphics/frames/BkFrame.h"
@@ -119,13 +120,8 @@ ScreenBox screenBox(const BkSprite& sprite, const BkPoint& scroll) {
   m.translate(-sprite.origin->x(), -sprite.origin->y());
   m.scale(sprite.scale->x(), sprite.scale->y());
   if (turns && sprite.angle != 0) {
-    // The cached sine and cosine: computed once per change of angle. Read
-    // one at a time (the empty asm keeps the compiler from fetching both in
-    // one wide load, which would wait for updateTrig's two stores to land).
-    double c = sprite._cosAngle;
-#if defined(__x86_64__)
-    asm("" : "+x"(c));
-#endif
+    // The cached sine and cosine: computed once per change of angle.
+    const double c = sprite._cosAngle;
     const double s = sprite._sinAngle;
     const double a = m.a, b = m.b, c0 = m.c, d = m.d, tx = m.tx, ty = m.ty;
     m.a = a * c - b * s;
@@ -158,37 +154,12 @@ ScreenBox screenBox(const BkSprite& sprite, const BkPoint& scroll) {
   return dynamic_cast<BkGraphicsShader*>(own);
 }
 
-// The camera's newest batch when drawPixels would append this quad to it
-// with the camera's own append: the batch is of exactly the camera's item
-// class and its settings are the quad's. Null otherwise.
-[[gnu::always_inline]] inline BkDrawQuadsItem* batchJoined(const BkCamera& camera, const BkFrame* frame,
-                                                            const display::ColorTransform* transform,
-                                                            std::optional<display::BlendMode> blend, bool smooth,
-                                                            const BkGraphicsShader* shader) {
-  if (!frame || !frame->parent) return nullptr;
-  BkDrawQuadsItem* batch = BkDrawQuadsItem::joinedBatch(
-      camera._currentDrawItem, camera._headTiles.get(), frame->parent.get(),
-      BkDrawQuadsItem::multipliesColor(transform), BkDrawQuadsItem::offsetsColor(transform),
-      BkDrawBaseItem::blendToInt(blend), blend, smooth, shader);
-  return batch && isExactly<BkDrawQuadsItem>(*batch) ? batch : nullptr;
-}
-
-// Hands the placed frame, whose matrix `m` has just been stored as the
-// sprite's, to the camera's batches (drawPixels), with the sprite's own
-// shader when it has one the tile renderer can use. A quad that joins the
-// newest batch, as most do (a run of sprites of one texture is one batch),
-// is appended here from the matrix still in registers; a new batch or an
-// item of another class goes through drawPixels, which reads the stored one.
+// Hands the placed frame of the straight run (tile mode only) to the
+// camera's batches as drawPixels would, with the matrix still in registers.
 [[gnu::always_inline]] inline void submitFrame(BkCamera& camera, BkSprite& sprite, display::Matrix m) {
   const BkFrame* frame = sprite._frame.get();
-  const display::ColorTransform* transform = &sprite.colorTransform;
-  BkGraphicsShader* shader = tileShader(sprite);
-  if (BkDrawQuadsItem* batch = batchJoined(camera, frame, transform, sprite.blend, sprite.antialiasing, shader)) {
-    batch->appendQuad(*frame, m, transform);
-    return;
-  }
-  camera.drawPixels(frame, sprite.framePixels.get(), sprite._matrix, transform, sprite.blend, sprite.antialiasing,
-                    rt::Ref<BkGraphicsShader>(shader));
+  if (!frame || !frame->parent) return;
+  camera.batchQuad(*frame, m, &sprite.colorTransform, sprite.blend, sprite.antialiasing, tileShader(sprite));
 }
 
 // Whether the sprite's draw questions are all answered here: the engine's
@@ -270,7 +241,10 @@ void BkCamera::drawSpriteComplex(BkSprite& sprite) {
   sprite._point->set(sprite._point->x() + sprite.origin->x(), sprite._point->y() + sprite.origin->y());
   placeFrame(*this, sprite, m, sprite._point->x(), sprite._point->y());
   sprite._matrix = m;
-  submitFrame(*this, sprite, sprite._matrix);
+  // drawPixels, which also serves blit mode, with the sprite's own shader
+  // when it has one the tile renderer can use.
+  drawPixels(sprite._frame.get(), sprite.framePixels.get(), sprite._matrix, &sprite.colorTransform, sprite.blend,
+             sprite.antialiasing, rt::Ref<BkGraphicsShader>(tileShader(sprite)));
 }
 
 }  // namespace brindlekit

@@ -72,15 +72,6 @@ void BkObject::destroy() {
   _rect = BkDestroyUtil::put(_rect);
 }
 
-void BkObject::prefetch(Pass pass, int32_t step) const {
-  // The points are the end of the object's chains: no step after 1.
-  if (step == 0) {
-    prefetchObjectFields(pass);
-  } else if (step == 1) {
-    prefetchObjectParts(pass);
-  }
-}
-
 namespace {
 
 // Whether the object's position and angle setters are the engine's own:

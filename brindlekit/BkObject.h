@@ -92,13 +92,15 @@ class alignas(64) BkObject : public BkBasic {
   static void registerClass();
 
   virtual void initVars();
-  void prefetch(Pass pass, int32_t step) const override;
-  // The steps 0 and 1 of prefetch, inline so that a subclass's own prefetch
-  // gives them without a call.
-  void prefetchObjectFields(Pass pass) const;
-  // Step 0 without the object's first line (flags, position, angle: read by
-  // every pass), which a group walk asks for on its own, further ahead.
+  // What a group walk is about to do with its members, for the memory hints
+  // it gives engine sprites ahead of the one it works on (BkSprite's
+  // prefetch helpers, which build on these two).
+  enum class Pass { Update, Draw };
+  // The lines of the object's fields the pass reads, but the first (flags,
+  // position, angle: read by every pass), which the walk asks for on its
+  // own, further ahead.
   void prefetchObjectFieldsPastFirstLine(Pass pass) const;
+  // The objects those fields point at that the pass reads.
   void prefetchObjectParts(Pass pass) const;
   void update(double elapsed) override;
   // The whole of update, for an object whose position and angle setters are
@@ -203,10 +205,6 @@ class alignas(64) BkObject : public BkBasic {
   // again, whatever the limit and the time, so the change is +0 without
   // working it out.
   bool isAtAngularRest() const;
-  // Neither acceleration nor drag on either axis (0 or -0, which the
-  // velocity rule treats alike) and a positive limit on both: an object
-  // drifting at a set velocity. Its rule is then only the bound.
-  bool isDrifting() const;
   // Whether this step calls nothing, for the engine's setters (see
   // stepWithoutCalls): the angle also stays as it is (the step adds
   // +0 * elapsed: -0 may turn to +0, NaN never counts as unchanged, and a
@@ -216,8 +214,6 @@ class alignas(64) BkObject : public BkBasic {
   // point: nobody sees the values between the setter calls, so the point
   // and the position take the results once.
   void moveWithKnownSetters(double elapsed);
-  // moveWithKnownSetters for a drifting object.
-  void drift(double elapsed);
 };
 
 inline bool BkObject::sameAngle(double a, double b) {
@@ -229,24 +225,12 @@ inline bool BkObject::isAtAngularRest() const {
           std::bit_cast<uint64_t>(angularDrag)) == 0;
 }
 
-inline bool BkObject::isDrifting() const {
-  // The bits of each value without its sign: 0 for 0 and -0 only.
-  const auto magnitudeBits = [](double value) { return std::bit_cast<uint64_t>(value) << 1; };
-  const bool unforced = (magnitudeBits(acceleration->x()) | magnitudeBits(acceleration->y()) |
-                         magnitudeBits(drag->x()) | magnitudeBits(drag->y())) == 0;
-  return unforced && maxVelocity->x() > 0 && maxVelocity->y() > 0;
-}
-
 inline bool BkObject::callsNothingThisStep(double elapsed) const {
   return isPlainPoint(*last) && !(path && path->active) && moves && isPlainPoint(*velocity) && isAtAngularRest() &&
          sameAngle(angle + angularVelocity * elapsed, angle);
 }
 
 inline void BkObject::moveWithKnownSetters(double elapsed) {
-  if (isDrifting()) {
-    drift(elapsed);
-    return;
-  }
   // One axis: the velocity after the step and the position change, with the
   // same operations, in the same order, as the setter form (updateMotion).
   struct AxisStep {
@@ -270,28 +254,6 @@ inline void BkObject::moveWithKnownSetters(double elapsed) {
   y += alongY.step;
 }
 
-inline void BkObject::drift(double elapsed) {
-  // The velocity rule with no acceleration or drag is only the bound
-  // (BkVelocity::computeVelocity with a positive limit: the limit, then its
-  // negative, each by a "less than" whose false side keeps the velocity, as
-  // for NaN), then the two half steps. Both axes take the same operations,
-  // one pair at a time: each coordinate gets exactly what its own
-  // computation gives.
-  using Pair = double __attribute__((vector_size(16)));
-  BkPoint& point = *velocity;
-  const Pair velocities = {point.x(), point.y()};
-  const Pair limits = {maxVelocity->x(), maxVelocity->y()};
-  Pair bounded = limits < velocities ? limits : velocities;
-  bounded = -limits > bounded ? -limits : bounded;
-  const Pair delta = 0.5 * (bounded - velocities);
-  Pair moved = velocities + delta;
-  const Pair step = moved * elapsed;
-  moved += delta;
-  point.BkPoint::set(moved[0], moved[1]);
-  x += step[0];
-  y += step[1];
-}
-
 inline bool BkObject::stepWithoutCalls(double elapsed) {
   // A destroyed object has given its points back; update leaves it alone.
   if (!last || !callsNothingThisStep(elapsed)) return false;
@@ -301,11 +263,6 @@ inline bool BkObject::stepWithoutCalls(double elapsed) {
   wasTouching = touching;
   touching = NONE;
   return true;
-}
-
-inline void BkObject::prefetchObjectFields(Pass pass) const {
-  hintLine(this);
-  prefetchObjectFieldsPastFirstLine(pass);
 }
 
 inline void BkObject::prefetchObjectFieldsPastFirstLine(Pass pass) const {

@@ -19,7 +19,6 @@
 #include "brindlekit/system/BkAssets.h"
 #include "brindlekit/system/frontEnds/BitmapFrontEnd.h"
 #include "brindlekit/util/BkBitmapDataUtil.h"
-#include "brindlekit/util/BkExactType.h"
 #include "brindlekit/util/BkPrefetch.h"
 #include "display/BitmapData.h"
 #include "runtime/ClassBuilder.h"
@@ -151,17 +150,6 @@ void BkSprite::destroy() {
   shader = nullptr;
 }
 
-void BkSprite::prefetch(Pass pass, int32_t step) const {
-  if (step == 0) {
-    hintLine(this);
-    prefetchFieldsPastFirstLine(pass);
-  } else if (step == 2) {
-    prefetchFrameRect(pass);
-  } else {
-    prefetchParts(pass);
-  }
-}
-
 void BkSprite::prefetchAnimation() const { prefetchObjects(animation.get()); }
 
 void BkSprite::update(double elapsed) {
@@ -178,29 +166,11 @@ void BkSprite::animationActivityChanged(const BkAnimationController* controller,
   if (controller == watchedAnimation_.get()) animationActive_ = active;
 }
 
-namespace {
-
-// A sprite's draw from the frame check on, for a sprite whose frame must be
-// loaded or prepared first.
-[[gnu::noinline]] void drawPreparingFrame(BkSprite& sprite) {
-  sprite.checkEmptyFrame();
-  if (sprite.alpha == 0 || !sprite._frame || sprite._frame->type == BkFrame::EMPTY) return;
-  if (sprite.dirty) sprite.calcFrame(sprite.useFramePixels);
-  if (BkSprite::drawOnCameras) BkSprite::drawOnCameras(sprite);
-}
-
-}  // namespace
-
 void BkSprite::draw() {
   if (destroyed_) return;
-  // Nearly always the frame is there and needs nothing done: in tile mode
-  // `dirty` stays set, but the engine's own calcFrame has nothing to do
-  // without frame pixels once the frame is there. That case runs here
-  // without a call (or the registers one needs saved); the rest as ever.
-  const bool prepares =
-      !_frame || (dirty && (BkG::renderBlit || useFramePixels || !isExactly<BkSprite>(*this)));
-  if (prepares) [[unlikely]] return drawPreparingFrame(*this);
-  if (alpha == 0 || _frame->type == BkFrame::EMPTY) return;
+  checkEmptyFrame();
+  if (alpha == 0 || !_frame || _frame->type == BkFrame::EMPTY) return;
+  if (dirty) calcFrame(useFramePixels);
   if (drawOnCameras) drawOnCameras(*this);
 }
 

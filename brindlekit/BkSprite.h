@@ -53,11 +53,10 @@ class BkSprite : public BkObject, public IBkAnimationTarget, public rt::WeakTarg
   void construct() override;
   void initVars() override;
   void destroy() override;
-  void prefetch(Pass pass, int32_t step) const override;
-  // The steps of prefetch, inline so that a group walk that has made sure of
-  // the class gives them without a call: the sprite's own lines the pass
-  // reads but the first (see BkObject::prefetchObjectFieldsPastFirstLine),
-  // then what those point at, then (a draw) the frame copy's rectangle.
+  // The group walks' memory hints for a sprite of exactly this class, in
+  // the order the walk gives them: the sprite's own lines the pass reads
+  // but the first (see BkObject::prefetchObjectFieldsPastFirstLine), then
+  // what those point at, then (a draw) the frame copy's rectangle.
   void prefetchFieldsPastFirstLine(Pass pass) const;
   void prefetchParts(Pass pass) const;
   void prefetchFrameRect(Pass pass) const;

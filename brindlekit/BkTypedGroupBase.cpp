@@ -163,8 +163,14 @@ int32_t BkTypedGroupBase::countDead() const {
 
 namespace {
 
-using Pass = BkBasic::Pass;
+using Pass = BkObject::Pass;
 
+// The walks' memory hints (brindlekit/util/BkPrefetch.h) buy the most of
+// anything on this path: without them the engine's part of a sprite-scene
+// frame (BM_SpritePathEngine, Release) took 31-46% longer at 2,000 and
+// 10,000 sprites of 64 px and 10,000 of 8 px, and without the steps after
+// the member's own fields 7-36% longer.
+//
 // How far ahead of the visited slot each hint is given: far ahead the
 // object's first line (its type, which the hints below test), then its own
 // fields, then what those point at, then (for a draw) what those point at
@@ -184,22 +190,20 @@ auto* asEngineSprite(Basic* member) {
   return isExactly<BkSprite>(*member) ? static_cast<Sprite*>(member) : nullptr;
 }
 
-// Step kStep of a member's hints (see BkBasic::prefetch). The member's
-// first line was asked for at kFirstLine: an engine sprite's step 0 leaves
-// it out.
+// Step kStep of a member's hints: its fields, what they point at, then
+// (a draw) the frame copy's rectangle. The member's first line was asked for
+// at kFirstLine. Only the engine's own sprite gets the later steps: no
+// benchmark has shown them paying for other classes.
 template <Pass kPass, int32_t kStep>
 [[gnu::always_inline]] inline void hintMember(const BkBasic* member) {
-  if (!member) return;
-  if (const BkSprite* sprite = asEngineSprite(member)) {
-    if constexpr (kStep == 0) {
-      sprite->prefetchFieldsPastFirstLine(kPass);
-    } else if constexpr (kStep == 1) {
-      sprite->prefetchParts(kPass);
-    } else {
-      sprite->prefetchFrameRect(kPass);
-    }
+  const BkSprite* sprite = member ? asEngineSprite(member) : nullptr;
+  if (!sprite) return;
+  if constexpr (kStep == 0) {
+    sprite->prefetchFieldsPastFirstLine(kPass);
+  } else if constexpr (kStep == 1) {
+    sprite->prefetchParts(kPass);
   } else {
-    member->prefetch(kPass, kStep);
+    sprite->prefetchFrameRect(kPass);
   }
 }
 

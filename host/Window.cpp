@@ -72,10 +72,11 @@ void requestContext(const ContextAttributes& c) {
 // A GL driver that draws on the CPU allocates and frees blocks of tens of
 // kilobytes for every draw call and every frame's binning. With the C
 // library's default policy the freed top of the heap often goes back to the
-// system at once and is faulted in again in the next frame, which cost the
-// sprite scene 1-3 ms of main-thread time per frame in some runs. Freed
-// memory up to 32 MB stays in the heap for reuse instead; blocks from 4 MB up
-// keep their own mappings, so large images still go back when freed.
+// system at once and is faulted in again in the next frame. Freed memory up
+// to 32 MB stays in the heap for reuse instead; blocks from 4 MB up keep
+// their own mappings, so large images still go back when freed. Without
+// this the sprite scene's render took 23-43% longer and its main-thread
+// time per frame 16-25% more at 10,000 sprites (Release, medians of 3).
 void keepFreedHeapForReuse() {
 #if defined(__GLIBC__)
   static const bool applied = [] {

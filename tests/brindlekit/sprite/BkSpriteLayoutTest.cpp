@@ -2,8 +2,9 @@
 // and its frame copy. A frame walks thousands of sprites and waits on memory
 // for each cache line it touches, so a field declared in the middle of a hot
 // run, or an object that no longer starts on a line, costs time silently;
-// these tests say which. The spans are the ones the walks' memory hints ask
-// for (BkSprite::prefetch): a pass's field outside them is read unasked.
+// these tests say which. The spans are the ones the group walks' memory
+// hints ask for (BkSprite::prefetchFieldsPastFirstLine and the walk's hint
+// of the first line): a pass's field outside them is read unasked.
 #include <gtest/gtest.h>
 
 #include <cstddef>
