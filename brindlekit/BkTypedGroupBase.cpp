@@ -167,9 +167,9 @@ using Pass = BkObject::Pass;
 
 // The walks' memory hints (brindlekit/util/BkPrefetch.h) buy the most of
 // anything on this path: without them the engine's part of a sprite-scene
-// frame (BM_SpritePathEngine, Release) took 31-46% longer at 2,000 and
-// 10,000 sprites of 64 px and 10,000 of 8 px, and without the steps after
-// the member's own fields 7-36% longer.
+// frame (BM_SpritePathEngine, Release, medians of 3) took 35-48% longer at
+// 2,000 and 10,000 sprites, and without the steps after the member's own
+// fields 8-43% longer.
 //
 // How far ahead of the visited slot each hint is given: far ahead the
 // object's first line (its type, which the hints below test), then its own

@@ -23,8 +23,8 @@ inline constexpr std::size_t kPrefetchLine = 64;
 // merely wasted) and callers need no test for null. On x86-64 it is
 // written out as the instruction itself: with the compiler's prefetch
 // built-in, GCC 12 kept 34 of the walks' 89 hint instructions (none of the
-// read-once ones) and the engine's part of a sprite-scene frame took 21-45%
-// longer (BM_SpritePathEngine, Release). The "p" operand lets the offset
+// read-once ones) and the engine's part of a sprite-scene frame took 21-56%
+// longer (BM_SpritePathEngine, Release, medians of 3). The "p" operand lets the offset
 // fold into the instruction's address.
 [[gnu::always_inline]] inline void hintLine(const void* base, std::uintptr_t offset = 0) {
   const std::uintptr_t address = reinterpret_cast<std::uintptr_t>(base) + offset;
