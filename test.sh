@@ -39,9 +39,22 @@ if [ -z "${DISPLAY:-}" ] && command -v Xvfb >/dev/null 2>&1; then
   export DISPLAY=":${display_number}"
 fi
 
-ctest --test-dir "$build_dir" --output-on-failure -j "$jobs"
-
+# The benchmark smoke pass runs beside the suites (it is one process among
+# many); its output is shown once it ends, and its failure fails the run.
+bench_status=0
 if [ -x "$build_dir/bin/beatwick_bench" ]; then
-  echo "Benchmark smoke pass"
-  "$build_dir/bin/beatwick_bench" --benchmark_min_time=0.01
+  bench_log="$build_dir/bench-smoke.log"
+  "$build_dir/bin/beatwick_bench" --benchmark_min_time=0.01 >"$bench_log" 2>&1 &
+  bench_pid=$!
 fi
+
+ctest_status=0
+ctest --test-dir "$build_dir" --output-on-failure -j "$jobs" || ctest_status=$?
+
+if [ -n "${bench_pid:-}" ]; then
+  wait "$bench_pid" || bench_status=$?
+  echo "Benchmark smoke pass"
+  cat "$bench_log"
+  [ "$bench_status" -eq 0 ] || echo "The benchmark smoke pass failed ($bench_status)" >&2
+fi
+[ "$ctest_status" -eq 0 ] && [ "$bench_status" -eq 0 ]

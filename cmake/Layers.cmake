@@ -98,8 +98,15 @@ function(beatwick_layer target folder)
   endif()
 endfunction()
 
-# beatwick_test_suite(<layer>): one GoogleTest binary per layer from tests/<layer>/.
+# beatwick_test_suite(<layer> [SHARDS <n>]): one GoogleTest binary per layer
+# from tests/<layer>/. With SHARDS, ctest runs the binary as <n> processes that
+# each take every n-th test (GoogleTest's own sharding), so a long suite does
+# not hold the run's end alone. Every test still runs exactly once.
 function(beatwick_test_suite layer)
+  cmake_parse_arguments(SUITE "" "SHARDS" "" ${ARGN})
+  if(NOT SUITE_SHARDS)
+    set(SUITE_SHARDS 1)
+  endif()
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${layer}/*.cpp)
   if(NOT sources)
     return()
@@ -114,11 +121,23 @@ function(beatwick_test_suite layer)
   target_compile_options(test_${layer} PRIVATE $<$<CONFIG:Debug>:-O0>)
   beatwick_precompile(test_${layer} TESTS)
   beatwick_unity(test_${layer} ${sources})
-  add_test(NAME ${layer} COMMAND test_${layer} --gtest_brief=1
-           WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
-  set_tests_properties(${layer} PROPERTIES
-    ENVIRONMENT "BEATWICK_SOURCE_DIR=${CMAKE_SOURCE_DIR};BEATWICK_BUILD_DIR=${CMAKE_BINARY_DIR};ALSOFT_DRIVERS=null;SDL_AUDIODRIVER=dummy"
-    TIMEOUT 900)
+  set(environment "BEATWICK_SOURCE_DIR=${CMAKE_SOURCE_DIR};BEATWICK_BUILD_DIR=${CMAKE_BINARY_DIR};ALSOFT_DRIVERS=null;SDL_AUDIODRIVER=dummy")
+  if(SUITE_SHARDS EQUAL 1)
+    add_test(NAME ${layer} COMMAND test_${layer} --gtest_brief=1
+             WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+    set_tests_properties(${layer} PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 900)
+    return()
+  endif()
+  math(EXPR last_shard "${SUITE_SHARDS} - 1")
+  foreach(shard RANGE ${last_shard})
+    math(EXPR shown "${shard} + 1")
+    set(name ${layer}_${shown}_of_${SUITE_SHARDS})
+    add_test(NAME ${name} COMMAND test_${layer} --gtest_brief=1
+             WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+    set_tests_properties(${name} PROPERTIES
+      ENVIRONMENT "${environment};GTEST_TOTAL_SHARDS=${SUITE_SHARDS};GTEST_SHARD_INDEX=${shard}"
+      TIMEOUT 900)
+  endforeach()
 endfunction()
 
 # beatwick_test_without_audio(<layer> <filter>): runs the tests matching
