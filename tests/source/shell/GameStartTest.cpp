@@ -1,5 +1,6 @@
-// Starts the real game executable on the test display, lets it run its frame
-// loop, reads a pixel of its window and asks it to quit the way a desktop does.
+// Starts the real game executable on a display of its own, lets it run its
+// frame loop, reads a pixel of its window and asks it to quit the way a
+// desktop does.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -16,6 +17,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "PrivateDisplay.h"
 
 extern char** environ;
 
@@ -34,9 +37,9 @@ std::string readFile(const std::filesystem::path& path) {
 }
 
 // The colour of one screen pixel as ImageMagick prints it ("#RRGGBB"), or "" when it can't be read.
-std::string screenPixel(int x, int y) {
+std::string screenPixel(const std::string& display, int x, int y) {
   const std::string command =
-      "import -silent -window root -crop 1x1+" + std::to_string(x) + "+" + std::to_string(y) + " -depth 8 txt:- 2>/dev/null";
+      "import -silent -display " + display + " -window root -crop 1x1+" + std::to_string(x) + "+" + std::to_string(y) + " -depth 8 txt:- 2>/dev/null";
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return "";
   std::string out;
@@ -51,11 +54,12 @@ std::string screenPixel(int x, int y) {
 // the GL driver unloads its modules before the check runs, so their
 // process-long allocations can no longer be told apart from ours. The unit
 // suites leak-check the engine itself.
-std::vector<std::string> childEnvironment() {
-  std::vector<std::string> env;
+std::vector<std::string> childEnvironment(const std::string& display) {
+  std::vector<std::string> env = {"DISPLAY=" + display};
   std::string asan = "ASAN_OPTIONS=detect_leaks=0";
   for (char** e = environ; *e; ++e) {
     std::string entry = *e;
+    if (entry.rfind("DISPLAY=", 0) == 0) continue;
     if (entry.rfind("ASAN_OPTIONS=", 0) == 0) {
       asan = entry + ":detect_leaks=0";
     } else {
@@ -69,7 +73,10 @@ std::vector<std::string> childEnvironment() {
 }  // namespace
 
 TEST(GameStart, OpensItsWindowDrawsTheFirstScreenAndQuitsCleanly) {
-  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display server";
+  beatwick::test::PrivateDisplay own;
+  const char* shared = std::getenv("DISPLAY");
+  const std::string display = !own.name().empty() ? own.name() : shared ? shared : "";
+  if (display.empty()) GTEST_SKIP() << "no display server";
   const auto executable = buildDir() / "bin" / "beatwick";
   ASSERT_TRUE(std::filesystem::exists(executable)) << executable;
   const auto output = std::filesystem::temp_directory_path() / ("beatwick-start-" + std::to_string(getpid()) + ".txt");
@@ -83,7 +90,7 @@ TEST(GameStart, OpensItsWindowDrawsTheFirstScreenAndQuitsCleanly) {
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
-  std::vector<std::string> env = childEnvironment();
+  std::vector<std::string> env = childEnvironment(display);
   std::vector<char*> envp;
   for (auto& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
@@ -96,9 +103,9 @@ TEST(GameStart, OpensItsWindowDrawsTheFirstScreenAndQuitsCleanly) {
   std::string centre;
   for (int attempt = 0; attempt < 100 && (centre.empty() || centre == "#000000" || centre == "#FFFFFF"); ++attempt) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    centre = screenPixel(640, 360);
+    centre = screenPixel(display, 640, 360);
   }
-  const std::string corner = screenPixel(5, 5);
+  const std::string corner = screenPixel(display, 5, 5);
 
   kill(pid, SIGTERM);
   int status = 0;
