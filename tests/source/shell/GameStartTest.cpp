@@ -39,7 +39,7 @@ std::string readFile(const std::filesystem::path& path) {
 // The colour of one screen pixel as ImageMagick prints it ("#RRGGBB"), or "" when it can't be read.
 std::string screenPixel(const std::string& display, int x, int y) {
   const std::string command =
-      "import -silent -display " + display + " -window root -crop 1x1+" + std::to_string(x) + "+" + std::to_string(y) + " -depth 8 txt:- 2>/dev/null";
+      "DISPLAY=" + display + " import -silent -window root -crop 1x1+" + std::to_string(x) + "+" + std::to_string(y) + " -depth 8 txt:- 2>/dev/null";
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return "";
   std::string out;
