@@ -188,6 +188,12 @@ void AudioSource::releaseAl() {
 
 double AudioSource::heardPositionMs() const {
   const double rate = buffer_->sampleRate();
+  // A source that ran dry (its refill came late) has played every queued
+  // piece and waits for the next update to carry on. Its offset reads 0 while
+  // it waits, which would map to a piece heard long ago.
+  ALint state = 0;
+  alGetSourcei(source_, AL_SOURCE_STATE, &state);
+  if (state == AL_STOPPED) return endMs_;
   double offsetFrames = 0;
   double latencyFrames = 0;
   if (LPALGETSOURCEI64VSOFT query = sourceLatencyQuery()) {

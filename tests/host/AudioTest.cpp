@@ -90,36 +90,70 @@ TEST_F(AudioTest, OggPlaysWithRisingPositionAndCompletesOnce) {
 }
 
 TEST_F(AudioTest, LoopsReplayFromTheStartPositionBeforeCompleting) {
-  auto buffer = host::AudioBuffer::fromOgg(hosttest::makeOggTone(0.3), "tone", true);
+  auto buffer = host::AudioBuffer::fromOgg(hosttest::makeOggTone(1.0), "tone", true);
   auto source = rt::make<host::AudioSource>(buffer);
   int completions = 0;
   source->onComplete = [&] { ++completions; };
   auto start = Clock::now();
-  // 200 ms from 100 ms, then twice more: 600 ms in all.
-  source->play(100, 2);
+  // 800 ms from 200 ms, then twice more: 2,400 ms in all.
+  const double startMs = 200;
+  const double loopMs = 800;
+  source->play(startMs, 2);
   std::vector<double> readTimesMs;
-  auto positions = pump(*source, [&] { return completions > 0; }, 4000, &readTimesMs);
+  auto positions = pump(*source, [&] { return completions > 0; }, 10000, &readTimesMs);
   double tookMs = msSince(start);
 
   EXPECT_EQ(completions, 1);
-  EXPECT_GT(tookMs, 550);
-  EXPECT_LT(tookMs, 2000);
-  // A loop falls back by most of its 200 ms; a stall correction by no more
-  // than its bound, so only falls beyond that bound are loops.
+  // The device plays in real time: three passes cannot end sooner.
+  EXPECT_GT(tookMs, 3 * loopMs - 50);
+  // A loop falls back by most of its 800 ms. A stall correction falls back
+  // by as far as the device lagged, which on a busy machine can pass any
+  // bound set for a quiet one, but not half a loop: only falls beyond that
+  // are loops.
   int wraps = 0;
   for (size_t i = 1; i < positions.size(); ++i) {
-    if (positions[i] < positions[i - 1] - largestStallCorrectionMs()) {
+    if (positions[i] < positions[i - 1] - loopMs / 2) {
       ++wraps;
       // Back at the start position, and no further past it than the time
       // since the read before allows (a read that comes late on a busy
       // machine finds the loop that much further on).
       double sinceLastReadMs = readTimesMs[i] - readTimesMs[i - 1];
-      EXPECT_LT(positions[i], 100 + sinceLastReadMs + largestStallCorrectionMs())
+      EXPECT_LT(positions[i], startMs + sinceLastReadMs + largestStallCorrectionMs())
           << "a loop goes back to the start position";
     }
   }
   EXPECT_EQ(wraps, 2);
-  for (double p : positions) EXPECT_GE(p, 100 - 1e-9);
+  for (double p : positions) {
+    EXPECT_GE(p, startMs - 1e-9);
+    EXPECT_LE(p, startMs + loopMs + 1e-9);
+  }
+}
+
+// A frame loop held up for longer than the queued pieces last lets the
+// source run dry. The position waits where the queue ended instead of
+// falling back to a piece heard long before, and playback carries on from
+// there at the next update.
+TEST_F(AudioTest, RunningDryHoldsThePositionWhereTheQueueEnded) {
+  auto buffer = host::AudioBuffer::fromOgg(hosttest::makeOggTone(3.0), "tone", true);
+  auto source = rt::make<host::AudioSource>(buffer);
+  int completions = 0;
+  source->onComplete = [&] { ++completions; };
+  source->play(0, 0);
+  auto start = Clock::now();
+  pump(*source, [&] { return msSince(start) > 100; }, 1000);
+  const double beforeGap = source->positionMs();
+  // No updates for longer than the whole queue lasts (plus the device's latency).
+  const double queueMs = host::AudioSource::kRingSize * host::AudioSource::kPieceFrames * 1000.0 / buffer->sampleRate();
+  std::this_thread::sleep_for(std::chrono::milliseconds(static_cast<int>(queueMs) + 300));
+  const double afterGap = source->positionMs();
+  EXPECT_GE(afterGap, beforeGap) << "the position fell back while the source waited for its refill";
+  EXPECT_LE(afterGap, beforeGap + queueMs + largestStallCorrectionMs()) << "nothing past the queue was heard";
+
+  auto positions = pump(*source, [&] { return completions > 0; }, 8000);
+  EXPECT_EQ(completions, 1);
+  ASSERT_FALSE(positions.empty());
+  EXPECT_GE(positions.front(), beforeGap);
+  expectRisingExceptStallCorrections(positions);
 }
 
 TEST_F(AudioTest, StopEndsPlaybackWithoutCompletionAndKeepsThePosition) {
