@@ -191,13 +191,13 @@ void TitleState::makeDefaultTransitions() {
                                                        tiles, region());
   brindlekit::BkTransitionableState::defaultTransIn = transIn;
   brindlekit::BkTransitionableState::defaultTransOut = transOut;
-  this->transIn = transIn;
-  this->transOut = transOut;
 }
 
 void TitleState::startIntro() {
   if (!initialized) {
     makeDefaultTransitions();
+    transIn = brindlekit::BkTransitionableState::defaultTransIn;
+    transOut = brindlekit::BkTransitionableState::defaultTransOut;
     if (BkG::sound) {
       BkG::sound->playMusic(Paths::music("plunkyMenu"), 0);
       if (BkG::sound->music) BkG::sound->music->fadeIn(4, 0, 0.7);

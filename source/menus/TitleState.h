@@ -58,6 +58,10 @@ class TitleState : public MusicBeatState {
   void createStupidPositionText(const std::string& text);
   void deleteCoolText();
 
+  // Makes the fade transitions every later screen takes by default (the
+  // title does so on its first entry of a run).
+  static void makeDefaultTransitions();
+
   rt::Ref<brindlekit::BkSprite> blackScreen;
   rt::Ref<brindlekit::BkTypedGroup<brindlekit::BkBasic>> credGroup;
   rt::Ref<brindlekit::BkTypedGroup<brindlekit::BkBasic>> textGroup;
@@ -70,7 +74,6 @@ class TitleState : public MusicBeatState {
   bool skippedIntro = false;
 
  private:
-  void makeDefaultTransitions();
   void loadWeekUnlocks();
   void addIntroLine(const std::string& text, double base, int32_t index);
   bool acceptPressed() const;

@@ -1,0 +1,306 @@
+// The waits a player feels when a screen starts, on the real screens with the
+// generated pack's art, drawn by the GL renderer into a hidden window (a
+// display server is needed):
+//
+// - BM_FreeplayAcceptToFirstPlayFrame: ACCEPT on the free-play menu (its
+//   first song, normal) to the first frame of play drawn and finished.
+//   `totalMs` takes in the menu's own out-transition; `afterTransitionMs` is
+//   the frame that sets the play up and draws it, the wait past that fade.
+// - BM_TitleStartToArt: the title screen's start (its first entry of a run)
+//   to the first frame that draws its art. `totalMs` takes in the screen's own
+//   one-second timer; `afterTimerMs` is the frame the timer fires in, which
+//   builds the art and draws it.
+//
+// The engine runs on the real clock and frames follow each other without a
+// pause, each rendered and finished with glFinish, so wall times are what a
+// player would wait for; the `*CpuMs` counters are the main thread's CPU time
+// (CLOCK_THREAD_CPUTIME_ID) over the same spans. Every figure is the median of
+// the runs (5, 1 in a sanitized build). Song audio is registered: the play's
+// set-up opens its tracks as the game does (OpenAL's null driver serves).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/BenchPack.h"
+#include "bench/GLBenchWindow.h"
+#include "bench/ThreadClock.h"
+#include "brindlekit/BkG.h"
+#include "brindlekit/BkGame.h"
+#include "brindlekit/BkState.h"
+#include "brindlekit/addons/transition/BkTransitionableState.h"
+#include "brindlekit/input/BkInput.h"
+#include "brindlekit/input/keyboard/BkKeyboard.h"
+#include "brindlekit/math/BkPoint.h"
+#include "brindlekit/math/BkRect.h"
+#include "brindlekit/system/BkAssets.h"
+#include "brindlekit/system/BkSound.h"
+#include "brindlekit/system/frontEnds/SoundFrontEnd.h"
+#include "brindlekit/util/BkSave.h"
+#include "display/Stage.h"
+#include "display/gl/GLHeaders.h"
+#include "display/gl/GLRenderer.h"
+#include "host/Assets.h"
+#include "host/LocalStore.h"
+#include "runtime/TraceFunction.h"
+#include "source/menus/FreeplayState.h"
+#include "source/menus/MainMenuState.h"
+#include "source/menus/StoryMenuState.h"
+#include "source/menus/TitleState.h"
+#include "source/play/PlayLaunch.h"
+#include "source/play/PlayState.h"
+#include "source/settings/PlayerSettings.h"
+#include "source/settings/VestoEngineData.h"
+#include "source/shell/Paths.h"
+#include "source/song/Conductor.h"
+#include "source/song/Highscore.h"
+#include "source/song/SongOffsetFile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kStartRuns = 1;
+#else
+constexpr int kStartRuns = 5;
+#endif
+constexpr int kWidth = 1280, kHeight = 720;
+constexpr int32_t kKeyEnter = 13;
+
+double wallMs() {
+  using namespace std::chrono;
+  return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+}
+
+double cpuMs() { return bench::threadCpuSeconds() * 1e3; }
+
+double median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+// A span of wall and main-thread CPU time.
+struct Span {
+  double wall = 0, cpu = 0;
+  static Span now() { return Span{wallMs(), cpuMs()}; }
+  Span operator-(const Span& start) const { return Span{wall - start.wall, cpu - start.cpu}; }
+};
+
+// The game on a stage of its own, drawn with the GL renderer, with the pack,
+// the fonts, the save and the players as the title screen leaves them.
+class ScreenWorld {
+ public:
+  ScreenWorld() {
+    rt::setTraceFunction([](std::string_view, int, std::string_view) {});
+    scratch_ = fs::temp_directory_path() / "beatwick-start-bench";
+    fs::create_directories(scratch_);
+    host::LocalStore::setRoot(scratch_.string());
+    {
+      bench::SystemAllocations systemAllocations;
+      app_ = bench::openHiddenGLWindow(kWidth, kHeight);
+      renderer_ = std::make_unique<display::GLRenderer>();
+    }
+    brindlekit::BkG::initStatics();
+    host::Assets::reset();
+    bench::registerPackLibraries(
+        {"default", "shared", "wobbet", "week1", "week2", "week3", "week4", "week5", "week6", "pello", "songs"});
+    brindlekit::BkAssets::registerFonts(bench::packFolder() + "/");
+    beatwick::Conductor::initStatics();
+    beatwick::PlayState::initStatics();
+    beatwick::Highscore::initStatics();
+    beatwick::SongOffsetFile::root = scratch_.string();
+    beatwick::TitleState::versionAddress = [] { return std::string(); };
+    stage_ = rt::make<display::Stage>(kWidth, kHeight, 120);
+    game_ = rt::make<brindlekit::BkGame>(kWidth, kHeight, [] { return rt::make<brindlekit::BkState>(); }, 1.0, 120,
+                                         120, true);
+    const double origin = wallMs();
+    game_->getTimer = [origin] { return static_cast<int32_t>(wallMs() - origin); };
+    stage_->addChild(game_);
+    frame();
+  }
+  ~ScreenWorld() {
+    leave();
+    if (game_->_state) game_->_state->destroy();
+    stage_->removeChildren();
+    game_ = nullptr;
+    stage_ = nullptr;
+    beatwick::PlayerSettings::reset();
+    resetMenuStatics();
+    beatwick::PlayState::initStatics();
+    beatwick::SongOffsetFile::root.clear();
+    beatwick::Paths::currentLevel.reset();
+    beatwick::Conductor::initStatics();
+    host::Assets::reset();
+    brindlekit::BkG::shutdown();
+    brindlekit::BkPoint::get_pool().clear();
+    brindlekit::BkRect::get_pool().clear();
+    host::LocalStore::setRoot("");
+    {
+      bench::SystemAllocations systemAllocations;
+      renderer_.reset();
+      app_ = nullptr;
+    }
+    fs::remove_all(scratch_);
+    rt::setTraceFunction(nullptr);
+  }
+  ScreenWorld(const ScreenWorld&) = delete;
+  ScreenWorld& operator=(const ScreenWorld&) = delete;
+
+  static void resetMenuStatics() {
+    beatwick::TitleState::resetStatics();
+    beatwick::MainMenuState::resetStatics();
+    beatwick::StoryMenuState::resetStatics();
+    brindlekit::BkTransitionableState::resetStatics();
+    beatwick::PlayLaunch::current = beatwick::PlayChoice{};
+  }
+
+  // What the title leaves behind: the game's save, the settings, the players
+  // and the default transitions.
+  void afterTitle() {
+    brindlekit::BkG::save->bind(beatwick::TitleState::SAVE_NAME, std::string(beatwick::TitleState::SAVE_PATH));
+    beatwick::VestoEngineData::initSave();
+    beatwick::PlayerSettings::init();
+    beatwick::TitleState::makeDefaultTransitions();
+  }
+
+  // One pass of the loop: the engine's steps due by the clock and its draw,
+  // then the stage rendered and finished.
+  void frame() {
+    game_->onEnterFrame();
+    renderer_->render(*stage_, kWidth, kHeight, stage_->color);
+    glFinish();
+  }
+  // Frames until `done` holds after one (at most `limitMs` of wall time).
+  bool framesUntil(const std::function<bool()>& done, double limitMs = 10000) {
+    const double end = wallMs() + limitMs;
+    while (wallMs() < end) {
+      frame();
+      if (done()) return true;
+    }
+    return false;
+  }
+  void runFor(double ms) {
+    const double end = wallMs() + ms;
+    while (wallMs() < end) frame();
+  }
+  // Holds a key down until the engine has stepped once, then lets it go.
+  void tap(int32_t keyCode) {
+    brindlekit::BkG::keys->getKey(keyCode)->press();
+    const int64_t steps = game_->steps;
+    framesUntil([&] { return game_->steps > steps; });
+    brindlekit::BkG::keys->getKey(keyCode)->release();
+  }
+  void switchTo(const rt::Ref<brindlekit::BkState>& screen) { brindlekit::BkG::switchState(screen); }
+  brindlekit::BkState* current() const { return game_->_state.get(); }
+  // Back to an empty screen with no music: what was loaded for the last
+  // screen is let go as a switch lets it go.
+  void leave() {
+    if (brindlekit::BkG::sound && brindlekit::BkG::sound->music) brindlekit::BkG::sound->music->stop();
+    brindlekit::BkTransitionableState::skipNextTransOut = true;
+    switchTo(rt::make<brindlekit::BkState>());
+    framesUntil([&] { return game_->_state == game_->_requestedState; });
+  }
+
+ private:
+  fs::path scratch_;
+  rt::Ref<host::Application> app_;
+  std::unique_ptr<display::GLRenderer> renderer_;
+  rt::Ref<display::Stage> stage_;
+  rt::Ref<brindlekit::BkGame> game_;
+};
+
+bool benchReady(benchmark::State& state) {
+  if (!fs::exists(bench::packFolder() + "/manifest/default.json")) {
+    state.SkipWithError("the pack is not built beside the benchmark");
+    return false;
+  }
+  if (!std::getenv("DISPLAY")) {
+    state.SkipWithError("no display server (DISPLAY is not set)");
+    return false;
+  }
+  return true;
+}
+
+void BM_FreeplayAcceptToFirstPlayFrame(benchmark::State& state) {
+  if (!benchReady(state)) return;
+  ScreenWorld world;
+  world.afterTitle();
+  std::vector<double> totalWall, totalCpu, lastWall, lastCpu;
+  for (auto _ : state) {
+    auto menu = rt::make<beatwick::FreeplayState>();
+    world.switchTo(menu);
+    world.framesUntil([&] { return world.current() == menu.get(); });
+    world.runFor(1500);  // the in-transition and a moment to choose
+    const Span accept = Span::now();
+    world.tap(kKeyEnter);
+    Span frameStart = accept;
+    const bool reached = world.framesUntil([&] {
+      const bool playing = beatwick::PlayState::instance && world.current() == beatwick::PlayState::instance;
+      if (!playing) frameStart = Span::now();
+      return playing;
+    });
+    const Span end = Span::now();
+    if (!reached) {
+      state.SkipWithError("ACCEPT did not start the play");
+      return;
+    }
+    totalWall.push_back((end - accept).wall);
+    totalCpu.push_back((end - accept).cpu);
+    lastWall.push_back((end - frameStart).wall);
+    lastCpu.push_back((end - frameStart).cpu);
+    state.PauseTiming();
+    menu = nullptr;
+    world.leave();
+    state.ResumeTiming();
+  }
+  state.counters["totalMs"] = median(totalWall);
+  state.counters["totalCpuMs"] = median(totalCpu);
+  state.counters["afterTransitionMs"] = median(lastWall);
+  state.counters["afterTransitionCpuMs"] = median(lastCpu);
+}
+BENCHMARK(BM_FreeplayAcceptToFirstPlayFrame)->Unit(benchmark::kMillisecond)->Iterations(kStartRuns);
+
+void BM_TitleStartToArt(benchmark::State& state) {
+  if (!benchReady(state)) return;
+  ScreenWorld world;
+  std::vector<double> totalWall, totalCpu, lastWall, lastCpu;
+  for (auto _ : state) {
+    ScreenWorld::resetMenuStatics();  // the title's first entry of a run
+    auto title = rt::make<beatwick::TitleState>();
+    const Span start = Span::now();
+    world.switchTo(title);
+    Span frameStart = start;
+    const bool reached = world.framesUntil([&] {
+      if (!title->pelloDance) frameStart = Span::now();
+      return title->pelloDance != nullptr;
+    });
+    const Span end = Span::now();
+    if (!reached) {
+      state.SkipWithError("the title did not show its art");
+      return;
+    }
+    totalWall.push_back((end - start).wall);
+    totalCpu.push_back((end - start).cpu);
+    lastWall.push_back((end - frameStart).wall);
+    lastCpu.push_back((end - frameStart).cpu);
+    state.PauseTiming();
+    title = nullptr;
+    world.leave();
+    state.ResumeTiming();
+  }
+  state.counters["totalMs"] = median(totalWall);
+  state.counters["totalCpuMs"] = median(totalCpu);
+  state.counters["afterTimerMs"] = median(lastWall);
+  state.counters["afterTimerCpuMs"] = median(lastCpu);
+}
+BENCHMARK(BM_TitleStartToArt)->Unit(benchmark::kMillisecond)->Iterations(kStartRuns);
+
+}  // namespace
