@@ -6,8 +6,9 @@
 //   first song, normal) to the first frame of play drawn and finished.
 //   `totalMs` takes in the menu's own out-transition; `afterTransitionMs` is
 //   the frame that sets the play up and draws it, the wait past that fade.
-// - BM_TitleStartToArt: the title screen's start (its first entry of a run)
-//   to the first frame that draws its art. `totalMs` takes in the screen's own
+// - BM_TitleStartToArt: the title screen's start (its first entry of a run,
+//   with a renderer as fresh as a new run's) to the first frame that draws
+//   its art. `totalMs` takes in the screen's own
 //   one-second timer; `afterTimerMs` is the frame the timer fires in, which
 //   builds the art and draws it.
 //
@@ -50,6 +51,7 @@
 #include "host/LocalStore.h"
 #include "runtime/TraceFunction.h"
 #include "source/menus/FreeplayState.h"
+#include "source/online/DiscordClient.h"
 #include "source/menus/MainMenuState.h"
 #include "source/menus/StoryMenuState.h"
 #include "source/menus/TitleState.h"
@@ -71,7 +73,7 @@ constexpr int kStartRuns = 1;
 #else
 constexpr int kStartRuns = 5;
 #endif
-constexpr int kWidth = 1280, kHeight = 720;
+constexpr int kScreenWidth = 1280, kScreenHeight = 720;
 constexpr int32_t kKeyEnter = 13;
 
 double wallMs() {
@@ -105,7 +107,7 @@ class ScreenWorld {
     host::LocalStore::setRoot(scratch_.string());
     {
       bench::SystemAllocations systemAllocations;
-      app_ = bench::openHiddenGLWindow(kWidth, kHeight);
+      app_ = bench::openHiddenGLWindow(kScreenWidth, kScreenHeight);
       renderer_ = std::make_unique<display::GLRenderer>();
     }
     brindlekit::BkG::initStatics();
@@ -118,8 +120,8 @@ class ScreenWorld {
     beatwick::Highscore::initStatics();
     beatwick::SongOffsetFile::root = scratch_.string();
     beatwick::TitleState::versionAddress = [] { return std::string(); };
-    stage_ = rt::make<display::Stage>(kWidth, kHeight, 120);
-    game_ = rt::make<brindlekit::BkGame>(kWidth, kHeight, [] { return rt::make<brindlekit::BkState>(); }, 1.0, 120,
+    stage_ = rt::make<display::Stage>(kScreenWidth, kScreenHeight, 120);
+    game_ = rt::make<brindlekit::BkGame>(kScreenWidth, kScreenHeight, [] { return rt::make<brindlekit::BkState>(); }, 1.0, 120,
                                          120, true);
     const double origin = wallMs();
     game_->getTimer = [origin] { return static_cast<int32_t>(wallMs() - origin); };
@@ -132,6 +134,7 @@ class ScreenWorld {
     stage_->removeChildren();
     game_ = nullptr;
     stage_ = nullptr;
+    beatwick::DiscordClient::stop();
     beatwick::PlayerSettings::reset();
     resetMenuStatics();
     beatwick::PlayState::initStatics();
@@ -175,7 +178,7 @@ class ScreenWorld {
   // then the stage rendered and finished.
   void frame() {
     game_->onEnterFrame();
-    renderer_->render(*stage_, kWidth, kHeight, stage_->color);
+    renderer_->render(*stage_, kScreenWidth, kScreenHeight, stage_->color);
     glFinish();
   }
   // Frames until `done` holds after one (at most `limitMs` of wall time).
@@ -197,6 +200,13 @@ class ScreenWorld {
     const int64_t steps = game_->steps;
     framesUntil([&] { return game_->steps > steps; });
     brindlekit::BkG::keys->getKey(keyCode)->release();
+  }
+  // A renderer of its own, as a new run of the game starts with: programs
+  // are built and textures uploaded afresh.
+  void freshRenderer() {
+    bench::SystemAllocations systemAllocations;
+    renderer_ = nullptr;
+    renderer_ = std::make_unique<display::GLRenderer>();
   }
   void switchTo(const rt::Ref<brindlekit::BkState>& screen) { brindlekit::BkG::switchState(screen); }
   brindlekit::BkState* current() const { return game_->_state.get(); }
@@ -237,8 +247,9 @@ void BM_FreeplayAcceptToFirstPlayFrame(benchmark::State& state) {
   for (auto _ : state) {
     auto menu = rt::make<beatwick::FreeplayState>();
     world.switchTo(menu);
-    world.framesUntil([&] { return world.current() == menu.get(); });
-    world.runFor(1500);  // the in-transition and a moment to choose
+    // The menu's in-transition, then a moment to choose.
+    world.framesUntil([&] { return world.current() == menu.get() && !menu->subState && !menu->_requestedSubState; });
+    world.runFor(500);
     const Span accept = Span::now();
     world.tap(kKeyEnter);
     Span frameStart = accept;
@@ -274,6 +285,7 @@ void BM_TitleStartToArt(benchmark::State& state) {
   std::vector<double> totalWall, totalCpu, lastWall, lastCpu;
   for (auto _ : state) {
     ScreenWorld::resetMenuStatics();  // the title's first entry of a run
+    world.freshRenderer();
     auto title = rt::make<beatwick::TitleState>();
     const Span start = Span::now();
     world.switchTo(title);
