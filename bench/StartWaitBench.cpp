@@ -5,7 +5,9 @@
 // - BM_FreeplayAcceptToFirstPlayFrame: ACCEPT on the free-play menu (its
 //   first song, normal) to the first frame of play drawn and finished.
 //   `totalMs` takes in the menu's own out-transition; `afterTransitionMs` is
-//   the frame that sets the play up and draws it, the wait past that fade.
+//   the frame that sets the play up and draws it, the wait past that fade;
+//   `longestFadeFrameMs` the longest frame of the menu between the two (work
+//   done ahead shows there).
 // - BM_TitleStartToArt: the title screen's start (its first entry of a run,
 //   with a renderer as fresh as a new run's) to the first frame that draws
 //   its art. `totalMs` takes in the screen's own
@@ -243,7 +245,7 @@ void BM_FreeplayAcceptToFirstPlayFrame(benchmark::State& state) {
   if (!benchReady(state)) return;
   ScreenWorld world;
   world.afterTitle();
-  std::vector<double> totalWall, totalCpu, lastWall, lastCpu;
+  std::vector<double> totalWall, totalCpu, lastWall, lastCpu, menuFrame;
   for (auto _ : state) {
     auto menu = rt::make<beatwick::FreeplayState>();
     world.switchTo(menu);
@@ -253,10 +255,14 @@ void BM_FreeplayAcceptToFirstPlayFrame(benchmark::State& state) {
     const Span accept = Span::now();
     world.tap(kKeyEnter);
     Span frameStart = accept;
+    double longestMenuFrame = 0;
     const bool reached = world.framesUntil([&] {
       const bool playing = beatwick::PlayState::instance && world.current() == beatwick::PlayState::instance;
-      if (!playing) frameStart = Span::now();
-      return playing;
+      if (playing) return true;
+      const Span now = Span::now();
+      longestMenuFrame = std::max(longestMenuFrame, (now - frameStart).wall);
+      frameStart = now;
+      return false;
     });
     const Span end = Span::now();
     if (!reached) {
@@ -267,6 +273,7 @@ void BM_FreeplayAcceptToFirstPlayFrame(benchmark::State& state) {
     totalCpu.push_back((end - accept).cpu);
     lastWall.push_back((end - frameStart).wall);
     lastCpu.push_back((end - frameStart).cpu);
+    menuFrame.push_back(longestMenuFrame);
     state.PauseTiming();
     menu = nullptr;
     world.leave();
@@ -276,6 +283,7 @@ void BM_FreeplayAcceptToFirstPlayFrame(benchmark::State& state) {
   state.counters["totalCpuMs"] = median(totalCpu);
   state.counters["afterTransitionMs"] = median(lastWall);
   state.counters["afterTransitionCpuMs"] = median(lastCpu);
+  state.counters["longestFadeFrameMs"] = median(menuFrame);
 }
 BENCHMARK(BM_FreeplayAcceptToFirstPlayFrame)->Unit(benchmark::kMillisecond)->Iterations(kStartRuns);
 

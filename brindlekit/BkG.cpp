@@ -8,6 +8,7 @@
 #include "brindlekit/BkGame.h"
 #include "brindlekit/BkState.h"
 #include "brindlekit/system/BkAssets.h"
+#include "brindlekit/system/BkPreparedImages.h"
 #include "brindlekit/system/frontEnds/CameraFrontEnd.h"
 #include "brindlekit/system/frontEnds/SignalFrontEnd.h"
 #include "brindlekit/system/frontEnds/SoundFrontEnd.h"
@@ -87,6 +88,7 @@ void BkG::shutdown() {
   if (signals) signals->destroy();
   signals = nullptr;
   shutdownServices();
+  BkPreparedImages::shutdown();
 }
 
 void BkG::init(BkGame* newGame, int32_t newWidth, int32_t newHeight, double zoom) {

@@ -5,6 +5,7 @@
 #include "brindlekit/BkCamera.h"
 #include "brindlekit/BkG.h"
 #include "brindlekit/BkState.h"
+#include "brindlekit/system/BkPreparedImages.h"
 #include "brindlekit/system/frontEnds/BitmapFrontEnd.h"
 #include "brindlekit/system/frontEnds/CameraFrontEnd.h"
 #include "brindlekit/system/frontEnds/SignalFrontEnd.h"
@@ -183,6 +184,7 @@ void BkGame::resetGame() {
 }
 
 void BkGame::switchState() {
+  BkPreparedImages::onStateSwitch();
   if (BkG::cameras) BkG::cameras->reset();
   BkG::resetInputsOnStateSwitch();
   if (BkG::sound) BkG::sound->destroy(false);
@@ -233,6 +235,7 @@ void BkGame::updateElapsed() {
 void BkGame::updateInput() { BkG::updateInputs(); }
 
 void BkGame::draw() {
+  BkPreparedImages::update();
   if (!_state || !_state->visible || !_state->exists) return;
   BkG::signals->preDraw->dispatch();
   CameraFrontEnd* cameras = BkG::cameras.get();

@@ -382,6 +382,22 @@ void BitmapData::resize(int width, int height, uint32_t fillColor) {
   markDirty();
 }
 
+void BitmapData::adoptPixels(int width, int height, std::vector<uint32_t> pixels) {
+  if (width < 0 || height < 0 || int64_t(width) * int64_t(height) > kMaxPixels ||
+      pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
+    throw rt::Error("Invalid BitmapData size");
+  }
+  if (disposed_) return;
+  if (width != width_ || height != height_) texture_.reset();
+  width_ = width;
+  height_ = height;
+  pixels_ = std::move(pixels);
+  if (!transparent_) {
+    for (uint32_t& pixel : pixels_) pixel = stored(pixel);
+  }
+  markDirty();
+}
+
 void BitmapData::dispose() {
   pixels_.clear();
   pixels_.shrink_to_fit();

@@ -77,6 +77,11 @@ class BitmapData : public rt::Object {
   // stops allocating once it has held its largest. A new size drops the GPU
   // copy. Throws rt::Error like the constructor; a disposed bitmap stays empty.
   void resize(int width, int height, uint32_t fillColor = 0);
+  // Takes `pixels` (straight ARGB, width × height of them, row by row) as the
+  // bitmap's own, with that size, without copying them; an opaque bitmap
+  // makes their alpha full. A new size drops the GPU copy. Throws rt::Error
+  // like the constructor, or when the count does not match the size.
+  void adoptPixels(int width, int height, std::vector<uint32_t> pixels);
   // Frees the pixels (and the GPU copy); the bitmap then reads as empty.
   void dispose();
   void lock() { ++lockDepth_; }

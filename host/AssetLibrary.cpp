@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "host/AssetPath.h"
 #include "host/AssetReplacements.h"
@@ -56,18 +54,12 @@ const AssetEntry& AssetLibrary::require(const std::string& id, AssetType type) c
   return *entry;
 }
 
-std::vector<uint8_t> AssetLibrary::getBytes(const std::string& id) const {
-  require(id, AssetType::BINARY);
-  const std::string path = readablePath(id);
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    throw rt::Error("Cannot read asset \"" + id + "\" of library \"" + name() + "\": " +
-                    rt::File::unreadableReason(path));
-  }
-  std::vector<uint8_t> bytes(std::istreambuf_iterator<char>(in), (std::istreambuf_iterator<char>()));
-  if (!in && !in.eof()) throw rt::Error("Cannot read asset \"" + id + "\" of library \"" + name() + "\" (" + path + ")");
-  return bytes;
+AssetFile AssetLibrary::fileOf(const std::string& id, AssetType type) const {
+  require(id, type);
+  return AssetFile{readablePath(id), id, name()};
 }
+
+std::vector<uint8_t> AssetLibrary::getBytes(const std::string& id) const { return fileOf(id, AssetType::BINARY).read(); }
 
 std::string AssetLibrary::readablePath(const std::string& id) const {
   namespace fs = std::filesystem;
@@ -101,7 +93,8 @@ rt::Ref<Image> AssetLibrary::getImage(const std::string& id, bool useCache) {
     auto cached = images_.find(id);
     if (cached != images_.end()) return cached->second;
   }
-  auto image = Image::decodePng(getBytes(id), name() + ":" + id);
+  const AssetFile file = fileOf(id, AssetType::IMAGE);
+  auto image = Image::decodePng(file.read(), file.origin());
   if (useCache) images_[id] = image;
   return image;
 }

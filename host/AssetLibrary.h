@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "host/AssetFile.h"
 #include "host/AssetManifest.h"
 #include "host/AssetType.h"
 #include "runtime/Object.h"
@@ -45,6 +46,9 @@ class AssetLibrary : public rt::Object {
   // file, its path holds a NUL byte or a link takes it outside the library's
   // folder.
   std::vector<uint8_t> getBytes(const std::string& id) const;
+  // The checked file of an asset listed with a type that answers `type`, for
+  // reading on another thread; throws as getBytes does when it is not there.
+  AssetFile fileOf(const std::string& id, AssetType type) const;
   std::string getText(const std::string& id) const;
   // Images may be changed by whoever gets them, so without the cache every
   // call decodes a fresh copy; with it, the one cached copy is shared.

@@ -28,6 +28,11 @@ class Image : public rt::Object {
   // is damaged or claims a size beyond the limits above. Its chunks are
   // checked and trimmed first (PngChunks), so the cost stays bounded.
   static rt::Ref<Image> decodePng(const std::vector<uint8_t>& bytes, const std::string& origin);
+  // The same decode (and the same errors) straight into straight-alpha words
+  // 0xAARRGGBB, row by row, which is how bitmaps hold their pixels. Creates no
+  // object, so it may run on any thread.
+  static std::vector<uint32_t> decodePngArgb(const std::vector<uint8_t>& bytes, const std::string& origin,
+                                             int& width, int& height);
 
  private:
   int width_;

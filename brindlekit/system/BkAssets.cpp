@@ -10,6 +10,7 @@
 #include "brindlekit/addons/ui/BkUIImages.h"
 #include "brindlekit/graphics/BkGraphic.h"
 #include "brindlekit/graphics/atlas/BkAtlasFrames.h"
+#include "brindlekit/system/BkPreparedImages.h"
 #include "brindlekit/ui/BkButtonGraphic.h"
 #include "display/BitmapData.h"
 #include "display/Graphics.h"
@@ -62,11 +63,13 @@ bool insidePolygon(const std::vector<LogoPoint>& points, double px, double py) {
   return inside;
 }
 
-// The image asset of that id from the asset libraries, read past their own
-// cache; null when no library has it or it cannot be decoded, with the reason
+// The image asset of that id from the asset libraries (prepared ahead or read
+// now), past their own cache; null when no library has it or it cannot be decoded, with the reason
 // in `problem`.
 rt::Ref<display::BitmapData> loadFromAssetLibraries(const std::string& id, std::string& problem) {
   try {
+    // Read and decoded ahead: the same picture, or the same error.
+    if (rt::Ref<display::BitmapData> ready = BkPreparedImages::take(id)) return ready;
     if (!host::Assets::exists(id, host::AssetType::IMAGE)) {
       problem = "no image asset has this id";
       return nullptr;

@@ -14,6 +14,7 @@
 #include "display/PixelOps.h"
 #include "display/QuadWalk.h"
 #include "display/ShaderFillState.h"
+#include "display/TextureUploads.h"
 #include "display/gl/GLHeaders.h"
 #include "display/gl/GLTexture.h"
 #include "display/gl/QuadSplit.h"
@@ -277,6 +278,7 @@ void GLRenderer::render(const DisplayObject& root, int width, int height, uint32
   flush();
   clearFrameIfOwed();  // nothing was drawn
   batchOpen_ = false;
+  uploadOneAhead();
   if (syncedStream_) fenceLeftBuffers();
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_STENCIL_TEST);
@@ -326,6 +328,11 @@ GLProgram* GLRenderer::programFor(Shader& shader) {
   program = fresh.get();
   shader.setProgramHandle(std::move(fresh));
   return program->failed ? nullptr : program;
+}
+
+void GLRenderer::uploadOneAhead() {
+  rt::Ref<BitmapData> next = TextureUploads::takeNext();
+  if (next && !next->disposed() && next->width() > 0 && next->height() > 0) textureFor(*next);
 }
 
 GLTexture* GLRenderer::textureFor(const BitmapData& constBitmap) {

@@ -141,6 +141,8 @@ class GLRenderer {
   void fillPath(const Paint& paint, const Matrix& m);
   GLProgram* programFor(Shader& shader);
   GLTexture* textureFor(const BitmapData& bitmap);
+  // Uploads the oldest bitmap of TextureUploads, once the frame is drawn.
+  void uploadOneAhead();
   // Opens `batch` (or keeps it open) with room for `vertices` more vertices:
   // every vertex a command writes is reserved before its first one.
   void begin(const Batch& batch, std::size_t vertices);

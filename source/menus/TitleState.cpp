@@ -15,6 +15,7 @@
 #include "brindlekit/input/keyboard/BkKeyboard.h"
 #include "brindlekit/input/mouse/BkMouse.h"
 #include "brindlekit/math/BkRandom.h"
+#include "brindlekit/system/BkPreparedImages.h"
 #include "brindlekit/system/BkSound.h"
 #include "brindlekit/system/frontEnds/SoundFrontEnd.h"
 #include "brindlekit/util/BkSave.h"
@@ -92,6 +93,19 @@ void traceLoadedAssets() {
   RT_TRACE("Loaded " + std::to_string(count) + " assets (DEFAULT)");
 }
 
+// The title's art, by image key.
+constexpr const char* kPelloDance = "pelloDanceTitle";
+constexpr const char* kLogo = "logoBumpin";
+constexpr const char* kPressEnter = "titleEnter";
+constexpr const char* kCrew = "TheCrew";
+
+// Read while the screen waits for its first second.
+void prepareTitleArt() {
+  std::vector<std::string> ids;
+  for (const char* key : {kPelloDance, kLogo, kPressEnter, kCrew}) ids.push_back(Paths::image(key));
+  brindlekit::BkPreparedImages::prepare(ids);
+}
+
 rt::Ref<BkSprite> atlasSprite(double x, double y, const std::string& atlas) {
   auto sprite = rt::make<BkSprite>(x, y);
   if (auto frames = Paths::getSparrowAtlas(atlas)) sprite->set_frames(frames);
@@ -135,6 +149,7 @@ void TitleState::create() {
   Highscore::load();
   loadWeekUnlocks();
 
+  prepareTitleArt();
   rt::Ref<TitleState> self(this);
   rt::make<brindlekit::BkTimer>()->start(1, [self](brindlekit::BkTimer*) { self->startIntro(); });
 }
@@ -212,19 +227,19 @@ void TitleState::startIntro() {
   background->makeGraphic(BkG::width, BkG::height, 0xFF000000u);
   add(background);
 
-  pelloDance = atlasSprite(width * 0.6, 180, "pelloDanceTitle");
+  pelloDance = atlasSprite(width * 0.6, 180, kPelloDance);
   pelloDance->animation->addByPrefix("idle", "pelloDanceTitle", 24);
   pelloDance->animation->play(std::string_view("idle"));
   add(pelloDance);
 
-  logoBl = atlasSprite(-10, -20, "logoBumpin");
+  logoBl = atlasSprite(-10, -20, kLogo);
   logoBl->scale->set(0.8, 0.8);
   logoBl->animation->addByPrefix("bump", "logo bumpin", 24);
   logoBl->animation->play(std::string_view("bump"));
   logoBl->updateHitbox();
   add(logoBl);
 
-  titleText = atlasSprite(100, height * 0.8, "titleEnter");
+  titleText = atlasSprite(100, height * 0.8, kPressEnter);
   titleText->animation->addByPrefix("idle", "Press Enter to Begin", 24);
   titleText->animation->addByPrefix("press", "ENTER PRESSED", 24);
   titleText->animation->play(std::string_view("idle"));
@@ -239,7 +254,7 @@ void TitleState::startIntro() {
   credGroup->add(blackScreen);
 
   theCrew = rt::make<BkSprite>();
-  theCrew->loadGraphic(Paths::image("TheCrew"));
+  theCrew->loadGraphic(Paths::image(kCrew));
   theCrew->set_visible(false);
   theCrew->setGraphicSize(static_cast<int32_t>(theCrew->width * 0.6));
   theCrew->updateHitbox();

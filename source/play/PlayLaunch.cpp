@@ -1,5 +1,6 @@
 #include "source/play/PlayLaunch.h"
 
+#include "brindlekit/system/BkPreparedImages.h"
 #include "runtime/Trace.h"
 #include "source/play/PlayState.h"
 #include "source/shell/LoadingState.h"
@@ -27,6 +28,9 @@ void PlayLaunch::switchToPlay(bool stopMusic) {
     return;
   }
   LoadingState::loadAndSwitchState(playScreen(), stopMusic, current.storyWeek);
+  // The pictures are read while this screen fades out (the level, which
+  // picks their libraries, is set by now).
+  if (PlayState::SONG) brindlekit::BkPreparedImages::prepare(PlayState::artOf(*PlayState::SONG));
 }
 
 }  // namespace beatwick

@@ -31,25 +31,46 @@ rt::Ref<brindlekit::BkSprite> addProp(PlayState& play, const Prop& prop, const P
   return sprite;
 }
 
+constexpr const char* kBrellingLibrary = "pello";
+constexpr Prop kBrellingBack[] = {{"stage/sky", -600, -200, 0, 0.9}, {"stage/back", -600, -200, 0, 0.9}};
+constexpr const char* kBrellingDancer = "stage/varno";
+constexpr Prop kBrellingFront[] = {{"stage/middle", -650, -50, 1.1, 0.9}, {"stage/front_bushes", -400, 800, 1.2, 1.3}};
+constexpr Prop kDefaultProps[] = {
+    {"stageback", -600, -200, 0, 0.9}, {"stagefront", -650, 600, 1.1, 0.9}, {"stagecurtains", -500, -300, 0.9, 1.3}};
+
+bool isBrelling(const std::optional<std::string>& stage) { return stage && *stage == "brelling"; }
+
 }  // namespace
 
 void PlayStage::build(PlayState& play, const std::optional<std::string>& stage) {
-  if (stage && *stage == "brelling") {
+  if (isBrelling(stage)) {
     buildBrelling(play);
   } else {
     buildDefault(play);
   }
 }
 
+std::vector<std::string> PlayStage::imagesOf(const std::optional<std::string>& stage) {
+  std::vector<std::string> ids;
+  if (!isBrelling(stage)) {
+    for (const Prop& prop : kDefaultProps) ids.push_back(Paths::image(prop.key));
+    return ids;
+  }
+  const Paths::Library library = std::string(kBrellingLibrary);
+  for (const Prop& prop : kBrellingBack) ids.push_back(Paths::image(prop.key, library));
+  ids.push_back(Paths::image(kBrellingDancer, library));
+  for (const Prop& prop : kBrellingFront) ids.push_back(Paths::image(prop.key, library));
+  return ids;
+}
+
 void PlayStage::buildBrelling(PlayState& play) {
   play.defaultCamZoom = 0.78;
   PlayState::curStage = "brelling";
-  const Paths::Library library = std::string("pello");
-  addProp(play, {"stage/sky", -600, -200, 0, 0.9}, library);
-  addProp(play, {"stage/back", -600, -200, 0, 0.9}, library);
+  const Paths::Library library = std::string(kBrellingLibrary);
+  for (const Prop& prop : kBrellingBack) addProp(play, prop, library);
 
   auto varno = rt::make<brindlekit::BkSprite>(862, 194);
-  varno->set_frames(Paths::getSparrowAtlas("stage/varno", library));
+  varno->set_frames(Paths::getSparrowAtlas(kBrellingDancer, library));
   varno->animation->addByPrefix("peak", "varno", 24, true, false);
   varno->animation->play("peak", true);
   varno->set_antialiasing(true);
@@ -57,16 +78,13 @@ void PlayStage::buildBrelling(PlayState& play) {
   play.varno = varno;
   play.add(varno);
 
-  addProp(play, {"stage/middle", -650, -50, 1.1, 0.9}, library);
-  addProp(play, {"stage/front_bushes", -400, 800, 1.2, 1.3}, library);
+  for (const Prop& prop : kBrellingFront) addProp(play, prop, library);
 }
 
 void PlayStage::buildDefault(PlayState& play) {
   play.defaultCamZoom = 0.9;
   PlayState::curStage = "stage";
-  addProp(play, {"stageback", -600, -200, 0, 0.9}, std::nullopt);
-  addProp(play, {"stagefront", -650, 600, 1.1, 0.9}, std::nullopt);
-  addProp(play, {"stagecurtains", -500, -300, 0.9, 1.3}, std::nullopt);
+  for (const Prop& prop : kDefaultProps) addProp(play, prop, std::nullopt);
 }
 
 }  // namespace beatwick

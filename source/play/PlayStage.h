@@ -4,6 +4,7 @@
 // before the characters, so they are drawn behind them.
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace beatwick {
 
@@ -14,6 +15,8 @@ class PlayStage {
   PlayStage() = delete;
 
   static void build(PlayState& play, const std::optional<std::string>& stage);
+  // The image asset ids of the props `build` adds for that stage.
+  static std::vector<std::string> imagesOf(const std::optional<std::string>& stage);
 
  private:
   static void buildBrelling(PlayState& play);

@@ -250,14 +250,19 @@ void PlayState::chooseDialogue(const std::string& folder) {
   }
 }
 
-void PlayState::createCharacters(rt::Ref<brindlekit::BkPoint> camPos) {
+std::array<std::string, 3> PlayState::characterIdsOf(const Song& song) {
   static const std::vector<std::string> kThirdIds = {"baby-lunko", "duv-car", "duv-christmas", "duv-pixel"};
-  const std::string version = SONG->duvVersion.value_or("duv");
+  const std::string version = song.duvVersion.value_or("duv");
   const bool known = std::find(kThirdIds.begin(), kThirdIds.end(), version) != kThirdIds.end();
-  duv = rt::make<Character>(400, 130, known ? version : std::string("duv"));
+  return {known ? version : std::string("duv"), song.player2.value_or("tolp"), song.player1.value_or("zov")};
+}
+
+void PlayState::createCharacters(rt::Ref<brindlekit::BkPoint> camPos) {
+  const std::array<std::string, 3> ids = characterIdsOf(*SONG);
+  duv = rt::make<Character>(400, 130, ids[0]);
   duv->scrollFactor->set(0.95, 0.95);
 
-  const std::string opponent = SONG->player2.value_or("tolp");
+  const std::string& opponent = ids[1];
   tolp = rt::make<Character>(100, 100, opponent);
   {
     auto mid = tolp->getGraphicMidpoint();
@@ -299,7 +304,7 @@ void PlayState::createCharacters(rt::Ref<brindlekit::BkPoint> camPos) {
     tolp->set_y(tolp->y + 140);
   }
 
-  zovrel = rt::make<Zovrel>(770, 450, SONG->player1.value_or("zov"));
+  zovrel = rt::make<Zovrel>(770, 450, ids[2]);
   add(duv);
   add(tolp);
   add(zovrel);

@@ -232,6 +232,13 @@ class PlayState : public MusicBeatState {
 
   // The song folder of the chart's name, with the two folders named apart.
   static std::string songFolderName(const std::string& song);
+  // The roster ids of the chart's three characters: the third (on the
+  // speakers), the opponent and the player.
+  static std::array<std::string, 3> characterIdsOf(const Song& song);
+  // The pictures a play of `song` shows from its first frame on (stage,
+  // characters, receptors and notes, health bar and icons, rating pop-ups)
+  // and its count-in's pictures, as image asset ids.
+  static std::vector<std::string> artOf(const Song& song);
   // The counts the letter rank and the score line are built from.
   static JudgementCounts judgementCounts();
   // A replay play-back takes the replay's bot play, scroll speed and scroll

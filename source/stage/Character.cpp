@@ -53,6 +53,12 @@ void Character::applyRow(const CharacterRow& row) {
   runClosingSteps(row);
 }
 
+std::optional<std::string> Character::atlasImageOf(const std::string& id) {
+  const CharacterRow* row = CharacterRoster::find(id);
+  if (!row) return std::nullopt;
+  return Paths::image(row->atlasKey, row->library);
+}
+
 bool Character::loadAtlas(const CharacterRow& row) {
   rt::Ref<brindlekit::BkAtlasFrames> atlas;
   try {

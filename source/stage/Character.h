@@ -30,6 +30,9 @@ class Character : public brindlekit::BkSprite {
   // Makes the fields and methods reachable by name (scripts address characters
   // that way). Reading `animOffsets` by name gives a copy as a map of [x, y].
   static void registerClass();
+  // The image asset id of the atlas a character of that roster id is cut
+  // from; nothing for an id without a row.
+  static std::optional<std::string> atlasImageOf(const std::string& id);
 
   void construct() override;
   void update(double elapsed) override;

@@ -384,3 +384,26 @@ TEST(BitmapDataTest, NormalDrawingsShortcutsGiveWhatTheFullCompositeGives) {
 }
 
 }  // namespace
+
+TEST(BitmapDataTest, AdoptedPixelsAreTheBitmapsOwnAtTheirSize) {
+  const std::vector<uint32_t> words = {0x00000000u, 0x80FF0000u, 0xFF00FF00u, 0x120000FFu, 0xFFFFFFFFu, 0x7F102030u};
+  for (const bool transparent : {true, false}) {
+    SCOPED_TRACE(transparent ? "transparent" : "opaque");
+    auto bitmap = rt::make<BitmapData>(1, 1, transparent, 0xFF000000u);
+    const uint64_t before = bitmap->version();
+    bitmap->adoptPixels(3, 2, words);
+    EXPECT_EQ(bitmap->width(), 3);
+    EXPECT_EQ(bitmap->height(), 2);
+    EXPECT_GT(bitmap->version(), before);
+    for (int i = 0; i < 6; ++i) {
+      // Through the same rule as setPixel32: an opaque bitmap keeps full alpha.
+      auto expected = rt::make<BitmapData>(1, 1, transparent, 0u);
+      expected->setPixel32(0, 0, words[i]);
+      EXPECT_EQ(bitmap->getPixel32(i % 3, i / 3), expected->getPixel32(0, 0)) << i;
+    }
+  }
+  auto bitmap = rt::make<BitmapData>(2, 2);
+  EXPECT_THROW(bitmap->adoptPixels(2, 3, std::vector<uint32_t>(4)), rt::Error);
+  EXPECT_THROW(bitmap->adoptPixels(-1, -4, std::vector<uint32_t>(4)), rt::Error);
+  EXPECT_EQ(bitmap->width(), 2);  // a refused size changes nothing
+}

@@ -12,6 +12,7 @@
 #include "display/Shape.h"
 #include "display/Sprite.h"
 #include "display/Stage.h"
+#include "display/TextureUploads.h"
 #include "display/gl/GLRenderer.h"
 #include "display/shader/GraphicsShader.h"
 #include "display/text/Font.h"
@@ -656,6 +657,40 @@ TEST_F(GLRendererTest, ChangingABitmapReuploadsItForTheNextFrame) {
   EXPECT_EQ(at(renderGL(*stage), 1, 1), 0xFF0000u);
   pixels->fillRect(pixels->rect(), 0xFF0000FF);
   EXPECT_EQ(at(renderGL(*stage), 1, 1), 0x0000FFu);
+}
+
+TEST_F(GLRendererTest, BitmapsWaitingForUploadGoUpOneAFrameAndDrawAsIfUploadedWhenDrawn) {
+  display::TextureUploads::clear();
+  auto first = quadrants();
+  auto second = rt::make<BitmapData>(4, 4, true, 0x8000FF00);
+  display::TextureUploads::add(first);
+  display::TextureUploads::add(second);
+  display::TextureUploads::add(first);  // once is enough
+  auto empty = rt::make<Stage>(kSize, kSize);
+  renderGL(*empty);
+  ASSERT_TRUE(first->texture());
+  EXPECT_EQ(first->texture()->uploadedVersion, first->version());
+  EXPECT_FALSE(second->texture());
+  EXPECT_EQ(display::TextureUploads::size(), 1u);
+  renderGL(*empty);
+  ASSERT_TRUE(second->texture());
+  EXPECT_EQ(second->texture()->uploadedVersion, second->version());
+  EXPECT_EQ(display::TextureUploads::size(), 0u);
+
+  // Drawn later, the texture made ahead is used as it is and gives the
+  // picture of a bitmap uploaded when first drawn.
+  auto drawn = [&](const rt::Ref<BitmapData>& bitmap) {
+    auto stage = rt::make<Stage>(kSize, kSize);
+    auto shown = rt::make<display::Bitmap>(bitmap);
+    shown->setScaleX(3);
+    shown->setScaleY(3);
+    stage->addChild(shown);
+    return renderGL(*stage);
+  };
+  const display::TextureHandle* madeAhead = first->texture();
+  const std::vector<uint32_t> ahead = drawn(first);
+  EXPECT_EQ(first->texture(), madeAhead);
+  EXPECT_EQ(ahead, drawn(quadrants()));
 }
 
 }  // namespace

@@ -1,0 +1,56 @@
+#pragma once
+// Pictures made ready before a screen asks for them. A screen that knows what
+// the next one (or its own next step) will show names those image assets;
+// they are read and decoded on threads of their own (host::ImagePreparer),
+// turned into bitmaps on the main thread once a frame, and in tile mode
+// handed to the renderer to upload one a frame (display::TextureUploads).
+// When the asset is then loaded (BkAssets::getBitmapData), the prepared
+// bitmap is taken instead of reading the file again: the same pixels, and a
+// broken or unreadable file gives the same reported problem.
+//
+// A prepared picture is taken once. One nobody took is let go at the second
+// state switch after it was asked for: the screen that asked and the screen it
+// opens both have their chance. Any change of the asset libraries drops all.
+// Main thread only.
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "runtime/Object.h"
+
+namespace display {
+class BitmapData;
+}  // namespace display
+
+namespace brindlekit {
+
+class BkPreparedImages {
+ public:
+  BkPreparedImages() = delete;
+
+  // Threads the decodes run on.
+  static constexpr int THREADS = 2;
+
+  // Starts preparing the image assets of these ids ("library:path"). Ids
+  // already prepared, and ids no library lists as an image, are left alone;
+  // nothing is prepared while BkAssets::bitmapLoader replaces the libraries.
+  static void prepare(const std::vector<std::string>& ids);
+  // Once a frame (the game object's draw): finished decodes become bitmaps.
+  static void update();
+  // The bitmap prepared for `id`, taken out (a later load reads the file
+  // again); a decode still running is waited for. Null when `id` was not
+  // prepared. Throws rt::Error with the message loading would give when the
+  // file could not be read or decoded.
+  static rt::Ref<display::BitmapData> take(const std::string& id);
+  // Ids prepared and not yet taken or let go.
+  static bool isPrepared(const std::string& id);
+  static std::size_t count();
+  // A state switch: what was asked for before the last one goes.
+  static void onStateSwitch();
+  // Lets everything go; the threads stay for later preparations.
+  static void clear();
+  // Lets everything go and stops the threads (BkG::shutdown).
+  static void shutdown();
+};
+
+}  // namespace brindlekit

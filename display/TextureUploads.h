@@ -1,0 +1,28 @@
+#pragma once
+// Bitmaps whose GPU copy is wanted before the frame that first draws them. The
+// GL renderer uploads the oldest one after each frame it renders, so the
+// pictures a coming screen needs go up one a frame while the screen before it
+// still shows, instead of all in the coming screen's first frame. Main thread
+// only. Without a GL renderer nothing takes them; whoever added a bitmap
+// removes it when it lets the bitmap go.
+#include <cstddef>
+
+#include "runtime/Object.h"
+
+namespace display {
+
+class BitmapData;
+
+class TextureUploads {
+ public:
+  TextureUploads() = delete;
+
+  static void add(const rt::Ref<BitmapData>& bitmap);
+  static void remove(const BitmapData* bitmap);
+  // The oldest bitmap waiting, taken out; null when none is.
+  static rt::Ref<BitmapData> takeNext();
+  static std::size_t size();
+  static void clear();
+};
+
+}  // namespace display

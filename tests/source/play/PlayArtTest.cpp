@@ -1,0 +1,118 @@
+// The pictures the menus prepare for a play are the ones the play shows: each
+// one is in the pack, and the play's set-up and count-in take every one of
+// them, on each stage, with the characters of different rows and with the
+// pixel notes. A prepared picture that is broken reports what a loaded one
+// reports.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "brindlekit/BkG.h"
+#include "brindlekit/system/BkAssets.h"
+#include "brindlekit/system/BkPreparedImages.h"
+#include "host/Assets.h"
+#include "runtime/TraceFunction.h"
+#include "tests/source/PackCopy.h"
+#include "tests/source/play/PlayTestSupport.h"
+
+namespace beatwick::test {
+namespace {
+
+class PlayArtTest : public PlayTest {
+ protected:
+  void SetUp() override {
+    PlayTest::SetUp();
+    registerPack(false);
+    rt::setTraceFunction([this](std::string_view, int, std::string_view message) { traces.emplace_back(message); });
+  }
+  void TearDown() override {
+    rt::setTraceFunction(nullptr);
+    PlayTest::TearDown();
+  }
+  void leavePlay() {
+    play->destroy();
+    play = nullptr;
+    game->_state = rt::make<brindlekit::BkState>();
+    game->_requestedState = game->_state;
+    brindlekit::BkPreparedImages::clear();
+  }
+  std::vector<std::string> problems() const {
+    std::vector<std::string> lines;
+    for (const std::string& line : traces) {
+      if (line.find("Asset problem") != std::string::npos) lines.push_back(line);
+    }
+    return lines;
+  }
+
+  std::vector<std::string> traces;
+};
+
+TEST_F(PlayArtTest, EveryPreparedPictureIsOneThePlayShows) {
+  struct Case {
+    const char* name;
+    std::optional<std::string> stage, opponent, player, third, noteStyle;
+  };
+  const Case cases[] = {
+      {"the hall with the default singers", std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt},
+      {"brelling", std::string("brelling"), std::string("pello"), std::nullopt, std::nullopt, std::nullopt},
+      {"pixel notes and singers", std::string("school"), std::string("ostrel"), std::string("zov-pixel"),
+       std::string("duv-pixel"), std::string("pixel")},
+      {"a packer-text atlas", std::nullopt, std::string("pallix"), std::string("zov-car"), std::string("duv-car"),
+       std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto song = makeChart("Wobbet", 150, {{{3000, 0}, {3200, 5}}});
+    song->stage = c.stage;
+    song->player2 = c.opponent;
+    song->player1 = c.player;
+    song->duvVersion = c.third;
+    song->noteStyle = c.noteStyle;
+    const std::vector<std::string> art = PlayState::artOf(*song);
+    for (const std::string& id : art) EXPECT_TRUE(host::Assets::exists(id, host::AssetType::IMAGE)) << id;
+    brindlekit::BkPreparedImages::prepare(art);
+    EXPECT_EQ(brindlekit::BkPreparedImages::count(), std::set<std::string>(art.begin(), art.end()).size());
+    traces.clear();
+    start(song);
+    runTo(0);  // through the count-in, which shows its three pictures
+    EXPECT_EQ(brindlekit::BkPreparedImages::count(), 0u);
+    for (const std::string& id : art) EXPECT_FALSE(brindlekit::BkPreparedImages::isPrepared(id)) << id;
+    EXPECT_EQ(problems(), std::vector<std::string>());
+    leavePlay();
+  }
+}
+
+TEST_F(PlayArtTest, ABrokenPicturePreparedAheadIsReportedOnceAsWhenLoaded) {
+  ScratchDir copies;
+  const std::string file = "assets/images/healthBar.png";
+  const std::string id = "assets/images/healthBar.png";
+  std::vector<std::vector<std::string>> reports;
+  for (const bool ahead : {false, true}) {
+    PackCopy pack(copies.path() / (ahead ? "ahead" : "loaded"), packFolder());
+    pack.damage(file, "\x89PNG\r\n\x1a\n not a picture");
+    host::Assets::reset();
+    brindlekit::BkAssets::clearProblemReports();
+    ASSERT_EQ(pack.registerLibraries({"default", "shared", "wobbet", "week1", "pello"}), "");
+    auto song = makeChart("Wobbet", 150, {{{3000, 0}}});
+    if (ahead) {
+      brindlekit::BkPreparedImages::prepare(PlayState::artOf(*song));
+      ASSERT_TRUE(brindlekit::BkPreparedImages::isPrepared(id));
+    }
+    traces.clear();
+    start(song);
+    steps(240);
+    ASSERT_NE(play->healthBar, nullptr);
+    EXPECT_GT(play->healthBar->width, 0);
+    reports.push_back(problems());
+    leavePlay();
+  }
+  ASSERT_EQ(reports[0].size(), 1u);
+  EXPECT_NE(reports[0][0].find(id), std::string::npos) << reports[0][0];
+  EXPECT_EQ(reports[1], reports[0]);
+}
+
+}  // namespace
+}  // namespace beatwick::test
