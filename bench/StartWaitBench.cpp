@@ -7,7 +7,9 @@
 //   `totalMs` takes in the menu's own out-transition; `afterTransitionMs` is
 //   the frame that sets the play up and draws it, the wait past that fade;
 //   `longestFadeFrameMs` the longest frame of the menu between the two (work
-//   done ahead shows there).
+//   done ahead shows there). The song is then restarted as the pause menu
+//   restarts it: `restartFrameMs` is the frame that sets the new play up and
+//   draws it.
 // - BM_TitleStartToArt: the title screen's start (its first entry of a run,
 //   with a renderer as fresh as a new run's) to the first frame that draws
 //   its art. `totalMs` takes in the screen's own
@@ -245,7 +247,7 @@ void BM_FreeplayAcceptToFirstPlayFrame(benchmark::State& state) {
   if (!benchReady(state)) return;
   ScreenWorld world;
   world.afterTitle();
-  std::vector<double> totalWall, totalCpu, lastWall, lastCpu, menuFrame;
+  std::vector<double> totalWall, totalCpu, lastWall, lastCpu, menuFrame, restartWall, restartCpu;
   for (auto _ : state) {
     auto menu = rt::make<beatwick::FreeplayState>();
     world.switchTo(menu);
@@ -274,6 +276,23 @@ void BM_FreeplayAcceptToFirstPlayFrame(benchmark::State& state) {
     lastWall.push_back((end - frameStart).wall);
     lastCpu.push_back((end - frameStart).cpu);
     menuFrame.push_back(longestMenuFrame);
+    // The song restarted as the pause menu restarts it, out-transition and all.
+    world.runFor(300);
+    beatwick::PlayState* first = beatwick::PlayState::instance;
+    const Span restart = Span::now();
+    brindlekit::BkG::resetState();
+    Span restartFrame = restart;
+    const bool restarted = world.framesUntil([&] {
+      if (beatwick::PlayState::instance != first && world.current() == beatwick::PlayState::instance) return true;
+      restartFrame = Span::now();
+      return false;
+    });
+    if (!restarted) {
+      state.SkipWithError("the song did not restart");
+      return;
+    }
+    restartWall.push_back((Span::now() - restartFrame).wall);
+    restartCpu.push_back((Span::now() - restartFrame).cpu);
     state.PauseTiming();
     menu = nullptr;
     world.leave();
@@ -284,6 +303,8 @@ void BM_FreeplayAcceptToFirstPlayFrame(benchmark::State& state) {
   state.counters["afterTransitionMs"] = median(lastWall);
   state.counters["afterTransitionCpuMs"] = median(lastCpu);
   state.counters["longestFadeFrameMs"] = median(menuFrame);
+  state.counters["restartFrameMs"] = median(restartWall);
+  state.counters["restartFrameCpuMs"] = median(restartCpu);
 }
 BENCHMARK(BM_FreeplayAcceptToFirstPlayFrame)->Unit(benchmark::kMillisecond)->Iterations(kStartRuns);
 

@@ -184,7 +184,7 @@ void BkGame::resetGame() {
 }
 
 void BkGame::switchState() {
-  BkPreparedImages::onStateSwitch();
+  BkPreparedImages::onStateSwitch(_requestedState ? _requestedState->imagesShownFirst() : std::vector<std::string>());
   if (BkG::cameras) BkG::cameras->reset();
   BkG::resetInputsOnStateSwitch();
   if (BkG::sound) BkG::sound->destroy(false);
@@ -195,6 +195,7 @@ void BkGame::switchState() {
   if (_gameJustStarted) BkG::signals->preGameStart->dispatch();
   BkG::signals->preStateCreate->dispatch(rt::Dynamic(_state));
   _state->create();
+  BkPreparedImages::onStateCreated();
   if (_gameJustStarted) gameStart();
   BkG::signals->postStateSwitch->dispatch();
 }

@@ -5,6 +5,8 @@
 // chain. Opening and closing are requests applied at the state's next
 // tryUpdate, never in the middle of an update.
 #include <cstdint>
+#include <string>
+#include <vector>
 #include <functional>
 #include <memory>
 
@@ -33,6 +35,11 @@ class BkState : public BkTypedGroup<BkBasic> {
   virtual void closeSubState();
   // Asked before a switch away from this state is recorded; false refuses it.
   virtual bool switchTo(const rt::Ref<BkState>& nextState);
+  // The image assets this state shows from its create on. Those the graphic
+  // cache holds when the game switches to this state are kept through the
+  // switch (the cache would let go of them just before the create), and the
+  // others are decoded side by side while the create runs. None by default.
+  virtual std::vector<std::string> imagesShownFirst() const { return {}; }
   virtual void onResize(int32_t width, int32_t height);
   virtual uint32_t get_bgColor() const;
   virtual uint32_t set_bgColor(uint32_t color);

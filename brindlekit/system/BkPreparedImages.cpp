@@ -3,9 +3,12 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "brindlekit/BkG.h"
+#include "brindlekit/graphics/BkGraphic.h"
 #include "brindlekit/system/BkAssets.h"
+#include "brindlekit/system/frontEnds/BitmapFrontEnd.h"
 #include "display/BitmapData.h"
 #include "display/TextureUploads.h"
 #include "host/Assets.h"
@@ -26,6 +29,7 @@ struct Entry {
 struct Prepared {
   std::unique_ptr<host::ImagePreparer> decoder;
   std::map<std::string, Entry> entries;
+  std::vector<rt::Ref<BkGraphic>> kept;  // persistent only until the coming state is created
   int changeToken = 0;
 };
 
@@ -95,10 +99,25 @@ rt::Ref<display::BitmapData> BkPreparedImages::take(const std::string& id) {
 
 bool BkPreparedImages::isPrepared(const std::string& id) { return prepared().entries.count(id) != 0; }
 
+bool BkPreparedImages::isReady(const std::string& id) {
+  auto found = prepared().entries.find(id);
+  return found != prepared().entries.end() && (found->second.bitmap || found->second.failure);
+}
+
 std::size_t BkPreparedImages::count() { return prepared().entries.size(); }
 
-void BkPreparedImages::onStateSwitch() {
+void BkPreparedImages::onStateSwitch(const std::vector<std::string>& shownFirst) {
   Prepared& state = prepared();
+  std::vector<std::string> notCached;
+  for (const std::string& id : shownFirst) {
+    rt::Ref<BkGraphic> graphic = BkG::bitmap ? BkG::bitmap->get(id) : nullptr;
+    if (!graphic) {
+      notCached.push_back(id);
+    } else if (!graphic->persist) {
+      graphic->persist = true;
+      state.kept.push_back(graphic);
+    }
+  }
   for (auto it = state.entries.begin(); it != state.entries.end();) {
     if (++it->second.switchesSeen < 2) {
       ++it;
@@ -108,10 +127,19 @@ void BkPreparedImages::onStateSwitch() {
     if (state.decoder) state.decoder->drop(it->first);
     it = state.entries.erase(it);
   }
+  // Decoded on the threads while the coming state's create runs.
+  if (!notCached.empty()) prepare(notCached);
+}
+
+void BkPreparedImages::onStateCreated() {
+  Prepared& state = prepared();
+  for (const rt::Ref<BkGraphic>& graphic : state.kept) graphic->persist = false;
+  state.kept.clear();
 }
 
 void BkPreparedImages::clear() {
   Prepared& state = prepared();
+  onStateCreated();
   for (auto& [id, entry] : state.entries) letGo(entry);
   state.entries.clear();
   if (state.decoder) state.decoder->clear();

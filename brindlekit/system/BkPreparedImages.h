@@ -8,6 +8,10 @@
 // bitmap is taken instead of reading the file again: the same pixels, and a
 // broken or unreadable file gives the same reported problem.
 //
+// Graphics a screen will show again (a song restarted, the next song of a
+// week on the same stage) are kept in the graphic cache through the switch
+// instead, so they are neither read nor uploaded again.
+//
 // A prepared picture is taken once. One nobody took is let go at the second
 // state switch after it was asked for: the screen that asked and the screen it
 // opens both have their chance. Any change of the asset libraries drops all.
@@ -44,9 +48,17 @@ class BkPreparedImages {
   static rt::Ref<display::BitmapData> take(const std::string& id);
   // Ids prepared and not yet taken or let go.
   static bool isPrepared(const std::string& id);
+  // Prepared, and made a bitmap (or found broken) by an update.
+  static bool isReady(const std::string& id);
   static std::size_t count();
-  // A state switch: what was asked for before the last one goes.
-  static void onStateSwitch();
+  // A state switch, before the old state goes: what was asked for before the
+  // last switch goes, and the pictures the coming state shows first
+  // (BkState::imagesShownFirst) are kept in the graphic cache through the
+  // switch when it holds them, else prepared.
+  static void onStateSwitch(const std::vector<std::string>& shownFirst = {});
+  // After the coming state's create: the kept graphics are left to the cache's
+  // own rules again (in use, they stay; unused, the next switch lets them go).
+  static void onStateCreated();
   // Lets everything go; the threads stay for later preparations.
   static void clear();
   // Lets everything go and stops the threads (BkG::shutdown).

@@ -239,6 +239,8 @@ class PlayState : public MusicBeatState {
   // characters, receptors and notes, health bar and icons, rating pop-ups)
   // and its count-in's pictures, as image asset ids.
   static std::vector<std::string> artOf(const Song& song);
+  // The art of the chart to play (SONG): kept or prepared as the game switches here.
+  std::vector<std::string> imagesShownFirst() const override;
   // The counts the letter rank and the score line are built from.
   static JudgementCounts judgementCounts();
   // A replay play-back takes the replay's bot play, scroll speed and scroll

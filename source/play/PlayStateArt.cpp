@@ -27,4 +27,8 @@ std::vector<std::string> PlayState::artOf(const Song& song) {
   return ids;
 }
 
+std::vector<std::string> PlayState::imagesShownFirst() const {
+  return SONG ? artOf(*SONG) : std::vector<std::string>();
+}
+
 }  // namespace beatwick

@@ -41,7 +41,7 @@ std::vector<uint8_t> patternPng(int width, int height, png_uint_32 format) {
   return out;
 }
 
-const char kManifest[] = R"({
+const char kPreparerManifest[] = R"({
   "name": "shared",
   "rootPath": "../",
   "assets": [
@@ -62,7 +62,7 @@ class ImagePreparerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     host::Assets::reset();
-    dir.write("manifest/shared.json", kManifest);
+    dir.write("manifest/shared.json", kPreparerManifest);
     dir.writeBytes("rgba.png", patternPng(37, 23, PNG_FORMAT_RGBA));
     dir.writeBytes("rgb.png", patternPng(16, 9, PNG_FORMAT_RGB));
     dir.writeBytes("gray.png", patternPng(5, 31, PNG_FORMAT_GRAY));

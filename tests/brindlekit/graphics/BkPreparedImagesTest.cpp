@@ -41,7 +41,7 @@ std::vector<uint8_t> gradientPng(int width, int height) {
   return out;
 }
 
-const char kManifest[] = R"({
+const char kPreparedManifest[] = R"({
   "name": "shared",
   "rootPath": "../",
   "assets": [
@@ -68,7 +68,7 @@ class BkPreparedImagesTest : public ::testing::Test {
     BkAssets::bitmapLoader = nullptr;
     BkAssets::clearProblemReports();
     host::Assets::reset();
-    dir.write("manifest/shared.json", kManifest);
+    dir.write("manifest/shared.json", kPreparedManifest);
     dir.writeBytes("art/a.png", gradientPng(61, 47));
     dir.writeBytes("art/b.png", gradientPng(8, 300));
     dir.writeBytes("art/big.png", gradientPng(900, 900));
@@ -89,9 +89,10 @@ class BkPreparedImagesTest : public ::testing::Test {
     host::Assets::registerLibrary("shared", host::AssetLibrary::fromManifest(
                                                 host::AssetManifest::loadFromFile(dir.file("manifest/shared.json"))));
   }
-  // Frames until every prepared picture is a bitmap queued for upload.
-  void updateUntilQueued(size_t count) {
-    for (int i = 0; i < 20000 && display::TextureUploads::size() < count; ++i) {
+  // Frames until the decodes of `ids` have ended and an update took them in.
+  static void updateUntilReady(const std::vector<std::string>& ids) {
+    auto ready = [&] { return std::all_of(ids.begin(), ids.end(), BkPreparedImages::isReady); };
+    while (!ready()) {
       BkPreparedImages::update();
       std::this_thread::sleep_for(std::chrono::microseconds(500));
     }
@@ -129,7 +130,7 @@ TEST_F(BkPreparedImagesTest, PreparedBitmapsAreTheLoadedOnesTakenOnce) {
   rt::Ref<display::BitmapData> preparedB = BkAssets::getBitmapData(kB);
   ASSERT_TRUE(preparedB);
   expectSamePicture(*preparedB, *loadedB, kB);
-  updateUntilQueued(1);
+  updateUntilReady({kA});
   ASSERT_EQ(display::TextureUploads::size(), 1u);
   rt::Ref<display::BitmapData> preparedA = BkAssets::getBitmapData(kA);
   ASSERT_TRUE(preparedA);
@@ -151,8 +152,8 @@ TEST_F(BkPreparedImagesTest, BrokenPicturesPreparedAheadReportWhatTheirLoadRepor
         << direct;
     BkPreparedImages::prepare({id});
     ASSERT_TRUE(BkPreparedImages::isPrepared(id)) << id;
-    updateUntilQueued(1);  // nothing gets queued: the decode fails
-    EXPECT_EQ(display::TextureUploads::size(), 0u) << id;
+    updateUntilReady({id});
+    EXPECT_EQ(display::TextureUploads::size(), 0u) << id;  // nothing to upload
     EXPECT_EQ(reportedProblem(id), direct) << id;
     EXPECT_FALSE(BkPreparedImages::isPrepared(id)) << id;
   }
@@ -160,7 +161,7 @@ TEST_F(BkPreparedImagesTest, BrokenPicturesPreparedAheadReportWhatTheirLoadRepor
 
 TEST_F(BkPreparedImagesTest, WhatNobodyTookGoesAtTheSecondStateSwitch) {
   BkPreparedImages::prepare({kA, kB});
-  updateUntilQueued(2);
+  updateUntilReady({kA, kB});
   BkPreparedImages::onStateSwitch();  // into the screen the preparing one opens
   EXPECT_TRUE(BkPreparedImages::isPrepared(kA));
   EXPECT_TRUE(BkPreparedImages::isPrepared(kB));
@@ -178,7 +179,8 @@ TEST_F(BkPreparedImagesTest, WhatNobodyTookGoesAtTheSecondStateSwitch) {
 
 TEST_F(BkPreparedImagesTest, AChangedLibraryDropsWhatWasPrepared) {
   BkPreparedImages::prepare({kA, kBig});
-  updateUntilQueued(1);
+  updateUntilReady({kA});
+  ASSERT_GT(display::TextureUploads::size(), 0u);
   registerLibrary();  // the files may have been replaced
   EXPECT_EQ(BkPreparedImages::count(), 0u);
   EXPECT_EQ(display::TextureUploads::size(), 0u);
@@ -199,7 +201,7 @@ TEST_F(BkPreparedImagesTest, NothingIsPreparedWhileALoaderReplacesTheLibraries) 
 TEST_F(BkPreparedImagesTest, ShutdownInTheMiddleOfPreparingIsClean) {
   for (int round = 0; round < 3; ++round) {
     BkPreparedImages::prepare({kBig, kA, kB, kBroken[1]});
-    if (round == 1) updateUntilQueued(1);
+    if (round == 1) updateUntilReady({kA});
     BkG::shutdown();
     EXPECT_EQ(BkPreparedImages::count(), 0u);
     EXPECT_EQ(display::TextureUploads::size(), 0u);

@@ -11,11 +11,14 @@
 #include <vector>
 
 #include "brindlekit/BkG.h"
+#include "brindlekit/graphics/BkGraphic.h"
+#include "brindlekit/system/frontEnds/BitmapFrontEnd.h"
 #include "brindlekit/system/BkAssets.h"
 #include "brindlekit/system/BkPreparedImages.h"
 #include "host/Assets.h"
 #include "runtime/TraceFunction.h"
 #include "tests/source/PackCopy.h"
+#include "source/stage/Character.h"
 #include "tests/source/play/PlayTestSupport.h"
 
 namespace beatwick::test {
@@ -25,7 +28,6 @@ class PlayArtTest : public PlayTest {
  protected:
   void SetUp() override {
     PlayTest::SetUp();
-    registerPack(false);
     rt::setTraceFunction([this](std::string_view, int, std::string_view message) { traces.emplace_back(message); });
   }
   void TearDown() override {
@@ -39,10 +41,13 @@ class PlayArtTest : public PlayTest {
     game->_requestedState = game->_state;
     brindlekit::BkPreparedImages::clear();
   }
+  // The problems reported with pictures (the song tracks are not registered).
   std::vector<std::string> problems() const {
     std::vector<std::string> lines;
     for (const std::string& line : traces) {
-      if (line.find("Asset problem") != std::string::npos) lines.push_back(line);
+      if (line.find("Asset problem") != std::string::npos && line.find(".png") != std::string::npos) {
+        lines.push_back(line);
+      }
     }
     return lines;
   }
@@ -65,7 +70,7 @@ TEST_F(PlayArtTest, EveryPreparedPictureIsOneThePlayShows) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    auto song = makeChart("Wobbet", 150, {{{3000, 0}, {3200, 5}}});
+    auto song = makeChart("Wobbet", 150, {{{3000, 0}, {3200, 5, 400}}});
     song->stage = c.stage;
     song->player2 = c.opponent;
     song->player1 = c.player;
@@ -112,6 +117,33 @@ TEST_F(PlayArtTest, ABrokenPicturePreparedAheadIsReportedOnceAsWhenLoaded) {
   ASSERT_EQ(reports[0].size(), 1u);
   EXPECT_NE(reports[0][0].find(id), std::string::npos) << reports[0][0];
   EXPECT_EQ(reports[1], reports[0]);
+}
+
+TEST_F(PlayArtTest, ARestartedSongKeepsItsPicturesAndLetsThemGoAfterwards) {
+  auto song = makeChart("Wobbet", 150, {{{3000, 0}}});
+  song->stage = std::string("brelling");
+  song->player2 = std::string("pello");
+  start(song);
+  const std::string atlas = *Character::atlasImageOf("pello");
+  const rt::Ref<brindlekit::BkGraphic> before = PlayState::tolp->graphic;
+  ASSERT_NE(before, nullptr);
+  ASSERT_EQ(before->key, std::optional<std::string>(atlas));
+  // Restarted the way the pause menu does: the same class made anew.
+  brindlekit::BkG::resetState();
+  step();
+  ASSERT_NE(PlayState::instance, play.get());
+  play = rt::Ref<PlayState>(PlayState::instance);
+  EXPECT_EQ(PlayState::tolp->graphic, before);  // neither read nor uploaded again
+  for (const std::string& id : PlayState::artOf(*song)) {
+    const rt::Ref<brindlekit::BkGraphic> graphic = brindlekit::BkG::bitmap->get(id);
+    if (graphic) EXPECT_FALSE(graphic->persist) << id;
+  }
+  EXPECT_EQ(problems(), std::vector<std::string>());
+  // Leaving play for a screen that shows none of it lets the pictures go.
+  game->_requestedState = rt::make<brindlekit::BkState>();
+  step();
+  play = nullptr;
+  EXPECT_EQ(brindlekit::BkG::bitmap->get(atlas), nullptr);
 }
 
 }  // namespace
