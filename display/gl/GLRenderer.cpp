@@ -1,6 +1,7 @@
 #include "display/gl/GLRenderer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -330,6 +331,17 @@ GLProgram* GLRenderer::programFor(Shader& shader) {
   return program->failed ? nullptr : program;
 }
 
+namespace {
+
+// The word whose bytes in memory are red, green, blue, alpha (GL_RGBA,
+// GL_UNSIGNED_BYTE) for a 0xAARRGGBB colour.
+inline uint32_t rgbaBytesWord(uint32_t argb) {
+  static_assert(std::endian::native == std::endian::little, "texture words are written as little-endian bytes");
+  return (argb & 0xFF00FF00u) | ((argb >> 16) & 0xFFu) | ((argb & 0xFFu) << 16);
+}
+
+}  // namespace
+
 void GLRenderer::uploadOneAhead() {
   rt::Ref<BitmapData> next = TextureUploads::takeNext();
   if (next && !next->disposed() && next->width() > 0 && next->height() > 0) textureFor(*next);
@@ -350,24 +362,26 @@ GLTexture* GLRenderer::textureFor(const BitmapData& constBitmap) {
   }
   if (batchOpen_ && batch_.texture == texture) flush();  // the open batch still samples the old pixels
   const int w = bitmap.width(), h = bitmap.height();
-  uploadScratch_.resize(static_cast<std::size_t>(w) * h * 4);
+  uploadScratch_.resize(static_cast<std::size_t>(w) * h);
   const uint32_t* src = bitmap.pixels();
   TexelRegionFinder regions(w);
   for (int y = 0; y < h; ++y) {
+    const uint32_t* row = src + static_cast<std::size_t>(y) * w;
+    uint32_t* out = uploadScratch_.data() + static_cast<std::size_t>(y) * w;
     uint32_t everyAlpha = 0xFF;  // the row's alphas ANDed: 0xFF only when all are full
     int firstShown = w, lastShown = -1;
     for (int x = 0; x < w; ++x) {
-      const std::size_t i = static_cast<std::size_t>(y) * w + x;
-      const uint32_t p = pixel::premultipliedArgb(src[i]);
-      uploadScratch_[4 * i] = (p >> 16) & 0xFF;
-      uploadScratch_[4 * i + 1] = (p >> 8) & 0xFF;
-      uploadScratch_[4 * i + 2] = p & 0xFF;
-      uploadScratch_[4 * i + 3] = p >> 24;
-      everyAlpha &= p >> 24;
-      if (p >> 24) {
-        firstShown = std::min(firstShown, x);
-        lastShown = x;
+      const uint32_t argb = row[x];
+      const uint32_t alpha = argb >> 24;
+      everyAlpha &= alpha;
+      // Most texels of a picture are clear or solid: those need no multiplying.
+      if (alpha == 0) {
+        out[x] = 0;
+        continue;
       }
+      if (lastShown < 0) firstShown = x;
+      lastShown = x;
+      out[x] = rgbaBytesWord(alpha == 0xFF ? argb : pixel::premultipliedArgb(argb));
     }
     regions.addRow(y, everyAlpha == 0xFF, firstShown, lastShown);
   }

@@ -218,7 +218,7 @@ class GLRenderer {
   // vertex (-1: sent once for the batch) and the floats per vertex.
   std::vector<int> layout_;
   int layoutStride_ = 0;
-  std::vector<uint8_t> uploadScratch_;
+  std::vector<uint32_t> uploadScratch_;  // RGBA bytes, premultiplied, a word a texel
   std::vector<double> path_;  // points of the filled shape being drawn with moveTo/lineTo
   PolygonTriangulator triangulator_;
   Batch batch_;
