@@ -20,8 +20,9 @@
 // pause, each rendered and finished with glFinish, so wall times are what a
 // player would wait for; the `*CpuMs` counters are the main thread's CPU time
 // (CLOCK_THREAD_CPUTIME_ID) over the same spans. Every figure is the median of
-// the runs (5, 1 in a sanitized build). Song audio is registered: the play's
-// set-up opens its tracks as the game does (OpenAL's null driver serves).
+// the runs (5; 1 in a sanitized build, which draws into a 1 x 1 viewport).
+// Song audio is registered: the play's set-up opens its tracks as the game
+// does (OpenAL's null driver serves).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -182,7 +183,8 @@ class ScreenWorld {
   // then the stage rendered and finished.
   void frame() {
     game_->onEnterFrame();
-    renderer_->render(*stage_, kScreenWidth, kScreenHeight, stage_->color);
+    bench::SystemAllocations systemAllocations;  // the driver's own, as it builds programs
+    renderer_->render(*stage_, bench::benchViewport(kScreenWidth), bench::benchViewport(kScreenHeight), stage_->color);
     glFinish();
   }
   // Frames until `done` holds after one (at most `limitMs` of wall time).
