@@ -101,6 +101,19 @@ struct Span {
   Span operator-(const Span& start) const { return Span{wall - start.wall, cpu - start.cpu}; }
 };
 
+// One span a run; reported as the medians `<name>Ms` and `<name>CpuMs`.
+struct SpanSeries {
+  std::vector<double> wall, cpu;
+  void add(const Span& span) {
+    wall.push_back(span.wall);
+    cpu.push_back(span.cpu);
+  }
+  void report(benchmark::State& state, const std::string& name) const {
+    state.counters[name + "Ms"] = median(wall);
+    state.counters[name + "CpuMs"] = median(cpu);
+  }
+};
+
 // The game on a stage of its own, drawn with the GL renderer, with the pack,
 // the fonts, the save and the players as the title screen leaves them.
 class ScreenWorld {
@@ -249,7 +262,8 @@ void BM_FreeplayAcceptToFirstPlayFrame(benchmark::State& state) {
   if (!benchReady(state)) return;
   ScreenWorld world;
   world.afterTitle();
-  std::vector<double> totalWall, totalCpu, lastWall, lastCpu, menuFrame, restartWall, restartCpu;
+  SpanSeries total, afterTransition, restartFrames;
+  std::vector<double> menuFrame;
   for (auto _ : state) {
     auto menu = rt::make<beatwick::FreeplayState>();
     world.switchTo(menu);
@@ -273,10 +287,8 @@ void BM_FreeplayAcceptToFirstPlayFrame(benchmark::State& state) {
       state.SkipWithError("ACCEPT did not start the play");
       return;
     }
-    totalWall.push_back((end - accept).wall);
-    totalCpu.push_back((end - accept).cpu);
-    lastWall.push_back((end - frameStart).wall);
-    lastCpu.push_back((end - frameStart).cpu);
+    total.add(end - accept);
+    afterTransition.add(end - frameStart);
     menuFrame.push_back(longestMenuFrame);
     // The song restarted as the pause menu restarts it, out-transition and all.
     world.runFor(300);
@@ -293,27 +305,23 @@ void BM_FreeplayAcceptToFirstPlayFrame(benchmark::State& state) {
       state.SkipWithError("the song did not restart");
       return;
     }
-    restartWall.push_back((Span::now() - restartFrame).wall);
-    restartCpu.push_back((Span::now() - restartFrame).cpu);
+    restartFrames.add(Span::now() - restartFrame);
     state.PauseTiming();
     menu = nullptr;
     world.leave();
     state.ResumeTiming();
   }
-  state.counters["totalMs"] = median(totalWall);
-  state.counters["totalCpuMs"] = median(totalCpu);
-  state.counters["afterTransitionMs"] = median(lastWall);
-  state.counters["afterTransitionCpuMs"] = median(lastCpu);
+  total.report(state, "total");
+  afterTransition.report(state, "afterTransition");
+  restartFrames.report(state, "restartFrame");
   state.counters["longestFadeFrameMs"] = median(menuFrame);
-  state.counters["restartFrameMs"] = median(restartWall);
-  state.counters["restartFrameCpuMs"] = median(restartCpu);
 }
 BENCHMARK(BM_FreeplayAcceptToFirstPlayFrame)->Unit(benchmark::kMillisecond)->Iterations(kStartRuns);
 
 void BM_TitleStartToArt(benchmark::State& state) {
   if (!benchReady(state)) return;
   ScreenWorld world;
-  std::vector<double> totalWall, totalCpu, lastWall, lastCpu;
+  SpanSeries total, afterTimer;
   for (auto _ : state) {
     ScreenWorld::resetMenuStatics();  // the title's first entry of a run
     world.freshRenderer();
@@ -330,19 +338,15 @@ void BM_TitleStartToArt(benchmark::State& state) {
       state.SkipWithError("the title did not show its art");
       return;
     }
-    totalWall.push_back((end - start).wall);
-    totalCpu.push_back((end - start).cpu);
-    lastWall.push_back((end - frameStart).wall);
-    lastCpu.push_back((end - frameStart).cpu);
+    total.add(end - start);
+    afterTimer.add(end - frameStart);
     state.PauseTiming();
     title = nullptr;
     world.leave();
     state.ResumeTiming();
   }
-  state.counters["totalMs"] = median(totalWall);
-  state.counters["totalCpuMs"] = median(totalCpu);
-  state.counters["afterTimerMs"] = median(lastWall);
-  state.counters["afterTimerCpuMs"] = median(lastCpu);
+  total.report(state, "total");
+  afterTimer.report(state, "afterTimer");
 }
 BENCHMARK(BM_TitleStartToArt)->Unit(benchmark::kMillisecond)->Iterations(kStartRuns);
 

@@ -1,7 +1,6 @@
 #include "host/ImagePreparer.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <filesystem>
 #include <functional>
@@ -21,25 +20,7 @@ namespace {
 
 using hosttest::TempDir;
 
-// A picture whose every pixel differs (translucent ones included), written
-// in one of libpng's simplified formats: the colour types the decoders meet.
-std::vector<uint8_t> patternPng(int width, int height, png_uint_32 format) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = width;
-  image.height = height;
-  image.format = format;
-  const size_t channels = PNG_IMAGE_SAMPLE_CHANNELS(format);
-  const size_t componentSize = PNG_IMAGE_SAMPLE_COMPONENT_SIZE(format);
-  std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * channels * componentSize);
-  for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>((i * 37 + i / 7) & 0xFF);
-  png_alloc_size_t size = 0;
-  png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr);
-  std::vector<uint8_t> out(size);
-  png_image_write_to_memory(&image, out.data(), &size, 0, pixels.data(), 0, nullptr);
-  out.resize(size);
-  return out;
-}
+using hosttest::makePatternPng;
 
 const char kPreparerManifest[] = R"({
   "name": "shared",
@@ -63,13 +44,13 @@ class ImagePreparerTest : public ::testing::Test {
   void SetUp() override {
     host::Assets::reset();
     dir.write("manifest/shared.json", kPreparerManifest);
-    dir.writeBytes("rgba.png", patternPng(37, 23, PNG_FORMAT_RGBA));
-    dir.writeBytes("rgb.png", patternPng(16, 9, PNG_FORMAT_RGB));
-    dir.writeBytes("gray.png", patternPng(5, 31, PNG_FORMAT_GRAY));
-    dir.writeBytes("grayAlpha.png", patternPng(12, 12, PNG_FORMAT_GA));
-    dir.writeBytes("deep.png", patternPng(9, 14, PNG_FORMAT_LINEAR_RGB_ALPHA));
+    dir.writeBytes("rgba.png", makePatternPng(37, 23, PNG_FORMAT_RGBA));
+    dir.writeBytes("rgb.png", makePatternPng(16, 9, PNG_FORMAT_RGB));
+    dir.writeBytes("gray.png", makePatternPng(5, 31, PNG_FORMAT_GRAY));
+    dir.writeBytes("grayAlpha.png", makePatternPng(12, 12, PNG_FORMAT_GA));
+    dir.writeBytes("deep.png", makePatternPng(9, 14, PNG_FORMAT_LINEAR_RGB_ALPHA));
     dir.write("notPng.png", "these are not the bytes of a picture");
-    const std::vector<uint8_t> whole = patternPng(40, 40, PNG_FORMAT_RGBA);
+    const std::vector<uint8_t> whole = makePatternPng(40, 40, PNG_FORMAT_RGBA);
     dir.writeBytes("cut.png", std::vector<uint8_t>(whole.begin(), whole.begin() + whole.size() / 2));
     // A header claiming 20000 x 20000 pixels.
     std::vector<uint8_t> huge = hosttest::makePng(1, 1, 0xFFFFFFFF);
@@ -175,7 +156,7 @@ TEST_F(ImagePreparerTest, FinishedIdsComeInTheOrderAskedAndDroppedOnesAreGone) {
 // reads, and nothing is left behind (the sanitizers watch this run). A new
 // preparer then works as before.
 TEST_F(ImagePreparerTest, GoesCleanlyInTheMiddleOfItsWork) {
-  dir.writeBytes("rgba.png", patternPng(700, 700, PNG_FORMAT_RGBA));
+  dir.writeBytes("rgba.png", makePatternPng(700, 700, PNG_FORMAT_RGBA));
   for (int round = 0; round < 3; ++round) {
     host::ImagePreparer preparer(2);
     for (const char* id : kGoodImages) preparer.prepare(id);

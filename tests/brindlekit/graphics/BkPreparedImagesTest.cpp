@@ -1,7 +1,6 @@
 #include "brindlekit/system/BkPreparedImages.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <algorithm>
 #include <chrono>
@@ -23,23 +22,6 @@
 
 namespace brindlekit::testing {
 namespace {
-
-// Every pixel different, alpha included (some fully clear, some translucent).
-std::vector<uint8_t> gradientPng(int width, int height) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = width;
-  image.height = height;
-  image.format = PNG_FORMAT_RGBA;
-  std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
-  for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>((i * 53 + i / 11) & 0xFF);
-  png_alloc_size_t size = 0;
-  png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr);
-  std::vector<uint8_t> out(size);
-  png_image_write_to_memory(&image, out.data(), &size, 0, pixels.data(), 0, nullptr);
-  out.resize(size);
-  return out;
-}
 
 const char kPreparedManifest[] = R"({
   "name": "shared",
@@ -69,11 +51,11 @@ class BkPreparedImagesTest : public ::testing::Test {
     BkAssets::clearProblemReports();
     host::Assets::reset();
     dir.write("manifest/shared.json", kPreparedManifest);
-    dir.writeBytes("art/a.png", gradientPng(61, 47));
-    dir.writeBytes("art/b.png", gradientPng(8, 300));
-    dir.writeBytes("art/big.png", gradientPng(900, 900));
+    dir.writeBytes("art/a.png", hosttest::makePatternPng(61, 47));
+    dir.writeBytes("art/b.png", hosttest::makePatternPng(8, 300));
+    dir.writeBytes("art/big.png", hosttest::makePatternPng(900, 900));
     dir.write("art/notPng.png", "not the bytes of a picture");
-    const std::vector<uint8_t> whole = gradientPng(50, 50);
+    const std::vector<uint8_t> whole = hosttest::makePatternPng(50, 50);
     dir.writeBytes("art/cut.png", std::vector<uint8_t>(whole.begin(), whole.begin() + whole.size() / 3));
     registerLibrary();
     rt::setTraceFunction([this](std::string_view, int, std::string_view line) { traces.emplace_back(line); });

@@ -17,16 +17,8 @@
 namespace beatwick::test {
 namespace {
 
-class MissingPlayImageTest : public PlayTest {
+class MissingPlayImageTest : public TracedPlayTest {
  protected:
-  void SetUp() override {
-    PlayTest::SetUp();
-    rt::setTraceFunction([this](std::string_view, int, std::string_view message) { traces.emplace_back(message); });
-  }
-  void TearDown() override {
-    rt::setTraceFunction(nullptr);
-    PlayTest::TearDown();
-  }
   // A fresh copy of the pack with `file` removed (no bytes) or replaced, registered in place of the pack.
   void breakFile(const std::string& copyName, const std::string& file, const char* bytes) {
     pack = std::make_unique<PackCopy>(copies.path() / copyName, packFolder());
@@ -47,7 +39,6 @@ class MissingPlayImageTest : public PlayTest {
 
   ScratchDir copies;
   std::unique_ptr<PackCopy> pack;
-  std::vector<std::string> traces;
 };
 
 TEST_F(MissingPlayImageTest, TheSongStartsWithoutAPictureItIsBuiltFrom) {

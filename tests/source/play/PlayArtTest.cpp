@@ -24,16 +24,8 @@
 namespace beatwick::test {
 namespace {
 
-class PlayArtTest : public PlayTest {
+class PlayArtTest : public TracedPlayTest {
  protected:
-  void SetUp() override {
-    PlayTest::SetUp();
-    rt::setTraceFunction([this](std::string_view, int, std::string_view message) { traces.emplace_back(message); });
-  }
-  void TearDown() override {
-    rt::setTraceFunction(nullptr);
-    PlayTest::TearDown();
-  }
   void leavePlay() {
     play->destroy();
     play = nullptr;
@@ -52,7 +44,6 @@ class PlayArtTest : public PlayTest {
     return lines;
   }
 
-  std::vector<std::string> traces;
 };
 
 TEST_F(PlayArtTest, EveryPreparedPictureIsOneThePlayShows) {

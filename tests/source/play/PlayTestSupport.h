@@ -12,6 +12,7 @@
 #include "brindlekit/BkState.h"
 #include "brindlekit/system/frontEnds/CameraFrontEnd.h"
 #include "runtime/Error.h"
+#include "runtime/TraceFunction.h"
 #include "brindlekit/input/BkInput.h"
 #include "brindlekit/input/keyboard/BkKeyboard.h"
 #include "brindlekit/util/BkSave.h"
@@ -157,6 +158,21 @@ class PlayTest : public GameTest {
   bool switched = false;
   decltype(PlayScreens::pauseMenu) savedPauseMenu, savedGameOver;
   decltype(PlayScreens::storyMenu) savedFreeplayMenu, savedStoryMenu;
+};
+
+// A play test that keeps every diagnostic line the play writes.
+class TracedPlayTest : public PlayTest {
+ protected:
+  void SetUp() override {
+    PlayTest::SetUp();
+    rt::setTraceFunction([this](std::string_view, int, std::string_view message) { traces.emplace_back(message); });
+  }
+  void TearDown() override {
+    rt::setTraceFunction(nullptr);
+    PlayTest::TearDown();
+  }
+
+  std::vector<std::string> traces;
 };
 
 }  // namespace beatwick::test
