@@ -31,6 +31,10 @@ rt::Ref<BitmapData> TextureUploads::takeNext() {
   return next;
 }
 
+void TextureUploads::putBack(const rt::Ref<BitmapData>& bitmap) {
+  if (bitmap) waiting().push_front(bitmap);
+}
+
 std::size_t TextureUploads::size() { return waiting().size(); }
 
 void TextureUploads::clear() { waiting().clear(); }

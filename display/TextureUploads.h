@@ -1,6 +1,6 @@
 #pragma once
 // Bitmaps whose GPU copy is wanted before the frame that first draws them. The
-// GL renderer uploads the oldest one after each frame it renders, so the
+// GL renderer uploads (a band of) the oldest one after each frame it renders, so the
 // pictures a coming screen needs go up one a frame while the screen before it
 // still shows, instead of all in the coming screen's first frame. Main thread
 // only. Without a GL renderer nothing takes them; whoever added a bitmap
@@ -21,6 +21,8 @@ class TextureUploads {
   static void remove(const BitmapData* bitmap);
   // The oldest bitmap waiting, taken out; null when none is.
   static rt::Ref<BitmapData> takeNext();
+  // Puts a bitmap taken and not yet fully uploaded back in front.
+  static void putBack(const rt::Ref<BitmapData>& bitmap);
   static std::size_t size();
   static void clear();
 };

@@ -342,9 +342,74 @@ inline uint32_t rgbaBytesWord(uint32_t argb) {
 
 }  // namespace
 
+void GLRenderer::convertRows(const BitmapData& bitmap, int firstRow, int endRow, TexelRegionFinder& regions) {
+  const int w = bitmap.width();
+  const uint32_t* src = bitmap.pixels();
+  for (int y = firstRow; y < endRow; ++y) {
+    const uint32_t* row = src + static_cast<std::size_t>(y) * w;
+    uint32_t* out = uploadScratch_.data() + static_cast<std::size_t>(y - firstRow) * w;
+    uint32_t everyAlpha = 0xFF;  // the row's alphas ANDed: 0xFF only when all are full
+    int firstShown = w, lastShown = -1;
+    for (int x = 0; x < w; ++x) {
+      const uint32_t argb = row[x];
+      const uint32_t alpha = argb >> 24;
+      everyAlpha &= alpha;
+      // Most texels of a picture are clear or solid: those need no multiplying.
+      if (alpha == 0) {
+        out[x] = 0;
+        continue;
+      }
+      if (lastShown < 0) firstShown = x;
+      lastShown = x;
+      out[x] = rgbaBytesWord(alpha == 0xFF ? argb : pixel::premultipliedArgb(argb));
+    }
+    regions.addRow(y, everyAlpha == 0xFF, firstShown, lastShown);
+  }
+}
+
 void GLRenderer::uploadOneAhead() {
   rt::Ref<BitmapData> next = TextureUploads::takeNext();
-  if (next && !next->disposed() && next->width() > 0 && next->height() > 0) textureFor(*next);
+  if (!next || next->disposed() || next->width() <= 0 || next->height() <= 0) return;
+  if (!uploadBandAhead(*next)) TextureUploads::putBack(next);
+}
+
+bool GLRenderer::uploadBandAhead(BitmapData& bitmap) {
+  auto* texture = static_cast<GLTexture*>(bitmap.texture());
+  if (texture && texture->contextGeneration != contextGeneration_) texture = nullptr;
+  if (texture && texture->uploadedVersion == bitmap.version()) return true;
+  const int w = bitmap.width(), h = bitmap.height();
+  if (!texture) {
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    auto fresh = std::make_unique<GLTexture>(id, contextGeneration_);
+    texture = fresh.get();
+    bitmap.setTexture(std::move(fresh));
+  }
+  glBindTexture(GL_TEXTURE_2D, texture->id);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  if (texture->bandsVersion != bitmap.version() || texture->width != w || texture->height != h) {
+    if (texture->width != w || texture->height != h) {
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+      texture->width = w;
+      texture->height = h;
+      texture->parametersSet = false;
+    }
+    texture->bandsVersion = bitmap.version();
+    texture->bandRowsDone = 0;
+    texture->bandRegions.emplace(w);
+  }
+  const int first = texture->bandRowsDone;
+  const int end = std::min(h, first + std::max(1, kUploadAheadTexels / w));
+  uploadScratch_.resize(static_cast<std::size_t>(end - first) * w);
+  convertRows(bitmap, first, end, *texture->bandRegions);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, w, end - first, GL_RGBA, GL_UNSIGNED_BYTE, uploadScratch_.data());
+  texture->bandRowsDone = end;
+  if (end < h) return false;
+  texture->regions = texture->bandRegions->result();
+  texture->opaque = texture->regions.solidTop == 0 && texture->regions.solidBottom == h;
+  texture->bandRegions.reset();
+  texture->uploadedVersion = bitmap.version();
+  return true;
 }
 
 GLTexture* GLRenderer::textureFor(const BitmapData& constBitmap) {
@@ -363,28 +428,8 @@ GLTexture* GLRenderer::textureFor(const BitmapData& constBitmap) {
   if (batchOpen_ && batch_.texture == texture) flush();  // the open batch still samples the old pixels
   const int w = bitmap.width(), h = bitmap.height();
   uploadScratch_.resize(static_cast<std::size_t>(w) * h);
-  const uint32_t* src = bitmap.pixels();
   TexelRegionFinder regions(w);
-  for (int y = 0; y < h; ++y) {
-    const uint32_t* row = src + static_cast<std::size_t>(y) * w;
-    uint32_t* out = uploadScratch_.data() + static_cast<std::size_t>(y) * w;
-    uint32_t everyAlpha = 0xFF;  // the row's alphas ANDed: 0xFF only when all are full
-    int firstShown = w, lastShown = -1;
-    for (int x = 0; x < w; ++x) {
-      const uint32_t argb = row[x];
-      const uint32_t alpha = argb >> 24;
-      everyAlpha &= alpha;
-      // Most texels of a picture are clear or solid: those need no multiplying.
-      if (alpha == 0) {
-        out[x] = 0;
-        continue;
-      }
-      if (lastShown < 0) firstShown = x;
-      lastShown = x;
-      out[x] = rgbaBytesWord(alpha == 0xFF ? argb : pixel::premultipliedArgb(argb));
-    }
-    regions.addRow(y, everyAlpha == 0xFF, firstShown, lastShown);
-  }
+  convertRows(bitmap, 0, h, regions);
   texture->regions = regions.result();
   texture->opaque = texture->regions.solidTop == 0 && texture->regions.solidBottom == h && h > 0;
   glBindTexture(GL_TEXTURE_2D, texture->id);

@@ -22,6 +22,7 @@ class BitmapData;
 class DisplayObject;
 class Graphics;
 class GLTexture;
+class TexelRegionFinder;
 struct GraphicsCommand;
 struct ShaderFillState;
 
@@ -141,8 +142,19 @@ class GLRenderer {
   void fillPath(const Paint& paint, const Matrix& m);
   GLProgram* programFor(Shader& shader);
   GLTexture* textureFor(const BitmapData& bitmap);
-  // Uploads the oldest bitmap of TextureUploads, once the frame is drawn.
+  // Uploads the next band of the oldest bitmap of TextureUploads, once the
+  // frame is drawn; a bitmap goes back to the front until its last band is up.
   void uploadOneAhead();
+  // One band (kUploadAheadTexels at most, whole rows) of the bitmap's upload;
+  // true once the whole bitmap is up. A bitmap drawn before that is uploaded
+  // whole by textureFor.
+  bool uploadBandAhead(BitmapData& bitmap);
+  // Converts rows [firstRow, endRow) into uploadScratch_ (premultiplied RGBA
+  // bytes, from its start) and notes what they show.
+  void convertRows(const BitmapData& bitmap, int firstRow, int endRow, TexelRegionFinder& regions);
+  // About 4 MB of texels a frame: a large picture prepared ahead goes up
+  // over a few frames instead of stalling one.
+  static constexpr int kUploadAheadTexels = 1 << 20;
   // Opens `batch` (or keeps it open) with room for `vertices` more vertices:
   // every vertex a command writes is reserved before its first one.
   void begin(const Batch& batch, std::size_t vertices);

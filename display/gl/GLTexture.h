@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "display/BlendMode.h"
 #include "display/TextureHandle.h"
+#include "display/gl/TexelRegionFinder.h"
 #include "display/gl/TexelRegions.h"
 
 namespace display {
@@ -25,6 +27,11 @@ class GLTexture : public TextureHandle {
   // Every texel of the uploaded pixels has full alpha.
   bool opaque = false;
   TexelRegions regions;
+  // An upload ahead of use goes up in bands of rows over several frames:
+  // the version being uploaded, the rows of it done and what they showed.
+  uint64_t bandsVersion = 0;
+  int bandRowsDone = 0;
+  std::optional<TexelRegionFinder> bandRegions;
 
   // Bumped when a renderer's context goes away, so textures made in it are
   // forgotten rather than deleted through a context that no longer exists.

@@ -14,6 +14,7 @@
 #include "display/Stage.h"
 #include "display/TextureUploads.h"
 #include "display/gl/GLRenderer.h"
+#include "display/gl/GLTexture.h"
 #include "display/shader/GraphicsShader.h"
 #include "display/text/Font.h"
 #include "display/text/TextField.h"
@@ -691,6 +692,54 @@ TEST_F(GLRendererTest, BitmapsWaitingForUploadGoUpOneAFrameAndDrawAsIfUploadedWh
   const std::vector<uint32_t> ahead = drawn(first);
   EXPECT_EQ(first->texture(), madeAhead);
   EXPECT_EQ(ahead, drawn(quadrants()));
+}
+
+TEST_F(GLRendererTest, ALargeBitmapGoesUpInBandsOverFramesAndDrawsAsIfUploadedWhole) {
+  display::TextureUploads::clear();
+  // 1024 x 2600: three bands. Clear rows on top, a solid run, then
+  // translucent rows whose left part is clear, so every region shows.
+  auto tall = rt::make<BitmapData>(1024, 2600, true, 0u);
+  tall->fillRect(display::Rectangle(0, 100, 1024, 1900), 0xFF336699u);
+  tall->fillRect(display::Rectangle(200, 2000, 824, 600), 0x80FF8000u);
+  display::TextureUploads::add(tall);
+  auto empty = rt::make<Stage>(kSize, kSize);
+  for (int frame = 1; frame <= 3; ++frame) {
+    renderGL(*empty);
+    ASSERT_TRUE(tall->texture()) << frame;
+    EXPECT_EQ(tall->texture()->uploadedVersion == tall->version(), frame == 3) << frame;
+    EXPECT_EQ(display::TextureUploads::size(), frame == 3 ? 0u : 1u) << frame;
+  }
+  auto drawn = [&](const rt::Ref<BitmapData>& bitmap) {
+    auto stage = rt::make<Stage>(kSize, kSize);
+    auto shown = rt::make<display::Bitmap>(bitmap);
+    shown->setScaleX(kSize / 1024.0);
+    shown->setScaleY(kSize / 2600.0);
+    stage->addChild(shown);
+    return renderGL(*stage);
+  };
+  auto whole = tall->clone();
+  EXPECT_EQ(drawn(tall), drawn(whole));
+  const display::TexelRegions& bands = static_cast<display::GLTexture*>(tall->texture())->regions;
+  const display::TexelRegions& once = static_cast<display::GLTexture*>(whole->texture())->regions;
+  EXPECT_EQ(bands.visibleLeft, once.visibleLeft);
+  EXPECT_EQ(bands.visibleTop, 100);
+  EXPECT_EQ(once.visibleTop, 100);
+  EXPECT_EQ(bands.visibleRight, once.visibleRight);
+  EXPECT_EQ(bands.visibleBottom, once.visibleBottom);
+  EXPECT_EQ(bands.solidTop, 100);
+  EXPECT_EQ(once.solidTop, 100);
+  EXPECT_EQ(bands.solidBottom, once.solidBottom);
+  EXPECT_EQ(bands.solidBottom, 2000);
+
+  // Drawn before its last band is up, a bitmap is uploaded whole at once.
+  auto half = rt::make<BitmapData>(1024, 2600, true, 0xFF00FF00u);
+  display::TextureUploads::add(half);
+  renderGL(*empty);
+  EXPECT_EQ(display::TextureUploads::size(), 1u);
+  const std::vector<uint32_t> early = drawn(half);
+  EXPECT_EQ(half->texture()->uploadedVersion, half->version());
+  EXPECT_EQ(at(early, kSize / 2, kSize / 2), 0x00FF00u);
+  display::TextureUploads::clear();
 }
 
 }  // namespace
