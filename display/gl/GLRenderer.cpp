@@ -373,18 +373,25 @@ void GLRenderer::uploadOneAhead() {
   if (!uploadBandAhead(*next)) TextureUploads::putBack(next);
 }
 
-bool GLRenderer::uploadBandAhead(BitmapData& bitmap) {
+GLTexture* GLRenderer::currentTexture(const BitmapData& bitmap) const {
   auto* texture = static_cast<GLTexture*>(bitmap.texture());
-  if (texture && texture->contextGeneration != contextGeneration_) texture = nullptr;
+  return texture && texture->contextGeneration == contextGeneration_ ? texture : nullptr;
+}
+
+GLTexture& GLRenderer::freshTexture(BitmapData& bitmap) {
+  GLuint id = 0;
+  glGenTextures(1, &id);
+  auto fresh = std::make_unique<GLTexture>(id, contextGeneration_);
+  GLTexture& texture = *fresh;
+  bitmap.setTexture(std::move(fresh));
+  return texture;
+}
+
+bool GLRenderer::uploadBandAhead(BitmapData& bitmap) {
+  GLTexture* texture = currentTexture(bitmap);
   if (texture && texture->uploadedVersion == bitmap.version()) return true;
   const int w = bitmap.width(), h = bitmap.height();
-  if (!texture) {
-    GLuint id = 0;
-    glGenTextures(1, &id);
-    auto fresh = std::make_unique<GLTexture>(id, contextGeneration_);
-    texture = fresh.get();
-    bitmap.setTexture(std::move(fresh));
-  }
+  if (!texture) texture = &freshTexture(bitmap);
   glBindTexture(GL_TEXTURE_2D, texture->id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   if (texture->bandsVersion != bitmap.version() || texture->width != w || texture->height != h) {
@@ -415,16 +422,9 @@ bool GLRenderer::uploadBandAhead(BitmapData& bitmap) {
 GLTexture* GLRenderer::textureFor(const BitmapData& constBitmap) {
   // The GL copy is a cache of the pixels, not part of the bitmap's value.
   auto& bitmap = const_cast<BitmapData&>(constBitmap);
-  auto* texture = static_cast<GLTexture*>(bitmap.texture());
-  if (texture && texture->contextGeneration != contextGeneration_) texture = nullptr;
+  GLTexture* texture = currentTexture(bitmap);
   if (texture && texture->uploadedVersion == bitmap.version()) return texture;
-  if (!texture) {
-    GLuint id = 0;
-    glGenTextures(1, &id);
-    auto fresh = std::make_unique<GLTexture>(id, contextGeneration_);
-    texture = fresh.get();
-    bitmap.setTexture(std::move(fresh));
-  }
+  if (!texture) texture = &freshTexture(bitmap);
   if (batchOpen_ && batch_.texture == texture) flush();  // the open batch still samples the old pixels
   const int w = bitmap.width(), h = bitmap.height();
   uploadScratch_.resize(static_cast<std::size_t>(w) * h);

@@ -142,6 +142,10 @@ class GLRenderer {
   void fillPath(const Paint& paint, const Matrix& m);
   GLProgram* programFor(Shader& shader);
   GLTexture* textureFor(const BitmapData& bitmap);
+  // The bitmap's GL copy made in this renderer's context, or null.
+  GLTexture* currentTexture(const BitmapData& bitmap) const;
+  // A new GL texture for the bitmap, its old copy dropped.
+  GLTexture& freshTexture(BitmapData& bitmap);
   // Uploads the next band of the oldest bitmap of TextureUploads, once the
   // frame is drawn; a bitmap goes back to the front until its last band is up.
   void uploadOneAhead();
