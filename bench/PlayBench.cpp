@@ -24,6 +24,7 @@
 #include "bench/BenchPack.h"
 #include "bench/GLBenchWindow.h"
 #include "bench/GLCallScope.h"
+#include "bench/PackCharts.h"
 #include "brindlekit/BkG.h"
 #include "brindlekit/BkGame.h"
 #include "brindlekit/BkState.h"
@@ -67,38 +68,9 @@ bool packPresent(benchmark::State& state) {
   return false;
 }
 
-// One chart file of the pack: its folder and chart name as the game loads it.
-struct PackChart {
-  std::string folder, chart;
-  size_t notes = 0;
-  double lastNoteMs = 0;
-  std::string stage;
-};
-
-std::vector<PackChart> packCharts() {
-  std::vector<PackChart> charts;
-  const fs::path data = fs::path(packFolder()) / "assets" / "data";
-  for (const auto& folder : fs::directory_iterator(data)) {
-    if (!folder.is_directory()) continue;
-    for (const auto& file : fs::directory_iterator(folder.path())) {
-      if (file.path().extension() != ".json") continue;
-      rt::Ref<Song> song;
-      try {
-        song = Song::parseJSONshit(Song::trimChartText(rt::File::getContent(file.path().string())));
-      } catch (const std::exception&) {
-        continue;  // not a chart
-      }
-      PackChart chart{folder.path().filename().string(), file.path().stem().string(), 0, 0,
-                      song->stage.value_or("stage")};
-      for (const auto& section : song->notes) {
-        chart.notes += section.sectionNotes.size();
-        for (const auto& note : section.sectionNotes) chart.lastNoteMs = std::max(chart.lastNoteMs, note.strumTime);
-      }
-      charts.push_back(std::move(chart));
-    }
-  }
-  return charts;
-}
+using bench::PackChart;
+using bench::easierChart;
+using bench::packCharts;
 
 // The longest chart: last note latest, the one with more notes on a tie.
 PackChart longestChart() {
@@ -106,11 +78,6 @@ PackChart longestChart() {
   return *std::max_element(charts.begin(), charts.end(), [](const PackChart& a, const PackChart& b) {
     return a.lastNoteMs != b.lastNoteMs ? a.lastNoteMs < b.lastNoteMs : a.notes < b.notes;
   });
-}
-
-// Orders charts by how hard they are: the most notes, the shorter one on a tie.
-bool easierChart(const PackChart& a, const PackChart& b) {
-  return a.notes != b.notes ? a.notes < b.notes : a.lastNoteMs > b.lastNoteMs;
 }
 
 PackChart hardestChart() {
@@ -320,16 +287,8 @@ BENCHMARK(BM_PlayHardestChartInBotPlay)->Unit(benchmark::kMillisecond)->Iteratio
 
 namespace {
 
-// The pack's stages: "brelling", and the hall every other stage id gives.
-constexpr const char* kPackStages[] = {"stage", "brelling"};
-
-// The chart with the most notes played on `stage`.
-PackChart hardestChartOn(std::string_view stage) {
-  std::vector<PackChart> charts = packCharts();
-  std::erase_if(charts, [&](const PackChart& chart) { return (chart.stage == "brelling") != (stage == "brelling"); });
-  if (charts.empty()) return {};
-  return *std::max_element(charts.begin(), charts.end(), easierChart);
-}
+using bench::hardestChartOn;
+using bench::kPackStages;
 
 double processCpuMilliseconds() {
   timespec now{};

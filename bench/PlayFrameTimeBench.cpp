@@ -1,0 +1,346 @@
+// The main thread's time per frame while the bot plays a song on one of the
+// pack's stages (argument 0), with everything the game runs: the game's root
+// sprite (the game object and the frame counter, shown), the play screen with
+// its music and voices on the audio device, the stage drawn by the GL
+// renderer into a hidden 1280 x 720 window, and the swap. Frames come in real
+// time at 120 a second, as the application's loop paces them, so the song's
+// clock and its music keep together; each frame is timed from the start of
+// the loop's frame (the audio streams are fed first) to the end of its swap.
+//
+// Counters: the wall time and the main thread's own CPU time
+// (CLOCK_THREAD_CPUTIME_ID, which leaves out the software rasteriser's
+// threads and the audio mixer) per frame as percentiles, the part of the CPU
+// time spent feeding audio, updating, rendering and swapping (for the median
+// frame and for the slowest 1 % of frames), and the share of frames that
+// upload a texture or allocate. Only frames of play count (the count-in is
+// left out). The song audio plays when an OpenAL device opens (ALSOFT_DRIVERS=
+// null gives one that plays to nothing in real time); `audio` says whether
+// it did. Needs a display server; a sanitized build plays 4 s instead of 30.
+#include <benchmark/benchmark.h>
+#include <dlfcn.h>
+#include <time.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bench/AllocationCounter.h"
+#include "bench/BenchPack.h"
+#include "bench/GLBenchWindow.h"
+#include "bench/PackCharts.h"
+#include "brindlekit/BkG.h"
+#include "brindlekit/BkGame.h"
+#include "brindlekit/BkState.h"
+#include "brindlekit/math/BkPoint.h"
+#include "brindlekit/math/BkRect.h"
+#include "brindlekit/system/frontEnds/CameraFrontEnd.h"
+#include "brindlekit/util/BkSave.h"
+#include "display/Lib.h"
+#include "display/Stage.h"
+#include "display/StageHost.h"
+#include "display/gl/GLHeaders.h"
+#include "host/ApplicationListener.h"
+#include "host/Assets.h"
+#include "host/AudioDevice.h"
+#include "host/LocalStore.h"
+#include "runtime/TraceFunction.h"
+#include "source/play/PlayScreens.h"
+#include "source/play/PlayState.h"
+#include "source/settings/PlayerSettings.h"
+#include "source/settings/VestoEngineData.h"
+#include "source/shell/Main.h"
+#include "source/shell/Paths.h"
+#include "source/song/Conductor.h"
+#include "source/song/SongOffsetFile.h"
+
+namespace frametime {
+
+// Texture uploads, counted in the binary's own entry points (which pass the
+// call on to the system GL library, as bench/GLCallScope.cpp does for buffers).
+uint64_t textureUploads = 0;
+
+template <class Entry>
+Entry systemGL(const char* name) {
+  return reinterpret_cast<Entry>(dlsym(RTLD_NEXT, name));
+}
+
+}  // namespace frametime
+
+extern "C" void glTexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height,
+                             GLint border, GLenum format, GLenum type, const void* pixels) {
+  static const auto system = frametime::systemGL<decltype(&glTexImage2D)>("glTexImage2D");
+  ++frametime::textureUploads;
+  system(target, level, internalFormat, width, height, border, format, type, pixels);
+}
+
+extern "C" void glTexSubImage2D(GLenum target, GLint level, GLint x, GLint y, GLsizei width, GLsizei height,
+                                GLenum format, GLenum type, const void* pixels) {
+  static const auto system = frametime::systemGL<decltype(&glTexSubImage2D)>("glTexSubImage2D");
+  ++frametime::textureUploads;
+  system(target, level, x, y, width, height, format, type, pixels);
+}
+
+namespace frametime {
+
+namespace fs = std::filesystem;
+using beatwick::Conductor;
+using beatwick::PlayState;
+using SteadyClock = std::chrono::steady_clock;
+
+constexpr int kWidth = 1280, kHeight = 720;
+constexpr double kFrameMs = 1000.0 / 120;
+#if defined(__SANITIZE_ADDRESS__)
+constexpr double kPlayedMs = 4000;
+#else
+constexpr double kPlayedMs = 30000;
+#endif
+// Frames of set-up and count-in before the song must have started.
+constexpr int kMostFramesBeforePlay = 120 * 30;
+
+// A moment of the frame: wall and main-thread CPU time, in microseconds.
+struct Mark {
+  double wallUs = 0;
+  double cpuUs = 0;
+};
+
+Mark markNow() {
+  timespec wall{}, cpu{};
+  clock_gettime(CLOCK_MONOTONIC, &wall);
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
+  return {wall.tv_sec * 1e6 + wall.tv_nsec / 1e3, cpu.tv_sec * 1e6 + cpu.tv_nsec / 1e3};
+}
+
+// Marks where a frame stands when the application calls it: one listener
+// added before the stage's (its update comes right after the audio streams
+// are fed), one after (its update follows the game's frame, its render the
+// stage's drawing).
+class FrameMarker : public host::ApplicationListener {
+ public:
+  FrameMarker(Mark* atUpdate, Mark* atRender) : atUpdate_(atUpdate), atRender_(atRender) {}
+  void onUpdate(int) override {
+    if (atUpdate_) *atUpdate_ = markNow();
+  }
+  void onRender() override {
+    if (atRender_) *atRender_ = markNow();
+  }
+
+ private:
+  Mark* atUpdate_;
+  Mark* atRender_;
+};
+
+// One frame of play: CPU time per part, wall and CPU in all.
+struct FrameTime {
+  double wallUs, cpuUs;
+  double audioUs, updateUs, renderUs, swapUs;
+  bool uploaded, allocated;
+};
+
+double percentileOf(std::vector<double> values, double fraction) {
+  if (values.empty()) return 0;
+  const size_t index = std::min(values.size() - 1, static_cast<size_t>(fraction * static_cast<double>(values.size())));
+  std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(index), values.end());
+  return values[index];
+}
+
+// The engine, the pack (with the songs' audio) and the settings as play finds
+// them after the menus; the bot plays, the frame counter and the notes per
+// second are shown.
+class PlaySettingsScope {
+ public:
+  PlaySettingsScope() {
+    rt::setTraceFunction([](std::string_view, int, std::string_view) {});
+    scratch_ = fs::temp_directory_path() / "beatwick-frame-time-bench";
+    fs::create_directories(scratch_);
+    host::LocalStore::setRoot(scratch_.string());
+    brindlekit::BkG::initStatics();
+    host::Assets::reset();
+    bench::registerPackLibraries(
+        {"default", "shared", "wobbet", "week1", "week2", "week3", "week4", "week5", "week6", "pello", "songs"});
+    beatwick::Paths::currentLevel = "week0";
+    Conductor::initStatics();
+    PlayState::initStatics();
+    brindlekit::BkG::save->bind("frame-time-bench");
+    beatwick::VestoEngineData::initSave();
+    Conductor::recalculateTimings();
+    beatwick::PlayerSettings::reset();
+    beatwick::PlayerSettings::init();
+    beatwick::SongOffsetFile::root = scratch_.string();
+    for (const char* key : {"botplay", "fps", "npsDisplay"}) brindlekit::BkG::save->data->set(key, rt::Dynamic(true));
+    // A song that ends stays on an empty screen rather than opening the menu.
+    savedFreeplayMenu_ = beatwick::PlayScreens::freeplayMenu;
+    beatwick::PlayScreens::freeplayMenu = [] { return rt::make<brindlekit::BkState>(); };
+  }
+  ~PlaySettingsScope() {
+    beatwick::PlayScreens::freeplayMenu = savedFreeplayMenu_;
+    PlayState::initStatics();
+    beatwick::PlayerSettings::reset();
+    beatwick::SongOffsetFile::root.clear();
+    beatwick::Paths::currentLevel.reset();
+    host::Assets::reset();
+    brindlekit::BkG::shutdown();
+    brindlekit::BkPoint::get_pool().clear();
+    brindlekit::BkRect::get_pool().clear();
+    host::LocalStore::setRoot("");
+    fs::remove_all(scratch_);
+    rt::setTraceFunction(nullptr);
+  }
+  PlaySettingsScope(const PlaySettingsScope&) = delete;
+  PlaySettingsScope& operator=(const PlaySettingsScope&) = delete;
+
+ private:
+  fs::path scratch_;
+  decltype(beatwick::PlayScreens::freeplayMenu) savedFreeplayMenu_;
+};
+
+// Plays `chart` from its start until kPlayedMs of song time, one frame per
+// 1/120 s of real time; returns the frames of play.
+std::vector<FrameTime> playInRealTime(host::Application& app, Mark marks[3], const bench::PackChart& chart) {
+  PlaySettingsScope settings;
+  PlayState::SONG = beatwick::Song::loadFromJson(chart.chart, chart.folder);
+  auto root = rt::make<beatwick::Main>();
+  root->initialState = [] { return rt::make<PlayState>(); };
+  display::Lib::current->addChild(root);
+
+  const auto playing = [&] { return PlayState::instance && root->game && root->game->_state.get() == PlayState::instance; };
+  std::vector<FrameTime> frames;
+  frames.reserve(static_cast<size_t>(kPlayedMs / kFrameMs) + 1024);
+  int framesBeforePlay = 0;
+  auto due = SteadyClock::now();
+  auto last = due;
+  while (framesBeforePlay < kMostFramesBeforePlay) {
+    std::this_thread::sleep_until(due);
+    const auto now = SteadyClock::now();
+    const bool counted = playing() && !PlayState::instance->startingSong;
+    if (counted && Conductor::songPosition >= kPlayedMs) break;
+    if (!counted && !frames.empty()) break;  // the play ended
+    const uint64_t uploadsBefore = textureUploads;
+    bench::AllocationScope allocations;
+    const Mark start = markNow();
+    app.advanceFrame(std::chrono::duration<double, std::milli>(now - last).count());
+    const Mark end = markNow();
+    last = now;
+    due += std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double, std::milli>(kFrameMs));
+    if (due < now) due = now;  // after a stall, count again from now
+    if (!counted) {
+      ++framesBeforePlay;
+      continue;
+    }
+    frames.push_back({end.wallUs - start.wallUs, end.cpuUs - start.cpuUs, marks[0].cpuUs - start.cpuUs,
+                      marks[1].cpuUs - marks[0].cpuUs, marks[2].cpuUs - marks[1].cpuUs, end.cpuUs - marks[2].cpuUs,
+                      textureUploads != uploadsBefore, allocations.allocations() > 0});
+  }
+  if (root->game && root->game->_state) root->game->_state->destroy();
+  if (brindlekit::BkG::cameras) brindlekit::BkG::cameras->reset();
+  display::Lib::current->removeChild(root);
+  return frames;
+}
+
+void reportFrames(benchmark::State& state, const std::vector<FrameTime>& frames) {
+  std::vector<double> wall, cpu;
+  for (const FrameTime& f : frames) {
+    wall.push_back(f.wallUs);
+    cpu.push_back(f.cpuUs);
+  }
+  const auto counter = [&](const char* name, double value) { state.counters[name] = value; };
+  for (const auto& [name, values] : {std::pair{"cpu", &cpu}, std::pair{"wall", &wall}}) {
+    const double median = percentileOf(*values, 0.5);
+    counter((std::string(name) + "_p50_us").c_str(), median);
+    counter((std::string(name) + "_p90_us").c_str(), percentileOf(*values, 0.9));
+    counter((std::string(name) + "_p99_us").c_str(), percentileOf(*values, 0.99));
+    counter((std::string(name) + "_max_us").c_str(), percentileOf(*values, 1.0));
+    counter((std::string(name) + "_p99_per_p50").c_str(), median > 0 ? percentileOf(*values, 0.99) / median : 0);
+  }
+  // Where the time goes: in the median frame's neighbourhood and in the
+  // slowest 1 % (by CPU time).
+  std::vector<FrameTime> byCpu = frames;
+  std::sort(byCpu.begin(), byCpu.end(), [](const FrameTime& a, const FrameTime& b) { return a.cpuUs < b.cpuUs; });
+  const auto partsOf = [&](const char* prefix, size_t begin, size_t end) {
+    double audio = 0, update = 0, render = 0, swap = 0;
+    for (size_t i = begin; i < end; ++i) {
+      audio += byCpu[i].audioUs;
+      update += byCpu[i].updateUs;
+      render += byCpu[i].renderUs;
+      swap += byCpu[i].swapUs;
+    }
+    const double n = std::max<double>(1, static_cast<double>(end - begin));
+    counter((std::string(prefix) + "_audio_us").c_str(), audio / n);
+    counter((std::string(prefix) + "_update_us").c_str(), update / n);
+    counter((std::string(prefix) + "_render_us").c_str(), render / n);
+    counter((std::string(prefix) + "_swap_us").c_str(), swap / n);
+  };
+  const size_t n = byCpu.size();
+  partsOf("mid", n * 45 / 100, std::max(n * 55 / 100, n * 45 / 100 + 1));
+  partsOf("slow1pct", n - std::max<size_t>(1, n / 100), n);
+  size_t uploading = 0, allocating = 0;
+  for (const FrameTime& f : frames) {
+    uploading += f.uploaded;
+    allocating += f.allocated;
+  }
+  const double count = std::max<double>(1, static_cast<double>(n));
+  counter("frames", static_cast<double>(n));
+  counter("frames_uploading", uploading / count);
+  counter("frames_allocating", allocating / count);
+}
+
+void BM_PlayFrameTimeOnPackStage(benchmark::State& state) {
+  if (!fs::exists(bench::packFolder() + "/manifest/default.json")) {
+    state.SkipWithError("the pack is not built beside the benchmark");
+    return;
+  }
+  if (!std::getenv("DISPLAY")) {
+    state.SkipWithError("no display server (DISPLAY is not set)");
+    return;
+  }
+  const std::string stageName = bench::kPackStages[state.range(0)];
+  const bench::PackChart chart = bench::hardestChartOn(stageName);
+  if (chart.chart.empty()) {
+    state.SkipWithError("no chart of the pack plays on this stage");
+    return;
+  }
+  rt::Ref<host::Application> app;
+  {
+    bench::SystemAllocations systemAllocations;
+    app = bench::openHiddenGLWindow(kWidth, kHeight);
+  }
+  // marks[0]: the audio streams fed; [1]: the game's frame done; [2]: the stage drawn.
+  Mark marks[3];
+  FrameMarker beforeStage(&marks[0], nullptr);
+  app->addListener(&beforeStage);
+  const bool hadRoot = static_cast<bool>(display::Lib::current);
+  std::unique_ptr<display::StageHost> stageHost;
+  {
+    bench::SystemAllocations systemAllocations;
+    stageHost = std::make_unique<display::StageHost>(*app, rt::make<display::Stage>(kWidth, kHeight, 120));
+  }
+  FrameMarker afterStage(&marks[1], &marks[2]);
+  app->addListener(&afterStage);
+
+  std::vector<FrameTime> frames;
+  for (auto _ : state) frames = playInRealTime(*app, marks, chart);
+  const bool heard = host::AudioDevice::instance().isAvailable();
+
+  app->removeListener(&afterStage);
+  app->removeListener(&beforeStage);
+  {
+    bench::SystemAllocations systemAllocations;
+    stageHost.reset();
+    if (!hadRoot) display::Lib::current = nullptr;
+    app = nullptr;
+  }
+  if (frames.empty()) {
+    state.SkipWithError("the song did not start");
+    return;
+  }
+  state.SetLabel(stageName + ": " + chart.folder + "/" + chart.chart);
+  reportFrames(state, frames);
+  state.counters["audio"] = heard ? 1 : 0;
+}
+BENCHMARK(BM_PlayFrameTimeOnPackStage)->DenseRange(0, 1)->ArgName("stage")->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace frametime
