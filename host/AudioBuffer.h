@@ -1,7 +1,8 @@
 #pragma once
 // Sound data ready to play. Short sounds are decoded whole to 16-bit PCM;
 // long ones (music) keep their compressed Ogg data and are decoded while they
-// play, one small piece at a time, by each AudioSource that plays them.
+// play, one small piece at a time, ahead of each AudioSource that plays them
+// (see PieceDecoder).
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -38,7 +38,7 @@ double clockNowMs() {
 
 }  // namespace
 
-AudioSource::AudioSource(rt::Ref<AudioBuffer> buffer) : buffer_(buffer), reader_(buffer) {}
+AudioSource::AudioSource(rt::Ref<AudioBuffer> buffer) : buffer_(buffer), decoder_(buffer, kPieceFrames) {}
 
 AudioSource::~AudioSource() { releaseAl(); }
 
@@ -63,9 +63,8 @@ bool AudioSource::playOnDevice(double startMs, int loops) {
   if (!device.isAvailable()) return false;
   int rate = buffer_->sampleRate();
   int64_t startFrame = static_cast<int64_t>(std::llround(std::max(0.0, startMs) * rate / 1000.0));
-  reader_.start(startFrame, loops);
+  decoder_.start(startFrame, loops);
   endMs_ = std::min<double>(startFrame, buffer_->frameCount()) * 1000.0 / rate;
-  scratch_.resize(static_cast<size_t>(kPieceFrames) * buffer_->channels());
 
   alGetError();
   alGenSources(1, &source_);
@@ -81,9 +80,10 @@ bool AudioSource::playOnDevice(double startMs, int loops) {
   pieceHead_ = 0;
   retiredCount_ = 0;
   startMs_ = endMs_;
-  for (unsigned alBuffer : alBuffers_) {
-    if (!queuePiece(alBuffer)) break;
-  }
+  // Taken from the back, so the opening pieces go into the buffers in order.
+  std::reverse_copy(alBuffers_.begin(), alBuffers_.end(), freeBuffers_.begin());
+  freeCount_ = kRingSize;
+  queueReadyPieces();
   playing_ = true;
   clock_.reset(startMs_);
   device.add(this);
@@ -96,10 +96,20 @@ bool AudioSource::playOnDevice(double startMs, int loops) {
   return true;
 }
 
-bool AudioSource::queuePiece(unsigned alBuffer) {
+void AudioSource::queueReadyPieces() {
+  while (freeCount_ > 0) {
+    PieceDecoder::Piece* decoded = decoder_.front();
+    if (!decoded) return;
+    queuePiece(freeBuffers_[--freeCount_], *decoded);
+    decoder_.pop();
+  }
+}
+
+void AudioSource::queuePiece(unsigned alBuffer, PieceDecoder::Piece& decoded) {
   Piece piece;
-  int frames = reader_.read(scratch_.data(), kPieceFrames, piece.startFrame);
-  if (frames <= 0) return false;
+  piece.startFrame = decoded.startFrame;
+  const int frames = decoded.frames;
+  int16_t* samples = decoded.samples.data();
   const int channels = buffer_->channels();
   if (channels == 2 && pan_ != 0) {
     // Stereo data is panned by weighting its channels (OpenAL only places
@@ -107,20 +117,19 @@ bool AudioSource::queuePiece(unsigned alBuffer) {
     float left = static_cast<float>(std::min(1.0, 1.0 - pan_));
     float right = static_cast<float>(std::min(1.0, 1.0 + pan_));
     for (int i = 0; i < frames; ++i) {
-      scratch_[i * 2] = static_cast<int16_t>(scratch_[i * 2] * left);
-      scratch_[i * 2 + 1] = static_cast<int16_t>(scratch_[i * 2 + 1] * right);
+      samples[i * 2] = static_cast<int16_t>(samples[i * 2] * left);
+      samples[i * 2 + 1] = static_cast<int16_t>(samples[i * 2 + 1] * right);
     }
   }
   piece.frames = frames;
-  piece.leftPeak = peakOf(scratch_.data(), frames, channels, 0);
-  piece.rightPeak = channels == 2 ? peakOf(scratch_.data(), frames, channels, 1) : piece.leftPeak;
+  piece.leftPeak = peakOf(samples, frames, channels, 0);
+  piece.rightPeak = channels == 2 ? peakOf(samples, frames, channels, 1) : piece.leftPeak;
   ALenum format = channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
-  alBufferData(alBuffer, format, scratch_.data(), frames * channels * 2, buffer_->sampleRate());
+  alBufferData(alBuffer, format, samples, frames * channels * 2, buffer_->sampleRate());
   alSourceQueueBuffers(source_, 1, &alBuffer);
   pieces_[(pieceHead_ + queuedCount_) % kRingSize] = piece;
   ++queuedCount_;
   endMs_ = (piece.startFrame + frames) * 1000.0 / buffer_->sampleRate();
-  return true;
 }
 
 void AudioSource::update() {
@@ -132,7 +141,9 @@ void AudioSource::update() {
   }
   refill();
   if (queuedCount_ == 0) {
-    finish();
+    // An empty queue is the end only once the decoder has nothing more; else
+    // it is behind, and its next piece plays when it is ready.
+    if (decoder_.finished()) finish();
     return;
   }
   ALint state = 0;
@@ -152,8 +163,9 @@ void AudioSource::refill() {
     retiredCount_ = std::min(retiredCount_ + 1, 2);
     pieceHead_ = (pieceHead_ + 1) % kRingSize;
     --queuedCount_;
-    if (!reader_.finished()) queuePiece(alBuffer);
+    freeBuffers_[freeCount_++] = alBuffer;
   }
+  queueReadyPieces();
 }
 
 void AudioSource::finish() {
@@ -172,6 +184,7 @@ void AudioSource::stop() {
 
 void AudioSource::releaseAl() {
   AudioDevice::instance().remove(this);
+  decoder_.halt();
   if (source_) {
     alSourceStop(source_);
     alSourcei(source_, AL_BUFFER, 0);
@@ -184,6 +197,7 @@ void AudioSource::releaseAl() {
   }
   queuedCount_ = 0;
   pieceHead_ = 0;
+  freeCount_ = 0;
 }
 
 double AudioSource::heardPositionMs() const {

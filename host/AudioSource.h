@@ -4,7 +4,9 @@
 // Every source streams: the buffer's frames (decoded or decoded on the fly)
 // go through a small ring of OpenAL buffers that `update` refills, which gives
 // gapless loops from any start position and keeps long tracks out of memory.
-// The ring and the PCM scratch space are made when playback starts, so the
+// The pieces come from a PieceDecoder, which decodes a streamed sound ahead
+// on a thread of its own: the per-frame update only hands ready pieces to
+// OpenAL. The ring and the decoder's pieces are made with the source, so the
 // per-frame update allocates nothing.
 //
 // `positionMs` is the position being heard: the source's offset minus the
@@ -22,7 +24,7 @@
 #include <vector>
 
 #include "host/AudioBuffer.h"
-#include "host/PcmReader.h"
+#include "host/PieceDecoder.h"
 #include "host/PlaybackClock.h"
 #include "host/SilentPlayback.h"
 #include "runtime/Object.h"
@@ -72,7 +74,9 @@ class AudioSource : public rt::Object {
 
   bool playOnDevice(double startMs, int loops);
   void playSilently(double startMs, int loops);
-  bool queuePiece(unsigned alBuffer);
+  // Hands decoded pieces to free OpenAL buffers while both are there.
+  void queueReadyPieces();
+  void queuePiece(unsigned alBuffer, PieceDecoder::Piece& decoded);
   void refill();
   void finish();
   void releaseAl();
@@ -82,9 +86,12 @@ class AudioSource : public rt::Object {
   void applyPan();
 
   rt::Ref<AudioBuffer> buffer_;
-  PcmReader reader_;
+  PieceDecoder decoder_;
   unsigned source_ = 0;
   std::array<unsigned, kRingSize> alBuffers_{};
+  // Buffers of the ring not in the OpenAL queue (when the decoder is behind).
+  std::array<unsigned, kRingSize> freeBuffers_{};
+  int freeCount_ = 0;
   std::array<Piece, kRingSize> pieces_{};
   int queuedCount_ = 0;  // pieces in the OpenAL queue, oldest at pieceHead_
   int pieceHead_ = 0;
@@ -93,7 +100,6 @@ class AudioSource : public rt::Object {
   std::array<Piece, 2> retired_{};
   int retiredCount_ = 0;
   double startMs_ = 0;
-  std::vector<int16_t> scratch_;
   bool playing_ = false;
   double volume_ = 1;
   double pan_ = 0;

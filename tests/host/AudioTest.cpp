@@ -176,6 +176,23 @@ TEST_F(AudioTest, StopEndsPlaybackWithoutCompletionAndKeepsThePosition) {
   EXPECT_EQ(host::AudioDevice::instance().activeCount(), 0);
 }
 
+TEST_F(AudioTest, PlayingAStreamAgainStartsOverFromTheNewPosition) {
+  auto buffer = host::AudioBuffer::fromOgg(hosttest::makeOggTone(1.5), "tone", true);
+  auto source = rt::make<host::AudioSource>(buffer);
+  int completions = 0;
+  source->onComplete = [&] { ++completions; };
+  source->play(0, 0);
+  auto start = Clock::now();
+  pump(*source, [&] { return msSince(start) > 100; }, 1000);
+  // Pieces decoded ahead for the first start are never heard after the second.
+  source->play(1200, 0);
+  auto positions = pump(*source, [&] { return completions > 0; }, 3000);
+  EXPECT_EQ(completions, 1);
+  ASSERT_FALSE(positions.empty());
+  for (double p : positions) EXPECT_GE(p, 1200 - 1e-9);
+  EXPECT_NEAR(source->positionMs(), 1500, 1);
+}
+
 TEST_F(AudioTest, StartAtOrPastTheEndCompletesAtTheNextUpdate) {
   auto buffer = host::AudioBuffer::fromOgg(hosttest::makeOggTone(0.1), "tone", false);
   auto source = rt::make<host::AudioSource>(buffer);
