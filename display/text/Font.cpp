@@ -27,6 +27,7 @@ std::vector<rt::Ref<Font>>& registry() {
 }
 
 bool defaultsTried = false;
+uint64_t fontsDestroyed = 0;
 
 struct DefaultFile {
   const char* family;
@@ -71,7 +72,10 @@ Font::Font(std::string family, std::string path, bool bold, bool italic)
 
 Font::~Font() {
   if (face_) FT_Done_Face(static_cast<FT_Face>(face_));
+  ++fontsDestroyed;
 }
+
+uint64_t Font::destroyedCount() { return fontsDestroyed; }
 
 void Font::registerFont(const rt::Ref<Font>& font) {
   if (font) registry().push_back(font);

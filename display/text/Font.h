@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,6 +44,9 @@ class Font : public rt::Object {
   static const char* defaultFamily();
   // Forgets every registered font (tests).
   static void clearRegistry();
+  // How many fonts have been destroyed so far: caches keyed by a font's
+  // address drop their entries when it changes.
+  static uint64_t destroyedCount();
 
  private:
   static void registerDefaults();

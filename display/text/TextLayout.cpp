@@ -1,30 +1,22 @@
 #include "display/text/TextLayout.h"
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
-#include FT_SYNTHESIS_H
-
 #include <algorithm>
 #include <cmath>
 
 #include "display/BitmapData.h"
 #include "display/PixelOps.h"
 #include "display/text/Font.h"
+#include "display/text/GlyphCache.h"
 
 namespace display {
 
 namespace {
 
-// The face of the format at its pixel size; null when no font is available.
-FT_Face faceFor(const CharFormat& format, bool& syntheticBold) {
-  Font* font = Font::resolve(format.font, format.bold, format.italic);
-  if (!font) return nullptr;
-  syntheticBold = format.bold && !font->bold();
-  auto face = static_cast<FT_Face>(font->face());
-  const auto pixels = static_cast<FT_UInt>(std::max(1.0, std::round(format.size)));
-  if (face->size->metrics.y_ppem != pixels) FT_Set_Pixel_Sizes(face, 0, pixels);
-  return face;
-}
+// The pixel size a format's glyphs are made at.
+unsigned glyphPixelSize(const CharFormat& format) { return static_cast<unsigned>(std::max(1.0, std::round(format.size))); }
+
+// Whether the format asks for bold from a font that has none of its own.
+bool syntheticBoldFor(const CharFormat& format, const Font& font) { return format.bold && !font.bold(); }
 
 bool isBreak(char32_t c) { return c == U'\n' || c == U'\r'; }
 
@@ -40,19 +32,23 @@ double lineInset(const std::u32string& text, std::span<const CharFormat> formats
 }  // namespace
 
 TextLayout::Measured TextLayout::measure(char32_t code, const CharFormat& format) {
-  bool syntheticBold = false;
-  FT_Face face = faceFor(format, syntheticBold);
+  Font* font = Font::resolve(format.font, format.bold, format.italic);
   Measured m;
-  if (!face) {
+  if (!font) {
     // No font at all: keep lines the height of the size so the field stays usable.
     m.ascent = format.size * 0.8;
     m.descent = format.size * 0.2;
     return m;
   }
-  m.ascent = face->size->metrics.ascender / 64.0;
-  m.descent = -face->size->metrics.descender / 64.0;
-  if (!isBreak(code) && FT_Load_Char(face, code, FT_LOAD_DEFAULT) == 0) {
-    m.advance = face->glyph->advance.x / 64.0 + (syntheticBold ? 1 : 0);
+  const bool syntheticBold = syntheticBoldFor(format, *font);
+  const unsigned pixels = glyphPixelSize(format);
+  GlyphCache& cache = GlyphCache::instance();
+  const GlyphCache::LineMetrics& metrics = cache.lineMetrics(*font, pixels);
+  m.ascent = metrics.ascent;
+  m.descent = metrics.descent;
+  if (!isBreak(code)) {
+    const GlyphCache::Glyph& glyph = cache.glyph(*font, pixels, code, syntheticBold);
+    if (glyph.loaded) m.advance = glyph.advance + (syntheticBold ? 1 : 0);
   }
   return m;
 }
@@ -142,24 +138,6 @@ void TextLayout::finishLine(std::size_t begin, std::size_t end, std::span<const 
   lines_.push_back(line);
 }
 
-namespace {
-
-// The coverage of pixel `col` of a glyph row. Bitmap (strike) fonts keep
-// their own format through rendering: one bit per pixel, or colour pixels,
-// so a row is not always one byte per pixel.
-uint8_t coverageAt(unsigned char pixelMode, const unsigned char* row, unsigned col) {
-  switch (pixelMode) {
-    case FT_PIXEL_MODE_GRAY: return row[col];
-    case FT_PIXEL_MODE_MONO: return (row[col >> 3] & (0x80u >> (col & 7))) ? 255 : 0;
-    case FT_PIXEL_MODE_GRAY2: return static_cast<uint8_t>(((row[col >> 2] >> (6 - 2 * (col & 3))) & 3) * 85);
-    case FT_PIXEL_MODE_GRAY4: return static_cast<uint8_t>(((row[col >> 1] >> (4 - 4 * (col & 1))) & 15) * 17);
-    case FT_PIXEL_MODE_BGRA: return row[col * 4 + 3];
-    default: return 0;  // sub-pixel layouts are never asked for
-  }
-}
-
-}  // namespace
-
 void TextLayout::render(BitmapData& target, const std::u32string& text, std::span<const CharFormat> formats) const {
   uint32_t* pixels = target.mutablePixels();
   if (!pixels) return;
@@ -179,19 +157,16 @@ void TextLayout::render(BitmapData& target, const std::u32string& text, std::spa
       const int end = std::min(penX + pixel::ceilToInt(glyph.advance), tw);
       for (int x = std::max(penX, 0); x < end; ++x) plot(x, baseline + 1, f.color, 255);
     }
-    bool syntheticBold = false;
-    FT_Face face = faceFor(f, syntheticBold);
-    if (!face || FT_Load_Char(face, glyph.code, FT_LOAD_DEFAULT) != 0) continue;
-    if (syntheticBold) FT_GlyphSlot_Embolden(face->glyph);
-    if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0) continue;
-    const FT_Bitmap& bmp = face->glyph->bitmap;
-    const int left = penX + face->glyph->bitmap_left;
-    const int top = baseline - face->glyph->bitmap_top;
-    for (unsigned row = 0; row < bmp.rows; ++row) {
-      const unsigned char* src = bmp.buffer + static_cast<std::ptrdiff_t>(row) * bmp.pitch;
-      for (unsigned col = 0; col < bmp.width; ++col) {
-        plot(left + int(col), top + int(row), f.color, coverageAt(bmp.pixel_mode, src, col));
-      }
+    Font* font = Font::resolve(f.font, f.bold, f.italic);
+    if (!font) continue;
+    const GlyphCache::Glyph& drawn =
+        GlyphCache::instance().rasterised(*font, glyphPixelSize(f), glyph.code, syntheticBoldFor(f, *font));
+    if (!drawn.drawable) continue;
+    const int left = penX + drawn.left;
+    const int top = baseline - drawn.top;
+    for (int row = 0; row < drawn.rows; ++row) {
+      const uint8_t* coverage = drawn.coverage.data() + static_cast<std::size_t>(row) * drawn.width;
+      for (int col = 0; col < drawn.width; ++col) plot(left + col, top + row, f.color, coverage[col]);
     }
   }
   (void)text;
