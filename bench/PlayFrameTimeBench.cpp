@@ -25,6 +25,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -32,6 +33,7 @@
 #include "bench/AllocationCounter.h"
 #include "bench/BenchPack.h"
 #include "bench/GLBenchWindow.h"
+#include "bench/GLCallScope.h"
 #include "bench/PackCharts.h"
 #include "brindlekit/BkG.h"
 #include "brindlekit/BkGame.h"
@@ -165,16 +167,20 @@ class PlaySettingsScope {
     beatwick::Paths::currentLevel = "week0";
     Conductor::initStatics();
     PlayState::initStatics();
-    brindlekit::BkG::save->bind("frame-time-bench");
+    beatwick::SongOffsetFile::root = scratch_.string();
+    // A song that ends stays on an empty screen rather than opening the menu.
+    savedFreeplayMenu_ = beatwick::PlayScreens::freeplayMenu;
+    beatwick::PlayScreens::freeplayMenu = [] { return rt::make<brindlekit::BkState>(); };
+  }
+  // The settings go into the save the game binds when it starts (the
+  // engine's own), as the title screen reads them.
+  static void applyTo(beatwick::Main& root) {
     beatwick::VestoEngineData::initSave();
     Conductor::recalculateTimings();
     beatwick::PlayerSettings::reset();
     beatwick::PlayerSettings::init();
-    beatwick::SongOffsetFile::root = scratch_.string();
     for (const char* key : {"botplay", "fps", "npsDisplay"}) brindlekit::BkG::save->data->set(key, rt::Dynamic(true));
-    // A song that ends stays on an empty screen rather than opening the menu.
-    savedFreeplayMenu_ = beatwick::PlayScreens::freeplayMenu;
-    beatwick::PlayScreens::freeplayMenu = [] { return rt::make<brindlekit::BkState>(); };
+    root.toggleFPS(true);
   }
   ~PlaySettingsScope() {
     beatwick::PlayScreens::freeplayMenu = savedFreeplayMenu_;
@@ -200,12 +206,14 @@ class PlaySettingsScope {
 
 // Plays `chart` from its start until kPlayedMs of song time, one frame per
 // 1/120 s of real time; returns the frames of play.
-std::vector<FrameTime> playInRealTime(host::Application& app, Mark marks[3], const bench::PackChart& chart) {
+std::vector<FrameTime> playInRealTime(host::Application& app, Mark marks[3], const bench::PackChart& chart,
+                                      bool withDraws, int32_t& misses) {
   PlaySettingsScope settings;
   PlayState::SONG = beatwick::Song::loadFromJson(chart.chart, chart.folder);
   auto root = rt::make<beatwick::Main>();
   root->initialState = [] { return rt::make<PlayState>(); };
   display::Lib::current->addChild(root);
+  PlaySettingsScope::applyTo(*root);
 
   const auto playing = [&] { return PlayState::instance && root->game && root->game->_state.get() == PlayState::instance; };
   std::vector<FrameTime> frames;
@@ -221,9 +229,12 @@ std::vector<FrameTime> playInRealTime(host::Application& app, Mark marks[3], con
     if (!counted && !frames.empty()) break;  // the play ended
     const uint64_t uploadsBefore = textureUploads;
     bench::AllocationScope allocations;
+    std::optional<bench::GLCallScope> driverDraws;
+    if (!withDraws) driverDraws.emplace(bench::GLCallScope::Draws::Skipped);
     const Mark start = markNow();
     app.advanceFrame(std::chrono::duration<double, std::milli>(now - last).count());
     const Mark end = markNow();
+    driverDraws.reset();
     last = now;
     due += std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double, std::milli>(kFrameMs));
     if (due < now) due = now;  // after a stall, count again from now
@@ -235,6 +246,7 @@ std::vector<FrameTime> playInRealTime(host::Application& app, Mark marks[3], con
                       marks[1].cpuUs - marks[0].cpuUs, marks[2].cpuUs - marks[1].cpuUs, end.cpuUs - marks[2].cpuUs,
                       textureUploads != uploadsBefore, allocations.allocations() > 0});
   }
+  misses = PlayState::misses;
   if (root->game && root->game->_state) root->game->_state->destroy();
   if (brindlekit::BkG::cameras) brindlekit::BkG::cameras->reset();
   display::Lib::current->removeChild(root);
@@ -298,6 +310,7 @@ void BM_PlayFrameTimeOnPackStage(benchmark::State& state) {
     return;
   }
   const std::string stageName = bench::kPackStages[state.range(0)];
+  const bool withDraws = state.range(1) != 0;
   const bench::PackChart chart = bench::hardestChartOn(stageName);
   if (chart.chart.empty()) {
     state.SkipWithError("no chart of the pack plays on this stage");
@@ -322,7 +335,8 @@ void BM_PlayFrameTimeOnPackStage(benchmark::State& state) {
   app->addListener(&afterStage);
 
   std::vector<FrameTime> frames;
-  for (auto _ : state) frames = playInRealTime(*app, marks, chart);
+  int32_t misses = 0;
+  for (auto _ : state) frames = playInRealTime(*app, marks, chart, withDraws, misses);
   const bool heard = host::AudioDevice::instance().isAvailable();
 
   app->removeListener(&afterStage);
@@ -337,10 +351,15 @@ void BM_PlayFrameTimeOnPackStage(benchmark::State& state) {
     state.SkipWithError("the song did not start");
     return;
   }
-  state.SetLabel(stageName + ": " + chart.folder + "/" + chart.chart);
+  state.SetLabel(stageName + (withDraws ? " drawn: " : " draws left out: ") + chart.folder + "/" + chart.chart);
   reportFrames(state, frames);
   state.counters["audio"] = heard ? 1 : 0;
+  state.counters["misses"] = misses;
 }
-BENCHMARK(BM_PlayFrameTimeOnPackStage)->DenseRange(0, 1)->ArgName("stage")->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PlayFrameTimeOnPackStage)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgNames({"stage", "draws"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace frametime
