@@ -254,14 +254,27 @@ void BitmapData::copyMovedByWholePixels(const BitmapData& src, int dx, int dy, c
   const int right = std::min(area.right, dx + src.width_);
   const int top = std::max(area.top, dy);
   const int bottom = std::min(area.bottom, dy + src.height_);
+  // Text and sprite sheets are mostly clear: runs of clear texels are passed
+  // over a block at a time (a check the compiler does in a few vector steps).
+  constexpr int kBlock = 8;
   for (int y = top; y < bottom; ++y) {
     uint32_t* out = pixels_.data() + static_cast<std::size_t>(y) * width_;
+    // The source row: target column x shows its texel x - dx.
     const uint32_t* in = src.pixels_.data() + static_cast<std::size_t>(y - dy) * src.width_;
-    for (int x = left; x < right; ++x) {
-      const uint32_t texel = in[x - dx];
-      const uint32_t alpha = texel >> 24;
-      if (alpha == 0) continue;
-      out[x] = alpha == 0xFF ? stored(texel) : stored(pixel::blend(out[x], pixel::premultiply(texel), BlendMode::Normal));
+    for (int x = left; x < right;) {
+      if (x + kBlock <= right) {
+        uint32_t alphas = 0;
+        for (int k = 0; k < kBlock; ++k) alphas |= in[x - dx + k];
+        if ((alphas >> 24) == 0) {
+          x += kBlock;
+          continue;
+        }
+      }
+      const int end = std::min(x + kBlock, right);
+      for (; x < end; ++x) {
+        const uint32_t texel = in[x - dx];
+        if ((texel >> 24) != 0) out[x] = stored(pixel::blendOver(out[x], texel));
+      }
     }
   }
   markDirty();

@@ -46,13 +46,6 @@ int floorToInt(double v) { return pinned(std::floor(v)); }
 
 int ceilToInt(double v) { return pinned(std::ceil(v)); }
 
-uint32_t premultipliedArgb(uint32_t argb) {
-  const uint32_t a = argb >> 24;
-  if (a == 255) return argb;
-  auto mul = [a](uint32_t ch) { return (ch * a + 127) / 255; };
-  return (a << 24) | (mul((argb >> 16) & 0xFF) << 16) | (mul((argb >> 8) & 0xFF) << 8) | mul(argb & 0xFF);
-}
-
 uint32_t blend(uint32_t dst, const Premultiplied& src, BlendMode mode) {
   if (mode == BlendMode::Normal || mode == BlendMode::Layer) {
     // Fast exact paths for the common fully opaque and fully transparent sources.

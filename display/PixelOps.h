@@ -33,10 +33,27 @@ inline uint32_t unpremultiply(const Premultiplied& c) {
   if (a == 0) return 0;
   return (a << 24) | (toByte(c.r / c.a) << 16) | (toByte(c.g / c.a) << 8) | toByte(c.b / c.a);
 }
-// Straight ARGB with its colour channels multiplied by alpha (as a texture holds it).
-uint32_t premultipliedArgb(uint32_t argb);
+// Straight ARGB with its colour channels multiplied by alpha (as a texture
+// holds it). Inline: every texel of an upload goes through it.
+inline uint32_t premultipliedArgb(uint32_t argb) {
+  const uint32_t a = argb >> 24;
+  if (a == 255) return argb;
+  if (a == 0) return 0;
+  auto mul = [a](uint32_t ch) { return (ch * a + 127) / 255; };
+  return (a << 24) | (mul((argb >> 16) & 0xFF) << 16) | (mul((argb >> 8) & 0xFF) << 8) | mul(argb & 0xFF);
+}
 // Composites `src` over `dst` (both straight ARGB) with the blend mode; modes
 // without their own rule composite as normal.
 uint32_t blend(uint32_t dst, const Premultiplied& src, BlendMode mode);
+// Normal compositing of the straight ARGB `texel` over `dst`. Over a clear
+// pixel it is the texel itself (compositing over nothing and going back to
+// straight alpha gives every texel back unchanged), so text and bitmaps drawn
+// into clear pixels skip the float round trip.
+inline uint32_t blendOver(uint32_t dst, uint32_t texel) {
+  const uint32_t alpha = texel >> 24;
+  if (alpha == 0) return dst;
+  if (dst == 0 || alpha == 0xFF) return texel;
+  return blend(dst, premultiply(texel), BlendMode::Normal);
+}
 
 }  // namespace display::pixel

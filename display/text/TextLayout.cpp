@@ -145,7 +145,7 @@ void TextLayout::render(BitmapData& target, const std::u32string& text, std::spa
   auto plot = [&](int x, int y, uint32_t rgb, uint8_t coverage) {
     if (x < 0 || y < 0 || x >= tw || y >= th || coverage == 0) return;
     uint32_t& out = pixels[static_cast<std::size_t>(y) * tw + x];
-    out = pixel::blend(out, pixel::premultiply((uint32_t(coverage) << 24) | rgb), BlendMode::Normal);
+    out = pixel::blendOver(out, (uint32_t(coverage) << 24) | rgb);
   };
   for (const Glyph& glyph : glyphs_) {
     if (glyph.code == U' ') continue;

@@ -407,3 +407,27 @@ TEST(BitmapDataTest, AdoptedPixelsAreTheBitmapsOwnAtTheirSize) {
   EXPECT_THROW(bitmap->adoptPixels(-1, -4, std::vector<uint32_t>(4)), rt::Error);
   EXPECT_EQ(bitmap->width(), 2);  // a refused size changes nothing
 }
+
+namespace {
+
+// blendOver takes a texel drawn over a clear pixel as it is, without the
+// float round trip: that must be exactly what compositing gives, for every
+// alpha and every channel value (the channels do not mix, so one texel per
+// pair of alpha and value covers them all: red takes v, green 255 - v and
+// blue 7v, each running through every value).
+TEST(PixelOpsTest, BlendOverGivesWhatCompositingGivesForEveryTexel) {
+  const uint32_t destinations[] = {0u, 0x01000000u, 0x80FF0000u, 0xFF102030u, 0x7F7F7F7Fu};
+  int differing = 0;
+  for (uint32_t dst : destinations) {
+    for (uint32_t alpha = 0; alpha < 256; ++alpha) {
+      for (uint32_t v = 0; v < 256; ++v) {
+        const uint32_t texel = alpha << 24 | v << 16 | (255 - v) << 8 | ((v * 7) & 0xFF);
+        const uint32_t composited = display::pixel::blend(dst, display::pixel::premultiply(texel), BlendMode::Normal);
+        differing += display::pixel::blendOver(dst, texel) != composited;
+      }
+    }
+  }
+  EXPECT_EQ(differing, 0);
+}
+
+}  // namespace
