@@ -25,6 +25,7 @@
 #include "bench/GLBenchWindow.h"
 #include "bench/GLCallScope.h"
 #include "bench/PackCharts.h"
+#include "bench/PlayEngineScope.h"
 #include "brindlekit/BkG.h"
 #include "brindlekit/BkGame.h"
 #include "brindlekit/BkState.h"
@@ -95,31 +96,12 @@ double threadCpuMicroseconds() {
 // with a game stepped by hand. The song audio is registered only when asked.
 class PlayWorld {
  public:
-  explicit PlayWorld(bool withSongAudio) {
-    rt::setTraceFunction([](std::string_view, int, std::string_view) {});
-    scratch_ = fs::temp_directory_path() / "beatwick-play-bench";
-    fs::create_directories(scratch_);
-    host::LocalStore::setRoot(scratch_.string());
-    brindlekit::BkG::initStatics();
-    host::Assets::reset();
-    for (const char* name :
-         {"default", "shared", "wobbet", "week1", "week2", "week3", "week4", "week5", "week6", "pello", "songs"}) {
-      if (std::string_view(name) == "songs" && !withSongAudio) continue;
-      auto manifest = host::AssetManifest::loadFromFile(packFolder() + "/manifest/" + name + ".json");
-      host::Assets::registerLibrary(name, host::AssetLibrary::fromManifest(manifest));
-    }
-    beatwick::Paths::currentLevel = "week0";
-    Conductor::initStatics();
-    PlayState::initStatics();
+  explicit PlayWorld(bool withSongAudio) : engine_("beatwick-play-bench", withSongAudio) {
     brindlekit::BkG::save->bind("play-bench");
     beatwick::VestoEngineData::initSave();
     Conductor::recalculateTimings();
     beatwick::PlayerSettings::reset();
     beatwick::PlayerSettings::init();
-    beatwick::SongOffsetFile::root = scratch_.string();
-    // A song that ends stays on an empty screen rather than opening the menu.
-    savedFreeplayMenu_ = beatwick::PlayScreens::freeplayMenu;
-    beatwick::PlayScreens::freeplayMenu = [] { return rt::make<brindlekit::BkState>(); };
     game_ = rt::make<brindlekit::BkGame>(1280, 720, nullptr, 1.0, 120, 120, true);
     game_->_state = rt::make<brindlekit::BkState>();
   }
@@ -127,18 +109,6 @@ class PlayWorld {
     if (game_->_state) game_->_state->destroy();
     if (brindlekit::BkG::cameras) brindlekit::BkG::cameras->reset();
     game_ = nullptr;
-    beatwick::PlayScreens::freeplayMenu = savedFreeplayMenu_;
-    PlayState::initStatics();
-    beatwick::PlayerSettings::reset();
-    beatwick::SongOffsetFile::root.clear();
-    beatwick::Paths::currentLevel.reset();
-    host::Assets::reset();
-    brindlekit::BkG::shutdown();
-    brindlekit::BkPoint::get_pool().clear();
-    brindlekit::BkRect::get_pool().clear();
-    host::LocalStore::setRoot("");
-    fs::remove_all(scratch_);
-    rt::setTraceFunction(nullptr);
   }
   PlayWorld(const PlayWorld&) = delete;
   PlayWorld& operator=(const PlayWorld&) = delete;
@@ -161,9 +131,8 @@ class PlayWorld {
   PlayState& play() { return *PlayState::instance; }
 
  private:
-  fs::path scratch_;
+  bench::PlayEngineScope engine_;
   rt::Ref<brindlekit::BkGame> game_;
-  decltype(beatwick::PlayScreens::freeplayMenu) savedFreeplayMenu_;
 };
 
 void BM_PlaySetUpOfLongestChart(benchmark::State& state) {

@@ -35,11 +35,10 @@
 #include "bench/GLBenchWindow.h"
 #include "bench/GLCallScope.h"
 #include "bench/PackCharts.h"
+#include "bench/PlayEngineScope.h"
 #include "brindlekit/BkG.h"
 #include "brindlekit/BkGame.h"
 #include "brindlekit/BkState.h"
-#include "brindlekit/math/BkPoint.h"
-#include "brindlekit/math/BkRect.h"
 #include "brindlekit/system/frontEnds/CameraFrontEnd.h"
 #include "brindlekit/util/BkSave.h"
 #include "display/Lib.h"
@@ -47,18 +46,12 @@
 #include "display/StageHost.h"
 #include "display/gl/GLHeaders.h"
 #include "host/ApplicationListener.h"
-#include "host/Assets.h"
 #include "host/AudioDevice.h"
-#include "host/LocalStore.h"
-#include "runtime/TraceFunction.h"
-#include "source/play/PlayScreens.h"
 #include "source/play/PlayState.h"
 #include "source/settings/PlayerSettings.h"
 #include "source/settings/VestoEngineData.h"
 #include "source/shell/Main.h"
-#include "source/shell/Paths.h"
 #include "source/song/Conductor.h"
-#include "source/song/SongOffsetFile.h"
 
 namespace frametime {
 
@@ -150,70 +143,28 @@ double percentileOf(std::vector<double> values, double fraction) {
   return values[index];
 }
 
-// The engine, the pack (with the songs' audio) and the settings as play finds
-// them after the menus; the bot plays, the frame counter and the notes per
-// second are shown.
-class PlaySettingsScope {
- public:
-  PlaySettingsScope() {
-    rt::setTraceFunction([](std::string_view, int, std::string_view) {});
-    scratch_ = fs::temp_directory_path() / "beatwick-frame-time-bench";
-    fs::create_directories(scratch_);
-    host::LocalStore::setRoot(scratch_.string());
-    brindlekit::BkG::initStatics();
-    host::Assets::reset();
-    bench::registerPackLibraries(
-        {"default", "shared", "wobbet", "week1", "week2", "week3", "week4", "week5", "week6", "pello", "songs"});
-    beatwick::Paths::currentLevel = "week0";
-    Conductor::initStatics();
-    PlayState::initStatics();
-    beatwick::SongOffsetFile::root = scratch_.string();
-    // A song that ends stays on an empty screen rather than opening the menu.
-    savedFreeplayMenu_ = beatwick::PlayScreens::freeplayMenu;
-    beatwick::PlayScreens::freeplayMenu = [] { return rt::make<brindlekit::BkState>(); };
-  }
-  // The settings go into the save the game binds when it starts (the
-  // engine's own), as the title screen reads them.
-  static void applyTo(beatwick::Main& root) {
-    beatwick::VestoEngineData::initSave();
-    Conductor::recalculateTimings();
-    beatwick::PlayerSettings::reset();
-    beatwick::PlayerSettings::init();
-    for (const char* key : {"botplay", "fps", "npsDisplay"}) brindlekit::BkG::save->data->set(key, rt::Dynamic(true));
-    root.toggleFPS(true);
-  }
-  ~PlaySettingsScope() {
-    beatwick::PlayScreens::freeplayMenu = savedFreeplayMenu_;
-    PlayState::initStatics();
-    beatwick::PlayerSettings::reset();
-    beatwick::SongOffsetFile::root.clear();
-    beatwick::Paths::currentLevel.reset();
-    host::Assets::reset();
-    brindlekit::BkG::shutdown();
-    brindlekit::BkPoint::get_pool().clear();
-    brindlekit::BkRect::get_pool().clear();
-    host::LocalStore::setRoot("");
-    fs::remove_all(scratch_);
-    rt::setTraceFunction(nullptr);
-  }
-  PlaySettingsScope(const PlaySettingsScope&) = delete;
-  PlaySettingsScope& operator=(const PlaySettingsScope&) = delete;
-
- private:
-  fs::path scratch_;
-  decltype(beatwick::PlayScreens::freeplayMenu) savedFreeplayMenu_;
-};
+// The settings as play finds them after the menus; the bot plays, the frame
+// counter and the notes per second are shown. They go into the save the game
+// binds when it starts (the engine's own), as the title screen reads them.
+void applyPlaySettings(beatwick::Main& root) {
+  beatwick::VestoEngineData::initSave();
+  Conductor::recalculateTimings();
+  beatwick::PlayerSettings::reset();
+  beatwick::PlayerSettings::init();
+  for (const char* key : {"botplay", "fps", "npsDisplay"}) brindlekit::BkG::save->data->set(key, rt::Dynamic(true));
+  root.toggleFPS(true);
+}
 
 // Plays `chart` from its start until kPlayedMs of song time, one frame per
 // 1/120 s of real time; returns the frames of play.
 std::vector<FrameTime> playInRealTime(host::Application& app, Mark marks[3], const bench::PackChart& chart,
                                       bool withDraws, int32_t& misses) {
-  PlaySettingsScope settings;
+  bench::PlayEngineScope engine("beatwick-frame-time-bench", true);
   PlayState::SONG = beatwick::Song::loadFromJson(chart.chart, chart.folder);
   auto root = rt::make<beatwick::Main>();
   root->initialState = [] { return rt::make<PlayState>(); };
   display::Lib::current->addChild(root);
-  PlaySettingsScope::applyTo(*root);
+  applyPlaySettings(*root);
 
   const auto playing = [&] { return PlayState::instance && root->game && root->game->_state.get() == PlayState::instance; };
   std::vector<FrameTime> frames;
