@@ -55,4 +55,41 @@ uint32_t blend(uint32_t dst, const Premultiplied& src, BlendMode mode) {
   return unpremultiply(composite(premultiply(dst), src, mode));
 }
 
+namespace {
+
+// The four channels of a pixel side by side, red, green, blue, alpha: one
+// vector operation does per lane exactly what the scalar code above does per
+// channel (the same IEEE operations in the same order), four at a time.
+using Lanes = float __attribute__((vector_size(16)));
+using LaneInts = int32_t __attribute__((vector_size(16)));
+
+Lanes premultipliedLanes(uint32_t argb) {
+  constexpr float kInv255 = 1.0f / 255.0f;
+  const Lanes straight = Lanes{static_cast<float>((argb >> 16) & 0xFF), static_cast<float>((argb >> 8) & 0xFF),
+                               static_cast<float>(argb & 0xFF), static_cast<float>(argb >> 24)} *
+                         kInv255;
+  const float a = straight[3];
+  return straight * Lanes{a, a, a, 1.0f};  // alpha times 1 stays as it is
+}
+
+}  // namespace
+
+uint32_t blendPartlyOver(uint32_t dst, uint32_t texel) {
+  const Lanes s = premultipliedLanes(texel);
+  const Lanes d = premultipliedLanes(dst);
+  const Lanes c = s + d * (1.0f - s[3]);
+  if (c[3] <= 0.0f) return 0;
+  // Straight again: colour lanes divided by alpha, alpha by one; then
+  // toByte per lane (clamped to 0 … 1, scaled, rounded).
+  Lanes v = c / Lanes{c[3], c[3], c[3], 1.0f};
+  const Lanes zero{}, one = {1.0f, 1.0f, 1.0f, 1.0f};
+  v = v < zero ? zero : v;
+  v = one < v ? one : v;
+  const LaneInts bytes = __builtin_convertvector(v * 255.0f + 0.5f, LaneInts);
+  const uint32_t a = static_cast<uint32_t>(bytes[3]);
+  if (a == 0) return 0;
+  return (a << 24) | (static_cast<uint32_t>(bytes[0]) << 16) | (static_cast<uint32_t>(bytes[1]) << 8) |
+         static_cast<uint32_t>(bytes[2]);
+}
+
 }  // namespace display::pixel

@@ -49,11 +49,14 @@ uint32_t blend(uint32_t dst, const Premultiplied& src, BlendMode mode);
 // pixel it is the texel itself (compositing over nothing and going back to
 // straight alpha gives every texel back unchanged), so text and bitmaps drawn
 // into clear pixels skip the float round trip.
+// blendOver of a partly covering texel over a pixel that is not clear: the
+// same compositing, its four channels in one vector.
+uint32_t blendPartlyOver(uint32_t dst, uint32_t texel);
 inline uint32_t blendOver(uint32_t dst, uint32_t texel) {
   const uint32_t alpha = texel >> 24;
   if (alpha == 0) return dst;
   if (dst == 0 || alpha == 0xFF) return texel;
-  return blend(dst, premultiply(texel), BlendMode::Normal);
+  return blendPartlyOver(dst, texel);
 }
 
 }  // namespace display::pixel

@@ -430,4 +430,27 @@ TEST(PixelOpsTest, BlendOverGivesWhatCompositingGivesForEveryTexel) {
   EXPECT_EQ(differing, 0);
 }
 
+// Over pixels that are not clear: every pair of alphas, with channel values
+// that run from dark to light and cross, and a spread of pairs besides.
+TEST(PixelOpsTest, BlendOverAPixelAlreadyDrawnGivesWhatCompositingGives) {
+  const uint32_t channels[] = {0x000000u, 0xFFFFFFu, 0x20C040u, 0xFF0080u, 0x7F7F7Fu, 0x0102FEu};
+  int differing = 0, compared = 0;
+  const auto check = [&](uint32_t dst, uint32_t texel) {
+    ++compared;
+    differing += display::pixel::blendOver(dst, texel) !=
+                 display::pixel::blend(dst, display::pixel::premultiply(texel), BlendMode::Normal);
+  };
+  for (uint32_t dstAlpha = 0; dstAlpha < 256; ++dstAlpha) {
+    for (uint32_t alpha = 0; alpha < 256; ++alpha) {
+      for (uint32_t under : channels) {
+        for (uint32_t over : {0x000000u, 0xFFFFFFu, 0x3366CCu}) check(dstAlpha << 24 | under, alpha << 24 | over);
+      }
+    }
+  }
+  uint32_t state = 12345;  // a fixed sequence: the same pairs every run
+  const auto next = [&state] { return state = state * 1664525u + 1013904223u; };
+  for (int i = 0; i < 1'000'000; ++i) check(next(), next());
+  EXPECT_EQ(differing, 0) << "of " << compared;
+}
+
 }  // namespace
