@@ -25,6 +25,7 @@
 #include "bench/GLBenchWindow.h"
 #include "bench/GLCallScope.h"
 #include "bench/PackCharts.h"
+#include "bench/Percentile.h"
 #include "bench/PlayEngineScope.h"
 #include "brindlekit/BkG.h"
 #include "brindlekit/BkGame.h"
@@ -195,12 +196,7 @@ void BM_PlayFrameWith2000NotesOnScreen(benchmark::State& state) {
 }
 BENCHMARK(BM_PlayFrameWith2000NotesOnScreen)->Unit(benchmark::kMicrosecond);
 
-double percentile(std::vector<double> values, double fraction) {
-  if (values.empty()) return 0;
-  const size_t index = std::min(values.size() - 1, static_cast<size_t>(fraction * static_cast<double>(values.size())));
-  std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(index), values.end());
-  return values[index];
-}
+using bench::percentile;
 
 // Whole song in bot play, one frame at a time until a second past its last
 // note. A sanitized build (the CI's smoke pass) plays its first 20 s only.

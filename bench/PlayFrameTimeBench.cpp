@@ -35,6 +35,7 @@
 #include "bench/GLBenchWindow.h"
 #include "bench/GLCallScope.h"
 #include "bench/PackCharts.h"
+#include "bench/Percentile.h"
 #include "bench/PlayEngineScope.h"
 #include "brindlekit/BkG.h"
 #include "brindlekit/BkGame.h"
@@ -136,13 +137,6 @@ struct FrameTime {
   bool uploaded, allocated;
 };
 
-double percentileOf(std::vector<double> values, double fraction) {
-  if (values.empty()) return 0;
-  const size_t index = std::min(values.size() - 1, static_cast<size_t>(fraction * static_cast<double>(values.size())));
-  std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(index), values.end());
-  return values[index];
-}
-
 // The settings as play finds them after the menus; the bot plays, the frame
 // counter and the notes per second are shown. They go into the save the game
 // binds when it starts (the engine's own), as the title screen reads them.
@@ -212,12 +206,12 @@ void reportFrames(benchmark::State& state, const std::vector<FrameTime>& frames)
   }
   const auto counter = [&](const char* name, double value) { state.counters[name] = value; };
   for (const auto& [name, values] : {std::pair{"cpu", &cpu}, std::pair{"wall", &wall}}) {
-    const double median = percentileOf(*values, 0.5);
+    const double median = bench::percentile(*values, 0.5);
     counter((std::string(name) + "_p50_us").c_str(), median);
-    counter((std::string(name) + "_p90_us").c_str(), percentileOf(*values, 0.9));
-    counter((std::string(name) + "_p99_us").c_str(), percentileOf(*values, 0.99));
-    counter((std::string(name) + "_max_us").c_str(), percentileOf(*values, 1.0));
-    counter((std::string(name) + "_p99_per_p50").c_str(), median > 0 ? percentileOf(*values, 0.99) / median : 0);
+    counter((std::string(name) + "_p90_us").c_str(), bench::percentile(*values, 0.9));
+    counter((std::string(name) + "_p99_us").c_str(), bench::percentile(*values, 0.99));
+    counter((std::string(name) + "_max_us").c_str(), bench::percentile(*values, 1.0));
+    counter((std::string(name) + "_p99_per_p50").c_str(), median > 0 ? bench::percentile(*values, 0.99) / median : 0);
   }
   // Where the time goes: in the median frame's neighbourhood and in the
   // slowest 1 % (by CPU time).
