@@ -15,7 +15,8 @@
 // upload a texture or allocate. Only frames of play count (the count-in is
 // left out). The song audio plays when an OpenAL device opens (ALSOFT_DRIVERS=
 // null gives one that plays to nothing in real time); `audio` says whether
-// it did. Needs a display server; a sanitized build plays 4 s instead of 30.
+// it did. Needs a display server; a sanitized build plays 4 s instead of 30,
+// always without the driver's draws.
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
 #include <time.h>
@@ -255,7 +256,9 @@ void BM_PlayFrameTimeOnPackStage(benchmark::State& state) {
     return;
   }
   const std::string stageName = bench::kPackStages[state.range(0)];
-  const bool withDraws = state.range(1) != 0;
+  // Sanitized runs (the smoke pass) leave the draws out: their software
+  // driver rasterises on this thread, far below the frame rate.
+  const bool withDraws = state.range(1) != 0 && !bench::kSanitizedGL;
   const bench::PackChart chart = bench::hardestChartOn(stageName);
   if (chart.chart.empty()) {
     state.SkipWithError("no chart of the pack plays on this stage");
