@@ -28,6 +28,7 @@ std::vector<rt::Ref<Font>>& registry() {
 
 bool defaultsTried = false;
 uint64_t fontsDestroyed = 0;
+uint64_t fontsMade = 0;
 
 struct DefaultFile {
   const char* family;
@@ -62,7 +63,7 @@ Font* findAlias(std::string_view family, bool bold, bool italic) {
 }  // namespace
 
 Font::Font(std::string family, std::string path, bool bold, bool italic)
-    : family_(std::move(family)), path_(std::move(path)), bold_(bold), italic_(italic) {
+    : family_(std::move(family)), path_(std::move(path)), bold_(bold), italic_(italic), serial_(++fontsMade) {
   FT_Face face = nullptr;
   if (FT_New_Face(library(), path_.c_str(), 0, &face) != 0) {
     throw rt::Error("Cannot load font \"" + path_ + "\"");

@@ -25,6 +25,8 @@ class Font : public rt::Object {
   bool italic() const { return italic_; }
   // The FreeType face (FT_Face), owned by this font.
   void* face() const { return face_; }
+  // A number no other font made in this run has (an address may be reused).
+  uint64_t serial() const { return serial_; }
 
   static void registerFont(const rt::Ref<Font>& font);
   // Loads and registers a file; false (with a trace) when it cannot be loaded.
@@ -56,6 +58,7 @@ class Font : public rt::Object {
   bool bold_;
   bool italic_;
   void* face_ = nullptr;
+  uint64_t serial_;
 };
 
 }  // namespace display

@@ -39,14 +39,14 @@ std::size_t glyphHashMix(std::size_t seed, std::size_t value) {
 }  // namespace
 
 std::size_t GlyphCache::KeyHash::operator()(const Key& key) const noexcept {
-  std::size_t h = std::hash<const void*>()(key.font);
+  std::size_t h = std::hash<uint64_t>()(key.font);
   h = glyphHashMix(h, key.pixels);
   h = glyphHashMix(h, static_cast<std::size_t>(key.code) * 2 + (key.emboldened ? 1 : 0));
   return h;
 }
 
 std::size_t GlyphCache::SizeKeyHash::operator()(const SizeKey& key) const noexcept {
-  return glyphHashMix(std::hash<const void*>()(key.font), key.pixels);
+  return glyphHashMix(std::hash<uint64_t>()(key.font), key.pixels);
 }
 
 GlyphCache& GlyphCache::instance() {
@@ -67,7 +67,7 @@ void GlyphCache::checkFonts() {
 
 const GlyphCache::LineMetrics& GlyphCache::lineMetrics(Font& font, unsigned pixels) {
   checkFonts();
-  auto [it, added] = sizes_.try_emplace(SizeKey{&font, pixels});
+  auto [it, added] = sizes_.try_emplace(SizeKey{font.serial(), pixels});
   if (added) {
     FT_Face face = sizedFace(font, pixels);
     it->second.ascent = face->size->metrics.ascender / 64.0;
@@ -79,7 +79,7 @@ const GlyphCache::LineMetrics& GlyphCache::lineMetrics(Font& font, unsigned pixe
 GlyphCache::Glyph& GlyphCache::entry(Font& font, unsigned pixels, char32_t code, bool emboldened) {
   checkFonts();
   if (glyphs_.size() >= kMaxGlyphs) glyphs_.clear();
-  auto [it, added] = glyphs_.try_emplace(Key{&font, pixels, code, emboldened});
+  auto [it, added] = glyphs_.try_emplace(Key{font.serial(), pixels, code, emboldened});
   Glyph& glyph = it->second;
   if (added) {
     FT_Face face = sizedFace(font, pixels);

@@ -6,10 +6,11 @@
 // rasterises each glyph once rather than on every change; the pixels drawn
 // are the ones FreeType made.
 //
-// Entries are dropped all at once when a font goes away (its address may be
-// taken by the next one) and when the cache has grown past kMaxGlyphs (a
-// text whose size keeps changing), so memory stays bounded. Like FreeType's
-// faces, the cache is used on the main thread only.
+// Entries name their font by its serial number, never by its address (which
+// a later font may take). They are dropped all at once when a font goes away
+// and when the cache has grown past kMaxGlyphs (a text whose size keeps
+// changing), so memory stays bounded. Like FreeType's faces, the cache is
+// used on the main thread only.
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
@@ -56,7 +57,7 @@ class GlyphCache {
 
  private:
   struct Key {
-    const Font* font;
+    uint64_t font;
     unsigned pixels;
     char32_t code;
     bool emboldened;
@@ -66,7 +67,7 @@ class GlyphCache {
     std::size_t operator()(const Key& key) const noexcept;
   };
   struct SizeKey {
-    const Font* font;
+    uint64_t font;
     unsigned pixels;
     bool operator==(const SizeKey&) const = default;
   };
@@ -74,7 +75,8 @@ class GlyphCache {
     std::size_t operator()(const SizeKey& key) const noexcept;
   };
 
-  // Drops everything when a font went away since the last use.
+  // Drops everything when a font went away since the last use: its entries
+  // can never be asked for again.
   void checkFonts();
   Glyph& entry(Font& font, unsigned pixels, char32_t code, bool emboldened);
 
