@@ -62,6 +62,8 @@ namespace {
 const char* boolText(bool value) { return value ? "true" : "false"; }
 }  // namespace
 
+void BkBasic::prefetch(Pass, int32_t) const {}
+
 std::string BkBasic::toString() const {
   return std::string("(active: ") + boolText(active) + " | visible: " + boolText(visible) +
          " | alive: " + boolText(alive) + " | exists: " + boolText(exists) + ")";

@@ -61,6 +61,19 @@ class BkBasic : public rt::Object {
   // the per-frame draw, which must not pay for reference counting.
   const BkCameraListRef& cameraList() const;
 
+  // What a group walk is about to do with its members.
+  enum class Pass { Update, Draw };
+  // A memory hint from the group walks for members of classes other than
+  // the engine's own sprite (whose hints the walks give inline, without a
+  // call): step 0 asks for the object's own fields, step 1 (a few members
+  // later) for what they point at, step 2 for what those point at in turn.
+  // Changes nothing; the default asks for nothing. For the game's own
+  // sprites it pays: without it a play frame with 2,000 notes on screen
+  // took 13% longer on a quiet machine and 87% longer beside a build
+  // (BM_PlayFrameWith2000NotesOnScreen, Release, medians of 6 interleaved
+  // runs), although it runs fewer instructions.
+  virtual void prefetch(Pass pass, int32_t step) const;
+
   virtual std::string toString() const;
 
   // The group a sprite group carries inside it; only sprite groups answer.

@@ -92,11 +92,9 @@ class alignas(64) BkObject : public BkBasic {
   static void registerClass();
 
   virtual void initVars();
-  // What a group walk is about to do with its members, for the memory hints
-  // it gives engine sprites ahead of the one it works on (BkSprite's
-  // prefetch helpers, which build on these two).
-  enum class Pass { Update, Draw };
-  // The lines of the object's fields the pass reads, but the first (flags,
+  // For the memory hints a group walk gives ahead of the member it works on
+  // (BkSprite's prefetch helpers build on these two; Pass is BkBasic's):
+  // the lines of the object's fields the pass reads, but the first (flags,
   // position, angle: read by every pass), which the walk asks for on its
   // own, further ahead.
   void prefetchObjectFieldsPastFirstLine(Pass pass) const;

@@ -152,6 +152,16 @@ void BkSprite::destroy() {
 
 void BkSprite::prefetchAnimation() const { prefetchObjects(animation.get()); }
 
+void BkSprite::prefetch(Pass pass, int32_t step) const {
+  if (step == 0) {
+    prefetchFieldsPastFirstLine(pass);
+  } else if (step == 1) {
+    prefetchParts(pass);
+  } else {
+    prefetchFrameRect(pass);
+  }
+}
+
 void BkSprite::update(double elapsed) {
   if (destroyed_) return;
   BkObject::update(elapsed);

@@ -60,6 +60,9 @@ class BkSprite : public BkObject, public IBkAnimationTarget, public rt::WeakTarg
   void prefetchFieldsPastFirstLine(Pass pass) const;
   void prefetchParts(Pass pass) const;
   void prefetchFrameRect(Pass pass) const;
+  // The three as one call, for subclasses: the walks give an engine sprite
+  // its hints inline.
+  void prefetch(Pass pass, int32_t step) const override;
   void update(double elapsed) override;
   // The whole of update, for a sprite of exactly this class (the caller has
   // made sure), when it calls nothing: not destroyed, no animation can run

@@ -163,7 +163,7 @@ int32_t BkTypedGroupBase::countDead() const {
 
 namespace {
 
-using Pass = BkObject::Pass;
+using Pass = BkBasic::Pass;
 
 // The walks' memory hints (brindlekit/util/BkPrefetch.h) buy the most of
 // anything on this path: without them the engine's part of a sprite-scene
@@ -192,12 +192,16 @@ auto* asEngineSprite(Basic* member) {
 
 // Step kStep of a member's hints: its fields, what they point at, then
 // (a draw) the frame copy's rectangle. The member's first line was asked for
-// at kFirstLine. Only the engine's own sprite gets the later steps: no
-// benchmark has shown them paying for other classes.
+// at kFirstLine. The engine's own sprite gets them inline; any other class
+// through its prefetch (see BkBasic::prefetch for what that buys).
 template <Pass kPass, int32_t kStep>
 [[gnu::always_inline]] inline void hintMember(const BkBasic* member) {
-  const BkSprite* sprite = member ? asEngineSprite(member) : nullptr;
-  if (!sprite) return;
+  if (!member) return;
+  const BkSprite* sprite = asEngineSprite(member);
+  if (!sprite) {
+    member->prefetch(kPass, kStep);
+    return;
+  }
   if constexpr (kStep == 0) {
     sprite->prefetchFieldsPastFirstLine(kPass);
   } else if constexpr (kStep == 1) {
