@@ -12,6 +12,7 @@
 
 #include "bench/AllocationCounter.h"
 #include "bench/BenchPack.h"
+#include "bench/PlayEngineScope.h"
 #include "brindlekit/BkG.h"
 #include "brindlekit/BkGame.h"
 #include "brindlekit/BkState.h"
@@ -56,16 +57,6 @@ rt::Ref<beatwick::Song> chartOf64Sections() {
 class EditorWorld {
  public:
   EditorWorld() {
-    rt::setTraceFunction([](std::string_view, int, std::string_view) {});
-    scratch_ = fs::temp_directory_path() / "beatwick-editor-bench";
-    fs::create_directories(scratch_);
-    host::LocalStore::setRoot(scratch_.string());
-    brindlekit::BkG::initStatics();
-    host::Assets::reset();
-    bench::registerPackLibraries({"default", "shared", "week1", "pello", "songs"});
-    beatwick::Paths::currentLevel = "week0";
-    Conductor::initStatics();
-    PlayState::initStatics();
     beatwick::VestoEngineData::initSave();
     beatwick::PlayerSettings::reset();
     beatwick::PlayerSettings::init();
@@ -80,16 +71,7 @@ class EditorWorld {
     if (brindlekit::BkG::cameras) brindlekit::BkG::cameras->reset();
     editor_ = nullptr;
     game_ = nullptr;
-    PlayState::initStatics();
-    beatwick::PlayerSettings::reset();
-    beatwick::Paths::currentLevel.reset();
-    host::Assets::reset();
-    brindlekit::BkG::shutdown();
-    brindlekit::BkPoint::get_pool().clear();
-    brindlekit::BkRect::get_pool().clear();
-    host::LocalStore::setRoot("");
-    fs::remove_all(scratch_);
-    rt::setTraceFunction(nullptr);
+    // The engine itself is taken down by engine_, the member made first.
   }
   EditorWorld(const EditorWorld&) = delete;
   EditorWorld& operator=(const EditorWorld&) = delete;
@@ -104,7 +86,7 @@ class EditorWorld {
   bool playing() const { return brindlekit::BkG::sound->music && brindlekit::BkG::sound->music->get_playing(); }
 
  private:
-  fs::path scratch_;
+  bench::PlayEngineScope engine_{"beatwick-editor-bench", true};
   rt::Ref<brindlekit::BkGame> game_;
   rt::Ref<ChartingState> editor_;
 };
