@@ -10,6 +10,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "bench/GLBenchWindow.h"
 #include "brindlekit/BkCamera.h"
 #include "brindlekit/BkG.h"
 #include "brindlekit/BkSprite.h"
@@ -30,24 +31,9 @@
 #include "tools/assetpack/JobRunner.h"
 #include "tools/assetpack/PackOutput.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#define PACK_BENCH_LSAN 1
-#endif
-
 namespace {
 
 namespace fs = std::filesystem;
-
-// The window system and GL driver keep allocations for the life of the
-// process; the leak checker looks away while they are made.
-class SystemAllocations {
- public:
-#ifdef PACK_BENCH_LSAN
-  SystemAllocations() { __lsan_disable(); }
-  ~SystemAllocations() { __lsan_enable(); }
-#endif
-};
 
 // Builds the jobs of the given kinds (all when empty) into a fresh folder.
 void packBuild(benchmark::State& state, std::vector<assetpack::PackKind> kinds) {
@@ -113,7 +99,7 @@ void BM_StartToFirstFrame(benchmark::State& state) {
     state.SkipWithError("the pack is not built beside the benchmark");
     return;
   }
-  SystemAllocations systemAllocations;
+  bench::SystemAllocations systemAllocations;  // the window system's and driver's own
   auto app = rt::make<host::Application>(host::ApplicationOptions{false, true, 1});
   host::WindowAttributes attributes;
   attributes.width = 1280;

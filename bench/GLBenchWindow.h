@@ -33,7 +33,11 @@ struct SystemAllocations {
 };
 #else
 inline constexpr bool kSanitizedGL = false;
-struct SystemAllocations {};
+// Nothing to look away from; the destructor keeps a scope of it from
+// reading as an unused variable.
+struct SystemAllocations {
+  ~SystemAllocations() {}
+};
 #endif
 
 // The viewport side a benchmark draws into: the window's, or 1 in sanitized runs.
