@@ -13,6 +13,7 @@ FPS::FPS(double x, double y, uint32_t color) : textColor_(color) {
   setX(x);
   setY(y);
   selectable = false;
+  paintInBackground = true;  // its count changes many times a second
   setDefaultTextFormat(TextFormat(std::string("_sans"), 12.0, color));
   setText("FPS: ");
   enterFrame_ = addEventListener(Event::ENTER_FRAME, [this](Event&) { countFrame(Lib::getTimer()); });

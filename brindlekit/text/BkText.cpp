@@ -14,9 +14,11 @@
 #include "brindlekit/system/BkAssets.h"
 #include "brindlekit/system/frontEnds/BitmapFrontEnd.h"
 #include "brindlekit/text/BkTextAlign.h"
+#include "brindlekit/text/BkTextPaintJob.h"
 #include "brindlekit/util/BkDestroyUtil.h"
 #include "display/BitmapData.h"
 #include "display/text/Font.h"
+#include "display/text/TextPainter.h"
 #include "display/text/Utf8.h"
 #include "host/AssetType.h"
 #include "host/Assets.h"
@@ -80,6 +82,9 @@ void BkText::destroy() {
   _formatAdjusted = nullptr;
   _formatRanges.clear();
   _borderPixels = nullptr;
+  _fieldPixels = nullptr;
+  _paintJob = nullptr;  // one in flight is kept by the painter until it is done
+  _paintInFlight = false;
   if (_cornerFrame) _cornerFrame->destroy();
   _cornerFrame = nullptr;
   shadowOffset = BkDestroyUtil::put(shadowOffset);
@@ -89,22 +94,36 @@ void BkText::destroy() {
 // ---------------------------------------------------------------- sprite overrides
 
 void BkText::draw() {
-  regenGraphic();
+  if (paintInBackground) {
+    regenInBackground();
+  } else {
+    regenGraphic();
+  }
   BkSprite::draw();
 }
 
+// The size always reflects the current text; a text painted in the background
+// needs only its measurements here, the pixels follow when it is drawn.
+void BkText::regenSize() {
+  if (paintInBackground) {
+    fitGraphicToText();
+  } else {
+    regenGraphic();
+  }
+}
+
 double BkText::get_width() const {
-  const_cast<BkText*>(this)->regenGraphic();  // the size always reflects the current text
+  const_cast<BkText*>(this)->regenSize();
   return BkSprite::get_width();
 }
 
 double BkText::get_height() const {
-  const_cast<BkText*>(this)->regenGraphic();
+  const_cast<BkText*>(this)->regenSize();
   return BkSprite::get_height();
 }
 
 void BkText::updateHitbox() {
-  regenGraphic();
+  regenSize();
   BkSprite::updateHitbox();
 }
 
@@ -146,7 +165,7 @@ const rt::Ref<BkGraphic>& BkText::set_graphic(const rt::Ref<BkGraphic>& value) {
 
 const rt::Ref<BkFramesCollection>& BkText::set_frames(const rt::Ref<BkFramesCollection>& value) {
   BkSprite::set_frames(value);
-  _regen = false;  // a newly loaded graphic counts as up to date
+  _regen = _repaint = false;  // a newly loaded graphic counts as up to date
   return frames;
 }
 
@@ -332,6 +351,12 @@ double BkText::set_borderQuality(double value) {
 bool BkText::ownsGraphic() const { return graphic && graphic.get() == _textGraphic && graphic->bitmap; }
 
 void BkText::regenGraphic() {
+  if (!textField) return;
+  fitGraphicToText();
+  if (_repaint) paintNow();
+}
+
+void BkText::fitGraphicToText() {
   if (!textField || !_regen) return;
   const bool own = ownsGraphic();
   const int32_t oldWidth = own ? frameWidth : 0;
@@ -348,39 +373,85 @@ void BkText::regenGraphic() {
     const std::string key = BkG::bitmap->getUniqueKey(std::string("text"));
     makeGraphic(wholeWidth, wholeHeight, 0, false, key);
     _textGraphic = graphic.get();
-    _borderPixels = _hasBorderAlpha && graphic ? graphic->bitmap->clone() : nullptr;
+    _freshGraphic = true;
     frameHeight = truncated(height);
     textField->setHeight(height * 1.2);
     _flashRect.setTo(0, 0, newWidth, newHeight);
-  } else {
-    if (wholeWidth != oldWidth || wholeHeight != oldHeight) {
-      height = newHeight;
-      showCorner(wholeWidth, wholeHeight);
-      frameHeight = truncated(height);
-      textField->setHeight(height * 1.2);
-      _flashRect.setTo(0, 0, newWidth, newHeight);
-    }
-    const display::BitmapData& pixels = *graphic->bitmap;
-    graphic->bitmap->fillRect(pixels.rect(), 0);
-    if (_hasBorderAlpha && borderStyle != BkTextBorderStyle::NONE) {
-      if (!_borderPixels) {
-        _borderPixels = rt::make<display::BitmapData>(pixels.width(), pixels.height(), true, 0u);
-      } else {
-        _borderPixels->fillRect(pixels.rect(), 0);
-      }
-    }
-  }
-  if (graphic && graphic->bitmap && !textField->text().empty()) {
-    copyTextFormat(*_defaultFormat, *_formatAdjusted, true);
-    _matrix.identity();
-    applyBorderStyle();
-    applyBorderTransparency();
-    applyFormats(*_formatAdjusted, false);
-    drawTextFieldTo(*graphic->bitmap);
+  } else if (wholeWidth != oldWidth || wholeHeight != oldHeight) {
+    height = newHeight;
+    showCorner(wholeWidth, wholeHeight);
+    frameHeight = truncated(height);
+    textField->setHeight(height * 1.2);
+    _flashRect.setTo(0, 0, newWidth, newHeight);
   }
   _regen = false;
+  _repaint = true;
   set_frame(frame);
 }
+
+void BkText::paintNow() {
+  _repaint = false;
+  if (!graphic || !graphic->bitmap) return;
+  _paintStale = true;  // a paint still in flight shows an older text
+  _freshGraphic = false;
+  recordPaint(_paint);
+  if (!_fieldPixels) _fieldPixels = rt::make<display::BitmapData>(1, 1, true, 0u);
+  if (usesBorderLayer() && !_borderPixels) _borderPixels = rt::make<display::BitmapData>(1, 1, true, 0u);
+  _paint.paint(*graphic->bitmap, _borderPixels.get(), *_fieldPixels);
+}
+
+void BkText::regenInBackground() {
+  showFinishedPaint();
+  if (!textField) return;
+  fitGraphicToText();
+  if (!_repaint) return;
+  // The first picture of a graphic cannot wait: there is nothing older to show.
+  if (_freshGraphic || !ownsGraphic()) {
+    regenGraphic();
+    return;
+  }
+  if (!_paintJob) _paintJob = std::make_shared<BkTextPaintJob>();
+  if (_paintInFlight) return;  // the last change is still painting; this one goes once it is shown
+  recordPaint(_paintJob->steps);
+  _repaint = false;
+  _paintInFlight = true;
+  _paintStale = false;
+  display::TextPainter::instance().submit(_paintJob);
+}
+
+void BkText::showFinishedPaint() {
+  if (!_paintInFlight || !_paintJob->finished()) return;
+  _paintInFlight = false;
+  if (_paintStale || !ownsGraphic()) return;
+  display::BitmapData& shown = *graphic->bitmap;
+  const display::BitmapData& painted = *_paintJob->graphic;
+  if (_paintJob->failed() || painted.width() != shown.width() || painted.height() != shown.height() ||
+      !painted.pixels() || !shown.mutablePixels()) {
+    _freshGraphic = true;  // paint it here instead, where a failure is reported
+    _repaint = true;
+    return;
+  }
+  std::copy_n(painted.pixels(), static_cast<size_t>(shown.width()) * static_cast<size_t>(shown.height()),
+              shown.mutablePixels());
+  shown.markDirty();
+  set_frame(frame);
+}
+
+void BkText::recordPaint(BkTextPaint& paint) {
+  const display::BitmapData& pixels = *graphic->bitmap;
+  paint.reset(pixels.width(), pixels.height(), usesBorderLayer());
+  if (textField->text().empty()) return;
+  _recording = &paint;
+  copyTextFormat(*_defaultFormat, *_formatAdjusted, true);
+  _matrix.identity();
+  applyBorderStyle();
+  applyBorderTransparency();
+  applyFormats(*_formatAdjusted, false);
+  drawTextFieldTo(BkTextPaint::Layer::Graphic);
+  _recording = nullptr;
+}
+
+bool BkText::usesBorderLayer() const { return _hasBorderAlpha && borderStyle != BkTextBorderStyle::NONE; }
 
 bool BkText::graphicHolds(int32_t width_, int32_t height_) const {
   const display::BitmapData& pixels = *graphic->bitmap;
@@ -414,14 +485,13 @@ void BkText::copyTextFormat(const display::TextFormat& from, display::TextFormat
   if (withAlignment) to.align = from.align;
 }
 
-void BkText::drawTextFieldTo(display::BitmapData& bitmap) {
-  if (const display::BitmapData* rendered = textField->drawnBitmap()) bitmap.draw(*rendered, _matrix);
+void BkText::drawTextFieldTo(BkTextPaint::Layer layer) {
+  if (_recording) _recording->addCopy(_matrix, layer);
 }
 
 void BkText::copyTextWithOffset(double x, double y) {
   _matrix.translate(x, y);
-  display::BitmapData* target = _hasBorderAlpha ? _borderPixels.get() : graphic->bitmap.get();
-  if (target) drawTextFieldTo(*target);
+  drawTextFieldTo(_hasBorderAlpha ? BkTextPaint::Layer::Border : BkTextPaint::Layer::Graphic);
 }
 
 void BkText::applyBorderStyle() {
@@ -462,11 +532,8 @@ void BkText::applyBorderStyle() {
 
 void BkText::applyBorderTransparency() {
   // Without a border nothing was drawn on the layer, so there is nothing to blend.
-  if (!_hasBorderAlpha || borderStyle == BkTextBorderStyle::NONE || !_borderPixels) return;
-  if (!_borderColorTransform) _borderColorTransform.emplace();
-  _borderColorTransform->alphaMultiplier = (borderColor >> 24) / 255.0;
-  _borderPixels->colorTransform(_borderPixels->rect(), *_borderColorTransform);
-  graphic->bitmap->draw(*_borderPixels);
+  if (!usesBorderLayer() || !_recording) return;
+  _recording->addBorderBlend((borderColor >> 24) / 255.0);
 }
 
 void BkText::applyFormats(display::TextFormat& formatToFill, bool useBorderColor) {
@@ -482,6 +549,7 @@ void BkText::applyFormats(display::TextFormat& formatToFill, bool useBorderColor
         useBorderColor ? std::optional<uint32_t>(format.borderColor & 0xFFFFFFu) : format.format->color;
     applyRange(formatToFill, range->range->start, std::min(range->range->end, length), length);
   }
+  if (_recording) textField->capturePicture(_recording->nextPicture());
 }
 
 // Applies a range's format, reading its indexes as the text field does (−1, −1

@@ -16,6 +16,7 @@
 // the border colour; a translucent border colour routes them through a layer
 // of their own (`_borderPixels`) so overlapping copies do not add up.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,6 +27,7 @@
 #include "brindlekit/text/BkTextFormat.h"
 #include "brindlekit/text/BkTextFormatMarkerPair.h"
 #include "brindlekit/text/BkTextFormatRange.h"
+#include "brindlekit/text/BkTextPaint.h"
 #include "display/geom/ColorTransform.h"
 #include "display/text/TextField.h"
 #include "display/text/TextFormat.h"
@@ -34,6 +36,7 @@
 namespace brindlekit {
 
 class BkAtlas;
+class BkTextPaintJob;
 
 class BkText : public BkSprite {
  public:
@@ -106,10 +109,18 @@ class BkText : public BkSprite {
 
   // Rebuilds the graphic when something changed since the last rebuild.
   void regenGraphic();
-  bool isDirty() const { return _regen; }
+  bool isDirty() const { return _regen || _repaint; }
   const std::vector<rt::Ref<BkTextFormatRange>>& formatRanges() const { return _formatRanges; }
 
   std::string text;
+  // When set, a change of a text already shown is painted on the text
+  // painter's thread (display::TextPainter) while the graphic keeps showing
+  // the previous pixels, so the frame that changed it pays only for laying it
+  // out; the new pixels show from the first draw after they are done, usually
+  // the next frame. Its measurements are always current. For texts that
+  // change while play goes on (a score line); reading the graphic's pixels
+  // right after a change may see the previous text.
+  bool paintInBackground = false;
   BkTextBorderStyle borderStyle = BkTextBorderStyle::NONE;
   uint32_t borderColor = 0;
   double borderSize = 1;
@@ -124,7 +135,17 @@ class BkText : public BkSprite {
 
  private:
   static void copyTextFormat(const display::TextFormat& from, display::TextFormat& to, bool withAlignment = true);
-  void drawTextFieldTo(display::BitmapData& bitmap);
+  // The graphic's size (and a new graphic when the text outgrew it), without its pixels.
+  void fitGraphicToText();
+  void regenSize();
+  void paintNow();
+  void regenInBackground();
+  // Puts the pixels of a background paint that has finished onto the graphic.
+  void showFinishedPaint();
+  // Writes down how the graphic is painted for the current text and formats.
+  void recordPaint(BkTextPaint& paint);
+  bool usesBorderLayer() const;
+  void drawTextFieldTo(BkTextPaint::Layer layer);
   void applyBorderStyle();
   void applyBorderTransparency();
   void applyFormats(display::TextFormat& formatToFill, bool useBorderColor = false);
@@ -145,8 +166,15 @@ class BkText : public BkSprite {
   std::vector<rt::Ref<BkTextFormatRange>> _formatRanges;
   std::string _font;
   bool _regen = true;
+  bool _repaint = false;       // measured, but the pixels are not yet of this text
+  bool _freshGraphic = false;  // a new graphic that has never been painted
+  BkTextPaint _paint;
+  BkTextPaint* _recording = nullptr;  // the paint the current rebuild writes to
   rt::Ref<display::BitmapData> _borderPixels;
-  std::optional<display::ColorTransform> _borderColorTransform;
+  rt::Ref<display::BitmapData> _fieldPixels;
+  std::shared_ptr<BkTextPaintJob> _paintJob;
+  bool _paintInFlight = false;
+  bool _paintStale = false;  // painted here since the one in flight was recorded
   bool _hasBorderAlpha = false;
   const BkGraphic* _textGraphic = nullptr;  // the graphic this text made (not owned)
   // The part of a larger graphic a shorter text shows; kept to be moved, not remade.

@@ -109,13 +109,14 @@ const GlyphCache::Glyph& GlyphCache::rasterised(Font& font, unsigned pixels, cha
   glyph.top = face->glyph->bitmap_top;
   glyph.width = static_cast<int>(bitmap.width);
   glyph.rows = static_cast<int>(bitmap.rows);
-  glyph.coverage.resize(static_cast<std::size_t>(bitmap.width) * bitmap.rows);
+  auto coverage = std::make_shared<std::vector<uint8_t>>(static_cast<std::size_t>(bitmap.width) * bitmap.rows);
   for (unsigned row = 0; row < bitmap.rows; ++row) {
     const unsigned char* source = bitmap.buffer + static_cast<std::ptrdiff_t>(row) * bitmap.pitch;
     for (unsigned col = 0; col < bitmap.width; ++col) {
-      glyph.coverage[static_cast<std::size_t>(row) * bitmap.width + col] = coverageAt(bitmap.pixel_mode, source, col);
+      (*coverage)[static_cast<std::size_t>(row) * bitmap.width + col] = coverageAt(bitmap.pixel_mode, source, col);
     }
   }
+  glyph.coverage = std::move(coverage);
   return glyph;
 }
 

@@ -13,6 +13,7 @@
 // used on the main thread only.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -38,7 +39,9 @@ class GlyphCache {
     int top = 0;              // and up from the baseline
     int width = 0;
     int rows = 0;
-    std::vector<uint8_t> coverage;  // rows × width, 0 … 255
+    // rows × width, 0 … 255; shared, so a picture being painted on another
+    // thread keeps it while the cache lets go of it.
+    std::shared_ptr<const std::vector<uint8_t>> coverage;
   };
 
   static GlyphCache& instance();

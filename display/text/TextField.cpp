@@ -5,6 +5,7 @@
 
 #include "display/PixelOps.h"
 #include "display/text/Font.h"
+#include "display/text/TextPainter.h"
 #include "display/text/Utf8.h"
 #include "runtime/Error.h"
 
@@ -202,36 +203,61 @@ void TextField::updateLayout() const {
   layoutValid_ = true;
 }
 
-void TextField::renderBitmap() const {
+void TextField::capturePicture(TextPicture& picture) const {
   updateLayout();
   // Larger than any screen is a caller's mistake; the bitmap stays bounded.
   constexpr int kMaxSide = 8192;
   const int w = std::clamp(pixel::ceilToInt(layoutWidth_), 1, kMaxSide);
   const int h = std::clamp(pixel::ceilToInt(layoutHeight_), 1, kMaxSide);
-  // A text that changes size redraws into the same bitmap, resized within
-  // the pixel storage it already has.
-  if (!bitmap_ || bitmap_->disposed()) {
-    bitmap_ = rt::make<BitmapData>(w, h, true, 0);
-  } else if (bitmap_->width() != w || bitmap_->height() != h) {
-    bitmap_->resize(w, h);
-  }
-  bitmap_->fillRect(bitmap_->rect(), background ? (0xFF000000 | backgroundColor) : 0);
-  if (border) {
-    const uint32_t c = 0xFF000000 | borderColor;
-    bitmap_->fillRect(Rectangle(0, 0, w, 1), c);
-    bitmap_->fillRect(Rectangle(0, h - 1, w, 1), c);
-    bitmap_->fillRect(Rectangle(0, 0, 1, h), c);
-    bitmap_->fillRect(Rectangle(w - 1, 0, 1, h), c);
-  }
-  layout_.render(*bitmap_, chars_, resolvedText());
+  picture.reset(w, h, background ? (0xFF000000 | backgroundColor) : 0,
+                border ? std::optional<uint32_t>(borderColor) : std::nullopt);
+  layout_.capture(picture, resolvedText());
+}
+
+void TextField::renderBitmap() const {
+  capturePicture(picture_);
+  if (!bitmap_ || bitmap_->disposed()) bitmap_ = rt::make<BitmapData>(picture_.width(), picture_.height(), true, 0);
+  picture_.paint(*bitmap_);
   bitmapValid_ = true;
+  paintStale_ = true;  // a paint still in flight shows an older text
 }
 
 std::span<const CharFormat> TextField::resolvedText() const { return {resolved_.data(), chars_.size()}; }
 
 const BitmapData* TextField::drawnBitmap() const {
-  if (!bitmapValid_ || !layoutValid_) renderBitmap();
+  if (paintInBackground && bitmap_ && !bitmap_->disposed()) {
+    renderInBackground();
+  } else if (!bitmapValid_ || !layoutValid_) {
+    renderBitmap();
+  }
   return bitmap_.get();
+}
+
+void TextField::renderInBackground() const {
+  if (paintInFlight_ && paintJob_->finished()) {
+    paintInFlight_ = false;
+    const BitmapData& painted = *paintJob_->bitmap;
+    if (paintJob_->failed() || !painted.pixels()) {
+      renderBitmap();  // here instead, where a failure is reported
+      return;
+    }
+    if (!paintStale_) {
+      if (bitmap_->width() != painted.width() || bitmap_->height() != painted.height()) {
+        bitmap_->resize(painted.width(), painted.height());
+      }
+      std::copy_n(painted.pixels(), static_cast<std::size_t>(painted.width()) * painted.height(),
+                  bitmap_->mutablePixels());
+      bitmap_->markDirty();
+    }
+  }
+  if (bitmapValid_ && layoutValid_) return;
+  if (paintInFlight_) return;  // the last change is still painting; this one goes once it is shown
+  if (!paintJob_) paintJob_ = std::make_shared<TextFieldPaintJob>();
+  capturePicture(paintJob_->picture);
+  bitmapValid_ = true;
+  paintInFlight_ = true;
+  paintStale_ = false;
+  TextPainter::instance().submit(paintJob_);
 }
 
 }  // namespace display

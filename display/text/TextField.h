@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -9,6 +10,8 @@
 #include "display/text/TextFormat.h"
 #include "display/text/TextLayout.h"
 #include "display/text/TextLineMetrics.h"
+#include "display/text/TextFieldPaintJob.h"
+#include "display/text/TextPicture.h"
 
 namespace display {
 
@@ -68,6 +71,14 @@ class TextField : public DisplayObject {
   int length() const { return static_cast<int>(chars_.size()); }
 
   const BitmapData* drawnBitmap() const override;
+  // The field's pixels as a picture that can be painted on another thread.
+  void capturePicture(TextPicture& picture) const;
+
+  // When set, a change of a field already drawn is painted on the text
+  // painter's thread (TextPainter): drawnBitmap() keeps giving the previous
+  // pixels until the new ones are done, usually by the next frame. For a
+  // field that changes while play goes on (the frame counter).
+  bool paintInBackground = false;
   bool drawnBitmapSmoothing() const override { return false; }
 
  private:
@@ -75,6 +86,8 @@ class TextField : public DisplayObject {
   void invalidate() { layoutValid_ = false; bitmapValid_ = false; }
   void updateLayout() const;
   void renderBitmap() const;
+  // drawnBitmap() for a field painted in the background.
+  void renderInBackground() const;
   std::span<const CharFormat> resolvedText() const;  // the text's share of resolved_
 
   std::string text_;
@@ -97,7 +110,11 @@ class TextField : public DisplayObject {
   mutable CharFormat emptyResolved_;
   mutable double layoutWidth_ = 100;
   mutable double layoutHeight_ = 100;
+  mutable TextPicture picture_;  // renderBitmap's, kept so its storage is reused
   mutable rt::Ref<BitmapData> bitmap_;
+  mutable std::shared_ptr<TextFieldPaintJob> paintJob_;
+  mutable bool paintInFlight_ = false;
+  mutable bool paintStale_ = false;  // painted at once since the one in flight was taken
 };
 
 }  // namespace display

@@ -7,6 +7,7 @@
 #include "display/PixelOps.h"
 #include "display/text/Font.h"
 #include "display/text/GlyphCache.h"
+#include "display/text/TextPicture.h"
 
 namespace display {
 
@@ -138,39 +139,27 @@ void TextLayout::finishLine(std::size_t begin, std::size_t end, std::span<const 
   lines_.push_back(line);
 }
 
-void TextLayout::render(BitmapData& target, const std::u32string& text, std::span<const CharFormat> formats) const {
-  uint32_t* pixels = target.mutablePixels();
-  if (!pixels) return;
-  const int tw = target.width(), th = target.height();
-  auto plot = [&](int x, int y, uint32_t rgb, uint8_t coverage) {
-    if (x < 0 || y < 0 || x >= tw || y >= th || coverage == 0) return;
-    uint32_t& out = pixels[static_cast<std::size_t>(y) * tw + x];
-    out = pixel::blendOver(out, (uint32_t(coverage) << 24) | rgb);
-  };
+void TextLayout::capture(TextPicture& picture, std::span<const CharFormat> formats) const {
   for (const Glyph& glyph : glyphs_) {
     if (glyph.code == U' ') continue;
     const CharFormat& f = formats[glyph.charIndex];
     const Line& line = lines_[static_cast<std::size_t>(glyph.line)];
     const int baseline = pixel::floorToInt(line.baseline + 0.5);
     const int penX = pixel::floorToInt(glyph.x + 0.5);
-    if (f.underline) {
-      const int end = std::min(penX + pixel::ceilToInt(glyph.advance), tw);
-      for (int x = std::max(penX, 0); x < end; ++x) plot(x, baseline + 1, f.color, 255);
-    }
+    if (f.underline) picture.addUnderline(penX, penX + pixel::ceilToInt(glyph.advance), baseline + 1, f.color);
     Font* font = Font::resolve(f.font, f.bold, f.italic);
     if (!font) continue;
     const GlyphCache::Glyph& drawn =
         GlyphCache::instance().rasterised(*font, glyphPixelSize(f), glyph.code, syntheticBoldFor(f, *font));
     if (!drawn.drawable) continue;
-    const int left = penX + drawn.left;
-    const int top = baseline - drawn.top;
-    for (int row = 0; row < drawn.rows; ++row) {
-      const uint8_t* coverage = drawn.coverage.data() + static_cast<std::size_t>(row) * drawn.width;
-      for (int col = 0; col < drawn.width; ++col) plot(left + col, top + row, f.color, coverage[col]);
-    }
+    picture.addGlyph(penX + drawn.left, baseline - drawn.top, drawn.width, drawn.rows, f.color, drawn.coverage);
   }
-  (void)text;
-  target.markDirty();
+}
+
+void TextLayout::render(BitmapData& target, std::span<const CharFormat> formats) const {
+  TextPicture picture;
+  capture(picture, formats);
+  picture.paintGlyphs(target);
 }
 
 }  // namespace display

@@ -13,6 +13,7 @@ namespace display {
 
 class BitmapData;
 class Font;
+class TextPicture;
 
 // The format of one character once every range has been applied.
 struct CharFormat {
@@ -54,8 +55,10 @@ class TextLayout {
   // `formats` holds one format per character of `text`, no more.
   void layout(const std::u32string& text, std::span<const CharFormat> formats, const CharFormat& emptyFormat,
               double boxWidth, bool wordWrap, bool multiline);
+  // Adds the glyphs (and underlines) to `picture`, at their pixel positions.
+  void capture(TextPicture& picture, std::span<const CharFormat> formats) const;
   // Draws the glyphs into `target` (at its origin, clipped to it).
-  void render(BitmapData& target, const std::u32string& text, std::span<const CharFormat> formats) const;
+  void render(BitmapData& target, std::span<const CharFormat> formats) const;
 
   const std::vector<Line>& lines() const { return lines_; }
   const std::vector<Glyph>& glyphs() const { return glyphs_; }

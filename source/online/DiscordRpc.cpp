@@ -31,7 +31,9 @@ struct ClientState {
   bool started = false;
   int socket = -1;
   std::string received;
-  std::optional<std::string> pendingPresence;
+  // Framed when it is sent, on the client's thread: a presence is set at
+  // every step of a song, and the frame that sets it only hands it over.
+  std::optional<DiscordPresence> pendingPresence;
 };
 
 ClientState& state() {
@@ -116,9 +118,16 @@ void receive(ClientState& s, std::vector<Event>& events) {
   }
 }
 
+std::string presenceMessage(const DiscordPresence& presence) {
+  auto message = rt::make<rt::AnonObject>();
+  message->set("type", std::string("presence"));
+  message->set("presence", presence.toDynamic());
+  return frame(rt::Dynamic(message));
+}
+
 void flushPresence(ClientState& s, std::vector<Event>& events) {
   if (s.socket < 0 || !s.pendingPresence) return;
-  if (!sendAll(s.socket, *s.pendingPresence)) {
+  if (!sendAll(s.socket, presenceMessage(*s.pendingPresence))) {
     closeSocket(s);
     events.push_back({Event::Disconnected, 1, "connection closed"});
     return;
@@ -178,13 +187,9 @@ void DiscordRpc::process() {
 
 void DiscordRpc::presence(const DiscordPresence& presence) {
   ClientState& s = state();
-  auto message = rt::make<rt::AnonObject>();
-  message->set("type", std::string("presence"));
-  message->set("presence", presence.toDynamic());
-  std::string bytes = frame(rt::Dynamic(message));
   std::lock_guard lock(s.mutex);
   if (!s.started) return;
-  s.pendingPresence = std::move(bytes);
+  s.pendingPresence = presence;
 }
 
 void DiscordRpc::shutdown() {

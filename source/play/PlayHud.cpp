@@ -112,6 +112,8 @@ void PlayHud::buildTexts(PlayState& play) {
   if (!settings.accuracyDisplay) score->set_x(background->x + background->width / 2);
   if (settings.botplay) score->set_x(BkG::width / 2.0 - 20);
   formatHudText(*score, 16, "center");
+  // It changes with every hit: its outline is composited off the frame.
+  score->paintInBackground = true;
   play.add(score);
   play.scoreTxt = score;
 

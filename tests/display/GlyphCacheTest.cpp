@@ -156,7 +156,7 @@ TEST_F(GlyphCacheTest, CachedGlyphsLayOutAndDrawAsFreeTypeDrawsThemDirectly) {
       const int h = static_cast<int>(std::ceil(drawn.layout.textHeight())) + 8;
       auto cached = rt::make<BitmapData>(w, h, true, 0);
       auto direct = rt::make<BitmapData>(w, h, true, 0);
-      drawn.layout.render(*cached, drawn.text, drawn.formats);
+      drawn.layout.render(*cached, drawn.formats);
       drawDirectly(drawn.layout, drawn.formats, *direct);
       int inked = 0, differing = 0;
       for (int y = 0; y < h; ++y) {
@@ -185,7 +185,7 @@ TEST_F(GlyphCacheTest, AFontReplacedUnderTheSameFamilyDrawsItsOwnGlyphs) {
     layOut(probe, drawn);
     auto cached = rt::make<BitmapData>(64, 40, true, 0);
     auto direct = rt::make<BitmapData>(64, 40, true, 0);
-    drawn.layout.render(*cached, drawn.text, drawn.formats);
+    drawn.layout.render(*cached, drawn.formats);
     drawDirectly(drawn.layout, drawn.formats, *direct);
     std::vector<uint32_t> pixels(cached->pixels(), cached->pixels() + 64 * 40);
     EXPECT_EQ(pixels, std::vector<uint32_t>(direct->pixels(), direct->pixels() + 64 * 40));
