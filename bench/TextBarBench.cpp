@@ -37,69 +37,55 @@ void report(benchmark::State& state, uint64_t allocations) {
 }
 
 // The score line: same field width and line count every frame, new digits.
-void BM_TextChangingEveryFrame(benchmark::State& state) {
+// Painted at once, each change is rebuilt in the frame. Painted in the
+// background, as play draws it, each frame shows the pixels painted since
+// the last change and hands over the next one; the time is then the main
+// thread's alone (the painter is waited for outside it, as the rest of an
+// 8 ms frame would).
+void changeScoreLineEveryFrame(benchmark::State& state, bool inBackground) {
   HudWorld world;
   auto text = rt::make<BkText>(0, 0, 400, std::string("Score:0 | Misses:0 | Accuracy:0 %"), 16);
   text->setBorderStyle(static_cast<BkTextBorderStyle>(state.range(0)), 0xFF000000, 1, 1);
+  text->paintInBackground = inBackground;
+  const auto show = [&](const std::string& value) {
+    text->set_text(value);
+    if (inBackground) {
+      text->draw();
+    } else {
+      text->regenGraphic();
+    }
+  };
   std::vector<std::string> values;
   for (int i = 0; i < 64; ++i) {
     values.push_back("Score:" + std::to_string(100000 + i * 137) + " | Misses:" + std::to_string(10 + i % 80) +
                      " | Accuracy:" + std::to_string(50 + i % 49) + " %");
   }
   for (const std::string& v : values) {  // warm: every buffer grows to its largest
-    text->set_text(v);
-    text->regenGraphic();
+    show(v);
+    display::TextPainter::instance().waitUntilIdle();
   }
   size_t i = 0;
   uint64_t allocations = 0;
   for (auto _ : state) {
     bench::AllocationScope scope;
-    text->set_text(values[i]);
-    text->regenGraphic();
+    show(values[i]);
     allocations += scope.allocations();
+    if (inBackground) {
+      state.PauseTiming();
+      display::TextPainter::instance().waitUntilIdle();
+      state.ResumeTiming();
+    }
     i = (i + 1) % values.size();
   }
   benchmark::DoNotOptimize(text->graphic.get());
   report(state, allocations);
   text->destroy();
 }
+
+void BM_TextChangingEveryFrame(benchmark::State& state) { changeScoreLineEveryFrame(state, false); }
 BENCHMARK(BM_TextChangingEveryFrame)->Arg(0)->Arg(2)->ArgNames({"border"})->Unit(benchmark::kMicrosecond);
 
-// The same score line painted in the background, as play draws it: each
-// frame shows the pixels painted since the last change and hands over the
-// next one. The time is the main thread's (the painter's thread is waited
-// for outside it, as a frame's 8 ms would).
-void BM_TextChangingEveryFrameInBackground(benchmark::State& state) {
-  HudWorld world;
-  auto text = rt::make<BkText>(0, 0, 400, std::string("Score:0 | Misses:0 | Accuracy:0 %"), 16);
-  text->setBorderStyle(static_cast<BkTextBorderStyle>(state.range(0)), 0xFF000000, 1, 1);
-  text->paintInBackground = true;
-  std::vector<std::string> values;
-  for (int i = 0; i < 64; ++i) {
-    values.push_back("Score:" + std::to_string(100000 + i * 137) + " | Misses:" + std::to_string(10 + i % 80) +
-                     " | Accuracy:" + std::to_string(50 + i % 49) + " %");
-  }
-  for (const std::string& v : values) {  // warm: every buffer grows to its largest
-    text->set_text(v);
-    text->draw();
-    display::TextPainter::instance().waitUntilIdle();
-  }
-  size_t i = 0;
-  uint64_t allocations = 0;
-  for (auto _ : state) {
-    bench::AllocationScope scope;
-    text->set_text(values[i]);
-    text->draw();
-    allocations += scope.allocations();
-    state.PauseTiming();
-    display::TextPainter::instance().waitUntilIdle();
-    state.ResumeTiming();
-    i = (i + 1) % values.size();
-  }
-  benchmark::DoNotOptimize(text->graphic.get());
-  report(state, allocations);
-  text->destroy();
-}
+void BM_TextChangingEveryFrameInBackground(benchmark::State& state) { changeScoreLineEveryFrame(state, true); }
 BENCHMARK(BM_TextChangingEveryFrameInBackground)->Arg(0)->Arg(2)->ArgNames({"border"})->Unit(benchmark::kMicrosecond);
 
 void BM_BarsUpdatingEveryFrame(benchmark::State& state) {

@@ -13,7 +13,10 @@ FPS::FPS(double x, double y, uint32_t color) : textColor_(color) {
   setX(x);
   setY(y);
   selectable = false;
-  paintInBackground = true;  // its count changes many times a second
+  // Its count changes many times a second: it is painted in the background,
+  // into a bitmap only as large as the text.
+  paintInBackground = true;
+  setAutoSize(TextFieldAutoSize::Left);
   setDefaultTextFormat(TextFormat(std::string("_sans"), 12.0, color));
   setText("FPS: ");
   enterFrame_ = addEventListener(Event::ENTER_FRAME, [this](Event&) { countFrame(Lib::getTimer()); });

@@ -1,7 +1,7 @@
 #include "runtime/Dynamic.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 
 #include "runtime/Error.h"
 #include "runtime/Function.h"
@@ -81,14 +81,18 @@ int32_t Dynamic::toInt() const noexcept {
 std::string Dynamic::floatToString(double d) {
   if (std::isnan(d)) return "NaN";
   if (std::isinf(d)) return d > 0 ? "Infinity" : "-Infinity";
+  // to_chars writes what printf would in the "C" locale ("%.0f", "%.15g"),
+  // without printf's locale and format parsing: scores and accuracies are
+  // formatted many times a second.
   char buffer[32];
+  std::to_chars_result written{};
   if (d == std::trunc(d) && std::fabs(d) < 9007199254740992.0) {
     // "-0" would surprise every reader of a score or a position.
-    std::snprintf(buffer, sizeof buffer, "%.0f", d == 0 ? 0.0 : d);
+    written = std::to_chars(buffer, buffer + sizeof buffer, d == 0 ? 0.0 : d, std::chars_format::fixed, 0);
   } else {
-    std::snprintf(buffer, sizeof buffer, "%.15g", d);
+    written = std::to_chars(buffer, buffer + sizeof buffer, d, std::chars_format::general, 15);
   }
-  return buffer;
+  return std::string(buffer, written.ptr);
 }
 
 namespace {
