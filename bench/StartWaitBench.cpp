@@ -36,6 +36,7 @@
 
 #include "bench/BenchPack.h"
 #include "bench/GLBenchWindow.h"
+#include "bench/Percentile.h"
 #include "bench/ThreadClock.h"
 #include "brindlekit/BkG.h"
 #include "brindlekit/BkGame.h"
@@ -88,17 +89,29 @@ double wallMs() {
 
 double cpuMs() { return bench::threadCpuSeconds() * 1e3; }
 
-double median(std::vector<double> values) {
-  if (values.empty()) return 0;
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
+double median(const std::vector<double>& values) { return bench::percentile(values, 0.5); }
 
 // A span of wall and main-thread CPU time.
 struct Span {
   double wall = 0, cpu = 0;
   static Span now() { return Span{wallMs(), cpuMs()}; }
   Span operator-(const Span& start) const { return Span{wall - start.wall, cpu - start.cpu}; }
+};
+
+// Follows the frames of a wait: when the last frame before the wait was over
+// began, and the longest of them (wall).
+struct FrameWatch {
+  explicit FrameWatch(const Span& start) : lastStart(start) {}
+  // Called once a frame with whether the wait is over; returns it.
+  bool over(bool done) {
+    if (done) return true;
+    const Span now = Span::now();
+    longestMs = std::max(longestMs, (now - lastStart).wall);
+    lastStart = now;
+    return false;
+  }
+  Span lastStart;
+  double longestMs = 0;
 };
 
 // One span a run; reported as the medians `<name>Ms` and `<name>CpuMs`.
@@ -272,15 +285,9 @@ void BM_FreeplayAcceptToFirstPlayFrame(benchmark::State& state) {
     world.runFor(500);
     const Span accept = Span::now();
     world.tap(kKeyEnter);
-    Span frameStart = accept;
-    double longestMenuFrame = 0;
+    FrameWatch fade(accept);
     const bool reached = world.framesUntil([&] {
-      const bool playing = beatwick::PlayState::instance && world.current() == beatwick::PlayState::instance;
-      if (playing) return true;
-      const Span now = Span::now();
-      longestMenuFrame = std::max(longestMenuFrame, (now - frameStart).wall);
-      frameStart = now;
-      return false;
+      return fade.over(beatwick::PlayState::instance && world.current() == beatwick::PlayState::instance);
     });
     const Span end = Span::now();
     if (!reached) {
@@ -288,24 +295,22 @@ void BM_FreeplayAcceptToFirstPlayFrame(benchmark::State& state) {
       return;
     }
     total.add(end - accept);
-    afterTransition.add(end - frameStart);
-    menuFrame.push_back(longestMenuFrame);
+    afterTransition.add(end - fade.lastStart);
+    menuFrame.push_back(fade.longestMs);
     // The song restarted as the pause menu restarts it, out-transition and all.
     world.runFor(300);
     beatwick::PlayState* first = beatwick::PlayState::instance;
     const Span restart = Span::now();
     brindlekit::BkG::resetState();
-    Span restartFrame = restart;
+    FrameWatch restartWait(restart);
     const bool restarted = world.framesUntil([&] {
-      if (beatwick::PlayState::instance != first && world.current() == beatwick::PlayState::instance) return true;
-      restartFrame = Span::now();
-      return false;
+      return restartWait.over(beatwick::PlayState::instance != first && world.current() == beatwick::PlayState::instance);
     });
     if (!restarted) {
       state.SkipWithError("the song did not restart");
       return;
     }
-    restartFrames.add(Span::now() - restartFrame);
+    restartFrames.add(Span::now() - restartWait.lastStart);
     state.PauseTiming();
     menu = nullptr;
     world.leave();
@@ -328,18 +333,15 @@ void BM_TitleStartToArt(benchmark::State& state) {
     auto title = rt::make<beatwick::TitleState>();
     const Span start = Span::now();
     world.switchTo(title);
-    Span frameStart = start;
-    const bool reached = world.framesUntil([&] {
-      if (!title->pelloDance) frameStart = Span::now();
-      return title->pelloDance != nullptr;
-    });
+    FrameWatch timer(start);
+    const bool reached = world.framesUntil([&] { return timer.over(title->pelloDance != nullptr); });
     const Span end = Span::now();
     if (!reached) {
       state.SkipWithError("the title did not show its art");
       return;
     }
     total.add(end - start);
-    afterTimer.add(end - frameStart);
+    afterTimer.add(end - timer.lastStart);
     state.PauseTiming();
     title = nullptr;
     world.leave();

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "display/BitmapData.h"
 #include "display/PixelOps.h"
 #include "display/text/Font.h"
 #include "display/text/GlyphCache.h"
@@ -154,12 +153,6 @@ void TextLayout::capture(TextPicture& picture, std::span<const CharFormat> forma
     if (!drawn.drawable) continue;
     picture.addGlyph(penX + drawn.left, baseline - drawn.top, drawn.width, drawn.rows, f.color, drawn.coverage);
   }
-}
-
-void TextLayout::render(BitmapData& target, std::span<const CharFormat> formats) const {
-  TextPicture picture;
-  capture(picture, formats);
-  picture.paintGlyphs(target);
 }
 
 }  // namespace display

@@ -11,7 +11,6 @@
 
 namespace display {
 
-class BitmapData;
 class Font;
 class TextPicture;
 
@@ -57,8 +56,6 @@ class TextLayout {
               double boxWidth, bool wordWrap, bool multiline);
   // Adds the glyphs (and underlines) to `picture`, at their pixel positions.
   void capture(TextPicture& picture, std::span<const CharFormat> formats) const;
-  // Draws the glyphs into `target` (at its origin, clipped to it).
-  void render(BitmapData& target, std::span<const CharFormat> formats) const;
 
   const std::vector<Line>& lines() const { return lines_; }
   const std::vector<Glyph>& glyphs() const { return glyphs_; }

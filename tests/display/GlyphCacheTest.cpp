@@ -18,6 +18,7 @@
 #include "display/text/Font.h"
 #include "display/text/GlyphCache.h"
 #include "display/text/TextLayout.h"
+#include "display/text/TextPicture.h"
 #include "display/text/Utf8.h"
 
 namespace display {
@@ -123,6 +124,13 @@ struct Drawn {
   std::u32string text;
 };
 
+// The glyphs as the text field draws them: from the cache, through a picture.
+void drawThroughTheCache(const Drawn& drawn, BitmapData& target) {
+  TextPicture picture;
+  drawn.layout.capture(picture, drawn.formats);
+  picture.paintGlyphs(target);
+}
+
 void layOut(const TextCase& c, Drawn& drawn) {
   drawn.text = Utf8::decode(c.text);
   CharFormat format;
@@ -156,7 +164,7 @@ TEST_F(GlyphCacheTest, CachedGlyphsLayOutAndDrawAsFreeTypeDrawsThemDirectly) {
       const int h = static_cast<int>(std::ceil(drawn.layout.textHeight())) + 8;
       auto cached = rt::make<BitmapData>(w, h, true, 0);
       auto direct = rt::make<BitmapData>(w, h, true, 0);
-      drawn.layout.render(*cached, drawn.formats);
+      drawThroughTheCache(drawn, *cached);
       drawDirectly(drawn.layout, drawn.formats, *direct);
       int inked = 0, differing = 0;
       for (int y = 0; y < h; ++y) {
@@ -185,7 +193,7 @@ TEST_F(GlyphCacheTest, AFontReplacedUnderTheSameFamilyDrawsItsOwnGlyphs) {
     layOut(probe, drawn);
     auto cached = rt::make<BitmapData>(64, 40, true, 0);
     auto direct = rt::make<BitmapData>(64, 40, true, 0);
-    drawn.layout.render(*cached, drawn.formats);
+    drawThroughTheCache(drawn, *cached);
     drawDirectly(drawn.layout, drawn.formats, *direct);
     std::vector<uint32_t> pixels(cached->pixels(), cached->pixels() + 64 * 40);
     EXPECT_EQ(pixels, std::vector<uint32_t>(direct->pixels(), direct->pixels() + 64 * 40));

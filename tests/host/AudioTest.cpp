@@ -57,6 +57,21 @@ void expectRisingExceptStallCorrections(const std::vector<double>& positions) {
   EXPECT_LE(falls, positions.size() / 10);
 }
 
+// A tone of `seconds` and a source for it that counts its completions.
+struct CountedTone {
+  CountedTone(double seconds, bool stream)
+      : buffer(host::AudioBuffer::fromOgg(hosttest::makeOggTone(seconds), "tone", stream)),
+        source(rt::make<host::AudioSource>(buffer)) {
+    source->onComplete = [this] { ++completions; };
+  }
+  CountedTone(const CountedTone&) = delete;
+  CountedTone& operator=(const CountedTone&) = delete;
+
+  rt::Ref<host::AudioBuffer> buffer;
+  rt::Ref<host::AudioSource> source;
+  int completions = 0;
+};
+
 class AudioTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -66,10 +81,8 @@ class AudioTest : public ::testing::Test {
 
 TEST_F(AudioTest, OggPlaysWithRisingPositionAndCompletesOnce) {
   for (bool stream : {false, true}) {
-    auto buffer = host::AudioBuffer::fromOgg(hosttest::makeOggTone(0.4), "tone", stream);
-    auto source = rt::make<host::AudioSource>(buffer);
-    int completions = 0;
-    source->onComplete = [&] { ++completions; };
+    CountedTone tone(0.4, stream);
+    auto& [buffer, source, completions] = tone;
     auto start = Clock::now();
     source->play(0, 0);
     auto positions = pump(*source, [&] { return completions > 0; }, 3000);
@@ -90,10 +103,8 @@ TEST_F(AudioTest, OggPlaysWithRisingPositionAndCompletesOnce) {
 }
 
 TEST_F(AudioTest, LoopsReplayFromTheStartPositionBeforeCompleting) {
-  auto buffer = host::AudioBuffer::fromOgg(hosttest::makeOggTone(1.0), "tone", true);
-  auto source = rt::make<host::AudioSource>(buffer);
-  int completions = 0;
-  source->onComplete = [&] { ++completions; };
+  CountedTone tone(1.0, true);
+  auto& [buffer, source, completions] = tone;
   auto start = Clock::now();
   // 800 ms from 200 ms, then twice more: 2,400 ms in all.
   const double startMs = 200;
@@ -134,10 +145,8 @@ TEST_F(AudioTest, LoopsReplayFromTheStartPositionBeforeCompleting) {
 // falling back to a piece heard long before, and playback carries on from
 // there at the next update.
 TEST_F(AudioTest, RunningDryHoldsThePositionWhereTheQueueEnded) {
-  auto buffer = host::AudioBuffer::fromOgg(hosttest::makeOggTone(3.0), "tone", true);
-  auto source = rt::make<host::AudioSource>(buffer);
-  int completions = 0;
-  source->onComplete = [&] { ++completions; };
+  CountedTone tone(3.0, true);
+  auto& [buffer, source, completions] = tone;
   source->play(0, 0);
   auto start = Clock::now();
   pump(*source, [&] { return msSince(start) > 100; }, 1000);
@@ -157,10 +166,8 @@ TEST_F(AudioTest, RunningDryHoldsThePositionWhereTheQueueEnded) {
 }
 
 TEST_F(AudioTest, StopEndsPlaybackWithoutCompletionAndKeepsThePosition) {
-  auto buffer = host::AudioBuffer::fromOgg(hosttest::makeOggTone(2.0), "tone", true);
-  auto source = rt::make<host::AudioSource>(buffer);
-  int completions = 0;
-  source->onComplete = [&] { ++completions; };
+  CountedTone tone(2.0, true);
+  auto& [buffer, source, completions] = tone;
   source->play(500, 0);
   auto start = Clock::now();
   pump(*source, [&] { return msSince(start) > 150; }, 1000);
@@ -177,10 +184,8 @@ TEST_F(AudioTest, StopEndsPlaybackWithoutCompletionAndKeepsThePosition) {
 }
 
 TEST_F(AudioTest, PlayingAStreamAgainStartsOverFromTheNewPosition) {
-  auto buffer = host::AudioBuffer::fromOgg(hosttest::makeOggTone(1.5), "tone", true);
-  auto source = rt::make<host::AudioSource>(buffer);
-  int completions = 0;
-  source->onComplete = [&] { ++completions; };
+  CountedTone tone(1.5, true);
+  auto& [buffer, source, completions] = tone;
   source->play(0, 0);
   auto start = Clock::now();
   pump(*source, [&] { return msSince(start) > 100; }, 1000);
@@ -194,10 +199,8 @@ TEST_F(AudioTest, PlayingAStreamAgainStartsOverFromTheNewPosition) {
 }
 
 TEST_F(AudioTest, StartAtOrPastTheEndCompletesAtTheNextUpdate) {
-  auto buffer = host::AudioBuffer::fromOgg(hosttest::makeOggTone(0.1), "tone", false);
-  auto source = rt::make<host::AudioSource>(buffer);
-  int completions = 0;
-  source->onComplete = [&] { ++completions; };
+  CountedTone tone(0.1, false);
+  auto& [buffer, source, completions] = tone;
   source->play(5000, 3);
   host::AudioDevice::instance().update();
   EXPECT_EQ(completions, 1);
