@@ -13,6 +13,10 @@ SdlGameInputs::~SdlGameInputs() {
 }
 
 void SdlGameInputs::open(int deviceIndex) {
+  // Face buttons by place, not by the letters printed on them: the bottom
+  // one is A on every pad, as the model mappings number them (a Nintendo
+  // pad's B sits where an Xbox pad's A does). Read when a pad is opened.
+  SDL_SetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, "0");
   const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(deviceIndex);
   const bool known = std::any_of(devices_.begin(), devices_.end(), [id](const auto& d) { return d->instanceId() == id; });
   if (id < 0 || known) return;

@@ -4,6 +4,9 @@
 
 #include "brindlekit/BkG.h"
 #include "brindlekit/input/BkInputState.h"
+#include "brindlekit/input/actions/BkInputDeviceID.h"
+#include "brindlekit/input/gamepad/BkGamepadInputID.h"
+#include "brindlekit/input/gamepad/BkGamepadManager.h"
 #include "brindlekit/input/keyboard/BkKey.h"
 #include "brindlekit/input/keyboard/BkKeyboard.h"
 #include "brindlekit/tweens/BkEase.h"
@@ -101,11 +104,12 @@ void KeyBindMenu::update(double elapsed) {
 }
 
 void KeyBindMenu::updateSelect() {
-  if (justPressed(BkKey::UP)) {
+  using ID = brindlekit::BkGamepadInputID;
+  if (justPressed(BkKey::UP) || padJustPressed(ID::DPAD_UP)) {
     MenuSound::play("scrollMenu");
     changeItem(-1);
   }
-  if (justPressed(BkKey::DOWN)) {
+  if (justPressed(BkKey::DOWN) || padJustPressed(ID::DPAD_DOWN)) {
     MenuSound::play("scrollMenu");
     changeItem(1);
   }
@@ -116,7 +120,26 @@ void KeyBindMenu::updateSelect() {
     quit();
   } else if (justPressed(BkKey::BACKSPACE)) {
     leave();  // the help line promises nothing is saved on this way out
+  } else if (padJustPressed(ID::B)) {
+    quit();  // keys are bound from the keyboard; a pad can look and leave
   }
+}
+
+bool KeyBindMenu::padJustPressed(int32_t id) {
+  return brindlekit::BkG::gamepads && brindlekit::BkG::gamepads->anyJustPressed(id);
+}
+
+// " / PAD DPAD_LEFT" when the player's controls have pad buttons for the slot.
+std::string KeyBindMenu::padBindsOf(int slot) {
+  static const std::array<Control, SLOTS> controls = {Control::LEFT, Control::DOWN, Control::UP, Control::RIGHT};
+  const rt::Ref<Controls> bound = PlayerSettings::player1 ? PlayerSettings::player1->controls : nullptr;
+  if (!bound) return "";
+  for (int id : bound->getInputsFor(controls[static_cast<size_t>(slot)], Device::Gamepad(brindlekit::BkInputDeviceID::ALL))) {
+    // The d-pad names the direction well enough; the stick's own is longer.
+    const std::optional<std::string> name = brindlekit::BkGamepadInputID::toString(id);
+    if (name && name->rfind("DPAD_", 0) == 0) return " / PAD " + *name;
+  }
+  return "";
 }
 
 void KeyBindMenu::updateWaiting() {
@@ -148,7 +171,7 @@ void KeyBindMenu::textUpdate() {
     text += slot == curSelected ? "> " : "  ";
     text += keyText[slot] + ": ";
     if (keys[slot] != keyText[slot]) text += keys[slot] + " / ";
-    text += keyText[slot] + " ARROW\n";
+    text += keyText[slot] + " ARROW" + padBindsOf(slot) + "\n";
   }
   keyTextDisplay->set_text(text);
   keyTextDisplay->screenCenter(brindlekit::BkAxes::XY);

@@ -59,6 +59,8 @@ class KeyBindMenu : public brindlekit::BkSubState {
   void updateWaiting();
   void bindPressedKey();
   static void setOptionsInput(bool accept);
+  static bool padJustPressed(int32_t id);
+  static std::string padBindsOf(int slot);
 };
 
 }  // namespace beatwick

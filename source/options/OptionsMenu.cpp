@@ -3,6 +3,7 @@
 #include "brindlekit/BkG.h"
 #include "brindlekit/input/BkInputState.h"
 #include "brindlekit/input/keyboard/BkKey.h"
+#include "brindlekit/input/gamepad/BkGamepadManager.h"
 #include "brindlekit/input/keyboard/BkKeyboard.h"
 #include "brindlekit/tweens/BkEase.h"
 #include "brindlekit/util/BkSave.h"
@@ -53,6 +54,18 @@ bool keyIs(int32_t key, brindlekit::BkInputState state) {
 }
 bool held(int32_t key) { return keyIs(key, brindlekit::BkInputStates::PRESSED); }
 bool justPressed(int32_t key) { return keyIs(key, brindlekit::BkInputStates::JUST_PRESSED); }
+
+// Left and right on any pad: its d-pad or its left stick pushed that way.
+bool padIs(bool right, brindlekit::BkInputState state) {
+  using ID = brindlekit::BkGamepadInputID;
+  const brindlekit::BkGamepadManager* pads = BkG::gamepads.get();
+  if (!pads) return false;
+  const int32_t dpad = right ? ID::DPAD_RIGHT : ID::DPAD_LEFT;
+  const int32_t stick = right ? ID::LEFT_STICK_DIGITAL_RIGHT : ID::LEFT_STICK_DIGITAL_LEFT;
+  return pads->anyHasState(dpad, state) || pads->anyHasState(stick, state);
+}
+bool padHeld(bool right) { return padIs(right, brindlekit::BkInputStates::PRESSED); }
+bool padJustPressed(bool right) { return padIs(right, brindlekit::BkInputStates::JUST_PRESSED); }
 
 template <class Entry>
 rt::Ref<Option> entry(const char* desc) {
@@ -206,16 +219,16 @@ void OptionsMenu::stepValue(Option& entry) {
     if (held(BkKey::RIGHT)) changed_ |= entry.right();
     if (held(BkKey::LEFT)) changed_ |= entry.left();
   } else {
-    if (justPressed(BkKey::RIGHT)) changed_ |= entry.right();
-    if (justPressed(BkKey::LEFT)) changed_ |= entry.left();
+    if (justPressed(BkKey::RIGHT) || padJustPressed(true)) changed_ |= entry.right();
+    if (justPressed(BkKey::LEFT) || padJustPressed(false)) changed_ |= entry.left();
   }
 }
 
 // At most one step per frame, right before left; SHIFT makes it one per press.
 void OptionsMenu::stepOffset() {
   const bool shift = held(BkKey::SHIFT);
-  const bool right = shift ? justPressed(BkKey::RIGHT) : held(BkKey::RIGHT);
-  const bool left = shift ? justPressed(BkKey::LEFT) : held(BkKey::LEFT);
+  const bool right = (shift ? justPressed(BkKey::RIGHT) : held(BkKey::RIGHT)) || padHeld(true);
+  const bool left = (shift ? justPressed(BkKey::LEFT) : held(BkKey::LEFT)) || padHeld(false);
   if (!right && !left) return;
   const double offset = SaveValue::number("offset");
   VestoEngineData::data().set("offset", right ? offset + OFFSET_STEP : offset - OFFSET_STEP);

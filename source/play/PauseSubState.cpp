@@ -2,6 +2,7 @@
 
 #include "brindlekit/BkCamera.h"
 #include "brindlekit/BkG.h"
+#include "brindlekit/input/gamepad/BkGamepadManager.h"
 #include "brindlekit/math/BkRandom.h"
 #include "brindlekit/system/frontEnds/CameraFrontEnd.h"
 #include "brindlekit/system/frontEnds/SoundFrontEnd.h"
@@ -116,6 +117,10 @@ void PauseSubState::update(double elapsed) {
   const bool left = controls->LEFT_P();
   const bool right = controls->RIGHT_P();
   const bool accept = controls->ACCEPT();
+  if (padStartResumes()) {
+    choose("Resume");
+    return;
+  }
   if (up) {
     changeSelection(-1);
   } else if (down) {
@@ -126,6 +131,14 @@ void PauseSubState::update(double elapsed) {
     changeOffset(1);
   }
   if (accept && curSelected >= 0 && curSelected < static_cast<int>(menuItems.size())) choose(menuItems[curSelected]);
+}
+
+bool PauseSubState::padStartResumes() {
+  brindlekit::BkGamepadManager* pads = brindlekit::BkG::gamepads.get();
+  if (!pads) return false;
+  using ID = brindlekit::BkGamepadInputID;
+  if (!pads->anyPressed(ID::START)) padStartUpSinceOpen_ = true;
+  return padStartUpSinceOpen_ && pads->anyJustPressed(ID::START);
 }
 
 void PauseSubState::changeOffset(int delta) {

@@ -45,7 +45,12 @@ class PauseSubState : public MusicBeatSubstate {
   void useHudCamera();
   void changeOffset(int delta);
   void choose(const std::string& label);
+  // START on a pad resumes, once it has been let go since the menu opened
+  // (the press that paused may still be held).
+  bool padStartResumes();
   static std::string offsetLine(double offset);
+
+  bool padStartUpSinceOpen_ = false;
 };
 
 }  // namespace beatwick

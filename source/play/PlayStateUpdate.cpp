@@ -71,7 +71,10 @@ void PlayState::update(double elapsed) {
 
   updateScoreLine();
 
-  if (justPressed(kKeyEnter) && startedCountdown && canPause) {
+  // ENTER and R always; the player's bound PAUSE and RESET as well (START
+  // and Y on a pad, the rebound reset key).
+  const rt::Ref<Controls> controls = get_controls();
+  if ((justPressed(kKeyEnter) || (controls && controls->PAUSE())) && startedCountdown && canPause) {
     pause();
     return;
   }
@@ -91,7 +94,7 @@ void PlayState::update(double elapsed) {
   easeZoom();
   runSongEvents();
 
-  if (health <= 0 || (settings_.resetButton && justPressed(kKeyR))) {
+  if (health <= 0 || (settings_.resetButton && (justPressed(kKeyR) || (controls && controls->RESET())))) {
     die();
     return;
   }

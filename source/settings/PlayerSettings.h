@@ -20,19 +20,24 @@ class PlayerSettings : public rt::Object {
   static rt::Ref<brindlekit::BkSignal1> onAvatarAdd;
   static rt::Ref<brindlekit::BkSignal1> onAvatarRemove;
 
-  // Creates the first player once and binds gamepad slot 0 to it when the
-  // engine's gamepad manager has a pad connected, and a second player with
-  // slot 1 when it has two. Bindings follow the slot, so a pad that takes
-  // the slot later works too; a slot that is free while a pad sits in
-  // another one (the first of two pads unplugged) is bound all the same
-  // rather than ending the game. Each slot is bound once, however often the
-  // title screen runs this.
+  // Creates the first player once and binds every pad to it (the default
+  // buttons on any connected pad) as soon as the engine's gamepad manager
+  // has one: at once when a pad is connected, else when the first one is
+  // plugged in, whatever screen is showing. Pads plugged in, pulled out and
+  // plugged back later need nothing more, and with two pads both play. A
+  // second player, bound to slot 1, is made when two pads are connected
+  // here. Each binding is made once, however often the title screen runs this.
   static void init();
   static void reset();
   void setKeyboardScheme(KeyboardScheme scheme);
 
  private:
   static void bindDefaultGamepad(Controls& controls, int id);
+  static void bindEveryPadToPlayer1();
+  // Listens to the gamepad manager's connections until the first pad binds.
+  static void watchForPads();
+
+  static rt::Ref<rt::Function> padConnected_;
 };
 
 }  // namespace beatwick

@@ -13,7 +13,14 @@ namespace hosttest {
 
 class VirtualPad {
  public:
-  explicit VirtualPad(const std::string& name) {
+  // How the pad gets its controller layout: the test gives SDL one (button
+  // n is the controller's button n), or SDL finds its own for the pad's
+  // name: the one its database has for a real pad of that name when it
+  // has one, else one it makes up. Such a pad has more buttons and a hat,
+  // so every layout of the database finds its controls on it.
+  enum class Layout { Given, Sdl };
+
+  explicit VirtualPad(const std::string& name, Layout given = Layout::Given) {
     // Each pad its own product id: SDL keys mappings by it.
     static uint16_t nextProduct = 0x4700;
     SDL_VirtualJoystickDesc desc;
@@ -21,12 +28,17 @@ class VirtualPad {
     desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
     desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
     desc.naxes = 6;
-    desc.nbuttons = 15;
+    desc.nbuttons = given == Layout::Sdl ? 20 : 15;
+    desc.nhats = given == Layout::Sdl ? 1 : 0;
     desc.vendor_id = 0x1209;
     desc.product_id = nextProduct++;
     desc.name = name.c_str();
     index_ = SDL_JoystickAttachVirtualEx(&desc);
     if (index_ < 0) return;
+    if (given == Layout::Sdl) {
+      joystick_ = SDL_JoystickOpen(index_);
+      return;
+    }
     char guid[64] = {};
     SDL_JoystickGetGUIDString(SDL_JoystickGetDeviceGUID(index_), guid, sizeof guid);
     const std::string layout =
@@ -45,6 +57,11 @@ class VirtualPad {
   void setButton(int button, bool down) {
     if (joystick_) SDL_JoystickSetVirtualButton(joystick_, button, down ? 1 : 0);
   }
+  // The hat's SDL_HAT_ mask (SDL_HAT_CENTERED lets go).
+  void setHat(int hat, int mask) {
+    if (joystick_) SDL_JoystickSetVirtualHat(joystick_, hat, static_cast<Uint8>(mask));
+  }
+  SDL_JoystickID instanceId() const { return joystick_ ? SDL_JoystickInstanceID(joystick_) : -1; }
   // `value` in -1..1 (triggers 0..1).
   void setAxis(int axis, double value) {
     const double scaled = value < 0 ? value * 32768.0 : value * 32767.0;

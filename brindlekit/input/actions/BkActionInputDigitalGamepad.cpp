@@ -7,6 +7,12 @@ namespace brindlekit {
 using namespace BkInputStates;
 
 void BkActionInputDigitalGamepad::update() {
+  // A binding to no button (NONE) is never down; the pad's own NONE query
+  // ("no button is down") would keep it pressed while the pad is idle.
+  if (inputID == BkGamepadInputID::NONE) {
+    input.release();
+    return;
+  }
   if (deviceID == BkInputDeviceID::ALL) {
     const bool down = BkG::gamepads && (BkG::gamepads->anyHasState(inputID, PRESSED) ||
                                         BkG::gamepads->anyHasState(inputID, JUST_PRESSED));

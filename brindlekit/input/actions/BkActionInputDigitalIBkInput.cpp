@@ -3,12 +3,13 @@
 namespace brindlekit {
 
 bool BkActionInputDigitalIBkInput::check(BkAction&) {
-  if (!input) return false;
+  const IBkInput* object = liveInput();
+  if (!object) return trigger == BkInputStates::RELEASED;
   switch (trigger) {
-    case BkInputStates::PRESSED: return input->get_pressed() || input->get_justPressed();
-    case BkInputStates::RELEASED: return !input->get_pressed() || input->get_justReleased();
-    case BkInputStates::JUST_PRESSED: return input->get_justPressed();
-    case BkInputStates::JUST_RELEASED: return input->get_justReleased();
+    case BkInputStates::PRESSED: return object->get_pressed() || object->get_justPressed();
+    case BkInputStates::RELEASED: return !object->get_pressed() || object->get_justReleased();
+    case BkInputStates::JUST_PRESSED: return object->get_justPressed();
+    case BkInputStates::JUST_RELEASED: return object->get_justReleased();
     default: return false;
   }
 }

@@ -1,6 +1,7 @@
 #include "brindlekit/input/actions/BkActionInputDigitalKeyboard.h"
 
 #include "brindlekit/BkG.h"
+#include "brindlekit/input/keyboard/BkKey.h"
 #include "brindlekit/input/keyboard/BkKeyboard.h"
 
 namespace brindlekit {
@@ -10,6 +11,9 @@ bool BkActionInputDigitalKeyboard::check(BkAction&) {
   // The registry's keyboard; none before the game starts its inputs.
   const BkKeyboard* keys = BkG::keys.get();
   if (!keys) return false;
+  // A binding to no key (a saved name the key table does not know) never
+  // fires; the keyboard's own NONE query means "no key is down".
+  if (inputID == BkKey::NONE) return trigger == RELEASED;
   switch (trigger) {
     case PRESSED: return keys->checkStatus(inputID, PRESSED) || keys->checkStatus(inputID, JUST_PRESSED);
     case RELEASED: return keys->checkStatus(inputID, RELEASED) || keys->checkStatus(inputID, JUST_RELEASED);

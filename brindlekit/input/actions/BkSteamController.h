@@ -11,7 +11,9 @@
 
 namespace brindlekit {
 
-class BkSteamController {
+// An instance carries nothing; the class is an object only so that its
+// statics can be reached by name.
+class BkSteamController : public rt::Object {
  public:
   static constexpr double CONTROLLER_CONNECT_POLL_TIME = 0.25;
   static constexpr double ORIGIN_DATA_POLL_TIME = 1.0;
@@ -41,6 +43,8 @@ class BkSteamController {
   static rt::Ref<DigitalActionData> getDigitalActionData(int32_t, int32_t) {
     return rt::make<DigitalActionData>(false, false);
   }
+  // No analog action is ever read: always null.
+  static rt::Ref<rt::Object> getAnalogActionData(int32_t, int32_t) { return nullptr; }
 };
 
 }  // namespace brindlekit

@@ -232,8 +232,7 @@ int32_t BkGamepad::firstRawIDWhere(Test&& test) const {
 }
 
 int32_t BkGamepad::firstPressedRawID() const {
-  // The released test, as the engine has always answered it.
-  return firstRawIDWhere([](const BkGamepadButton& b) { return b.get_released(); });
+  return firstRawIDWhere([](const BkGamepadButton& b) { return b.get_pressed(); });
 }
 
 int32_t BkGamepad::firstJustPressedRawID() const {
@@ -244,13 +243,14 @@ int32_t BkGamepad::firstJustReleasedRawID() const {
   return firstRawIDWhere([](const BkGamepadButton& b) { return b.current == JUST_RELEASED; });
 }
 
-int32_t BkGamepad::firstPressedID() const { return mapping ? mapping->getID(firstPressedRawID()) : I::NONE; }
+// No button in the state is no input at all, whatever a mapping would make of raw id -1.
+int32_t BkGamepad::logicalOf(int32_t rawID) const { return mapping && rawID >= 0 ? mapping->getID(rawID) : I::NONE; }
 
-int32_t BkGamepad::firstJustPressedID() const { return mapping ? mapping->getID(firstJustPressedRawID()) : I::NONE; }
+int32_t BkGamepad::firstPressedID() const { return logicalOf(firstPressedRawID()); }
 
-int32_t BkGamepad::firstJustReleasedID() const {
-  return mapping ? mapping->getID(firstJustReleasedRawID()) : I::NONE;
-}
+int32_t BkGamepad::firstJustPressedID() const { return logicalOf(firstJustPressedRawID()); }
+
+int32_t BkGamepad::firstJustReleasedID() const { return logicalOf(firstJustReleasedRawID()); }
 
 std::optional<std::string> BkGamepad::getInputLabel(int32_t id) const {
   return mapping ? mapping->getInputLabel(id) : std::nullopt;

@@ -126,6 +126,7 @@ class BkGamepad : public rt::Object, public IBkDestroyable {
   template <class Test>
   int32_t firstRawIDWhere(Test&& test) const;
   void forgetLists();
+  int32_t logicalOf(int32_t rawID) const;
 
   BkGamepadModel model_;
 };

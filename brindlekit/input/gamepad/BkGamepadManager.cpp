@@ -100,12 +100,15 @@ BkGamepadModel BkGamepadManager::getModelFromDeviceName(const std::optional<std:
   }
   auto has = [&text](const char* part) { return text.find(part) != std::string::npos; };
   if (has("ouya")) return BkGamepadModel::OUYA;
-  if (has("wireless controller") || has("ps4")) return BkGamepadModel::PS4;
+  // Xbox pads are called "Wireless Controller" too; they are no PlayStation pads.
+  const bool xbox = has("xbox") || has("x360");
+  if ((has("wireless controller") && !xbox) || has("ps4")) return BkGamepadModel::PS4;
   if (has("logitech")) return BkGamepadModel::LOGITECH;
   if ((has("xbox") && has("360")) || has("xinput")) return BkGamepadModel::XINPUT;
   if (has("nintendo rvlcnt01tr") || has("nintendo rvlcnt01")) return BkGamepadModel::WII_REMOTE;
   if (has("mayflash wiimote pc adapter")) return BkGamepadModel::MAYFLASH_WII_REMOTE;
-  if (has("pro controller") || has("joycon l+r")) return BkGamepadModel::SWITCH_PRO;
+  // Two Joy-Cons held together are one pad: "Joy-Con L+R", "Joy-Con (L/R)".
+  if (has("pro controller") || has("joycon l+r") || has("joycon (l/r)")) return BkGamepadModel::SWITCH_PRO;
   if (has("joycon (l)")) return BkGamepadModel::SWITCH_JOYCON_LEFT;
   if (has("joycon (r)")) return BkGamepadModel::SWITCH_JOYCON_RIGHT;
   if (has("mfi")) return BkGamepadModel::MFI;

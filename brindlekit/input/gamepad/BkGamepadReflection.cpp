@@ -3,6 +3,18 @@
 // mapping (made by name with an optional attachment) and the enumerations.
 // Enumeration values travel as their index.
 #include "brindlekit/input/gamepad/BkGamepadManager.h"
+#include "brindlekit/math/BkPoint.h"
+#include "brindlekit/input/gamepad/id/LogitechID.h"
+#include "brindlekit/input/gamepad/id/MFiID.h"
+#include "brindlekit/input/gamepad/id/MayflashWiiRemoteID.h"
+#include "brindlekit/input/gamepad/id/OUYAID.h"
+#include "brindlekit/input/gamepad/id/PS4ID.h"
+#include "brindlekit/input/gamepad/id/PSVitaID.h"
+#include "brindlekit/input/gamepad/id/SwitchJoyconLeftID.h"
+#include "brindlekit/input/gamepad/id/SwitchJoyconRightID.h"
+#include "brindlekit/input/gamepad/id/SwitchProID.h"
+#include "brindlekit/input/gamepad/id/WiiRemoteID.h"
+#include "brindlekit/input/gamepad/id/XInputID.h"
 #include "brindlekit/input/gamepad/mappings/LogitechMapping.h"
 #include "brindlekit/input/gamepad/mappings/MFiMapping.h"
 #include "brindlekit/input/gamepad/mappings/MayflashWiiRemoteMapping.h"
@@ -16,6 +28,7 @@
 #include "brindlekit/input/gamepad/mappings/XInputMapping.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/ClassRegistry.h"
+#include "runtime/DynamicArray.h"
 #include "runtime/Function.h"
 
 namespace brindlekit {
@@ -34,6 +47,35 @@ std::optional<BkGamepadAttachment> attachmentOf(const rt::Dynamic& value) {
 }
 rt::Dynamic attachmentValue(const std::optional<BkGamepadAttachment>& attachment) {
   return attachment ? rt::Dynamic(static_cast<int32_t>(*attachment)) : rt::Dynamic();
+}
+
+double numberArg(rt::Args a, size_t i) { return i < a.size() && a[i].isNumber() ? a[i].toFloat() : 0; }
+template <class T>
+rt::Ref<T> objectArg(rt::Args a, size_t i) {
+  return i < a.size() ? rt::fromDynamic<rt::Ref<T>>(a[i]) : nullptr;
+}
+template <class T>
+rt::Dynamic objectValue(T* object) {
+  return object ? rt::Dynamic(rt::Ref<T>(object)) : rt::Dynamic();
+}
+template <class List>
+rt::Dynamic listValue(const List& list) {
+  auto array = rt::make<rt::DynamicArray>();
+  for (const auto& item : list) array->push(rt::Dynamic(item));
+  return rt::Dynamic(array);
+}
+// A list of ids given by name: numbers only, anything else read as NONE.
+std::vector<int32_t> idsArg(rt::Args a, size_t i) {
+  std::vector<int32_t> ids;
+  if (i >= a.size() || !a[i].isArray()) return ids;
+  for (const rt::Dynamic& item : a[i].asArray()->items) ids.push_back(item.isNumber() ? item.toInt() : -1);
+  return ids;
+}
+rt::Dynamic modelValue(BkGamepadModel model) { return rt::Dynamic(static_cast<int32_t>(model)); }
+BkGamepadModel modelOf(const rt::Dynamic& value) {
+  const int32_t index = value.isNumber() ? value.toInt() : -1;
+  const auto last = static_cast<int32_t>(BkGamepadModel::UNKNOWN);
+  return index >= 0 && index <= last ? static_cast<BkGamepadModel>(index) : BkGamepadModel::UNKNOWN;
 }
 
 template <size_t N>
@@ -68,6 +110,12 @@ void registerStick() {
       .field<&S::rawLeft>("rawLeft")
       .field<&S::rawRight>("rawRight")
       .field<&S::digitalThreshold>("digitalThreshold")
+      .accessor("mode", [](rt::Object& o) { return rt::Dynamic(static_cast<int32_t>(static_cast<S&>(o).mode)); },
+                [](rt::Object& o, const rt::Dynamic& v) {
+                  const int32_t index = v.isNumber() ? v.toInt() : 0;
+                  static_cast<S&>(o).mode = index >= 0 && index <= 2 ? static_cast<BkAnalogToDigitalMode>(index)
+                                                                     : BkAnalogToDigitalMode::BOTH;
+                })
       .method("toString", [](S& s, rt::Args) { return rt::Dynamic(s.toString()); })
       .factory([](rt::Args a) -> rt::Ref<rt::Object> { return rt::make<S>(intArg(a, 0), intArg(a, 1)); });
 }
@@ -163,12 +211,34 @@ void registerLists() {
       .accessor<&P::get_isSupported>("isSupported");
 }
 
-void registerGamepad() {
+using GamepadBuilder = rt::ClassBuilder<BkGamepad>;
+using ManagerBuilder = rt::ClassBuilder<BkGamepadManager>;
+
+void gamepadFields(GamepadBuilder& pad) {
   using G = BkGamepad;
-  rt::ClassBuilder<G>("brindlekit.input.gamepad.BkGamepad")
+  pad.factory([](rt::Args a) -> rt::Ref<rt::Object> {
+        auto manager = objectArg<BkGamepadManager>(a, 1);
+        std::optional<BkGamepadModel> model;
+        if (a.size() > 2 && a[2].isNumber()) model = modelOf(a[2]);
+        return rt::make<G>(intArg(a, 0), manager.get(), model, a.size() > 3 ? attachmentOf(a[3]) : std::nullopt);
+      })
       .field<&G::id>("id")
-      .field<&G::connected>("connected")
+      .accessor("name", [](rt::Object& o) { return optionalText(static_cast<G&>(o).get_name()); })
+      .accessor("model", [](rt::Object& o) { return modelValue(static_cast<G&>(o).get_model()); },
+                [](rt::Object& o, const rt::Dynamic& v) { static_cast<G&>(o).set_model(modelOf(v)); })
+      .accessor("detectedModel", [](rt::Object& o) { return modelValue(static_cast<G&>(o).detectedModel); },
+                [](rt::Object& o, const rt::Dynamic& v) { static_cast<G&>(o).detectedModel = modelOf(v); })
       .field<&G::mapping>("mapping")
+      .field<&G::connected>("connected")
+      .accessor("attachment", [](rt::Object& o) { return attachmentValue(static_cast<G&>(o).attachment); },
+                [](rt::Object& o, const rt::Dynamic& v) { static_cast<G&>(o).set_attachment(attachmentOf(v)); })
+      .accessor<&G::get_deadZone, &G::set_deadZone>("deadZone")
+      .accessor("deadZoneMode",
+                [](rt::Object& o) { return rt::Dynamic(static_cast<int32_t>(static_cast<G&>(o).deadZoneMode)); },
+                [](rt::Object& o, const rt::Dynamic& v) {
+                  static_cast<G&>(o).deadZoneMode = v.isNumber() && v.toInt() == 1 ? BkGamepadDeadZoneMode::CIRCULAR
+                                                                                    : BkGamepadDeadZoneMode::INDEPENDENT_AXES;
+                })
       .field<&G::pressed>("pressed")
       .field<&G::released>("released")
       .field<&G::justPressed>("justPressed")
@@ -176,34 +246,99 @@ void registerGamepad() {
       .field<&G::analog>("analog")
       .field<&G::motion>("motion")
       .field<&G::pointer>("pointer")
+      .accessor("axis", [](rt::Object& o) { return listValue(static_cast<G&>(o).axis); })
+      .field<&G::axisActive>("axisActive")
+      .accessor("manager", [](rt::Object& o) { return objectValue(static_cast<G&>(o).manager); })
       .field<&G::_deadZone>("_deadZone")
-      .accessor<&G::get_deadZone, &G::set_deadZone>("deadZone")
-      .accessor("name", [](rt::Object& o) { return optionalText(static_cast<G&>(o).get_name()); })
-      .accessor("model", [](rt::Object& o) { return rt::Dynamic(static_cast<int32_t>(static_cast<G&>(o).get_model())); },
-                [](rt::Object& o, const rt::Dynamic& v) {
-                  static_cast<G&>(o).set_model(static_cast<BkGamepadModel>(v.isNumber() ? v.toInt() : 0));
-                })
-      .accessor("attachment", [](rt::Object& o) { return attachmentValue(static_cast<G&>(o).attachment); },
-                [](rt::Object& o, const rt::Dynamic& v) { static_cast<G&>(o).set_attachment(attachmentOf(v)); })
-      .method("checkStatus",
-              [](G& g, rt::Args a) { return rt::Dynamic(g.checkStatus(intArg(a, 0), intArg(a, 1))); })
-      .method("anyButton", [](G& g, rt::Args a) { return rt::Dynamic(g.anyButton(intArg(a, 0, 1))); })
-      .method("anyInput", [](G& g, rt::Args) { return rt::Dynamic(g.anyInput()); })
-      .method("getAxis", [](G& g, rt::Args a) { return rt::Dynamic(g.getAxis(intArg(a, 0))); })
-      .method("getXAxis", [](G& g, rt::Args a) { return rt::Dynamic(g.getXAxis(intArg(a, 0))); })
-      .method("getYAxis", [](G& g, rt::Args a) { return rt::Dynamic(g.getYAxis(intArg(a, 0))); })
-      .method("firstJustPressedID", [](G& g, rt::Args) { return rt::Dynamic(g.firstJustPressedID()); })
-      .method("getInputLabel", [](G& g, rt::Args a) { return optionalText(g.getInputLabel(intArg(a, 0))); })
-      .method("toString", [](G& g, rt::Args) { return rt::Dynamic(g.toString()); });
+      .field<&G::_device>("_device");
 }
 
-void registerManager() {
+void gamepadMethods(GamepadBuilder& pad) {
+  using G = BkGamepad;
+  pad.method("destroy", [](G& g, rt::Args) { g.destroy(); return rt::Dynamic(); })
+      .method("reset", [](G& g, rt::Args) { g.reset(); return rt::Dynamic(); })
+      .method("update", [](G& g, rt::Args) { g.update(); return rt::Dynamic(); })
+      .method("toString", [](G& g, rt::Args) { return rt::Dynamic(g.toString()); })
+      .method("get_name", [](G& g, rt::Args) { return optionalText(g.get_name()); })
+      .method("set_model", [](G& g, rt::Args a) { return modelValue(g.set_model(modelOf(a.empty() ? rt::Dynamic() : a[0]))); })
+      .method("createMappingForModel", [](G& g, rt::Args a) {
+        return rt::Dynamic(g.createMappingForModel(modelOf(a.empty() ? rt::Dynamic() : a[0])));
+      })
+      .method("set_attachment", [](G& g, rt::Args a) {
+        return attachmentValue(g.set_attachment(a.empty() ? std::nullopt : attachmentOf(a[0])));
+      })
+      .method("get_deadZone", [](G& g, rt::Args) { return rt::Dynamic(g.get_deadZone()); })
+      .method("set_deadZone", [](G& g, rt::Args a) { return rt::Dynamic(g.set_deadZone(numberArg(a, 0))); })
+      .method("checkStatus", [](G& g, rt::Args a) { return rt::Dynamic(g.checkStatus(intArg(a, 0), intArg(a, 1))); })
+      .method("checkStatusRaw",
+              [](G& g, rt::Args a) { return rt::Dynamic(g.checkStatusRaw(intArg(a, 0), intArg(a, 1))); })
+      .method("anyButton", [](G& g, rt::Args a) { return rt::Dynamic(g.anyButton(intArg(a, 0, 1))); })
+      .method("anyInput", [](G& g, rt::Args) { return rt::Dynamic(g.anyInput()); })
+      .method("checkButtonArrayState", [](G& g, rt::Args a) {
+        const std::vector<int32_t> ids = idsArg(a, 0);
+        return rt::Dynamic(g.checkButtonArrayState(&ids, intArg(a, 1)));
+      })
+      .method("checkButtonArrayStateRaw", [](G& g, rt::Args a) {
+        const std::vector<int32_t> ids = idsArg(a, 0);
+        return rt::Dynamic(g.checkButtonArrayStateRaw(&ids, intArg(a, 1)));
+      })
+      .method("anyPressed", [](G& g, rt::Args a) { return rt::Dynamic(g.anyPressed(idsArg(a, 0))); })
+      .method("anyJustPressed", [](G& g, rt::Args a) { return rt::Dynamic(g.anyJustPressed(idsArg(a, 0))); })
+      .method("anyJustReleased", [](G& g, rt::Args a) { return rt::Dynamic(g.anyJustReleased(idsArg(a, 0))); })
+      .method("anyPressedRaw", [](G& g, rt::Args a) { return rt::Dynamic(g.anyPressedRaw(idsArg(a, 0))); })
+      .method("anyJustPressedRaw", [](G& g, rt::Args a) { return rt::Dynamic(g.anyJustPressedRaw(idsArg(a, 0))); })
+      .method("anyJustReleasedRaw", [](G& g, rt::Args a) { return rt::Dynamic(g.anyJustReleasedRaw(idsArg(a, 0))); })
+      .method("firstPressedRawID", [](G& g, rt::Args) { return rt::Dynamic(g.firstPressedRawID()); })
+      .method("firstJustPressedRawID", [](G& g, rt::Args) { return rt::Dynamic(g.firstJustPressedRawID()); })
+      .method("firstJustReleasedRawID", [](G& g, rt::Args) { return rt::Dynamic(g.firstJustReleasedRawID()); })
+      .method("firstPressedID", [](G& g, rt::Args) { return rt::Dynamic(g.firstPressedID()); })
+      .method("firstJustPressedID", [](G& g, rt::Args) { return rt::Dynamic(g.firstJustPressedID()); })
+      .method("firstJustReleasedID", [](G& g, rt::Args) { return rt::Dynamic(g.firstJustReleasedID()); })
+      .method("getInputLabel", [](G& g, rt::Args a) { return optionalText(g.getInputLabel(intArg(a, 0))); });
+}
+
+void gamepadAxes(GamepadBuilder& pad) {
+  using G = BkGamepad;
+  using S = BkGamepadAnalogStick;
+  pad.method("getAxisValue", [](G& g, rt::Args a) { return rt::Dynamic(g.getAxisValue(intArg(a, 0))); })
+      .method("applyAxisFlip",
+              [](G& g, rt::Args a) { return rt::Dynamic(g.applyAxisFlip(numberArg(a, 0), intArg(a, 1))); })
+      .method("getAxis", [](G& g, rt::Args a) { return rt::Dynamic(g.getAxis(intArg(a, 0))); })
+      .method("getAxisRaw", [](G& g, rt::Args a) { return rt::Dynamic(g.getAxisRaw(intArg(a, 0))); })
+      .method("getAnalogAxisValueIndependent",
+              [](G& g, rt::Args a) { return rt::Dynamic(g.getAnalogAxisValueIndependent(intArg(a, 0))); })
+      .method("getAnalogAxisValueCircular", [](G& g, rt::Args a) {
+        return rt::Dynamic(g.getAnalogAxisValueCircular(objectArg<S>(a, 0).get(), intArg(a, 1)));
+      })
+      .method("getAnalogXAxisValue",
+              [](G& g, rt::Args a) { return rt::Dynamic(g.getAnalogXAxisValue(objectArg<S>(a, 0).get())); })
+      .method("getAnalogYAxisValue",
+              [](G& g, rt::Args a) { return rt::Dynamic(g.getAnalogYAxisValue(objectArg<S>(a, 0).get())); })
+      .method("getXAxisRaw", [](G& g, rt::Args a) { return rt::Dynamic(g.getXAxisRaw(objectArg<S>(a, 0).get())); })
+      .method("getYAxisRaw", [](G& g, rt::Args a) { return rt::Dynamic(g.getYAxisRaw(objectArg<S>(a, 0).get())); })
+      .method("getXAxis", [](G& g, rt::Args a) { return rt::Dynamic(g.getXAxis(intArg(a, 0))); })
+      .method("getYAxis", [](G& g, rt::Args a) { return rt::Dynamic(g.getYAxis(intArg(a, 0))); })
+      .method("getAnalogAxes", [](G& g, rt::Args a) { return rt::Dynamic(g.getAnalogAxes(intArg(a, 0))); })
+      .method("getAnalogStickByAxis",
+              [](G& g, rt::Args a) { return objectValue(g.getAnalogStickByAxis(intArg(a, 0))); })
+      .method("isAxisForAnalogStick",
+              [](G& g, rt::Args a) { return rt::Dynamic(g.isAxisForAnalogStick(intArg(a, 0))); })
+      .method("handleAxisMove", [](G& g, rt::Args a) {
+        g.handleAxisMove(intArg(a, 0), numberArg(a, 1), numberArg(a, 2));
+        return rt::Dynamic();
+      })
+      .method("handleAxisMoveSub", [](G& g, rt::Args a) {
+        const double sign = a.size() > 4 && a[4].isNumber() ? a[4].toFloat() : 1.0;
+        g.handleAxisMoveSub(objectArg<S>(a, 0).get(), intArg(a, 1), numberArg(a, 2), numberArg(a, 3), sign);
+        return rt::Dynamic();
+      });
+}
+
+void managerFields(ManagerBuilder& manager) {
   using M = BkGamepadManager;
-  rt::ClassBuilder<M>("brindlekit.input.gamepad.BkGamepadManager")
+  manager.factory([](rt::Args) -> rt::Ref<rt::Object> { return rt::make<M>(); })
       .field<&M::firstActive>("firstActive")
       .field<&M::lastActive>("lastActive")
-      .field<&M::deviceConnected>("deviceConnected")
-      .field<&M::deviceDisconnected>("deviceDisconnected")
       .accessor<&M::get_numActiveGamepads>("numActiveGamepads")
       .accessor("globalDeadZone",
                 [](rt::Object& o) {
@@ -213,16 +348,83 @@ void registerManager() {
                 [](rt::Object& o, const rt::Dynamic& v) {
                   static_cast<M&>(o).globalDeadZone = v.isNumber() ? std::optional<double>(v.toFloat()) : std::nullopt;
                 })
-      .method("getByID", [](M& m, rt::Args a) {
-        BkGamepad* pad = m.getByID(intArg(a, 0));
-        return pad ? rt::Dynamic(rt::Ref<BkGamepad>(pad)) : rt::Dynamic();
+      .field<&M::deviceConnected>("deviceConnected")
+      .field<&M::deviceDisconnected>("deviceDisconnected")
+      .accessor("_gamepads", [](rt::Object& o) { return listValue(static_cast<M&>(o)._gamepads); })
+      .accessor("_activeGamepads", [](rt::Object& o) { return listValue(static_cast<M&>(o)._activeGamepads); })
+      .staticField<&M::_gameInput>("_gameInput")
+      .staticMethod("getModelFromDeviceName", [](rt::Args a) {
+        std::optional<std::string> name;
+        if (!a.empty() && a[0].isString()) name = a[0].asString();
+        return modelValue(M::getModelFromDeviceName(name));
+      });
+}
+
+void managerMethods(ManagerBuilder& manager) {
+  using M = BkGamepadManager;
+  using D = host::GameInputDevice;
+  using S = BkGamepadAnalogStick;
+  manager.method("update", [](M& m, rt::Args) { m.update(); return rt::Dynamic(); })
+      .method("reset", [](M& m, rt::Args) { m.reset(); return rt::Dynamic(); })
+      .method("onFocus", [](M& m, rt::Args) { m.onFocus(); return rt::Dynamic(); })
+      .method("onFocusLost", [](M& m, rt::Args) { m.onFocusLost(); return rt::Dynamic(); })
+      .method("destroy", [](M& m, rt::Args) { m.destroy(); return rt::Dynamic(); })
+      .method("addGamepad", [](M& m, rt::Args a) { m.addGamepad(objectArg<D>(a, 0).get()); return rt::Dynamic(); })
+      .method("createByID", [](M& m, rt::Args a) {
+        std::optional<BkGamepadModel> model;
+        if (a.size() > 1 && a[1].isNumber()) model = modelOf(a[1]);
+        return rt::Dynamic(m.createByID(intArg(a, 0), model));
       })
+      .method("removeGamepad", [](M& m, rt::Args a) { m.removeGamepad(objectArg<D>(a, 0).get()); return rt::Dynamic(); })
+      .method("removeByID", [](M& m, rt::Args a) { m.removeByID(intArg(a, 0)); return rt::Dynamic(); })
+      .method("findGamepadIndex", [](M& m, rt::Args a) { return rt::Dynamic(m.findGamepadIndex(objectArg<D>(a, 0).get())); })
+      .method("getByID", [](M& m, rt::Args a) { return objectValue(m.getByID(intArg(a, 0))); })
+      .method("get_numActiveGamepads", [](M& m, rt::Args) { return rt::Dynamic(m.get_numActiveGamepads()); })
+      .method("getFirstActiveGamepad", [](M& m, rt::Args) { return objectValue(m.getFirstActiveGamepad()); })
       .method("getFirstActiveGamepadID", [](M& m, rt::Args) { return rt::Dynamic(m.getFirstActiveGamepadID()); })
+      .method("getActiveGamepads", [](M& m, rt::Args) { return listValue(m.getActiveGamepads()); })
+      .method("getActiveGamepadIDs", [](M& m, rt::Args) { return listValue(m.getActiveGamepadIDs()); })
       .method("anyButton", [](M& m, rt::Args a) { return rt::Dynamic(m.anyButton(intArg(a, 0, 1))); })
       .method("anyInput", [](M& m, rt::Args) { return rt::Dynamic(m.anyInput()); })
+      .method("anyHasState", [](M& m, rt::Args a) { return rt::Dynamic(m.anyHasState(intArg(a, 0), intArg(a, 1))); })
       .method("anyPressed", [](M& m, rt::Args a) { return rt::Dynamic(m.anyPressed(intArg(a, 0))); })
       .method("anyJustPressed", [](M& m, rt::Args a) { return rt::Dynamic(m.anyJustPressed(intArg(a, 0))); })
-      .method("anyJustReleased", [](M& m, rt::Args a) { return rt::Dynamic(m.anyJustReleased(intArg(a, 0))); });
+      .method("anyJustReleased", [](M& m, rt::Args a) { return rt::Dynamic(m.anyJustReleased(intArg(a, 0))); })
+      .method("anyMovedXAxis", [](M& m, rt::Args a) { return rt::Dynamic(m.anyMovedXAxis(objectArg<S>(a, 0).get())); })
+      .method("anyMovedYAxis", [](M& m, rt::Args a) { return rt::Dynamic(m.anyMovedYAxis(objectArg<S>(a, 0).get())); });
+}
+
+// The raw-id classes: their sticks alone, read and replaced by name.
+template <class R>
+void registerTwoSticks(const char* name) {
+  rt::ClassBuilder<R>(name)
+      .template staticField<&R::LEFT_ANALOG_STICK>("LEFT_ANALOG_STICK")
+      .template staticField<&R::RIGHT_ANALOG_STICK>("RIGHT_ANALOG_STICK");
+}
+template <class R>
+void registerOneStick(const char* name) {
+  rt::ClassBuilder<R>(name).template staticField<&R::LEFT_ANALOG_STICK>("LEFT_ANALOG_STICK");
+}
+template <class R>
+void registerWiiSticks(const char* name) {
+  rt::ClassBuilder<R>(name)
+      .template staticField<&R::REMOTE_DPAD>("REMOTE_DPAD")
+      .template staticField<&R::LEFT_ANALOG_STICK>("LEFT_ANALOG_STICK")
+      .template staticField<&R::RIGHT_ANALOG_STICK>("RIGHT_ANALOG_STICK");
+}
+
+void registerRawIDs() {
+  registerTwoSticks<XInputID>("brindlekit.input.gamepad.id.XInputID");
+  registerTwoSticks<PS4ID>("brindlekit.input.gamepad.id.PS4ID");
+  registerTwoSticks<PSVitaID>("brindlekit.input.gamepad.id.PSVitaID");
+  registerTwoSticks<LogitechID>("brindlekit.input.gamepad.id.LogitechID");
+  registerTwoSticks<OUYAID>("brindlekit.input.gamepad.id.OUYAID");
+  registerTwoSticks<MFiID>("brindlekit.input.gamepad.id.MFiID");
+  registerTwoSticks<SwitchProID>("brindlekit.input.gamepad.id.SwitchProID");
+  registerOneStick<SwitchJoyconLeftID>("brindlekit.input.gamepad.id.SwitchJoyconLeftID");
+  registerOneStick<SwitchJoyconRightID>("brindlekit.input.gamepad.id.SwitchJoyconRightID");
+  registerWiiSticks<WiiRemoteID>("brindlekit.input.gamepad.id.WiiRemoteID");
+  registerWiiSticks<MayflashWiiRemoteID>("brindlekit.input.gamepad.id.MayflashWiiRemoteID");
 }
 
 // Only the two conversions: the constants and the maps are not reachable by name.
@@ -243,10 +445,16 @@ void BkGamepadManager::registerClasses() {
   registerEnums();
   registerInputIDs();
   registerStick();
+  registerRawIDs();
   registerMappings();
   registerLists();
-  registerGamepad();
-  registerManager();
+  GamepadBuilder pad("brindlekit.input.gamepad.BkGamepad");
+  gamepadFields(pad);
+  gamepadMethods(pad);
+  gamepadAxes(pad);
+  ManagerBuilder manager("brindlekit.input.gamepad.BkGamepadManager");
+  managerFields(manager);
+  managerMethods(manager);
 }
 
 }  // namespace brindlekit

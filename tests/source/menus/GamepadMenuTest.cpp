@@ -1,7 +1,7 @@
 // The menus driven by a pad alone (one SDL makes without hardware): START
 // skips the intro and passes the title screen, then the main menu moves
 // with the d-pad and accepts with A, the default pad binds of the player's
-// controls.
+// controls, whether the pad was there before the title or came later.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -26,8 +26,36 @@ class GamepadMenuTest : public MenuTest {
     options.headless = true;
     options.manualClock = true;
     app = rt::make<host::Application>(options);
+    plug();
+  }
+  void plug() {
     device = std::make_unique<hosttest::VirtualPad>("Xbox 360 Controller");
     app->pumpEvents();
+  }
+  void unplug() {
+    device.reset();
+    app->pumpEvents();
+  }
+  // Through the intro and the title with START, into the main menu.
+  MainMenuState* startPassesTheTitle(TitleState& title) {
+    padSeconds(1.05);  // the intro starts after a second
+    padTap(pad::START);  // during the intro: skips it
+    padSeconds(1.3);
+    EXPECT_TRUE(title.skippedIntro);
+    padTap(pad::START);
+    EXPECT_TRUE(title.transitioning);
+    padSeconds(2.8);
+    auto* menu = dynamic_cast<MainMenuState*>(current());
+    EXPECT_NE(menu, nullptr) << "START passed the title screen";
+    padSeconds(1.5);  // the first visit's fly-in
+    return menu;
+  }
+  static std::vector<TextFile> menuFiles() {
+    std::vector<TextFile> files = atlasFiles(MainMenuState::ATLAS, {"story mode basic", "story mode white",
+                                                                    "freeplay basic", "freeplay white",
+                                                                    "options basic", "options white"});
+    files.push_back({"assets/data/introText.txt", "first part--second part"});
+    return files;
   }
   void TearDown() override {
     device.reset();
@@ -56,27 +84,13 @@ class GamepadMenuTest : public MenuTest {
 
 TEST_F(GamepadMenuTest, StartPassesTheTitleAndThePadDrivesTheMainMenu) {
   ASSERT_TRUE(device->attached());
-  std::vector<TextFile> files = atlasFiles(MainMenuState::ATLAS, {"story mode basic", "story mode white",
-                                                                  "freeplay basic", "freeplay white",
-                                                                  "options basic", "options white"});
-  files.push_back({"assets/data/introText.txt", "first part--second part"});
   auto title = rt::make<TitleState>();
-  start(title, files);
+  start(title, menuFiles());
   ASSERT_EQ(BkG::gamepads->get_numActiveGamepads(), 1);
-  EXPECT_EQ(PlayerSettings::player1->controls->gamepadsAdded, (std::vector<int>{0}))
-      << "the pad found when the title starts is bound to the first player";
-
-  padSeconds(1.05);  // the intro starts after a second
-  padTap(pad::START);  // during the intro: skips it
-  padSeconds(1.3);
-  EXPECT_TRUE(title->skippedIntro);
-  padTap(pad::START);
-  EXPECT_TRUE(title->transitioning);
-  padSeconds(2.8);
-  auto* menu = dynamic_cast<MainMenuState*>(current());
-  ASSERT_NE(menu, nullptr) << "START passed the title screen";
-
-  padSeconds(1.5);  // the first visit's fly-in
+  EXPECT_EQ(PlayerSettings::player1->controls->gamepadsAdded, (std::vector<int>{-1}))
+      << "every pad is bound to the first player";
+  MainMenuState* menu = startPassesTheTitle(*title);
+  ASSERT_NE(menu, nullptr);
   padTap(pad::DPAD_DOWN);
   EXPECT_EQ(menu->curSelected, 1);
   device->setAxis(pad::LEFT_Y, -0.9);  // the stick moves the selection too
@@ -92,12 +106,31 @@ TEST_F(GamepadMenuTest, TheTitleBindsEachPadOnceHoweverOftenItRuns) {
   std::vector<TextFile> files = {{"assets/data/introText.txt", "a--b"}};
   start(rt::make<TitleState>(), files);
   start(rt::make<TitleState>(), files);
-  EXPECT_EQ(PlayerSettings::player1->controls->gamepadsAdded, (std::vector<int>{0}));
+  EXPECT_EQ(PlayerSettings::player1->controls->gamepadsAdded, (std::vector<int>{-1}));
   const auto& inputs = PlayerSettings::player1->controls->getActionFromControl(Control::ACCEPT)->inputs;
   const auto padInputs = std::count_if(inputs.begin(), inputs.end(), [](const auto& input) {
     return input->device == brindlekit::BkInputDevice::GAMEPAD;
   });
   EXPECT_EQ(padInputs, 1);
+}
+
+TEST_F(GamepadMenuTest, APadPluggedInAfterTheTitleDrivesTheMainMenu) {
+  unplug();
+  auto title = rt::make<TitleState>();
+  start(title, menuFiles());
+  EXPECT_TRUE(PlayerSettings::player1->controls->gamepadsAdded.empty()) << "no pad yet, nothing bound";
+  padSeconds(0.5);
+  plug();
+  MainMenuState* menu = startPassesTheTitle(*title);
+  ASSERT_NE(menu, nullptr);
+  padTap(pad::DPAD_DOWN);
+  EXPECT_EQ(menu->curSelected, 1);
+  unplug();  // and back in, between two moves
+  padStep();
+  plug();
+  padTap(pad::DPAD_DOWN);
+  EXPECT_EQ(menu->curSelected, 2);
+  EXPECT_EQ(PlayerSettings::player1->controls->gamepadsAdded, (std::vector<int>{-1})) << "bound once";
 }
 
 }  // namespace

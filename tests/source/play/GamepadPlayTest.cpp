@@ -1,9 +1,12 @@
 // A song played with a pad alone (one SDL makes without hardware), through
-// the player's default pad binds: the d-pad and the left stick hit notes.
-// Pads plugged in and pulled out mid-song change nothing for the keyboard.
+// the player's default pad binds: the d-pad and the left stick hit notes,
+// START pauses and resumes, Y resets. Pads plugged in and pulled out
+// mid-song work at once and change nothing for the keyboard; of two pads,
+// either plays.
 #include <memory>
 
 #include "brindlekit/input/gamepad/BkGamepadManager.h"
+#include "source/play/PauseSubState.h"
 #include "brindlekit/input/keyboard/BkKey.h"
 #include "host/Application.h"
 #include "tests/host/VirtualPad.h"
@@ -113,6 +116,78 @@ TEST_F(GamepadPlayTest, PadsComingAndGoingMidSongLeaveTheKeyboardWorking) {
   release(BkKey::UP);
   padStep();
   EXPECT_EQ(PlayState::sicks, 3);
+}
+
+TEST_F(GamepadPlayTest, APadPluggedInMidSongHitsNotesAtOnce) {
+  auto chart = makeChart("Wobbet", 100, {{{1000, 0}, {1600, 3}}});
+  start(chart);  // no pad when play starts
+  padRunTo(500);
+  hosttest::VirtualPad& device = plug("Logitech F310 Gamepad (XInput)");
+  padPressAt(device, 1000, pad::DPAD_LEFT);
+  padPressAt(device, 1600, pad::DPAD_RIGHT);
+  padRunTo(1900);
+  EXPECT_EQ(PlayState::sicks, 2);
+  EXPECT_EQ(PlayState::misses, 0);
+}
+
+TEST_F(GamepadPlayTest, OfTwoPadsEitherPlaysAndTheSecondGoesOnWithoutTheFirst) {
+  hosttest::VirtualPad& first = plug("PS4 Controller");
+  hosttest::VirtualPad& second = plug("Nintendo Switch Pro Controller");
+  PlayerSettings::init();
+  auto chart = makeChart("Wobbet", 100, {{{1000, 0}, {1600, 1}, {2200, 2}}});
+  start(chart);
+  padPressAt(first, 1000, pad::DPAD_LEFT);
+  padPressAt(second, 1600, pad::DPAD_DOWN);
+  pads.front().reset();  // the first pad goes mid-song
+  padStep();
+  EXPECT_EQ(BkG::gamepads->get_numActiveGamepads(), 1);
+  padPressAt(second, 2200, pad::DPAD_UP);
+  padRunTo(2500);
+  EXPECT_EQ(PlayState::sicks, 3);
+  EXPECT_EQ(PlayState::misses, 0);
+}
+
+TEST_F(GamepadPlayTest, StartPausesAndResumesAndYResets) {
+  PlayScreens::pauseMenu = [](double x, double y) -> rt::Ref<brindlekit::BkSubState> {
+    return rt::make<PauseSubState>(x, y);
+  };
+  hosttest::VirtualPad& device = plug("Xbox Series X Controller");
+  PlayerSettings::init();
+  start(makeChart("Wobbet", 100, {{{3000, 0}}}));
+  padRunTo(300);
+  device.setButton(pad::START, true);
+  padStep();
+  padStep();
+  ASSERT_TRUE(play->paused);
+  ASSERT_NE(dynamic_cast<PauseSubState*>(play->subState.get()), nullptr);
+  const double clock = Conductor::songPosition;
+  for (int i = 0; i < 30; ++i) padStep();  // START still held: the menu stays
+  EXPECT_TRUE(play->paused);
+  device.setButton(pad::START, false);
+  padStep();
+  device.setButton(pad::START, true);
+  padStep();
+  device.setButton(pad::START, false);
+  padStep();
+  EXPECT_FALSE(play->paused) << "START again resumes";
+  EXPECT_EQ(play->subState, nullptr);
+  EXPECT_EQ(Conductor::songPosition >= clock, true);
+  for (int i = 0; i < 5; ++i) padStep();
+  EXPECT_FALSE(play->paused) << "and does not pause again";
+  EXPECT_GT(Conductor::songPosition, clock);
+
+  // Y is the pad's reset: with the reset setting on, the song is lost.
+  bool died = false;
+  PlayScreens::gameOver = [&died](double, double) -> rt::Ref<brindlekit::BkSubState> {
+    died = true;
+    return rt::make<brindlekit::BkSubState>();
+  };
+  brindlekit::BkG::save->data->set("resetButton", rt::Dynamic(true));
+  device.setButton(pad::Y, true);
+  padStep();
+  device.setButton(pad::Y, false);
+  padStep();
+  EXPECT_TRUE(died);
 }
 
 }  // namespace

@@ -8,7 +8,8 @@
 
 namespace brindlekit {
 
-class MFiID {
+// An object type only so that its sticks can be reached by name; it has no instances.
+class MFiID : public rt::Object {
  public:
   MFiID() = delete;
 

@@ -8,7 +8,8 @@
 
 namespace brindlekit {
 
-class MayflashWiiRemoteID {
+// An object type only so that its sticks can be reached by name; it has no instances.
+class MayflashWiiRemoteID : public rt::Object {
  public:
   MayflashWiiRemoteID() = delete;
 

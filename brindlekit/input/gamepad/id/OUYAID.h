@@ -1,5 +1,6 @@
 #pragma once
-// The raw ids of OUYA controllers; the home button lies far above every other raw id.
+// The raw ids of OUYA controllers, where the platform's controller layer reports
+// them (it has no back or start button).
 // Buttons and axes share one number space; a stick is its two axes and the
 // ids the gamepad presses for its four directions.
 #include <cstdint>
@@ -8,7 +9,8 @@
 
 namespace brindlekit {
 
-class OUYAID {
+// An object type only so that its sticks can be reached by name; it has no instances.
+class OUYAID : public rt::Object {
  public:
   OUYAID() = delete;
 
@@ -20,7 +22,7 @@ class OUYAID {
   static constexpr int32_t RB = 16;
   static constexpr int32_t LEFT_STICK_CLICK = 13;
   static constexpr int32_t RIGHT_STICK_CLICK = 14;
-  static constexpr int32_t HOME = 0x1000012;
+  static constexpr int32_t HOME = 11;
   static constexpr int32_t LEFT_TRIGGER = 4;
   static constexpr int32_t RIGHT_TRIGGER = 5;
   static constexpr int32_t DPAD_LEFT = 19;

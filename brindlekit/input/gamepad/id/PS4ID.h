@@ -8,7 +8,8 @@
 
 namespace brindlekit {
 
-class PS4ID {
+// An object type only so that its sticks can be reached by name; it has no instances.
+class PS4ID : public rt::Object {
  public:
   PS4ID() = delete;
 

@@ -8,7 +8,8 @@
 
 namespace brindlekit {
 
-class PSVitaID {
+// An object type only so that its sticks can be reached by name; it has no instances.
+class PSVitaID : public rt::Object {
  public:
   PSVitaID() = delete;
 

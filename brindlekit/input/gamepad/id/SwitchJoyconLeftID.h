@@ -8,7 +8,8 @@
 
 namespace brindlekit {
 
-class SwitchJoyconLeftID {
+// An object type only so that its sticks can be reached by name; it has no instances.
+class SwitchJoyconLeftID : public rt::Object {
  public:
   SwitchJoyconLeftID() = delete;
 

@@ -8,7 +8,8 @@
 
 namespace brindlekit {
 
-class SwitchJoyconRightID {
+// An object type only so that its sticks can be reached by name; it has no instances.
+class SwitchJoyconRightID : public rt::Object {
  public:
   SwitchJoyconRightID() = delete;
 

@@ -8,7 +8,8 @@
 
 namespace brindlekit {
 
-class SwitchProID {
+// An object type only so that its sticks can be reached by name; it has no instances.
+class SwitchProID : public rt::Object {
  public:
   SwitchProID() = delete;
 

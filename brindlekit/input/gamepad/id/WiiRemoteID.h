@@ -9,7 +9,8 @@
 
 namespace brindlekit {
 
-class WiiRemoteID {
+// An object type only so that its sticks can be reached by name; it has no instances.
+class WiiRemoteID : public rt::Object {
  public:
   WiiRemoteID() = delete;
 

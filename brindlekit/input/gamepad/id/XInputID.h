@@ -1,5 +1,7 @@
 #pragma once
-// The raw ids of the XInput controllers (and every controller the engine cannot place).
+// The raw ids of the XInput controllers (and every controller the engine cannot
+// place): the platform's standard controller layout, axes 0 to 5 and the
+// buttons from 6.
 // Buttons and axes share one number space; a stick is its two axes and the
 // ids the gamepad presses for its four directions.
 #include <cstdint>
@@ -8,7 +10,8 @@
 
 namespace brindlekit {
 
-class XInputID {
+// An object type only so that its sticks can be reached by name; it has no instances.
+class XInputID : public rt::Object {
  public:
   XInputID() = delete;
 
@@ -17,7 +20,7 @@ class XInputID {
   static constexpr int32_t X = 8;
   static constexpr int32_t Y = 9;
   static constexpr int32_t BACK = 10;
-  static constexpr int32_t GUIDE = -1;
+  static constexpr int32_t GUIDE = 11;
   static constexpr int32_t START = 12;
   static constexpr int32_t LEFT_STICK_CLICK = 13;
   static constexpr int32_t RIGHT_STICK_CLICK = 14;

@@ -45,6 +45,7 @@ int32_t XInputMapping::getRawID(int32_t id) const {
     case I::X: return XInputID::X;
     case I::Y: return XInputID::Y;
     case I::BACK: return XInputID::BACK;
+    case I::GUIDE: return XInputID::GUIDE;
     case I::START: return XInputID::START;
     case I::LEFT_STICK_CLICK: return XInputID::LEFT_STICK_CLICK;
     case I::RIGHT_STICK_CLICK: return XInputID::RIGHT_STICK_CLICK;

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "brindlekit/input/actions/BkActionDigital.h"
 #include "brindlekit/input/gamepad/BkGamepadManager.h"
+#include "brindlekit/input/keyboard/BkKey.h"
 #include "tests/brindlekit/core/CoreTestSupport.h"
 #include "tests/brindlekit/input/RunningGameFixture.h"
 #include "tests/host/VirtualPad.h"
@@ -173,6 +175,56 @@ TEST_F(GamepadInGameTest, AStickPressesItsDirectionOnlyPastTheThreshold) {
   EXPECT_TRUE(gamepad->justPressed->get_LEFT_STICK_DIGITAL_UP());
   EXPECT_FALSE(gamepad->pressed->get_LEFT_STICK_DIGITAL_DOWN());
   EXPECT_TRUE(gamepad->analog->justMoved->get_LEFT_STICK());
+}
+
+// Bound to a pad's own button object, an action outlives the pad: the
+// button goes with it and the binding then reads released.
+TEST_F(GamepadInGameTest, AnActionOnAPadsButtonReadsReleasedOnceThePadIsGone) {
+  auto device = std::make_unique<VirtualPad>("Xbox 360 Controller");
+  frame();
+  BkGamepad* gamepad = BkG::gamepads->getByID(0);
+  ASSERT_TRUE(gamepad);
+  BkGamepadButton* a = gamepad->getButton(gamepad->mapping->getRawID(I::A));
+  auto held = rt::make<BkActionDigital>("held");
+  held->addInput(a, BkInputStates::PRESSED);
+  auto up = rt::make<BkActionDigital>("up");
+  up->addInput(a, BkInputStates::RELEASED);
+  device->setButton(pad::A, true);
+  frame();
+  EXPECT_TRUE(held->check());
+  EXPECT_FALSE(up->check());
+  device.reset();  // held down as it goes
+  frame();
+  EXPECT_FALSE(BkG::gamepads->getByID(0));
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_FALSE(held->check());
+    EXPECT_TRUE(up->check());
+    frame();
+  }
+}
+
+TEST_F(GamepadInGameTest, BindingsToNoButtonNeverFireAndFirstPressedIsOnlyWhatIsDown) {
+  VirtualPad device("Xbox 360 Controller");
+  frame();
+  BkGamepad* gamepad = BkG::gamepads->getByID(0);
+  ASSERT_TRUE(gamepad);
+  auto none = rt::make<BkActionDigital>("none");
+  none->addGamepad(I::NONE, BkInputStates::PRESSED, BkInputDeviceID::ALL);
+  none->addGamepad(I::NONE, BkInputStates::JUST_PRESSED, 0);
+  none->addKey(BkKey::NONE, BkInputStates::PRESSED);
+  frame();
+  EXPECT_FALSE(none->check()) << "idle pad and keyboard";
+  EXPECT_EQ(gamepad->firstPressedRawID(), -1);
+  EXPECT_EQ(gamepad->firstPressedID(), I::NONE);
+  device.setButton(pad::B, true);
+  frame();
+  EXPECT_FALSE(none->check());
+  EXPECT_EQ(gamepad->firstPressedID(), I::B);
+  EXPECT_EQ(gamepad->firstPressedRawID(), gamepad->mapping->getRawID(I::B));
+  device.setButton(pad::B, false);
+  frame();
+  frame();
+  EXPECT_EQ(gamepad->firstPressedID(), I::NONE);
 }
 
 }  // namespace
