@@ -129,11 +129,13 @@ bool KeyBindMenu::padJustPressed(int32_t id) {
   return brindlekit::BkG::gamepads && brindlekit::BkG::gamepads->anyJustPressed(id);
 }
 
-// " / PAD DPAD_LEFT" when the player's controls have pad buttons for the slot.
+// " / PAD DPAD_LEFT" while a pad is connected and the player's controls have
+// pad buttons for the slot.
 std::string KeyBindMenu::padBindsOf(int slot) {
   static const std::array<Control, SLOTS> controls = {Control::LEFT, Control::DOWN, Control::UP, Control::RIGHT};
   const rt::Ref<Controls> bound = PlayerSettings::player1 ? PlayerSettings::player1->controls : nullptr;
-  if (!bound) return "";
+  const bool padConnected = brindlekit::BkG::gamepads && brindlekit::BkG::gamepads->get_numActiveGamepads() > 0;
+  if (!bound || !padConnected) return "";
   for (int id : bound->getInputsFor(controls[static_cast<size_t>(slot)], Device::Gamepad(brindlekit::BkInputDeviceID::ALL))) {
     // The d-pad names the direction well enough; the stick's own is longer.
     const std::optional<std::string> name = brindlekit::BkGamepadInputID::toString(id);

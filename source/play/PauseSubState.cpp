@@ -137,7 +137,13 @@ bool PauseSubState::padStartResumes() {
   brindlekit::BkGamepadManager* pads = brindlekit::BkG::gamepads.get();
   if (!pads) return false;
   using ID = brindlekit::BkGamepadInputID;
-  if (!pads->anyPressed(ID::START)) padStartUpSinceOpen_ = true;
+  // By the pads' own values: opening the menu resets the buttons, so a
+  // START still held reads as released first and as just pressed after.
+  bool held = false;
+  for (const auto& pad : pads->_gamepads) {
+    if (pad && pad->mapping && pad->getAxisValue(pad->mapping->getRawID(ID::START)) > 0.5) held = true;
+  }
+  if (!held) padStartUpSinceOpen_ = true;
   return padStartUpSinceOpen_ && pads->anyJustPressed(ID::START);
 }
 

@@ -14,7 +14,6 @@ rt::Ref<PlayerSettings> PlayerSettings::player1;
 rt::Ref<PlayerSettings> PlayerSettings::player2;
 rt::Ref<brindlekit::BkSignal1> PlayerSettings::onAvatarAdd;
 rt::Ref<brindlekit::BkSignal1> PlayerSettings::onAvatarRemove;
-rt::Ref<rt::Function> PlayerSettings::padConnected_;
 
 PlayerSettings::PlayerSettings(int id, KeyboardScheme scheme)
     : id(id), controls(rt::make<Controls>("player" + std::to_string(id), scheme)) {}
@@ -27,11 +26,9 @@ void PlayerSettings::init() {
     ++numPlayers;
   }
   const int gamepads = brindlekit::BkG::gamepads ? brindlekit::BkG::gamepads->get_numActiveGamepads() : 0;
-  if (gamepads >= 1) {
-    bindEveryPadToPlayer1();
-  } else {
-    watchForPads();
-  }
+  // Bound whether or not a pad is there yet: the binding reads every pad
+  // the engine's gamepad manager has at the time of each read.
+  bindDefaultGamepad(*player1->controls, brindlekit::BkInputDeviceID::ALL);
   if (gamepads >= 2) {
     if (!player2) {
       player2 = rt::make<PlayerSettings>(1, KeyboardScheme::None());
@@ -44,23 +41,6 @@ void PlayerSettings::init() {
 void PlayerSettings::bindDefaultGamepad(Controls& controls, int id) {
   const auto& bound = controls.gamepadsAdded;
   if (std::find(bound.begin(), bound.end(), id) == bound.end()) controls.addDefaultGamepad(id);
-}
-
-void PlayerSettings::bindEveryPadToPlayer1() {
-  if (player1) bindDefaultGamepad(*player1->controls, brindlekit::BkInputDeviceID::ALL);
-}
-
-void PlayerSettings::watchForPads() {
-  brindlekit::BkGamepadManager* manager = brindlekit::BkG::gamepads.get();
-  if (!manager) return;
-  if (!padConnected_) {
-    // Bound until the binding is made: later pads are covered by it.
-    padConnected_ = rt::Function::closure([](rt::Args) {
-      bindEveryPadToPlayer1();
-      return rt::Dynamic();
-    });
-  }
-  if (!manager->deviceConnected->has(padConnected_)) manager->deviceConnected->addOnce(padConnected_);
 }
 
 void PlayerSettings::reset() {

@@ -20,24 +20,18 @@ class PlayerSettings : public rt::Object {
   static rt::Ref<brindlekit::BkSignal1> onAvatarAdd;
   static rt::Ref<brindlekit::BkSignal1> onAvatarRemove;
 
-  // Creates the first player once and binds every pad to it (the default
-  // buttons on any connected pad) as soon as the engine's gamepad manager
-  // has one: at once when a pad is connected, else when the first one is
-  // plugged in, whatever screen is showing. Pads plugged in, pulled out and
-  // plugged back later need nothing more, and with two pads both play. A
-  // second player, bound to slot 1, is made when two pads are connected
-  // here. Each binding is made once, however often the title screen runs this.
+  // Creates the first player once and binds every pad to it: the default
+  // buttons on whichever pads are connected at the time of each read, so a
+  // pad plugged in later, on any screen, works at once, one pulled out
+  // holds nothing down, and with two pads both play. A second player, bound
+  // to slot 1, is made when two pads are connected here. Each binding is
+  // made once, however often the title screen runs this.
   static void init();
   static void reset();
   void setKeyboardScheme(KeyboardScheme scheme);
 
  private:
   static void bindDefaultGamepad(Controls& controls, int id);
-  static void bindEveryPadToPlayer1();
-  // Listens to the gamepad manager's connections until the first pad binds.
-  static void watchForPads();
-
-  static rt::Ref<rt::Function> padConnected_;
 };
 
 }  // namespace beatwick

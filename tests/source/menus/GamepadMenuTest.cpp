@@ -118,7 +118,6 @@ TEST_F(GamepadMenuTest, APadPluggedInAfterTheTitleDrivesTheMainMenu) {
   unplug();
   auto title = rt::make<TitleState>();
   start(title, menuFiles());
-  EXPECT_TRUE(PlayerSettings::player1->controls->gamepadsAdded.empty()) << "no pad yet, nothing bound";
   padSeconds(0.5);
   plug();
   MainMenuState* menu = startPassesTheTitle(*title);

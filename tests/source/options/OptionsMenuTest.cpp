@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "brindlekit/BkGame.h"
+#include "brindlekit/input/gamepad/BkGamepadManager.h"
 #include "brindlekit/input/keyboard/BkKey.h"
 #include "brindlekit/input/keyboard/BkKeyboard.h"
 #include "brindlekit/util/BkSave.h"
 #include "display/media/SharedObject.h"
+#include "host/GameInput.h"
 #include "source/options/KeyBindMenu.h"
 #include "source/options/OptionsMenu.h"
 #include "source/settings/PlayerSettings.h"
@@ -181,6 +183,74 @@ TEST_F(OptionsMenuTest, TheKeyBindingMenuHoldsTheMenusInputUntilItCloses) {
   tap(BkKey::ESCAPE);
   EXPECT_TRUE(menu->acceptInput);
   EXPECT_TRUE(menu->isCat) << "ESCAPE went to the key-binding menu only";
+}
+
+// The same menus from a pad alone: the d-pad moves and changes values, A
+// accepts, B goes back; the key-binding menu shows the pad's binds and a
+// pad can leave it.
+class OptionsMenuPadTest : public OptionsMenuTest {
+ protected:
+  // Raw ids of a pad in the platform's controller layout.
+  static constexpr int A = 6, B = 7, UP = 17, DOWN = 18, LEFT = 19, RIGHT = 20;
+
+  void SetUp() override {
+    OptionsMenuTest::SetUp();
+    pad = rt::make<host::GameInputDevice>("Xbox 360 Controller", 21);
+    host::GameInput::shared()->addDevice(pad);
+    ASSERT_EQ(brindlekit::BkG::gamepads->get_numActiveGamepads(), 1);
+  }
+  void TearDown() override {
+    host::GameInput::shared()->removeDevice(pad.get());
+    OptionsMenuTest::TearDown();
+  }
+  void padTap(int raw) {
+    pad->setValue(raw, 1);
+    padStep();
+    pad->setValue(raw, 0);
+    padStep();
+  }
+  void padStep() {
+    brindlekit::BkG::gamepads->update();
+    step();
+  }
+
+  rt::Ref<host::GameInputDevice> pad;
+};
+
+TEST_F(OptionsMenuPadTest, ThePadMovesAcceptsChangesValuesAndGoesBack) {
+  padTap(DOWN);
+  EXPECT_EQ(menu->curSelected, 1);
+  padTap(UP);
+  padTap(A);  // Gameplay
+  ASSERT_TRUE(menu->isCat);
+  for (int i = 0; i < 5; ++i) padTap(DOWN);  // Scroll Speed
+  EXPECT_EQ(bottomLine(), "Current Scroll Speed: 1 - Description - Change your scroll speed (1 = Chart dependent)");
+  padTap(RIGHT);
+  padTap(RIGHT);
+  EXPECT_EQ(bottomLine(), "Current Scroll Speed: 1.2 - Description - Change your scroll speed (1 = Chart dependent)");
+  pad->setValue(LEFT, 1);  // held: one step per press
+  for (int i = 0; i < 4; ++i) padStep();
+  pad->setValue(LEFT, 0);
+  padStep();
+  EXPECT_EQ(bottomLine(), "Current Scroll Speed: 1.1 - Description - Change your scroll speed (1 = Chart dependent)");
+  padTap(B);
+  EXPECT_FALSE(menu->isCat);
+}
+
+TEST_F(OptionsMenuPadTest, TheKeyBindingMenuShowsThePadsBindsAndThePadLeavesIt) {
+  padTap(A);  // Gameplay
+  padTap(A);  // Key Bindings
+  ASSERT_TRUE(menu->subState);
+  auto bindings = rt::Ref<KeyBindMenu>(static_cast<KeyBindMenu*>(menu->subState.get()));
+  const std::string shown = bindings->keyTextDisplay->text;
+  EXPECT_NE(shown.find("LEFT: A / LEFT ARROW / PAD DPAD_LEFT"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("RIGHT: D / RIGHT ARROW / PAD DPAD_RIGHT"), std::string::npos) << shown;
+  padTap(DOWN);
+  EXPECT_EQ(bindings->curSelected, 1);
+  EXPECT_EQ(menu->curSelected, 0) << "the options menu waits";
+  padTap(B);
+  EXPECT_TRUE(menu->acceptInput);
+  EXPECT_EQ(bindings->state, "exiting");
 }
 
 }  // namespace

@@ -163,6 +163,7 @@ TEST_F(GamepadPlayTest, StartPausesAndResumesAndYResets) {
   const double clock = Conductor::songPosition;
   for (int i = 0; i < 30; ++i) padStep();  // START still held: the menu stays
   EXPECT_TRUE(play->paused);
+  EXPECT_EQ(Conductor::songPosition, clock) << "the clock stands while paused";
   device.setButton(pad::START, false);
   padStep();
   device.setButton(pad::START, true);
@@ -171,10 +172,10 @@ TEST_F(GamepadPlayTest, StartPausesAndResumesAndYResets) {
   padStep();
   EXPECT_FALSE(play->paused) << "START again resumes";
   EXPECT_EQ(play->subState, nullptr);
-  EXPECT_EQ(Conductor::songPosition >= clock, true);
+  const double resumed = Conductor::songPosition;
   for (int i = 0; i < 5; ++i) padStep();
   EXPECT_FALSE(play->paused) << "and does not pause again";
-  EXPECT_GT(Conductor::songPosition, clock);
+  EXPECT_GT(Conductor::songPosition, resumed) << "the clock runs again";
 
   // Y is the pad's reset: with the reset setting on, the song is lost.
   bool died = false;

@@ -195,7 +195,7 @@ TEST_F(ControlsTest, PlayersAtStartUpFollowTheConnectedGamepads) {
   PlayerSettings::init();
   EXPECT_EQ(PlayerSettings::numPlayers, 1);
   EXPECT_FALSE(PlayerSettings::player2);
-  EXPECT_TRUE(PlayerSettings::player1->controls->gamepadsAdded.empty());
+  EXPECT_EQ(PlayerSettings::player1->controls->gamepadsAdded, (std::vector<int>{-1})) << "any pad, whenever";
   EXPECT_EQ(PlayerSettings::player1->controls->name, "player0");
 
   // Two pads on the platform's list: the engine's gamepad manager takes them.
@@ -207,7 +207,7 @@ TEST_F(ControlsTest, PlayersAtStartUpFollowTheConnectedGamepads) {
   PlayerSettings::reset();
   PlayerSettings::init();
   EXPECT_EQ(PlayerSettings::numPlayers, 2);
-  EXPECT_EQ(PlayerSettings::player1->controls->gamepadsAdded, (std::vector<int>{0}));
+  EXPECT_EQ(PlayerSettings::player1->controls->gamepadsAdded, (std::vector<int>{-1})) << "every pad";
   ASSERT_TRUE(PlayerSettings::player2);
   EXPECT_EQ(PlayerSettings::player2->controls->gamepadsAdded, (std::vector<int>{1}));
   EXPECT_EQ(PlayerSettings::player2->controls->name, "player1");
@@ -217,7 +217,7 @@ TEST_F(ControlsTest, PlayersAtStartUpFollowTheConnectedGamepads) {
   platform->removeDevice(first.get());
   PlayerSettings::reset();
   EXPECT_NO_THROW(PlayerSettings::init());
-  EXPECT_EQ(PlayerSettings::player1->controls->gamepadsAdded, (std::vector<int>{0}));
+  EXPECT_EQ(PlayerSettings::player1->controls->gamepadsAdded, (std::vector<int>{-1}));
   EXPECT_FALSE(PlayerSettings::player2);
   platform->removeDevice(second.get());
 }
