@@ -12,6 +12,7 @@
 #include "brindlekit/input/actions/BkActionManager.h"
 #include "brindlekit/input/actions/BkInputDeviceObject.h"
 #include "brindlekit/input/actions/BkSteamController.h"
+#include "brindlekit/input/gamepad/BkGamepad.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/ClassRegistry.h"
 #include "runtime/Function.h"
@@ -45,6 +46,45 @@ typename Action::Callback callbackArg(rt::Args a, size_t i) {
   return [function](Action& action) { function.asFunction()->call({rt::Dynamic(rt::refOf(&action))}); };
 }
 
+// A callback read by name: a function value that calls it with its action.
+template <class Action>
+rt::Dynamic callbackValue(Action& action) {
+  if (!action.callback) return rt::Dynamic();
+  rt::Ref<Action> held(&action);
+  return rt::Dynamic(rt::Function::closure([held](rt::Args) {
+    if (held->callback) held->callback(*held);
+    return rt::Dynamic();
+  }));
+}
+template <class Action>
+void setCallback(Action& action, const rt::Dynamic& value) {
+  const rt::Dynamic args[] = {value};
+  action.callback = callbackArg<Action>(rt::Args(args, 1), 0);
+}
+rt::Dynamic optionalNumber(const std::optional<double>& value) { return value ? rt::Dynamic(*value) : rt::Dynamic(); }
+std::optional<double> numberOrUnset(const rt::Dynamic& value) {
+  return value.isNumber() ? std::optional<double>(value.toFloat()) : std::nullopt;
+}
+// A list of ints given by name: numbers only, others read as -1.
+std::vector<int32_t> intsOf(const rt::Dynamic& value) {
+  std::vector<int32_t> ints;
+  if (!value.isArray()) return ints;
+  for (const rt::Dynamic& item : value.asArray()->items) ints.push_back(item.isNumber() ? item.toInt() : -1);
+  return ints;
+}
+template <class T>
+std::vector<rt::Ref<T>> objectsOf(const rt::Dynamic& value) {
+  std::vector<rt::Ref<T>> objects;
+  if (!value.isArray()) return objects;
+  for (const rt::Dynamic& item : value.asArray()->items) {
+    if (rt::Ref<T> object = rt::fromDynamic<rt::Ref<T>>(item)) objects.push_back(object);
+  }
+  return objects;
+}
+rt::Dynamic argAt(rt::Args a, size_t i) { return i < a.size() ? a[i] : rt::Dynamic(); }
+bool analogAxisX() { return BkActionInputAnalog::A_X; }
+bool analogAxisY() { return BkActionInputAnalog::A_Y; }
+
 template <class List>
 rt::Dynamic listValue(const List& list) {
   auto array = rt::make<rt::DynamicArray>();
@@ -73,6 +113,10 @@ void registerInputs() {
   rt::ClassBuilder<I>("brindlekit.input.actions.BkActionInput")
       .method("get_type", [](I& i, rt::Args) { return rt::Dynamic(static_cast<int32_t>(i.type)); })
       .method("get_device", [](I& i, rt::Args) { return rt::Dynamic(static_cast<int32_t>(i.device)); })
+      .accessor("type", [](rt::Object& o) { return rt::Dynamic(static_cast<int32_t>(static_cast<I&>(o).type)); })
+      .accessor("device", [](rt::Object& o) { return rt::Dynamic(static_cast<int32_t>(static_cast<I&>(o).device)); })
+      .staticMethod("compareState",
+                    [](rt::Args a) { return rt::Dynamic(I::compareState(intArg(a, 0), intArg(a, 1))); })
       .field<&I::deviceID>("deviceID")
       .field<&I::destroyed>("destroyed")
       .field<&I::inputID>("inputID")
@@ -111,6 +155,8 @@ void registerInputs() {
 
   using A = BkActionInputAnalog;
   rt::ClassBuilder<A, I>("brindlekit.input.actions.BkActionInputAnalog")
+      .staticAccessor<&analogAxisX>("A_X")
+      .staticAccessor<&analogAxisY>("A_Y")
       .field<&A::axis>("axis")
       .field<&A::x>("x")
       .field<&A::y>("y")
@@ -162,6 +208,26 @@ void registerActions() {
       .field<&A::steamHandle>("steamHandle")
       .field<&A::triggered>("triggered")
       .method("get_inputs", [](A& a, rt::Args) { return rt::Dynamic(listValue(a.inputs)); })
+      .accessor("type", [](rt::Object& o) { return rt::Dynamic(static_cast<int32_t>(static_cast<A&>(o).type)); })
+      .accessor("inputs", [](rt::Object& o) { return listValue(static_cast<A&>(o).inputs); },
+                [](rt::Object& o, const rt::Dynamic& v) { static_cast<A&>(o).inputs = objectsOf<BkActionInput>(v); })
+      .accessor("_x", [](rt::Object& o) { return optionalNumber(static_cast<A&>(o)._x); },
+                [](rt::Object& o, const rt::Dynamic& v) { static_cast<A&>(o)._x = numberOrUnset(v); })
+      .accessor("_y", [](rt::Object& o) { return optionalNumber(static_cast<A&>(o)._y); },
+                [](rt::Object& o, const rt::Dynamic& v) { static_cast<A&>(o)._y = numberOrUnset(v); })
+      .accessor("_timestamp",
+                [](rt::Object& o) {
+                  const auto& stamp = static_cast<A&>(o)._timestamp;
+                  return stamp ? rt::Dynamic(static_cast<double>(*stamp)) : rt::Dynamic(0);
+                },
+                [](rt::Object& o, const rt::Dynamic& v) {
+                  static_cast<A&>(o)._timestamp =
+                      v.isNumber() ? std::optional<int64_t>(static_cast<int64_t>(v.toFloat())) : std::nullopt;
+                })
+      .field<&A::_checked>("_checked")
+      .field<&A::steamOriginsChanged>("steamOriginsChanged")
+      .method("getFirstSteamOrigin", [](A& a, rt::Args) { return rt::Dynamic(a.getFirstSteamOrigin()); })
+      .method("getSteamOrigins", [](A&, rt::Args args) { return argAt(args, 0); })
       .method("check", [](A& a, rt::Args) { return rt::Dynamic(a.check()); })
       .method("update", [](A& a, rt::Args) { a.update(); return none(); })
       .method("destroy", [](A& a, rt::Args) { a.destroy(); return none(); })
@@ -200,7 +266,9 @@ void registerActions() {
       })
       .method("addMouse", [self](G& g, rt::Args a) { g.addMouse(intArg(a, 0), intArg(a, 1)); return self(g); })
       .method("addMouseWheel",
-              [self](G& g, rt::Args a) { g.addMouseWheel(boolArg(a, 0), intArg(a, 1)); return self(g); });
+              [self](G& g, rt::Args a) { g.addMouseWheel(boolArg(a, 0), intArg(a, 1)); return self(g); })
+      .accessor("callback", [](rt::Object& o) { return callbackValue(static_cast<G&>(o)); },
+                [](rt::Object& o, const rt::Dynamic& v) { setCallback(static_cast<G&>(o), v); });
 
   using N = BkActionAnalog;
   auto selfAnalog = [](N& n) { return rt::Dynamic(rt::refOf(&n)); };
@@ -210,6 +278,8 @@ void registerActions() {
       })
       .accessor<&N::get_x>("x")
       .accessor<&N::get_y>("y")
+      .accessor("callback", [](rt::Object& o) { return callbackValue(static_cast<N&>(o)); },
+                [](rt::Object& o, const rt::Dynamic& v) { setCallback(static_cast<N&>(o), v); })
       .method("add", [selfAnalog](N& n, rt::Args a) { n.add(objectArg<BkActionInput>(a, 0)); return selfAnalog(n); })
       .method("addGamepad", [selfAnalog](N& n, rt::Args a) {
         n.addGamepad(intArg(a, 0), intArg(a, 1), intArg(a, 2, N::AXIS_EITHER),
@@ -239,7 +309,20 @@ void registerSets() {
       .field<&S::name>("name")
       .method("get_digitalActions", [](S& s, rt::Args) { return rt::Dynamic(listValue(s.digitalActions)); })
       .method("get_analogActions", [](S& s, rt::Args) { return rt::Dynamic(listValue(s.analogActions)); })
+      .accessor("digitalActions", [](rt::Object& o) { return listValue(static_cast<S&>(o).digitalActions); })
+      .accessor("analogActions", [](rt::Object& o) { return listValue(static_cast<S&>(o).analogActions); })
       .field<&S::active>("active")
+      .method("attachSteamController", [](S& s, rt::Args a) {
+        s.attachSteamController(intArg(a, 0), a.size() < 2 || !a[1].isBool() || a[1].asBool());
+        return none();
+      })
+      .method("attachSteamControllerSub", [](S& s, rt::Args a) {
+        auto digital = objectsOf<BkActionDigital>(argAt(a, 3));
+        auto analog = objectsOf<BkActionAnalog>(argAt(a, 4));
+        s.attachSteamControllerSub(intArg(a, 0), boolArg(a, 1), static_cast<BkInputType>(intArg(a, 2)),
+                                   argAt(a, 3).isArray() ? &digital : nullptr, argAt(a, 4).isArray() ? &analog : nullptr);
+        return none();
+      })
       .method("toJson", [](S& s, rt::Args) { return rt::Dynamic(s.toJson()); })
       .method("add", [](S& s, rt::Args a) { return rt::Dynamic(s.add(objectArg<BkAction>(a, 0))); })
       .method("remove", [](S& s, rt::Args a) {
@@ -255,14 +338,58 @@ void registerSets() {
 
   using R = ActionSetRegister;
   rt::ClassBuilder<R>("brindlekit.input.actions._BkActionManager.ActionSetRegister")
+      .constructor()
       .field<&R::mouseSet>("mouseSet")
       .field<&R::keyboardSet>("keyboardSet")
       .field<&R::gamepadAllSet>("gamepadAllSet")
       .field<&R::steamControllerAllSet>("steamControllerAllSet")
       .method("get_gamepadSets", [](R& r, rt::Args) { return rt::Dynamic(listValue(r.gamepadSets)); })
       .method("get_steamControllerSets", [](R& r, rt::Args) { return rt::Dynamic(listValue(r.steamControllerSets)); })
+      .accessor("gamepadSets", [](rt::Object& o) { return listValue(static_cast<R&>(o).gamepadSets); },
+                [](rt::Object& o, const rt::Dynamic& v) { static_cast<R&>(o).gamepadSets = intsOf(v); })
+      .accessor("steamControllerSets", [](rt::Object& o) { return listValue(static_cast<R&>(o).steamControllerSets); },
+                [](rt::Object& o, const rt::Dynamic& v) { static_cast<R&>(o).steamControllerSets = intsOf(v); })
+      .method("destroy", [](R& r, rt::Args) { r.destroy(); return none(); })
       .method("activate", [](R& r, rt::Args a) {
         r.activate(intArg(a, 0), deviceArg(a, 1), intArg(a, 2, BkInputDeviceID::FIRST_ACTIVE));
+        return none();
+      })
+      .method("setActivate", [](R& r, rt::Args a) {
+        r.setActivate(intArg(a, 0), deviceArg(a, 1), intArg(a, 2, BkInputDeviceID::FIRST_ACTIVE),
+                      a.size() < 4 || !a[3].isBool() || a[3].asBool());
+        return none();
+      })
+      .method("markActiveSets", [](R& r, rt::Args a) { r.markActiveSets(objectsOf<BkActionSet>(argAt(a, 0))); return none(); })
+      .method("syncDevice", [](R& r, rt::Args a) {
+        r.syncDevice(deviceArg(a, 0), objectsOf<BkActionSet>(argAt(a, 1)));
+        return none();
+      })
+      .method("update", [](R& r, rt::Args a) { r.update(objectsOf<BkActionSet>(argAt(a, 0))); return none(); })
+      .method("updateSteam", [](R& r, rt::Args a) { r.updateSteam(objectsOf<BkActionSet>(argAt(a, 0))); return none(); })
+      .method("updateSteamInputs", [](R& r, rt::Args a) {
+        r.updateSteamInputs(objectsOf<BkActionSet>(argAt(a, 0)));
+        return none();
+      })
+      .method("updateSteamOrigins", [](R& r, rt::Args a) {
+        return listValue(r.updateSteamOrigins(objectsOf<BkActionSet>(argAt(a, 0))));
+      })
+      .method("updateDigitalActionOrigins", [](R&, rt::Args) { return none(); })
+      .method("updateAnalogActionOrigins", [](R&, rt::Args) { return none(); })
+      .method("changeSteamControllerActionSet", [](R& r, rt::Args a) {
+        r.changeSteamControllerActionSet(intArg(a, 0), intArg(a, 1), objectsOf<BkActionSet>(argAt(a, 2)));
+        return none();
+      })
+      .staticMethod("cheapChecksum", [](rt::Args a) {
+        const std::vector<int32_t> list = intsOf(argAt(a, 0));
+        return rt::Dynamic(R::cheapChecksum(argAt(a, 0).isArray() ? &list : nullptr));
+      })
+      // The list given is changed in place, as its caller sees it.
+      .staticMethod("clearSetFromArray", [](rt::Args a) {
+        const rt::Dynamic list = argAt(a, 1);
+        if (!list.isArray()) return none();
+        std::vector<int32_t> entries = intsOf(list);
+        R::clearSetFromArray(intArg(a, 0, -1), entries);
+        for (size_t i = 0; i < entries.size(); ++i) list.asArray()->items[i] = rt::Dynamic(entries[i]);
         return none();
       });
 
@@ -270,6 +397,35 @@ void registerSets() {
   rt::ClassBuilder<M>("brindlekit.input.actions.BkActionManager")
       .factory([](rt::Args) -> rt::Ref<rt::Object> { return rt::make<M>(); })
       .method("get_sets", [](M& m, rt::Args) { return rt::Dynamic(listValue(m.sets)); })
+      .accessor("sets", [](rt::Object& o) { return listValue(static_cast<M&>(o).sets); })
+      .accessor("resetOnStateSwitch",
+                [](rt::Object& o) { return rt::Dynamic(static_cast<int32_t>(static_cast<M&>(o).resetOnStateSwitch)); },
+                [](rt::Object& o, const rt::Dynamic& v) {
+                  const int32_t index = v.isNumber() ? v.toInt() : -1;
+                  if (index >= 0 && index <= static_cast<int32_t>(ResetPolicy::DEFAULT_SET_ONLY)) {
+                    static_cast<M&>(o).resetOnStateSwitch = static_cast<ResetPolicy>(index);
+                  }
+                })
+      .method("get_numSets", [](M& m, rt::Args) { return rt::Dynamic(m.get_numSets()); })
+      .method("addActions", [](M& m, rt::Args a) {
+        return rt::Dynamic(m.addActions(objectsOf<BkAction>(argAt(a, 0)), intArg(a, 1)));
+      })
+      .method("onChange", [](M& m, rt::Args) { m.onChange(); return none(); })
+      .method("onDeviceConnected", [](M& m, rt::Args a) {
+        if (auto pad = objectArg<BkGamepad>(a, 0)) m.onDeviceConnected(pad->id, nameOf(pad->get_model()));
+        return none();
+      })
+      .method("onDeviceDisconnected", [](M& m, rt::Args a) {
+        if (auto pad = objectArg<BkGamepad>(a, 0)) m.onDeviceDisconnected(pad->id, nameOf(pad->get_model()));
+        return none();
+      })
+      .method("onSteamConnected", [](M& m, rt::Args a) { m.onSteamConnected(intArg(a, 0, -1)); return none(); })
+      .method("onSteamDisconnected", [](M& m, rt::Args a) { m.onSteamDisconnected(intArg(a, 0, -1)); return none(); })
+      .method("updateSteamControllers", [](M& m, rt::Args) { m.updateSteamControllers(); return none(); })
+      .method("updateSteamOrigins", [](M& m, rt::Args) { m.updateSteamOrigins(); return none(); })
+      .method("onStateSwitched", [](M& m, rt::Args) { m.onStateSwitched(); return none(); })
+      .method("onFocus", [](M& m, rt::Args) { m.onFocus(); return none(); })
+      .method("onFocusLost", [](M& m, rt::Args) { m.onFocusLost(); return none(); })
       .field<&M::register_>("register")
       .field<&M::defaultSet>("defaultSet")
       .field<&M::deviceDisconnected>("deviceDisconnected")
