@@ -239,6 +239,20 @@ void BkUICursor::addWidgetList(const std::vector<IBkUIWidget*>& list) {
 }
 
 void BkUICursor::addWidgetsFromUI(BkUI& ui) {
+  // The lists the layout's cursor element names, each walked as one list;
+  // the cursor is placed on the first widget of the first.
+  if (ui.cursorLists) {
+    for (const auto& sprites : *ui.cursorLists) {
+      std::vector<IBkUIWidget*> list;
+      for (const auto& sprite : sprites) {
+        if (auto* widget = dynamic_cast<IBkUIWidget*>(sprite.get())) list.push_back(widget);
+      }
+      addWidgetList(list);
+    }
+    set_location(0);
+    set_listIndex(0);
+    return;
+  }
   const auto* slots = ui.memberSlots();
   if (!slots) return;
   for (const auto& member : *slots) {

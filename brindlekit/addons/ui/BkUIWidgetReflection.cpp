@@ -8,6 +8,7 @@
 #include "brindlekit/addons/ui/BkUI9SliceSprite.h"
 #include "brindlekit/addons/ui/BkUIBar.h"
 #include "brindlekit/addons/ui/BkUICursor.h"
+#include "brindlekit/addons/ui/BkUICursorReflection.h"
 #include "brindlekit/addons/ui/BkUIDropDownMenu.h"
 #include "brindlekit/addons/ui/BkUIInputText.h"
 #include "brindlekit/addons/ui/BkUILine.h"
@@ -362,9 +363,11 @@ void registerCursor() {
         .field<&BkUIMouse::updateGlobalScreenPosition>("updateGlobalScreenPosition");
   }
   if (registered<BkUICursor>()) return;
+  BkUICursorReflection::registerInputs();
   using T = BkUICursor;
-  rt::ClassBuilder<T, BkUISprite>("brindlekit.addons.ui.BkUICursor")
-      .factory([](Args a) -> rt::Ref<rt::Object> {
+  rt::ClassBuilder<T, BkUISprite> cursor("brindlekit.addons.ui.BkUICursor");
+  BkUICursorReflection::addCursorMembers(cursor);
+  cursor.factory([](Args a) -> rt::Ref<rt::Object> {
         const Dynamic report = arg(a, 0);
         T::Callback callback;
         if (report.isFunction()) {

@@ -1,13 +1,22 @@
 // The UI cursor on a running UI screen: walking a grid of buttons with the
 // keys (wrapping, stepping over hidden buttons, several lists), jumps,
-// clicking through real mouse events, and a screen without widgets.
+// clicking through real mouse events, and a screen without widgets; the
+// lists a layout's cursor element names, each walked as one list; and the
+// cursor's inputs, gamepad, callback and lists, the multi-inputs and XY
+// reachable by name.
 #include <gtest/gtest.h>
 
 #include "brindlekit/BkG.h"
+#include "brindlekit/addons/ui/BkMultiGamepadAnalogStick.h"
+#include "brindlekit/addons/ui/BkMultiKey.h"
 #include "brindlekit/addons/ui/BkUIButton.h"
 #include "brindlekit/addons/ui/BkUICursor.h"
 #include "brindlekit/addons/ui/BkUIDropDownMenu.h"
 #include "brindlekit/addons/ui/BkUIMouse.h"
+#include "runtime/AnonObject.h"
+#include "runtime/Reflect.h"
+#include "tests/brindlekit/ClassCompleteness.h"
+#include "tests/brindlekit/addons/ui/UILayoutFixture.h"
 #include "tests/brindlekit/addons/ui/UIScreenFixture.h"
 
 namespace brindlekit::test {
@@ -222,6 +231,118 @@ TEST_F(UICursorTest, AWidgetAtTheLeftEdgeGetsTheFingerOnItsRightMirrored) {
   cursor->findVisibleLocation(0);
   EXPECT_EQ(cursor->x, button->x + button->get_width() + 2);
   EXPECT_TRUE(cursor->flipX);
+}
+
+using D = rt::Dynamic;
+using testing::CountingFunction;
+using testing::method;
+using testing::methods;
+using testing::readable;
+using testing::reads;
+using testing::staticMethod;
+using testing::writable;
+
+class UICursorListsTest : public UILayoutTest {
+ protected:
+  std::string at() const {
+    IBkUIWidget* widget = cursor->getCurrentWidget();
+    return widget ? widget->widgetName().value_or("?") : "none";
+  }
+  rt::Ref<BkUICursor> cursor;
+};
+
+TEST_F(UICursorListsTest, TheLayoutsCursorListsAreWalkedEachAsOneList) {
+  auto ui = layout(R"(<data>
+    <button id="top1" x="0" y="0" label="a"/>
+    <button id="top2" x="200" y="0" label="b"/>
+    <button id="low1" x="0" y="300" label="c"/>
+    <button id="alone" x="400" y="300" label="d"/>
+    <cursor>
+      <list ids="low1"/>
+      <list ids="top2,top1,missing"/>
+    </cursor>
+  </data>)");
+  ASSERT_TRUE(ui->cursorLists);
+  cursor = rt::make<BkUICursor>(nullptr, BkUICursor::INPUT_KEYS, BkUICursor::KEYS_TAB | BkUICursor::KEYS_ARROWS);
+  watcher->add(cursor);
+  cursor->addWidgetsFromUI(*ui);
+  ASSERT_EQ(cursor->_lists.size(), 2u) << "one per list element; the widget in none is left out";
+  EXPECT_EQ(cursor->_lists[0]->y, 0) << "sorted by position: the top list first";
+  EXPECT_EQ(cursor->_lists[0]->widgets.size(), 2u) << "a name that matches nothing is skipped";
+  EXPECT_EQ(cursor->listIndex, 0);
+  EXPECT_EQ(at(), "top1") << "placed on the first widget of the first list";
+  EXPECT_TRUE(cursor->visible);
+  cursor->_doInput(1, 0);
+  EXPECT_EQ(at(), "top2");
+  cursor->_doInput(0, 1);
+  EXPECT_EQ(at(), "low1") << "down enters the list below";
+}
+
+TEST_F(UICursorListsTest, ALayoutWithoutCursorListsGivesItsPointableWidgets) {
+  auto ui = layout(R"(<data>
+    <button id="one" x="0" y="0" label="a"/>
+    <button id="two" x="0" y="100" label="b"/>
+  </data>)");
+  cursor = rt::make<BkUICursor>(nullptr);
+  watcher->add(cursor);
+  cursor->addWidgetsFromUI(*ui);
+  ASSERT_EQ(cursor->_lists.size(), 1u);
+  EXPECT_EQ(cursor->_lists[0]->widgets.size(), 2u);
+  EXPECT_EQ(cursor->location, -1) << "not placed: the owner finds a visible widget next";
+}
+
+D idList(std::vector<int32_t> ids) {
+  auto array = rt::make<rt::DynamicArray>();
+  for (int32_t id : ids) array->push(D(id));
+  return D(array);
+}
+
+TEST_F(UICursorListsTest, TheCursorAndItsInputsByName) {
+  auto stick = rt::make<rt::AnonObject>();
+  stick->set("id", D(19));
+  stick->set("axis", D(1));
+  stick->set("positive", D(true));
+  const std::vector<testing::MemberRow> baseMembers =
+      std::vector<testing::MemberRow>{writable("input", D(65)), writable("combos", idList({16})),
+                                      writable("forbiddens", idList({17, 18}))} +
+      methods({"destroy", "checkJustPressed", "checkJustReleased", "checkPressed", "checkCombos", "checkForbiddens",
+               "pressed", "justPressed", "justReleased", "passCombosAndForbiddens", "equals"});
+  testing::checkClasses({
+      {"brindlekit.addons.ui.BkBaseMultiInput", [] { return std::vector<D>{}; },
+       std::vector<testing::MemberRow>{reads("input", D(0)), reads("combos", D()), reads("forbiddens", D())} +
+           baseMembers},
+      {"brindlekit.addons.ui.BkMultiKey", [] { return std::vector<D>{D(65), idList({16})}; },
+       std::vector<testing::MemberRow>{reads("input", D(65))} + baseMembers},
+      {"brindlekit.addons.ui.BkMultiGamepad", [] { return std::vector<D>{D(), D(0)}; },
+       std::vector<testing::MemberRow>{reads("gamepad", D()), writable("gamepad", D())} + baseMembers},
+      {"brindlekit.addons.ui.BkMultiGamepadAnalogStick", [stick] { return std::vector<D>{D(), D(stick)}; },
+       std::vector<testing::MemberRow>{reads("input", D(19)), readable("sInput"), readable("gamepad"),
+                                       staticMethod("getStickInput")} +
+           baseMembers},
+      {"brindlekit.addons.ui.BkUICursor", [] { return std::vector<D>{D(), D(1), D(0x101)}; },
+       std::vector<testing::MemberRow>{readable("keysUp"), readable("keysDown"), readable("keysLeft"),
+                                       readable("keysRight"), readable("keysClick"), writable("keysClick", idList({})),
+                                       reads("gamepad", D()), writable("gamepadAutoConnect", D(2)),
+                                       writable("callback", CountingFunction().value), readable("_lists"),
+                                       method("addWidgetsFromUI")}},
+      {"brindlekit.addons.ui.CursorWidgetList", [] { return std::vector<D>{}; },
+       {writable("x", D(3)), writable("y", D(4)), writable("width", D(30)), writable("height", D(40)),
+        readable("widgets")}},
+  });
+  // The stick record by name, and the up arrows of a new keys cursor.
+  const rt::ClassInfo* analog = rt::Type::resolveClass("brindlekit.addons.ui.BkMultiGamepadAnalogStick");
+  ASSERT_TRUE(analog);
+  const D record = rt::Reflect::getProperty(D(analog), "getStickInput").asFunction()->call({D("RIGHT_ANALOG_STICK_X_PLUS")});
+  ASSERT_TRUE(record.isObject());
+  EXPECT_EQ(rt::Reflect::getProperty(record, "id").toInt(), 20);
+  EXPECT_EQ(rt::Reflect::getProperty(record, "positive").toString(), "true");
+  EXPECT_TRUE(rt::Type::resolveEnum("brindlekit.addons.ui.XY"));
+  cursor = rt::make<BkUICursor>(nullptr, BkUICursor::INPUT_KEYS, BkUICursor::KEYS_ARROWS);
+  const D ups = rt::Reflect::getProperty(D(cursor), "keysUp");
+  ASSERT_TRUE(ups.isArray());
+  ASSERT_EQ(ups.asArray()->size(), cursor->keysUp.size());
+  EXPECT_EQ(rt::Reflect::getProperty(ups.asArray()->get(0), "input").toInt(), cursor->keysUp[0]->input);
+  cursor->destroy();
 }
 
 }  // namespace

@@ -1,0 +1,217 @@
+#include "brindlekit/addons/ui/BkUICursorReflection.h"
+
+#include <algorithm>
+#include <cctype>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "brindlekit/addons/ui/BkMultiGamepadAnalogStick.h"
+#include "brindlekit/addons/ui/BkMultiKey.h"
+#include "brindlekit/addons/ui/BkUI.h"
+#include "brindlekit/addons/ui/UIReflectionSupport.h"
+#include "runtime/AnonObject.h"
+#include "runtime/ClassRegistry.h"
+#include "runtime/DynamicArray.h"
+#include "runtime/Function.h"
+
+namespace brindlekit {
+
+namespace {
+
+using rt::Args;
+using rt::Dynamic;
+using ui_reflection::arg;
+
+using Ids = BkBaseMultiInput::Inputs;
+
+// A list of input ids by name: an array of numbers, or null for none.
+Ids idsOf(const Dynamic& value) {
+  if (!value.isArray()) return std::nullopt;
+  std::vector<int32_t> ids;
+  for (const Dynamic& item : value.asArray()->items) ids.push_back(item.isNumber() ? item.toInt() : -1);
+  return ids;
+}
+Dynamic idsValue(const Ids& ids) {
+  if (!ids) return Dynamic();
+  auto array = rt::make<rt::DynamicArray>();
+  for (int32_t id : *ids) array->push(Dynamic(id));
+  return Dynamic(array);
+}
+int32_t intOf(const Dynamic& value, int32_t fallback = 0) { return value.isNumber() ? value.toInt() : fallback; }
+
+// The stick record read and written by name: { id, axis, positive }, the
+// axis as XY's index.
+Dynamic stickValue(const std::optional<StickInput>& stick) {
+  if (!stick) return Dynamic();
+  auto record = rt::make<rt::AnonObject>();
+  record->set("id", Dynamic(stick->id));
+  record->set("axis", Dynamic(static_cast<int32_t>(stick->axis)));
+  record->set("positive", Dynamic(stick->positive));
+  return Dynamic(record);
+}
+std::optional<StickInput> stickOf(const Dynamic& value) {
+  if (!value.isObject()) return std::nullopt;
+  const rt::Ref<rt::AnonObject>& record = value.asObject();
+  StickInput stick;
+  stick.id = intOf(record->get("id"));
+  stick.axis = intOf(record->get("axis")) == 1 ? XY::Y : XY::X;
+  const Dynamic positive = record->get("positive");
+  stick.positive = positive.isBool() && positive.asBool();
+  return stick;
+}
+
+template <class T>
+rt::Ref<T> objectOf(const Dynamic& value) {
+  return rt::fromDynamic<rt::Ref<T>>(value);
+}
+
+void registerBase() {
+  using B = BkBaseMultiInput;
+  rt::ClassBuilder<B>("brindlekit.addons.ui.BkBaseMultiInput")
+      .constructor()
+      .field<&B::input>("input")
+      .accessor("combos", [](rt::Object& o) { return idsValue(static_cast<B&>(o).combos); },
+                [](rt::Object& o, const Dynamic& v) { static_cast<B&>(o).combos = idsOf(v); })
+      .accessor("forbiddens", [](rt::Object& o) { return idsValue(static_cast<B&>(o).forbiddens); },
+                [](rt::Object& o, const Dynamic& v) { static_cast<B&>(o).forbiddens = idsOf(v); })
+      .method("destroy", [](B& b, Args) { b.destroy(); return Dynamic(); })
+      .method("checkJustPressed", [](B& b, Args) { return Dynamic(b.checkJustPressed()); })
+      .method("checkJustReleased", [](B& b, Args) { return Dynamic(b.checkJustReleased()); })
+      .method("checkPressed", [](B& b, Args) { return Dynamic(b.checkPressed()); })
+      .method("checkCombos", [](B& b, Args a) { return Dynamic(b.checkCombos(arg(a, 0).isBool() && arg(a, 0).asBool())); })
+      .method("checkForbiddens",
+              [](B& b, Args a) { return Dynamic(b.checkForbiddens(arg(a, 0).isBool() && arg(a, 0).asBool())); })
+      .method("pressed", [](B& b, Args) { return Dynamic(b.pressed()); })
+      .method("justPressed", [](B& b, Args) { return Dynamic(b.justPressed()); })
+      .method("justReleased", [](B& b, Args) { return Dynamic(b.justReleased()); })
+      .method("passCombosAndForbiddens", [](B& b, Args a) {
+        const bool combo = !arg(a, 0).isBool() || arg(a, 0).asBool();
+        const bool forbidden = arg(a, 1).isBool() && arg(a, 1).asBool();
+        return Dynamic(b.passCombosAndForbiddens(combo, forbidden));
+      })
+      .method("equals", [](B& b, Args a) { return Dynamic(b.equals(objectOf<B>(arg(a, 0)).get())); });
+}
+
+void registerKinds() {
+  rt::ClassBuilder<BkMultiKey, BkBaseMultiInput>("brindlekit.addons.ui.BkMultiKey")
+      .factory([](Args a) -> rt::Ref<rt::Object> {
+        return rt::make<BkMultiKey>(intOf(arg(a, 0)), idsOf(arg(a, 1)), idsOf(arg(a, 2)));
+      });
+  using G = BkMultiGamepad;
+  rt::ClassBuilder<G, BkBaseMultiInput>("brindlekit.addons.ui.BkMultiGamepad")
+      .factory([](Args a) -> rt::Ref<rt::Object> {
+        return rt::make<G>(objectOf<BkGamepad>(arg(a, 0)), intOf(arg(a, 1)), idsOf(arg(a, 2)), idsOf(arg(a, 3)));
+      })
+      .field<&G::gamepad>("gamepad");
+  using S = BkMultiGamepadAnalogStick;
+  rt::ClassBuilder<S, G>("brindlekit.addons.ui.BkMultiGamepadAnalogStick")
+      .factory([](Args a) -> rt::Ref<rt::Object> {
+        return rt::make<S>(objectOf<BkGamepad>(arg(a, 0)), stickOf(arg(a, 1)), idsOf(arg(a, 2)), idsOf(arg(a, 3)));
+      })
+      .accessor("sInput", [](rt::Object& o) { return stickValue(static_cast<S&>(o).sInput); },
+                [](rt::Object& o, const Dynamic& v) { static_cast<S&>(o).sInput = stickOf(v); })
+      .staticMethod("getStickInput", [](Args a) {
+        return stickValue(arg(a, 0).isString() ? S::getStickInput(arg(a, 0).asString()) : std::nullopt);
+      });
+}
+
+Dynamic inputsValue(const BkUICursor::Inputs& inputs) {
+  auto array = rt::make<rt::DynamicArray>();
+  for (const auto& input : inputs) array->push(Dynamic(input));
+  return Dynamic(array);
+}
+BkUICursor::Inputs inputsOf(const Dynamic& value) {
+  BkUICursor::Inputs inputs;
+  if (!value.isArray()) return inputs;
+  for (const Dynamic& item : value.asArray()->items) {
+    if (auto input = objectOf<BkBaseMultiInput>(item)) inputs.push_back(input);
+  }
+  return inputs;
+}
+
+template <BkUICursor::Inputs BkUICursor::*List>
+void addInputList(rt::ClassBuilder<BkUICursor, BkUISprite>& cursor, const char* name) {
+  cursor.accessor(
+      name, [](rt::Object& o) { return inputsValue(static_cast<BkUICursor&>(o).*List); },
+      [](rt::Object& o, const Dynamic& v) { static_cast<BkUICursor&>(o).*List = inputsOf(v); });
+}
+
+// The callback read by name calls the cursor's own with (name, widget).
+Dynamic callbackValue(BkUICursor& cursor) {
+  if (!cursor.callback) return Dynamic();
+  rt::Ref<BkUICursor> held(&cursor);
+  return Dynamic(rt::Function::closure([held](Args a) {
+    if (!held->callback) return Dynamic();
+    const Dynamic widget = arg(a, 1);
+    auto* target = widget.isInstance() ? dynamic_cast<IBkUIWidget*>(widget.asInstance().get()) : nullptr;
+    held->callback(arg(a, 0).isString() ? arg(a, 0).asString() : std::string(), target);
+    return Dynamic();
+  }));
+}
+void setCallback(BkUICursor& cursor, const Dynamic& value) {
+  if (!value.isFunction()) {
+    cursor.callback = nullptr;
+    return;
+  }
+  cursor.callback = [function = value.asFunction()](const std::string& name, IBkUIWidget* widget) {
+    const Dynamic args[] = {Dynamic(name), widget ? Dynamic(rt::refOf(&widget->widgetSprite())) : Dynamic()};
+    function->call(Args(args, 2));
+  };
+}
+
+Dynamic listsValue(const BkUICursor& cursor) {
+  auto array = rt::make<rt::DynamicArray>();
+  for (const auto& list : cursor._lists) array->push(Dynamic(list));
+  return Dynamic(array);
+}
+
+}  // namespace
+
+void BkUICursorReflection::registerInputs() {
+  if (!rt::ClassRegistry::instance().findEnum("brindlekit.addons.ui.XY")) {
+    rt::ClassRegistry::instance().addEnum("brindlekit.addons.ui.XY").value("X", Dynamic(0)).value("Y", Dynamic(1));
+  }
+  if (rt::ClassRegistry::instance().classOf<BkBaseMultiInput>()) return;
+  registerBase();
+  registerKinds();
+  using L = CursorWidgetList;
+  rt::ClassBuilder<L>("brindlekit.addons.ui.CursorWidgetList")
+      .constructor()
+      .field<&L::x>("x")
+      .field<&L::y>("y")
+      .field<&L::width>("width")
+      .field<&L::height>("height")
+      .accessor("widgets", [](rt::Object& o) {
+        auto array = rt::make<rt::DynamicArray>();
+        for (const auto& widget : static_cast<L&>(o).widgets) array->push(Dynamic(widget));
+        return Dynamic(array);
+      });
+}
+
+void BkUICursorReflection::addCursorMembers(rt::ClassBuilder<BkUICursor, BkUISprite>& cursor) {
+  using T = BkUICursor;
+  addInputList<&T::keysUp>(cursor, "keysUp");
+  addInputList<&T::keysDown>(cursor, "keysDown");
+  addInputList<&T::keysLeft>(cursor, "keysLeft");
+  addInputList<&T::keysRight>(cursor, "keysRight");
+  addInputList<&T::keysClick>(cursor, "keysClick");
+  cursor
+      .accessor("gamepad", [](rt::Object& o) { return Dynamic(rt::refOf(static_cast<T&>(o).get_gamepad())); },
+                [](rt::Object& o, const Dynamic& v) { static_cast<T&>(o).set_gamepad(objectOf<BkGamepad>(v).get()); })
+      .accessor("gamepadAutoConnect",
+                [](rt::Object& o) { return Dynamic(static_cast<int32_t>(static_cast<T&>(o).gamepadAutoConnect.kind)); },
+                [](rt::Object& o, const Dynamic& v) {
+                  const int32_t kind = std::clamp(intOf(v, 1), 0, 3);
+                  static_cast<T&>(o).gamepadAutoConnect.kind = static_cast<GamepadAutoConnectPreference::Kind>(kind);
+                })
+      .accessor("callback", [](rt::Object& o) { return callbackValue(static_cast<T&>(o)); },
+                [](rt::Object& o, const Dynamic& v) { setCallback(static_cast<T&>(o), v); })
+      .accessor("_lists", [](rt::Object& o) { return listsValue(static_cast<T&>(o)); })
+      .method("addWidgetsFromUI", [](T& t, Args a) {
+        if (auto ui = objectOf<BkUI>(arg(a, 0))) t.addWidgetsFromUI(*ui);
+        return Dynamic();
+      });
+}
+
+}  // namespace brindlekit
