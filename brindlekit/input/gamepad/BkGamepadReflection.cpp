@@ -136,6 +136,21 @@ void registerMappings() {
       .field<&M::rightStick>("rightStick")
       .accessor("attachment", [](rt::Object& o) { return attachmentValue(static_cast<M&>(o).attachment); },
                 [](rt::Object& o, const rt::Dynamic& v) { static_cast<M&>(o).set_attachment(attachmentOf(v)); })
+      .accessor("manufacturer",
+                [](rt::Object& o) {
+                  const auto& maker = static_cast<M&>(o).manufacturer;
+                  return maker ? rt::Dynamic(static_cast<int32_t>(*maker)) : rt::Dynamic();
+                },
+                [](rt::Object& o, const rt::Dynamic& v) {
+                  const int32_t index = v.isNumber() ? v.toInt() : -1;
+                  auto& maker = static_cast<M&>(o).manufacturer;
+                  maker = index >= 0 && index <= 2 ? std::optional<Manufacturer>(static_cast<Manufacturer>(index))
+                                                   : std::nullopt;
+                })
+      .method("initValues", [](M& m, rt::Args) { m.initValues(); return rt::Dynamic(); })
+      .method("set_attachment", [](M& m, rt::Args a) {
+        return attachmentValue(m.set_attachment(a.empty() ? std::nullopt : attachmentOf(a[0])));
+      })
       .method("getID", [](M& m, rt::Args a) { return rt::Dynamic(m.getID(intArg(a, 0))); })
       .method("getRawID", [](M& m, rt::Args a) { return rt::Dynamic(m.getRawID(intArg(a, 0))); })
       .method("isAxisFlipped", [](M& m, rt::Args a) { return rt::Dynamic(m.isAxisFlipped(intArg(a, 0))); })
@@ -165,6 +180,7 @@ void registerLists() {
   using B = BkBaseGamepadList;
   rt::ClassBuilder<B>("brindlekit.input.gamepad.lists.BkBaseGamepadList")
       .field<&B::status>("status")
+      .accessor("gamepad", [](rt::Object& o) { return objectValue(static_cast<B&>(o).gamepad); })
       .accessor<&B::get_ANY>("ANY")
       .accessor<&B::get_ALL>("ALL")
       .accessor<&B::get_NONE>("NONE")
@@ -177,6 +193,11 @@ void registerLists() {
   using S = BkGamepadAnalogStateList;
   rt::ClassBuilder<S>("brindlekit.input.gamepad.lists.BkGamepadAnalogStateList")
       .field<&S::status>("status")
+      .accessor("gamepad", [](rt::Object& o) { return objectValue(static_cast<S&>(o).gamepad); })
+      .method("checkXY", [](S& l, rt::Args a) { return rt::Dynamic(l.checkXY(intArg(a, 0))); })
+      .method("checkX", [](S& l, rt::Args a) { return rt::Dynamic(l.checkX(intArg(a, 0))); })
+      .method("checkY", [](S& l, rt::Args a) { return rt::Dynamic(l.checkY(intArg(a, 0))); })
+      .method("checkRaw", [](S& l, rt::Args a) { return rt::Dynamic(l.checkRaw(intArg(a, 0), intArg(a, 1))); })
       .accessor<&S::get_LEFT_STICK>("LEFT_STICK")
       .accessor<&S::get_LEFT_STICK_X>("LEFT_STICK_X")
       .accessor<&S::get_LEFT_STICK_Y>("LEFT_STICK_Y")
@@ -193,7 +214,10 @@ void registerLists() {
       .accessor<&V::get_RIGHT_TRIGGER>("RIGHT_TRIGGER")
       .accessor<&V::get_POINTER_X>("POINTER_X")
       .accessor<&V::get_POINTER_Y>("POINTER_Y")
-      .method("getAxis", [](V& l, rt::Args a) { return rt::Dynamic(l.getAxis(intArg(a, 0))); });
+      .accessor("gamepad", [](rt::Object& o) { return objectValue(static_cast<V&>(o).gamepad); })
+      .method("getAxis", [](V& l, rt::Args a) { return rt::Dynamic(l.getAxis(intArg(a, 0))); })
+      .method("getXAxis", [](V& l, rt::Args a) { return rt::Dynamic(l.getXAxis(intArg(a, 0))); })
+      .method("getYAxis", [](V& l, rt::Args a) { return rt::Dynamic(l.getYAxis(intArg(a, 0))); });
   using A = BkGamepadAnalogList;
   rt::ClassBuilder<A>("brindlekit.input.gamepad.lists.BkGamepadAnalogList")
       .field<&A::value>("value")
@@ -203,12 +227,16 @@ void registerLists() {
   rt::ClassBuilder<T>("brindlekit.input.gamepad.lists.BkGamepadMotionValueList")
       .accessor<&T::get_TILT_PITCH>("TILT_PITCH")
       .accessor<&T::get_TILT_ROLL>("TILT_ROLL")
-      .accessor<&T::get_isSupported>("isSupported");
+      .accessor<&T::get_isSupported>("isSupported")
+      .accessor("gamepad", [](rt::Object& o) { return objectValue(static_cast<T&>(o).gamepad); })
+      .method("getAxis", [](T& l, rt::Args a) { return rt::Dynamic(l.getAxis(intArg(a, 0))); });
   using P = BkGamepadPointerValueList;
   rt::ClassBuilder<P>("brindlekit.input.gamepad.lists.BkGamepadPointerValueList")
       .accessor<&P::get_X>("X")
       .accessor<&P::get_Y>("Y")
-      .accessor<&P::get_isSupported>("isSupported");
+      .accessor<&P::get_isSupported>("isSupported")
+      .accessor("gamepad", [](rt::Object& o) { return objectValue(static_cast<P&>(o).gamepad); })
+      .method("getAxis", [](P& l, rt::Args a) { return rt::Dynamic(l.getAxis(intArg(a, 0))); });
 }
 
 using GamepadBuilder = rt::ClassBuilder<BkGamepad>;

@@ -137,6 +137,28 @@ std::vector<ClassRow> gamepadRows() {
                     "anyButton", "anyInput", "anyHasState", "anyPressed", "anyJustPressed", "anyJustReleased",
                     "anyMovedXAxis", "anyMovedYAxis"})},
   };
+  const std::string lists = "brindlekit.input.gamepad.lists.";
+  rows.push_back({lists + "BkBaseGamepadList", nullptr,
+                  std::vector<MemberRow>{readable("status"), readable("gamepad"), readable("ANY"), readable("ALL"),
+                                         readable("NONE")} +
+                      methods({"check", "checkRaw"})});
+  rows.push_back({lists + "BkGamepadAnalogStateList", nullptr,
+                  std::vector<MemberRow>{readable("status"), readable("gamepad"), readable("LEFT_STICK"),
+                                         readable("RIGHT_STICK_Y")} +
+                      methods({"checkXY", "checkX", "checkY", "checkRaw"})});
+  rows.push_back({lists + "BkGamepadAnalogValueList", nullptr,
+                  std::vector<MemberRow>{readable("gamepad"), readable("LEFT_STICK_X"), readable("POINTER_Y")} +
+                      methods({"getAxis", "getXAxis", "getYAxis"})});
+  rows.push_back({lists + "BkGamepadMotionValueList", nullptr,
+                  {readable("gamepad"), readable("TILT_PITCH"), readable("isSupported"), method("getAxis")}});
+  rows.push_back({lists + "BkGamepadPointerValueList", nullptr,
+                  {readable("gamepad"), readable("X"), readable("isSupported"), method("getAxis")}});
+  rows.push_back({"brindlekit.input.gamepad.mappings.BkGamepadMapping", [] { return std::vector<D>{D()}; },
+                  std::vector<MemberRow>{reads("supportsMotion", D(false)), reads("supportsPointer", D(false)),
+                                         reads("leftStick", D()), reads("rightStick", D()), reads("attachment", D(2)),
+                                         reads("manufacturer", D()), writable("manufacturer", D(1))} +
+                      methods({"initValues", "getID", "getRawID", "isAxisFlipped", "isAxisForMotion",
+                               "set_attachment", "getInputLabel", "getAnalogStick"})});
   for (const char* twoSticks : {"XInputID", "PS4ID", "PSVitaID", "LogitechID", "OUYAID", "MFiID", "SwitchProID"}) {
     rows.push_back({std::string("brindlekit.input.gamepad.id.") + twoSticks, nullptr,
                     {staticWritable("LEFT_ANALOG_STICK", aStick()), staticWritable("RIGHT_ANALOG_STICK", aStick())}});
