@@ -286,9 +286,9 @@ void TitleState::skipIntro() {
 // ------------------------------------------------------------- frames
 
 bool TitleState::acceptPressed() const {
-  // ENTER, or START on the pad used last.
-  const brindlekit::BkGamepad* pad = BkG::gamepads ? BkG::gamepads->lastActive.get() : nullptr;
-  return justPressed(kKeyEnter) || (pad && pad->justPressed->get_START());
+  // ENTER, or START on any pad.
+  const bool padStart = BkG::gamepads && BkG::gamepads->anyJustPressed(brindlekit::BkGamepadInputID::START);
+  return justPressed(kKeyEnter) || padStart;
 }
 
 void TitleState::update(double elapsed) {

@@ -114,6 +114,21 @@ TEST_F(GamepadMenuTest, TheTitleBindsEachPadOnceHoweverOftenItRuns) {
   EXPECT_EQ(padInputs, 1);
 }
 
+TEST_F(GamepadMenuTest, OfTwoPadsTheFirstPassesTheTitleToo) {
+  auto title = rt::make<TitleState>();
+  start(title, menuFiles());
+  hosttest::VirtualPad second("PS4 Controller");  // the pad connected last
+  padStep();
+  ASSERT_EQ(BkG::gamepads->get_numActiveGamepads(), 2);
+  MainMenuState* menu = startPassesTheTitle(*title);  // START on the first pad
+  ASSERT_NE(menu, nullptr);
+  second.setButton(pad::DPAD_DOWN, true);
+  padStep();
+  second.setButton(pad::DPAD_DOWN, false);
+  padStep();
+  EXPECT_EQ(menu->curSelected, 1) << "and the second moves the menu";
+}
+
 TEST_F(GamepadMenuTest, APadPluggedInAfterTheTitleDrivesTheMainMenu) {
   unplug();
   auto title = rt::make<TitleState>();
