@@ -105,7 +105,7 @@ void ModLoader::addFile(const std::string& folder, const std::string& modFile, c
     report(modFile, error.message());
     return;
   }
-  const std::string problem = ModFileCheck::problemOf(packFile.generic_string(), readBytes(replacement));
+  const std::string problem = ModFileCheck::problemOf(packFile.generic_string(), modFile, readBytes(replacement));
   if (!problem.empty()) {
     report(modFile, problem);
     return;
