@@ -39,6 +39,16 @@ rt::Dynamic object(rt::Ref<rt::Object> made) { return rt::Dynamic(std::move(made
 
 rt::Dynamic list(std::vector<rt::Dynamic> items) { return rt::Dynamic(rt::make<rt::DynamicArray>(std::move(items))); }
 
+// The write is refused with an error that names the field.
+void expectRefused(const rt::Dynamic& target, const std::string& name, const rt::Dynamic& wrong) {
+  try {
+    rt::Reflect::setProperty(target, name, wrong);
+    ADD_FAILURE() << name << " took " << wrong.toString();
+  } catch (const rt::Error& refused) {
+    EXPECT_NE(std::string(refused.what()).find("PlayState." + name), std::string::npos) << refused.what();
+  }
+}
+
 TEST_F(PlayStateFieldsTest, EveryInstanceFieldIsListedInDeclarationOrder) {
   const std::vector<std::string> declared = {
       "halloweenLevel", "songLength", "vestoEngineWatermark", "storyDifficultyText", "iconRPC", "detailsText",
@@ -216,13 +226,7 @@ TEST_F(PlayStateFieldsTest, ObjectFieldsAreWrittenByNameAndRefuseObjectsOfAnothe
     EXPECT_EQ(rt::Reflect::getProperty(target, name).asInstance().get(), sample.asInstance().get());
     for (const rt::Dynamic& wrong : {rt::Dynamic(42), rt::Dynamic("a name"), list({}), notAnyOfThem}) {
       if (std::string(name) == "funneEffect" && wrong.isInstance()) continue;  // it holds any object
-      try {
-        rt::Reflect::setProperty(target, name, wrong);
-        ADD_FAILURE() << name << " took " << wrong.toString();
-      } catch (const rt::Error& refused) {
-        EXPECT_NE(std::string(refused.what()).find(std::string("PlayState.") + name), std::string::npos)
-            << refused.what();
-      }
+      expectRefused(target, name, wrong);
       EXPECT_EQ(rt::Reflect::getProperty(target, name).asInstance().get(), sample.asInstance().get())
           << "a refused value changes nothing";
     }
@@ -278,13 +282,7 @@ TEST_F(PlayStateFieldsTest, ListFieldsAreWrittenWholeByNameAndCheckEveryItem) {
       }
     }
     for (const rt::Dynamic& wrong : row.refused) {
-      try {
-        rt::Reflect::setProperty(target, row.name, wrong);
-        ADD_FAILURE() << row.name << " took " << wrong.toString();
-      } catch (const rt::Error& refused) {
-        EXPECT_NE(std::string(refused.what()).find(std::string("PlayState.") + row.name), std::string::npos)
-            << refused.what();
-      }
+      expectRefused(target, row.name, wrong);
       EXPECT_EQ(rt::Reflect::getProperty(target, row.name).asArray()->items.size(), expected.size())
           << "a refused array changes nothing";
     }
