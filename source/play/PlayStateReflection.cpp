@@ -263,7 +263,8 @@ void PlayState::registerClass() {
       .staticField<&P::songRate>("songRate")
       .field<&P::halloweenLevel>("halloweenLevel")
       .field<&P::songLength>("songLength")
-      .accessor("vestoEngineWatermark", &readObject<&P::vestoEngineWatermark>, &writeObject<"vestoEngineWatermark", &P::vestoEngineWatermark>)
+      .accessor("vestoEngineWatermark", &readObject<&P::vestoEngineWatermark>,
+                &writeObject<"vestoEngineWatermark", &P::vestoEngineWatermark>)
       .field<&P::storyDifficultyText>("storyDifficultyText")
       .field<&P::iconRPC>("iconRPC")
       .field<&P::detailsText>("detailsText")
@@ -299,11 +300,13 @@ void PlayState::registerClass() {
       .accessor("dialogue", &readDialogue, &writeDialogue)
       .accessor("halloweenBG", &readObject<&P::halloweenBG>, &writeObject<"halloweenBG", &P::halloweenBG>)
       .field<&P::isHalloween>("isHalloween")
-      .accessor("sorvelCityLights", &readObject<&P::sorvelCityLights>, &writeObject<"sorvelCityLights", &P::sorvelCityLights>)
+      .accessor("sorvelCityLights", &readObject<&P::sorvelCityLights>,
+                &writeObject<"sorvelCityLights", &P::sorvelCityLights>)
       .accessor("sorvelTrain", &readObject<&P::sorvelTrain>, &writeObject<"sorvelTrain", &P::sorvelTrain>)
       .accessor("trainSound", &readObject<&P::trainSound>, &writeObject<"trainSound", &P::trainSound>)
       .accessor("mobrey", &readObject<&P::mobrey>, &writeObject<"mobrey", &P::mobrey>)
-      .accessor("grpMobreyDancers", &readObject<&P::grpMobreyDancers>, &writeObject<"grpMobreyDancers", &P::grpMobreyDancers>)
+      .accessor("grpMobreyDancers", &readObject<&P::grpMobreyDancers>,
+                &writeObject<"grpMobreyDancers", &P::grpMobreyDancers>)
       .accessor("fastCar", &readObject<&P::fastCar>, &writeObject<"fastCar", &P::fastCar>)
       .accessor("songName", &readObject<&P::songName>, &writeObject<"songName", &P::songName>)
       .accessor("upperBoppers", &readObject<&P::upperBoppers>, &writeObject<"upperBoppers", &P::upperBoppers>)
@@ -343,7 +346,8 @@ void PlayState::registerClass() {
       .accessor("hits", &readNumbers<&P::hits>, &writeNumbers<"hits", &P::hits>)
       .field<&P::offsetTest>("offsetTest")
       .field<&P::timeShown>("timeShown")
-      .accessor("currentTimingShown", &readObject<&P::currentTimingShown>, &writeObject<"currentTimingShown", &P::currentTimingShown>)
+      .accessor("currentTimingShown", &readObject<&P::currentTimingShown>,
+                &writeObject<"currentTimingShown", &P::currentTimingShown>)
       .field<&P::upHold>("upHold")
       .field<&P::downHold>("downHold")
       .field<&P::rightHold>("rightHold")

@@ -261,7 +261,8 @@ TEST_F(PlayStateFieldsTest, ListFieldsAreWrittenWholeByNameAndCheckEveryItem) {
   const std::vector<Row> rows = {
       {"unspawnNotes", list({aNote}), {list({aNote, aSprite}), list({aNote, rt::Dynamic()}), rt::Dynamic(aNote)}},
       {"luaWiggles", list({aWiggle, aWiggle}), {list({aWiggle, aSprite}), list({rt::Dynamic()}), aWiggle}},
-      {"saveNotes", list({rt::Dynamic(500.0), rt::Dynamic(700)}), {list({rt::Dynamic(1.5), rt::Dynamic("2")}), rt::Dynamic(3.0)}},
+      {"saveNotes", list({rt::Dynamic(500.0), rt::Dynamic(700)}),
+       {list({rt::Dynamic(1.5), rt::Dynamic("2")}), rt::Dynamic(3.0)}},
       {"hits", list({rt::Dynamic(-12.5)}), {list({rt::Dynamic(true)}), rt::Dynamic()}},
       {"dialogue", list({rt::Dynamic("zov:hey"), rt::Dynamic("tolp:ho")}),
        {list({rt::Dynamic("zov:hey"), rt::Dynamic(3)}), rt::Dynamic("zov:hey")}},
