@@ -150,6 +150,9 @@ class BkG : public rt::Object {
   static rt::Ref<BkMouse> set_mouse(const rt::Ref<BkMouse>& newMouse);
   static display::Stage* get_stage();
   static void resizeGame(int32_t width, int32_t height);
+  // Resizes the application's window; the stage's "resize" then reaches the
+  // game. A size that is not positive, or no window, changes nothing.
+  static void resizeWindow(int32_t width, int32_t height);
   static bool get_fullscreen();
   static bool set_fullscreen(bool value);
   // Inserts the child into the game sprite just below the mouse's input
@@ -165,7 +168,7 @@ class BkG : public rt::Object {
   // (in those letters) gets "http://" in front.
   static void openURL(const std::string& url, const std::string& target = "_blank");
   static std::string urlToOpen(const std::string& url);
-  // addPostProcess, removePostProcess and openURL by name.
+  // addPostProcess, removePostProcess, resizeWindow and openURL by name.
   static void registerExternalServices();
 
   // Overlap tests (BkGCollision.cpp). Every object of group A (the current

@@ -145,6 +145,10 @@ void PlayState::reportPresence(const std::string& details, const std::string& st
   DiscordClient::changePresence(details, state, iconRPC);
 }
 
+void PlayState::reportTimedPresence(const std::string& state) {
+  DiscordClient::changePresence(presenceDetails(), state, iconRPC, true, songLength - Conductor::songPosition);
+}
+
 void PlayState::create() {
   registerClass();
   instance = this;
@@ -417,7 +421,8 @@ void PlayState::chooseIntro() {
 }
 
 void PlayState::lightsOnIntro() {
-  auto cover = rt::make<BkSprite>(0, 0);
+  // Centred on the screen, so that the zoomed-out game camera sees no edge.
+  auto cover = rt::make<BkSprite>(-BkG::width / 2, -BkG::height / 2);
   cover->makeGraphic(BkG::width * 2, BkG::height * 2, 0xFF000000u);
   cover->scrollFactor->set(0, 0);
   add(cover);

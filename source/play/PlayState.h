@@ -262,6 +262,8 @@ class PlayState : public MusicBeatState {
   void chooseIntro();
   void lightsOnIntro();
   void reportPresence(const std::string& details, const std::string& state);
+  // The playing details with `state`, timed from now to the song's end.
+  void reportTimedPresence(const std::string& state);
   std::string presenceDetails() const;
   std::string presenceState() const;
 

@@ -61,8 +61,7 @@ void PlayState::stepHit() {
   }
   if (music && !musicIsSilent()) songLength = music->get_length();
   // The playing texts, with the time left to the song's end.
-  DiscordClient::changePresence(presenceDetails(), presenceState().substr(1), iconRPC, true,
-                                songLength - Conductor::songPosition);
+  reportTimedPresence(presenceState().substr(1));
 }
 
 namespace {
@@ -229,7 +228,8 @@ void PlayState::closeSubState() {
     if (startTimer && !startTimer->finished) startTimer->active = true;
     paused = false;
     if (startTimer && startTimer->finished) {
-      reportPresence(presenceDetails(), presenceState());
+      // Back in the song: timed like every presence while it plays.
+      reportTimedPresence(presenceState());
     } else {
       reportPresence(detailsText, SONG->song + " (" + storyDifficultyText + ") " +
                                       Ratings::GenerateLetterRank(accuracy, judgementCounts()));

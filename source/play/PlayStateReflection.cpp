@@ -1,7 +1,12 @@
 // Every field and static of the play by name, for the Lua bridge and the
-// health bar (which follows `health` by name).
+// health bar (which follows `health` by name). Fields that hold objects or
+// lists are written whole and checked: a value of another kind is refused
+// with an error naming the field, and the field keeps what it held.
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "runtime/ClassBuilder.h"
@@ -69,6 +74,95 @@ std::vector<std::string> stringsOf(const rt::Dynamic& value, const char* name) {
   std::vector<std::string> items;
   for (const rt::Dynamic& item : value.asArray()->items) items.push_back(item.toString());
   return items;
+}
+
+// A field's name as a template argument, so that the one writer made for
+// each field can name it when it refuses a value.
+template <size_t N>
+struct FieldName {
+  char text[N];
+  constexpr FieldName(const char (&name)[N]) { std::copy_n(name, N, text); }
+};
+
+[[noreturn]] void refuse(const char* name, const rt::Dynamic& value) {
+  throw rt::Error(std::string("PlayState.") + name + " cannot hold " + value.toString());
+}
+
+const std::vector<rt::Dynamic>& itemsOf(const rt::Dynamic& value, const char* name) {
+  if (!value.isArray()) refuse(name, value);
+  return value.asArray()->items;
+}
+
+// Object fields read as their object (or null) and take null or an object of
+// their own class; anything else is refused and the field keeps its value.
+template <auto Field>
+rt::Dynamic readObject(rt::Object& o) {
+  return ref(play(o).*Field);
+}
+template <FieldName Name, auto Field>
+void writeObject(rt::Object& o, const rt::Dynamic& v) {
+  using Held = typename std::remove_reference_t<decltype(play(o).*Field)>::element_type;
+  play(o).*Field = objectOf<Held>(v, Name.text);
+}
+
+// List fields take a whole array whose every item is of the list's kind (an
+// object of its class, never null, for lists of objects); one item of
+// another kind refuses the array and the list keeps its items.
+template <auto Field>
+rt::Dynamic readObjects(rt::Object& o) {
+  return refArray(play(o).*Field);
+}
+template <FieldName Name, auto Field>
+void writeObjects(rt::Object& o, const rt::Dynamic& v) {
+  using List = std::remove_reference_t<decltype(play(o).*Field)>;
+  using Item = typename List::value_type;
+  List list;
+  for (const rt::Dynamic& item : itemsOf(v, Name.text)) {
+    auto object = item.isInstance() ? rt::dynamicCast<typename Item::element_type>(item.asInstance()) : nullptr;
+    if (!object) refuse(Name.text, v);
+    list.push_back(std::move(object));
+  }
+  play(o).*Field = std::move(list);
+}
+
+template <auto Field>
+rt::Dynamic readNumbers(rt::Object& o) {
+  return numberArray(play(o).*Field);
+}
+template <FieldName Name, auto Field>
+void writeNumbers(rt::Object& o, const rt::Dynamic& v) {
+  std::vector<double> list;
+  for (const rt::Dynamic& item : itemsOf(v, Name.text)) {
+    if (!item.isNumber()) refuse(Name.text, v);
+    list.push_back(item.toFloat());
+  }
+  play(o).*Field = std::move(list);
+}
+
+rt::Dynamic readDialogue(rt::Object& o) { return stringArray(play(o).dialogue); }
+void writeDialogue(rt::Object& o, const rt::Dynamic& v) {
+  std::vector<std::string> lines;
+  for (const rt::Dynamic& item : itemsOf(v, "dialogue")) {
+    if (!item.isString()) refuse("dialogue", v);
+    lines.push_back(item.asString());
+  }
+  play(o).dialogue = std::move(lines);
+}
+
+// Hit times are milliseconds on the clock the play measures them with; one
+// further than 10^12 ms (about 31 years) from the clock's start cannot be a
+// time of this run and would not fit the clock's ticks.
+constexpr double kHitTimeLimitMs = 1e12;
+
+rt::Dynamic readHitTimes(rt::Object& o) { return hitTimes(play(o).notesHitArray); }
+void writeHitTimes(rt::Object& o, const rt::Dynamic& v) {
+  std::vector<PlayState::Clock::time_point> times;
+  for (const rt::Dynamic& item : itemsOf(v, "notesHitArray")) {
+    if (!item.isNumber() || !(std::abs(item.toFloat()) <= kHitTimeLimitMs)) refuse("notesHitArray", v);
+    const std::chrono::duration<double, std::milli> sinceEpoch(item.toFloat());
+    times.emplace_back(std::chrono::duration_cast<PlayState::Clock::duration>(sinceEpoch));
+  }
+  play(o).notesHitArray = std::move(times);
 }
 
 // Statics whose values are objects or lists, read through a getter.
@@ -169,17 +263,18 @@ void PlayState::registerClass() {
       .staticField<&P::songRate>("songRate")
       .field<&P::halloweenLevel>("halloweenLevel")
       .field<&P::songLength>("songLength")
-      .accessor("vestoEngineWatermark", [](rt::Object& o) { return ref(play(o).vestoEngineWatermark); })
+      .accessor("vestoEngineWatermark", &readObject<&P::vestoEngineWatermark>,
+                &writeObject<"vestoEngineWatermark", &P::vestoEngineWatermark>)
       .field<&P::storyDifficultyText>("storyDifficultyText")
       .field<&P::iconRPC>("iconRPC")
       .field<&P::detailsText>("detailsText")
       .field<&P::detailsPausedText>("detailsPausedText")
-      .accessor("vocals", [](rt::Object& o) { return ref(play(o).vocals); })
-      .accessor("notes", [](rt::Object& o) { return ref(play(o).notes); })
-      .accessor("unspawnNotes", [](rt::Object& o) { return refArray(play(o).unspawnNotes); })
-      .accessor("strumLine", [](rt::Object& o) { return ref(play(o).strumLine); })
+      .accessor("vocals", &readObject<&P::vocals>, &writeObject<"vocals", &P::vocals>)
+      .accessor("notes", &readObject<&P::notes>, &writeObject<"notes", &P::notes>)
+      .accessor("unspawnNotes", &readObjects<&P::unspawnNotes>, &writeObjects<"unspawnNotes", &P::unspawnNotes>)
+      .accessor("strumLine", &readObject<&P::strumLine>, &writeObject<"strumLine", &P::strumLine>)
       .field<&P::curSection>("curSection")
-      .accessor("camFollow", [](rt::Object& o) { return ref(play(o).camFollow); })
+      .accessor("camFollow", &readObject<&P::camFollow>, &writeObject<"camFollow", &P::camFollow>)
       .field<&P::camZooming>("camZooming")
       .field<&P::curSong>("curSong")
       .field<&P::duvSpeed>("duvSpeed")
@@ -191,50 +286,52 @@ void PlayState::registerClass() {
       .field<&P::totalNotesHitDefault>("totalNotesHitDefault")
       .field<&P::totalPlayed>("totalPlayed")
       .field<&P::ss>("ss")
-      .accessor("healthBarBG", [](rt::Object& o) { return ref(play(o).healthBarBG); })
-      .accessor("healthBar", [](rt::Object& o) { return ref(play(o).healthBar); })
+      .accessor("healthBarBG", &readObject<&P::healthBarBG>, &writeObject<"healthBarBG", &P::healthBarBG>)
+      .accessor("healthBar", &readObject<&P::healthBar>, &writeObject<"healthBar", &P::healthBar>)
       .field<&P::songPositionBar>("songPositionBar")
       .field<&P::generatedMusic>("generatedMusic")
       .field<&P::startingSong>("startingSong")
-      .accessor("iconP1", [](rt::Object& o) { return ref(play(o).iconP1); })
-      .accessor("iconP2", [](rt::Object& o) { return ref(play(o).iconP2); })
-      .accessor("camHUD", [](rt::Object& o) { return ref(play(o).camHUD); })
-      .accessor("camGame", [](rt::Object& o) { return ref(play(o).camGame); })
-      .accessor("notesHitArray", [](rt::Object& o) { return hitTimes(play(o).notesHitArray); })
+      .accessor("iconP1", &readObject<&P::iconP1>, &writeObject<"iconP1", &P::iconP1>)
+      .accessor("iconP2", &readObject<&P::iconP2>, &writeObject<"iconP2", &P::iconP2>)
+      .accessor("camHUD", &readObject<&P::camHUD>, &writeObject<"camHUD", &P::camHUD>)
+      .accessor("camGame", &readObject<&P::camGame>, &writeObject<"camGame", &P::camGame>)
+      .accessor("notesHitArray", &readHitTimes, &writeHitTimes)
       .field<&P::currentFrames>("currentFrames")
-      .accessor("dialogue", [](rt::Object& o) { return stringArray(play(o).dialogue); })
-      .accessor("halloweenBG", [](rt::Object& o) { return ref(play(o).halloweenBG); })
+      .accessor("dialogue", &readDialogue, &writeDialogue)
+      .accessor("halloweenBG", &readObject<&P::halloweenBG>, &writeObject<"halloweenBG", &P::halloweenBG>)
       .field<&P::isHalloween>("isHalloween")
-      .accessor("sorvelCityLights", [](rt::Object& o) { return ref(play(o).sorvelCityLights); })
-      .accessor("sorvelTrain", [](rt::Object& o) { return ref(play(o).sorvelTrain); })
-      .accessor("trainSound", [](rt::Object& o) { return ref(play(o).trainSound); })
-      .accessor("mobrey", [](rt::Object& o) { return ref(play(o).mobrey); })
-      .accessor("grpMobreyDancers", [](rt::Object& o) { return ref(play(o).grpMobreyDancers); })
-      .accessor("fastCar", [](rt::Object& o) { return ref(play(o).fastCar); })
-      .accessor("songName", [](rt::Object& o) { return ref(play(o).songName); })
-      .accessor("upperBoppers", [](rt::Object& o) { return ref(play(o).upperBoppers); })
-      .accessor("bottomBoppers", [](rt::Object& o) { return ref(play(o).bottomBoppers); })
-      .accessor("santa", [](rt::Object& o) { return ref(play(o).santa); })
-      .accessor("varno", [](rt::Object& o) { return ref(play(o).varno); })
+      .accessor("sorvelCityLights", &readObject<&P::sorvelCityLights>,
+                &writeObject<"sorvelCityLights", &P::sorvelCityLights>)
+      .accessor("sorvelTrain", &readObject<&P::sorvelTrain>, &writeObject<"sorvelTrain", &P::sorvelTrain>)
+      .accessor("trainSound", &readObject<&P::trainSound>, &writeObject<"trainSound", &P::trainSound>)
+      .accessor("mobrey", &readObject<&P::mobrey>, &writeObject<"mobrey", &P::mobrey>)
+      .accessor("grpMobreyDancers", &readObject<&P::grpMobreyDancers>,
+                &writeObject<"grpMobreyDancers", &P::grpMobreyDancers>)
+      .accessor("fastCar", &readObject<&P::fastCar>, &writeObject<"fastCar", &P::fastCar>)
+      .accessor("songName", &readObject<&P::songName>, &writeObject<"songName", &P::songName>)
+      .accessor("upperBoppers", &readObject<&P::upperBoppers>, &writeObject<"upperBoppers", &P::upperBoppers>)
+      .accessor("bottomBoppers", &readObject<&P::bottomBoppers>, &writeObject<"bottomBoppers", &P::bottomBoppers>)
+      .accessor("santa", &readObject<&P::santa>, &writeObject<"santa", &P::santa>)
+      .accessor("varno", &readObject<&P::varno>, &writeObject<"varno", &P::varno>)
       .field<&P::fc>("fc")
-      .accessor("bgGirls", [](rt::Object& o) { return ref(play(o).bgGirls); })
-      .accessor("wiggleShit", [](rt::Object& o) { return ref(play(o).wiggleShit); })
+      .accessor("bgGirls", &readObject<&P::bgGirls>, &writeObject<"bgGirls", &P::bgGirls>)
+      .accessor("wiggleShit", &readObject<&P::wiggleShit>, &writeObject<"wiggleShit", &P::wiggleShit>)
       .field<&P::talking>("talking")
       .field<&P::songScore>("songScore")
       .field<&P::songScoreDef>("songScoreDef")
-      .accessor("scoreTxt", [](rt::Object& o) { return ref(play(o).scoreTxt); })
-      .accessor("replayTxt", [](rt::Object& o) { return ref(play(o).replayTxt); })
+      .accessor("scoreTxt", &readObject<&P::scoreTxt>, &writeObject<"scoreTxt", &P::scoreTxt>)
+      .accessor("replayTxt", &readObject<&P::replayTxt>, &writeObject<"replayTxt", &P::replayTxt>)
       .field<&P::defaultCamZoom>("defaultCamZoom")
-      .accessor("funneEffect", [](rt::Object& o) { return ref(play(o).funneEffect); })
+      .accessor("funneEffect", &readObject<&P::funneEffect>, &writeObject<"funneEffect", &P::funneEffect>)
       .field<&P::inCutscene>("inCutscene")
       .field<&P::triggeredAlready>("triggeredAlready")
       .field<&P::allowedToHeadbang>("allowedToHeadbang")
-      .accessor("botPlayState", [](rt::Object& o) { return ref(play(o).botPlayState); })
-      .accessor("saveNotes", [](rt::Object& o) { return numberArray(play(o).saveNotes); })
+      .accessor("botPlayState", &readObject<&P::botPlayState>, &writeObject<"botPlayState", &P::botPlayState>)
+      .accessor("saveNotes", &readNumbers<&P::saveNotes>, &writeNumbers<"saveNotes", &P::saveNotes>)
       .field<&P::executeModchart>("executeModchart")
-      .accessor("startTimer", [](rt::Object& o) { return ref(play(o).startTimer); })
+      .accessor("startTimer", &readObject<&P::startTimer>, &writeObject<"startTimer", &P::startTimer>)
       .field<&P::perfectMode>("perfectMode")
-      .accessor("luaWiggles", [](rt::Object& o) { return refArray(play(o).luaWiggles); })
+      .accessor("luaWiggles", &readObjects<&P::luaWiggles>, &writeObjects<"luaWiggles", &P::luaWiggles>)
       .field<&P::previousFrameTime>("previousFrameTime")
       .field<&P::lastReportedPlayheadPosition>("lastReportedPlayheadPosition")
       .field<&P::songTime>("songTime")
@@ -246,10 +343,11 @@ void PlayState::registerClass() {
       .field<&P::nps>("nps")
       .field<&P::maxNPS>("maxNPS")
       .field<&P::endingSong>("endingSong")
-      .accessor("hits", [](rt::Object& o) { return numberArray(play(o).hits); })
+      .accessor("hits", &readNumbers<&P::hits>, &writeNumbers<"hits", &P::hits>)
       .field<&P::offsetTest>("offsetTest")
       .field<&P::timeShown>("timeShown")
-      .accessor("currentTimingShown", [](rt::Object& o) { return ref(play(o).currentTimingShown); })
+      .accessor("currentTimingShown", &readObject<&P::currentTimingShown>,
+                &writeObject<"currentTimingShown", &P::currentTimingShown>)
       .field<&P::upHold>("upHold")
       .field<&P::downHold>("downHold")
       .field<&P::rightHold>("rightHold")

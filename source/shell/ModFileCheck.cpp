@@ -33,21 +33,22 @@ bool ModFileCheck::isUtf8Text(const std::vector<uint8_t>& bytes) {
   return true;
 }
 
-std::string ModFileCheck::problemOf(const std::string& packFile, const std::vector<uint8_t>& bytes) {
+std::string ModFileCheck::problemOf(const std::string& packFile, const std::string& modFile,
+                                    const std::vector<uint8_t>& bytes) {
   const std::string extension = extensionOf(packFile);
   try {
     if (extension == "png") {
-      host::Image::decodePng(bytes, packFile);
+      host::Image::decodePng(bytes, modFile);
       return "";
     }
     if (extension == "ogg") {
-      host::AudioBuffer::fromOgg(bytes, packFile, true);
+      host::AudioBuffer::fromOgg(bytes, modFile, true);
       return "";
     }
     if (!isUtf8Text(bytes)) return "it is not UTF-8 text";
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     if (extension == "json") rt::Json::parse(text);
-    if (extension == "xml") rt::Xml::parse(text, packFile);
+    if (extension == "xml") rt::Xml::parse(text, modFile);
   } catch (const std::exception& error) {
     return error.what();
   }

@@ -12,9 +12,11 @@ class ModFileCheck {
  public:
   ModFileCheck() = delete;
 
-  // The reason `bytes` cannot replace the pack's file named `packFile`, or ""
-  // when they can.
-  static std::string problemOf(const std::string& packFile, const std::vector<uint8_t>& bytes);
+  // The reason `bytes`, read from `modFile`, cannot replace the pack's file
+  // named `packFile`, or "" when they can. A reader's message names the mod's
+  // file: that is the one to mend.
+  static std::string problemOf(const std::string& packFile, const std::string& modFile,
+                               const std::vector<uint8_t>& bytes);
 
  private:
   static std::string extensionOf(const std::string& file);

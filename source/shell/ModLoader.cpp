@@ -9,6 +9,7 @@
 #include "host/AssetPath.h"
 #include "host/AssetReplacements.h"
 #include "host/Assets.h"
+#include "runtime/StringTools.h"
 #include "runtime/Trace.h"
 #include "source/shell/ManifestResources.h"
 #include "source/shell/ModFileCheck.h"
@@ -37,8 +38,21 @@ std::set<std::string>& ModLoader::reported() {
   return lines;
 }
 
+// The file as a player finds it from the game's folder: the pack folder comes
+// from the manifests ("./manifest/../"), and that detour says nothing. Only
+// the pack folder is shortened; the mod's own part stays as it was found.
+std::string ModLoader::shown(const std::string& file) {
+  std::string pack = packFolder();
+  if (!pack.empty() && pack.back() != '/') pack += '/';
+  if (!file.starts_with(pack)) return file;
+  const std::string rest = file.substr(pack.size());
+  const fs::path folder = fs::path(pack).lexically_normal();
+  return folder.empty() || folder == "." || folder == "./" ? rest : (folder / rest).generic_string();
+}
+
 void ModLoader::report(const std::string& file, const std::string& problem) {
-  const std::string line = "Mod file " + file + " is not used: " + problem;
+  const std::string name = shown(file);
+  const std::string line = "Mod file " + name + " is not used: " + rt::StringTools::replace(problem, file, name);
   if (reported().insert(line).second) RT_TRACE(line);
 }
 
@@ -105,7 +119,7 @@ void ModLoader::addFile(const std::string& folder, const std::string& modFile, c
     report(modFile, error.message());
     return;
   }
-  const std::string problem = ModFileCheck::problemOf(packFile.generic_string(), readBytes(replacement));
+  const std::string problem = ModFileCheck::problemOf(packFile.generic_string(), modFile, readBytes(replacement));
   if (!problem.empty()) {
     report(modFile, problem);
     return;

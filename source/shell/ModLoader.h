@@ -34,6 +34,7 @@ class ModLoader {
   static void scanFolder(const std::string& folder, const std::string& modFolder, Replacements& into);
   static void addFile(const std::string& folder, const std::string& modFile, const std::string& relative,
                       Replacements& into);
+  static std::string shown(const std::string& file);
   static void report(const std::string& file, const std::string& problem);
   static void dropLibraryCaches();
   static std::set<std::string>& reported();

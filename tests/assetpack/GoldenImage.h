@@ -14,13 +14,13 @@
 #include "display/BitmapData.h"
 #include "host/Image.h"
 #include "runtime/File.h"
+#include "tests/runtime/TestFolders.h"
 #include "tools/assetpack/PngWriter.h"
 
 namespace assetpack_test {
 
 inline std::filesystem::path goldenImagePath(const std::string& name) {
-  const char* source = std::getenv("BEATWICK_SOURCE_DIR");
-  return std::filesystem::path(source ? source : ".") / "tests/assetpack/golden" / name;
+  return testsupport::sourceTree() / "tests/assetpack/golden" / name;
 }
 
 inline rt::Ref<display::BitmapData> bitmapOf(const host::Image& image) {

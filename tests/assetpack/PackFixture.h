@@ -13,12 +13,12 @@
 #include "host/AssetLibrary.h"
 #include "host/AssetManifest.h"
 #include "host/VorbisStream.h"
+#include "tests/runtime/TestFolders.h"
 
 namespace assetpack_test {
 
 inline std::string packFolder() {
-  const char* build = std::getenv("BEATWICK_BUILD_DIR");
-  return std::string(build ? build : ".") + "/bin";
+  return (testsupport::buildTree() / "bin").string();
 }
 
 inline const std::vector<std::string>& libraryNames() {

@@ -4,6 +4,7 @@
 // after a deliberate change (then look at it before committing).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -93,6 +94,44 @@ TEST_F(PlayHudGoldenTest, FillShortcutsDrawTheSamePlayFrameOnEachPackStage) {
     EXPECT_LT(quickCounts.cleared, plainCounts.cleared);
   }
   renderer.countPixels(false);
+  brindlekit::BkG::cameras->container = nullptr;
+}
+
+// A story song of the pixel week opens under a black cover that fades out in
+// steps. It lies on the game camera, which rests zoomed out (0.78 on this
+// stage), and must cover that camera's whole view: no column of the stage
+// may show beside it, at the left edge least of all. The HUD draws above it
+// by design and is hidden here.
+TEST_F(PlayHudGoldenTest, TheStoryIntrosBlackCoverHidesEveryColumnOfTheStage) {
+  PlayState::isStoryMode = true;
+  auto song = makeChart("Ostrel", 100, {{{9000, 0}}});
+  song->stage = "brelling";
+  start(song);
+  ASSERT_EQ(PlayState::curStage, "brelling");
+  ASSERT_FALSE(play->startedCountdown) << "the intro runs before the count-in";
+  play->camHUD->set_visible(false);
+  // The brightest channel in each column, over every row.
+  const auto brightestByColumn = [&] {
+    game->draw();
+    const std::vector<uint32_t> pixels = GoldenWindow::drawAlone(container, kWidth, kHeight, 0xFFFFFF);
+    std::vector<int> brightest(kWidth, 0);
+    for (int y = 0; y < kHeight; ++y) {
+      for (int x = 0; x < kWidth; ++x) {
+        const uint32_t rgb = pixels[y * kWidth + x];
+        brightest[x] = std::max({brightest[x], int(rgb >> 16 & 0xFF), int(rgb >> 8 & 0xFF), int(rgb & 0xFF)});
+      }
+    }
+    return brightest;
+  };
+  // Fully black at first: every column of every row.
+  steps(2);
+  const std::vector<int> first = brightestByColumn();
+  for (int x = 0; x < kWidth; ++x) ASSERT_EQ(first[x], 0) << "column " << x << " shows through";
+  // One fade step later (alpha 0.85) the stage shows through at most at 15 %,
+  // and the left edge no brighter than the middle of the screen would allow.
+  steps(40);
+  const std::vector<int> faded = brightestByColumn();
+  for (int x = 0; x < 100; ++x) EXPECT_LE(faded[x], 0.15 * 255 + 2) << "column " << x;
   brindlekit::BkG::cameras->container = nullptr;
 }
 

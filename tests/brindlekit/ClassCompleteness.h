@@ -27,7 +27,7 @@
 namespace brindlekit::testing {
 
 struct MemberRow {
-  enum class Kind { Read, Write, Method, StaticRead, StaticWrite, StaticMethod };
+  enum class Kind { Read, Write, WriteOnly, Method, StaticRead, StaticWrite, StaticMethod };
   std::string name;
   Kind kind = Kind::Read;
   // Written and read back (Write, StaticWrite); for Read, the value expected
@@ -60,6 +60,11 @@ inline MemberRow setterRuns(std::string name, rt::Dynamic sample, std::function<
   made.effect = std::move(effect);
   made.effectExpected = std::move(expected);
   return made;
+}
+// A property without storage: the sample is taken without an error and
+// reading it gives null.
+inline MemberRow writeOnly(std::string name, rt::Dynamic sample) {
+  return row(std::move(name), MemberRow::Kind::WriteOnly, std::move(sample));
 }
 inline MemberRow method(std::string name) { return row(std::move(name), MemberRow::Kind::Method); }
 inline MemberRow staticReadable(std::string name) { return row(std::move(name), MemberRow::Kind::StaticRead); }
@@ -146,6 +151,10 @@ inline void checkInstanceMember(const rt::ClassInfo& info, const rt::Dynamic* in
     case MemberRow::Kind::Method: EXPECT_TRUE(seen.isFunction()) << row.name << " is not a method"; break;
     case MemberRow::Kind::Read:
       if (!row.sample.isNull()) expectSameValue(seen, row.sample);
+      break;
+    case MemberRow::Kind::WriteOnly:
+      ASSERT_NO_THROW(rt::Reflect::setProperty(*instance, row.name, row.sample));
+      EXPECT_TRUE(rt::Reflect::getProperty(*instance, row.name).isNull()) << row.name << " keeps what was written";
       break;
     default: checkWrite(*instance, row, false);
   }

@@ -2,18 +2,18 @@
 // Small damaging inputs kept as regression cases (tests/data/fault-cases):
 // each once crashed, hung or exhausted memory in one of the readers.
 #include <cstdint>
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "tests/runtime/TestFolders.h"
+
 namespace faulttest {
 
 inline std::string path(const std::string& name) {
-  const char* source = std::getenv("BEATWICK_SOURCE_DIR");
-  return std::string(source ? source : ".") + "/tests/data/fault-cases/" + name;
+  return (testsupport::sourceTree() / "tests/data/fault-cases" / name).string();
 }
 
 inline std::string text(const std::string& name) {

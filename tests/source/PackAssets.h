@@ -12,12 +12,12 @@
 #include "host/AssetLibrary.h"
 #include "host/AssetManifest.h"
 #include "host/Assets.h"
+#include "tests/runtime/TestFolders.h"
 
 namespace beatwick::test {
 
 inline std::string packFolder() {
-  const char* build = std::getenv("BEATWICK_BUILD_DIR");
-  return std::string(build ? build : ".") + "/bin";
+  return (testsupport::buildTree() / "bin").string();
 }
 
 // Registers each named library of the pack; returns the errors, empty when all loaded.

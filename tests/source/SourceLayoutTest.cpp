@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/runtime/TestFolders.h"
+
 namespace beatwick::test {
 namespace {
 
@@ -80,8 +82,7 @@ struct GameInclude {
 };
 
 fs::path sourceRoot() {
-  const char* repository = std::getenv("BEATWICK_SOURCE_DIR");
-  return fs::path(repository ? repository : ".") / "source";
+  return testsupport::sourceTree() / "source";
 }
 
 std::string folderOf(const std::string& relativeFile) { return fs::path(relativeFile).parent_path().generic_string(); }

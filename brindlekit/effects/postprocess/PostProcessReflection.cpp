@@ -1,5 +1,6 @@
 // The inert screen pass by name: built with any text (or null), every
-// operation callable with its arguments and answering nothing.
+// operation callable with its arguments and answering nothing, and the next
+// pass of a chain (`to`) writable and dropped: reading it gives null.
 #include "brindlekit/effects/postprocess/PostProcess.h"
 #include "runtime/ClassBuilder.h"
 
@@ -8,6 +9,8 @@ namespace brindlekit {
 namespace {
 
 rt::Dynamic nothing(PostProcess&, rt::Args) { return rt::Dynamic(); }
+rt::Dynamic nothingStored(rt::Object&) { return rt::Dynamic(); }
+void dropped(rt::Object&, const rt::Dynamic&) {}
 
 }  // namespace
 
@@ -21,7 +24,8 @@ void PostProcess::registerClass() {
       .method("update", &nothing)
       .method("render", &nothing)
       .method("setUniform", &nothing)
-      .method("set_to", &nothing);
+      .method("set_to", &nothing)
+      .accessor("to", &nothingStored, &dropped);
 }
 
 }  // namespace brindlekit

@@ -1,7 +1,8 @@
 // The engine's add-ons and system classes reachable by name with every
 // member their documents list: the transitions, the trail, the typewriter
 // text, the grid overlay, the scale modes, the version, the splash, the log
-// styles and the pointer. A class that lands later gets a row here.
+// styles, the pointer, the registry's services and the screen pass. A class
+// that lands later gets a row here.
 #include <gtest/gtest.h>
 
 #include "brindlekit/BkCamera.h"
@@ -14,6 +15,7 @@
 #include "brindlekit/addons/transition/BkTransitionSprite.h"
 #include "brindlekit/addons/transition/TransitionData.h"
 #include "brindlekit/addons/transition/TransitionFade.h"
+#include "brindlekit/effects/postprocess/PostProcess.h"
 #include "brindlekit/math/BkPoint.h"
 #include "brindlekit/math/BkRect.h"
 #include "brindlekit/system/BkVersion.h"
@@ -173,7 +175,11 @@ std::vector<ClassRow> systemRows() {
                     "setGlobalScreenPositionUnsafe", "toString", "updatePositions"})},
       {"brindlekit.BkG", nullptr,
        {staticWritable("VERSION", D(rt::make<BkVersion>(1, 0, 0))),
-        staticWritable("scaleMode", D(rt::make<RatioScaleMode>(true)))}},
+        staticWritable("scaleMode", D(rt::make<RatioScaleMode>(true))), staticMethod("resizeWindow"),
+        staticMethod("addPostProcess"), staticMethod("removePostProcess")}},
+      {"brindlekit.effects.postprocess.PostProcess", [] { return std::vector<D>{D("void main() {}")}; },
+       std::vector<MemberRow>{writeOnly("to", D(rt::make<PostProcess>()))} +
+           methods({"enable", "capture", "rebuild", "update", "render", "setUniform", "set_to"})},
   };
 }
 
@@ -189,7 +195,9 @@ TEST_F(ClassCompletenessTest, TransitionsByName) { checkClasses(transitionRows()
 
 TEST_F(ClassCompletenessTest, TrailTypewriterTextAndGridByName) { checkClasses(effectRows()); }
 
-TEST_F(ClassCompletenessTest, ScaleModesVersionSplashLogStylesAndPointerByName) { checkClasses(systemRows()); }
+TEST_F(ClassCompletenessTest, ScaleModesVersionSplashLogStylesPointerRegistryAndScreenPassByName) {
+  checkClasses(systemRows());
+}
 
 // The version's text form by name follows its numbers and the revision.
 TEST_F(ClassCompletenessTest, VersionTextByName) {

@@ -1,5 +1,6 @@
 // Screen passes are accepted and never used; openURL puts "http://" in front
-// of addresses without their scheme and reaches the desktop's opener.
+// of addresses without their scheme and reaches the desktop's opener;
+// resizeWindow resizes the application's window, and the game hears it.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -13,10 +14,13 @@
 #include "CoreTestSupport.h"
 #include "brindlekit/BkG.h"
 #include "brindlekit/effects/postprocess/PostProcess.h"
+#include "brindlekit/system/scaleModes/BaseScaleMode.h"
 #include "host/UrlOpener.h"
+#include "host/Window.h"
 #include "runtime/ClassRegistry.h"
 #include "runtime/Function.h"
 #include "runtime/Reflect.h"
+#include "tests/brindlekit/input/RunningGameFixture.h"
 
 namespace brindlekit::test {
 namespace {
@@ -80,6 +84,27 @@ TEST_F(BkGExternalTest, PostProcessPassesAreInert) {
   }
   const rt::Dynamic returned = callStatic("addPostProcess", {byName});
   EXPECT_EQ(returned, byName);
+}
+
+using BkGWindowTest = RunningGameTest<BkState>;
+
+TEST_F(BkGWindowTest, ResizeWindowByNameResizesTheWindowAndTheGameFollows) {
+  startGame(320, 240);
+  callStatic("resizeWindow", {rt::Dynamic(640), rt::Dynamic(480)});
+  frame();
+  EXPECT_EQ(app->window()->width(), 640);
+  EXPECT_EQ(app->window()->height(), 480);
+  EXPECT_EQ(stage->stageWidth(), 640);
+  EXPECT_EQ(BkG::scaleMode->deviceSize->x(), 640) << "the game measured the new window";
+  EXPECT_EQ(BkG::scaleMode->deviceSize->y(), 480);
+  EXPECT_EQ(BkG::width, 320) << "the game keeps its own size";
+  // No size at all changes nothing.
+  for (const auto& [width, height] : {std::pair{0, 480}, std::pair{640, -5}}) {
+    BkG::resizeWindow(width, height);
+    frame();
+    EXPECT_EQ(app->window()->width(), 640);
+    EXPECT_EQ(app->window()->height(), 480);
+  }
 }
 
 }  // namespace

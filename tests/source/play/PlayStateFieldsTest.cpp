@@ -1,6 +1,7 @@
 // The play state's fields and statics by name, as scripts read them: every
 // field in its place in the list, the values a new play starts with, the
-// lists a play builds, and the object statics written by name.
+// lists a play builds, and the object statics, object fields and list
+// fields written by name.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,11 +10,18 @@
 #include <string>
 #include <vector>
 
+#include "brindlekit/BkCamera.h"
+#include "brindlekit/system/BkSound.h"
+#include "brindlekit/text/BkText.h"
+#include "brindlekit/ui/BkBar.h"
 #include "runtime/DynamicArray.h"
 #include "runtime/Error.h"
 #include "runtime/Reflect.h"
 #include "runtime/Type.h"
+#include "source/stage/BackgroundDancer.h"
+#include "source/stage/BackgroundGirls.h"
 #include "source/stage/Character.h"
+#include "source/stage/HealthIcon.h"
 #include "source/stage/WiggleEffect.h"
 #include "source/stage/Zovrel.h"
 #include "tests/source/play/PlayTestSupport.h"
@@ -26,6 +34,20 @@ class PlayStateFieldsTest : public PlayTest {
   static rt::Dynamic of(PlayState& state) { return rt::Dynamic(rt::Ref<rt::Object>(&state)); }
   static rt::Dynamic playClass() { return rt::Dynamic(rt::Type::resolveClass("PlayState")); }
 };
+
+rt::Dynamic object(rt::Ref<rt::Object> made) { return rt::Dynamic(std::move(made)); }
+
+rt::Dynamic list(std::vector<rt::Dynamic> items) { return rt::Dynamic(rt::make<rt::DynamicArray>(std::move(items))); }
+
+// The write is refused with an error that names the field.
+void expectRefused(const rt::Dynamic& target, const std::string& name, const rt::Dynamic& wrong) {
+  try {
+    rt::Reflect::setProperty(target, name, wrong);
+    ADD_FAILURE() << name << " took " << wrong.toString();
+  } catch (const rt::Error& refused) {
+    EXPECT_NE(std::string(refused.what()).find("PlayState." + name), std::string::npos) << refused.what();
+  }
+}
 
 TEST_F(PlayStateFieldsTest, EveryInstanceFieldIsListedInDeclarationOrder) {
   const std::vector<std::string> declared = {
@@ -152,6 +174,126 @@ TEST_F(PlayStateFieldsTest, StaticsAreWrittenByNameAndRefuseObjectsOfAnotherKind
   playlist->push(rt::Dynamic("Plinket"));
   rt::Reflect::setField(statics, "storyPlaylist", rt::Dynamic(playlist));
   EXPECT_EQ(PlayState::storyPlaylist, (std::vector<std::string>{"Plinket"}));
+}
+
+// Every field that holds an object takes an object of its class by name, and
+// null; a number or an object of another class is refused with the field's
+// name and the field keeps what it held.
+TEST_F(PlayStateFieldsTest, ObjectFieldsAreWrittenByNameAndRefuseObjectsOfAnotherKind) {
+  using brindlekit::BkSprite;
+  const auto text = [] { return object(rt::make<brindlekit::BkText>(0, 0, 0, "probe")); };
+  const auto sprite = [] { return object(rt::make<BkSprite>()); };
+  const std::vector<std::pair<const char*, std::function<rt::Dynamic()>>> rows = {
+      {"vestoEngineWatermark", text},
+      {"vocals", [] { return object(rt::make<brindlekit::BkSound>()); }},
+      {"notes", [] { return object(rt::make<PlayState::NoteGroup>()); }},
+      {"strumLine", sprite},
+      {"camFollow", [] { return object(rt::make<brindlekit::BkObject>()); }},
+      {"healthBarBG", sprite},
+      {"healthBar", [] { return object(rt::make<brindlekit::BkBar>()); }},
+      {"iconP1", [] { return object(rt::make<HealthIcon>("zov", true)); }},
+      {"iconP2", [] { return object(rt::make<HealthIcon>("tolp", false)); }},
+      {"camHUD", [] { return object(rt::make<brindlekit::BkCamera>()); }},
+      {"camGame", [] { return object(rt::make<brindlekit::BkCamera>()); }},
+      {"halloweenBG", sprite},
+      {"sorvelCityLights", [] { return object(rt::make<PlayState::SpriteGroup>()); }},
+      {"sorvelTrain", sprite},
+      {"trainSound", [] { return object(rt::make<brindlekit::BkSound>()); }},
+      {"mobrey", sprite},
+      {"grpMobreyDancers", [] { return object(rt::make<brindlekit::BkTypedGroup<BackgroundDancer>>()); }},
+      {"fastCar", sprite},
+      {"songName", text},
+      {"upperBoppers", sprite},
+      {"bottomBoppers", sprite},
+      {"santa", sprite},
+      {"varno", sprite},
+      {"bgGirls", [] { return object(rt::make<BackgroundGirls>(0, 0)); }},
+      {"wiggleShit", [] { return object(rt::make<WiggleEffect>()); }},
+      {"scoreTxt", text},
+      {"replayTxt", text},
+      {"funneEffect", sprite},
+      {"botPlayState", text},
+      {"startTimer", [] { return object(rt::make<brindlekit::BkTimer>()); }},
+      {"currentTimingShown", text},
+  };
+  auto play = rt::make<PlayState>();
+  const rt::Dynamic target = of(*play);
+  const rt::Dynamic notAnyOfThem = object(makeChart("Bishel", 120, {}));
+  for (const auto& [name, make] : rows) {
+    SCOPED_TRACE(name);
+    const rt::Dynamic sample = make();
+    rt::Reflect::setProperty(target, name, sample);
+    EXPECT_EQ(rt::Reflect::getProperty(target, name).asInstance().get(), sample.asInstance().get());
+    for (const rt::Dynamic& wrong : {rt::Dynamic(42), rt::Dynamic("a name"), list({}), notAnyOfThem}) {
+      if (std::string(name) == "funneEffect" && wrong.isInstance()) continue;  // it holds any object
+      expectRefused(target, name, wrong);
+      EXPECT_EQ(rt::Reflect::getProperty(target, name).asInstance().get(), sample.asInstance().get())
+          << "a refused value changes nothing";
+    }
+    rt::Reflect::setProperty(target, name, rt::Dynamic());
+    EXPECT_TRUE(rt::Reflect::getProperty(target, name).isNull());
+  }
+  // The play holds what was written: its own members, not copies.
+  const rt::Dynamic follow = object(rt::make<brindlekit::BkObject>(10, 20));
+  rt::Reflect::setProperty(target, "camFollow", follow);
+  EXPECT_EQ(play->camFollow.get(), follow.asInstance().get());
+  EXPECT_THROW(rt::Reflect::setProperty(target, "iconP1", object(rt::make<BkSprite>())), rt::Error)
+      << "a sprite is no health icon";
+  EXPECT_THROW(rt::Reflect::setProperty(target, "strumLine", object(rt::make<brindlekit::BkObject>())), rt::Error)
+      << "an object is no sprite";
+}
+
+// The list fields take a whole array of their kind: every item is checked
+// first, so one item of another kind (or a null among objects) refuses the
+// array and the list keeps its items.
+TEST_F(PlayStateFieldsTest, ListFieldsAreWrittenWholeByNameAndCheckEveryItem) {
+  setting("botplay", rt::Dynamic(true));
+  start(makeChart("Wobbet", 100, {{{500, 0}, {700, 1}, {2000, 2}}}));
+  const rt::Dynamic target = of(*play);
+  const rt::Dynamic aNote(rt::Ref<rt::Object>(play->unspawnNotes.back()));
+  const rt::Dynamic aWiggle = object(rt::make<WiggleEffect>());
+  const rt::Dynamic aSprite = object(rt::make<brindlekit::BkSprite>());
+  struct Row {
+    const char* name;
+    rt::Dynamic accepted;
+    std::vector<rt::Dynamic> refused;
+  };
+  const std::vector<Row> rows = {
+      {"unspawnNotes", list({aNote}), {list({aNote, aSprite}), list({aNote, rt::Dynamic()}), rt::Dynamic(aNote)}},
+      {"luaWiggles", list({aWiggle, aWiggle}), {list({aWiggle, aSprite}), list({rt::Dynamic()}), aWiggle}},
+      {"saveNotes", list({rt::Dynamic(500.0), rt::Dynamic(700)}),
+       {list({rt::Dynamic(1.5), rt::Dynamic("2")}), rt::Dynamic(3.0)}},
+      {"hits", list({rt::Dynamic(-12.5)}), {list({rt::Dynamic(true)}), rt::Dynamic()}},
+      {"dialogue", list({rt::Dynamic("zov:hey"), rt::Dynamic("tolp:ho")}),
+       {list({rt::Dynamic("zov:hey"), rt::Dynamic(3)}), rt::Dynamic("zov:hey")}},
+      {"notesHitArray", list({rt::Dynamic(1000.0), rt::Dynamic(2000.5)}),
+       {list({rt::Dynamic("soon")}), list({rt::Dynamic(1e300)}), list({rt::Dynamic(std::nan(""))})}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    rt::Reflect::setProperty(target, row.name, row.accepted);
+    const auto written = rt::Reflect::getProperty(target, row.name).asArray()->items;
+    const auto& expected = row.accepted.asArray()->items;
+    ASSERT_EQ(written.size(), expected.size());
+    for (size_t i = 0; i < written.size(); ++i) {
+      if (expected[i].isNumber()) {
+        EXPECT_DOUBLE_EQ(written[i].toFloat(), expected[i].toFloat());
+      } else {
+        EXPECT_EQ(written[i], expected[i]);
+      }
+    }
+    for (const rt::Dynamic& wrong : row.refused) {
+      expectRefused(target, row.name, wrong);
+      EXPECT_EQ(rt::Reflect::getProperty(target, row.name).asArray()->items.size(), expected.size())
+          << "a refused array changes nothing";
+    }
+  }
+  // What the play then does with them: the one note left is the one spawned,
+  // and the dialogue lines are the play's own.
+  EXPECT_EQ(play->unspawnNotes.size(), 1u);
+  EXPECT_EQ(play->unspawnNotes.front().get(), aNote.asInstance().get());
+  EXPECT_EQ(play->dialogue, (std::vector<std::string>{"zov:hey", "tolp:ho"}));
+  EXPECT_EQ(play->saveNotes, (std::vector<double>{500.0, 700.0}));
 }
 
 }  // namespace

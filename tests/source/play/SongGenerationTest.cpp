@@ -11,6 +11,7 @@
 
 #include "runtime/TraceFunction.h"
 
+#include "tests/runtime/FaultCases.h"
 #include "tests/source/play/PlayTestSupport.h"
 
 namespace beatwick::test {
@@ -121,11 +122,7 @@ TEST_F(SongGenerationTest, HoldsAreCutAtTheEndOfTheSongWithOneMessage) {
 }
 
 TEST_F(SongGenerationTest, AHoldOfAHundredMillionMillisecondsBuildsAFewPieces) {
-  const char* source = std::getenv("BEATWICK_SOURCE_DIR");
-  ASSERT_NE(source, nullptr);
-  std::ifstream file(std::string(source) + "/tests/data/fault-cases/chart-huge-sustain.json");
-  ASSERT_TRUE(file);
-  const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const std::string text = faulttest::text("chart-huge-sustain.json");
   auto chart = Song::parseJSONshit(text);
   ASSERT_EQ(chart->notes.at(0).sectionNotes.at(0).sustainLength, 1e8);
   start(chart);

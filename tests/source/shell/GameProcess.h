@@ -20,13 +20,14 @@
 #include <utility>
 #include <vector>
 
+#include "tests/runtime/TestFolders.h"
+
 extern char** environ;
 
 namespace beatwick::test {
 
 inline std::filesystem::path builtExecutable() {
-  const char* dir = std::getenv("BEATWICK_BUILD_DIR");
-  return (dir ? std::filesystem::path(dir) : std::filesystem::current_path()) / "bin" / "beatwick";
+  return testsupport::buildTree() / "bin" / "beatwick";
 }
 
 struct GameLaunch {

@@ -19,15 +19,13 @@
 #include <vector>
 
 #include "PrivateDisplay.h"
+#include "tests/runtime/TestFolders.h"
 
 extern char** environ;
 
 namespace {
 
-std::filesystem::path buildDir() {
-  const char* dir = std::getenv("BEATWICK_BUILD_DIR");
-  return dir ? std::filesystem::path(dir) : std::filesystem::current_path();
-}
+std::filesystem::path buildDir() { return testsupport::buildTree(); }
 
 std::string readFile(const std::filesystem::path& path) {
   std::ifstream in(path);

@@ -118,6 +118,22 @@ TEST_F(ModLoaderTest, AMalformedReplacementIsReportedOnceAndThePacksFileIsRead) 
   }
 }
 
+// The message of a picture that does not decode names the mod's file, the
+// one to mend, and not the pack's file that stays in use.
+TEST_F(ModLoaderTest, ABrokenPicturesMessageNamesTheModsFile) {
+  mod(kPicture, "\x89PNG\r\n\x1a\n not a picture");
+  EXPECT_EQ(ModLoader::init("mods", {"introMod"}), 0);
+  const std::string modFile = (pack.path() / "mods/introMod" / kPicture).generic_string();
+  const std::string packFile = (pack.path() / kPicture).generic_string();
+  ASSERT_EQ(reportsAbout("Mod file"), 1);
+  for (const std::string& line : traces) {
+    if (line.find("Mod file") == std::string::npos) continue;
+    EXPECT_NE(line.find("Cannot decode image " + modFile), std::string::npos) << line;
+    EXPECT_EQ(line.find(packFile), std::string::npos) << line;
+  }
+  EXPECT_EQ(pictureWidth(), 8);
+}
+
 TEST_F(ModLoaderTest, AModNeverReachesOutsideItsFolder) {
   ScratchDir outside;
   outside.write("secret.png", pngOfWidth(30));
