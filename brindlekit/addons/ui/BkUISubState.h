@@ -53,7 +53,10 @@ class BkUISubState : public BkSubState, public IBkUIState {
   }
   // Moves the root container's focus; nothing while the screen has none.
   void forceFocus(bool give, IBkUIWidget* widget) override;
+  // As the UI state's: the provider, else the fallback, else the flag.
   std::string getText(const std::string& flag, const std::string& context = "ui", bool safe = true) const;
+  // Pins (0, 0) or scrolls the root container and every member of it.
+  void forceScrollFactor(double x, double y);
   void reloadUI();
   rt::Ref<BkUI> createUI(pugi::xml_node data = {}, IEventGetter* ptr = nullptr, BkUI* superIndex = nullptr,
                          IFireTongue* tongue = nullptr, const std::string& liveFilePath = "");
