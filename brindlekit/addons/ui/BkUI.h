@@ -43,6 +43,7 @@ class Anchor;
 class BkPoint;
 class BkState;
 class BkText;
+class BkUIButton;
 class BkUICheckBox;
 class BkUIText;
 class BorderDef;
@@ -381,6 +382,8 @@ class BkUI : public BkUIGroup, public IEventGetter {
   void warnMissingReference(const std::string& id);
   static void nameWidget(BkSprite& widget, const std::string& name);
   void postLoadPlace(pugi::xml_node data, BkSprite& widget);
+  // The label styles named by up_style ... down_toggle_style.
+  void loadLabelStyles(pugi::xml_node data, BkUIButton& button);
   void loadButtonGraphics(pugi::xml_node data, BkSprite& button, int32_t width, int32_t height, bool isToggle,
                           double resizeRatio, const std::string& loadCode);
   double checkedSize(double value, pugi::xml_node data, const char* attribute) const;

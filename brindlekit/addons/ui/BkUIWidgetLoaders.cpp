@@ -219,10 +219,35 @@ rt::Ref<BkSprite> BkUI::_loadButton(pugi::xml_node data, bool setParams, bool is
     }
   }
   if (spriteLabel && toggleSpriteLabel) button->toggle_label = toggleSpriteLabel;
+  if (auto* textButton = dynamic_cast<BkUIButton*>(button.get())) loadLabelStyles(data, *textButton);
   if (button->_assetsToCleanup) {
     for (const std::string& key : *button->_assetsToCleanup) addToCleanup(key);
   }
   return button;
+}
+
+void BkUI::loadLabelStyles(pugi::xml_node data, BkUIButton& button) {
+  // Each names a definition whose colour and border the label takes on
+  // entering that state; a name that is no definition is reported and the
+  // state keeps no style.
+  const std::pair<const char*, rt::Ref<ButtonLabelStyle> BkUIButton::*> kStates[] = {
+      {"up_style", &BkUIButton::up_style},
+      {"over_style", &BkUIButton::over_style},
+      {"down_style", &BkUIButton::down_style},
+      {"up_toggle_style", &BkUIButton::up_toggle_style},
+      {"over_toggle_style", &BkUIButton::over_toggle_style},
+      {"down_toggle_style", &BkUIButton::down_toggle_style}};
+  for (const auto& [attribute, field] : kStates) {
+    const std::string name = U::xml_str(data, attribute, true);
+    if (name.empty()) continue;
+    rt::Ref<ButtonLabelStyle> style = getLabelStyleFromDefinition(name);
+    if (!style) {
+      warn(_sourceName + ": <" + std::string(data.name()) + " " + attribute + "=\"" + name + "\">: no definition \"" +
+           name + "\" for the label style");
+      continue;
+    }
+    button.*field = style;
+  }
 }
 
 void BkUI::loadButtonGraphics(pugi::xml_node data, BkSprite& target, int32_t width, int32_t height, bool isToggle,

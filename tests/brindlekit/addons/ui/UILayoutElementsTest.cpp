@@ -1,10 +1,8 @@
 // Layout elements from small fixtures: the box, the tile rule, cut-outs of
 // an image, a button strip named "all", the input text and stepper options,
-// a tab menu's back panel from a definition, and element names the loader
-// does not know.
+// a tab menu's back panel from a definition, button label styles named by
+// definitions, and element names the loader does not know.
 #include <gtest/gtest.h>
-
-#include <map>
 
 #include "brindlekit/BkG.h"
 #include "brindlekit/addons/ui/BkUI9SliceSprite.h"
@@ -13,34 +11,21 @@
 #include "brindlekit/addons/ui/BkUISprite.h"
 #include "brindlekit/addons/ui/BkUITabMenu.h"
 #include "brindlekit/graphics/BkGraphic.h"
-#include "brindlekit/system/BkAssets.h"
 #include "display/BitmapData.h"
 #include "runtime/DynamicArray.h"
-#include "tests/brindlekit/addons/ui/UILayoutFixture.h"
+#include "tests/brindlekit/addons/ui/UIImageFixture.h"
 
 namespace brindlekit::test {
 namespace {
 
-class LayoutElements : public UILayoutTest {
+class LayoutElements : public UIImageLayoutTest {
  protected:
-  void SetUp() override {
-    UILayoutTest::SetUp();
-    BkAssets::bitmapLoader = [this](const std::string& id) -> rt::Ref<display::BitmapData> {
-      auto found = images.find(id);
-      return found == images.end() ? nullptr : found->second->clone();
-    };
-  }
-  void TearDown() override {
-    BkAssets::bitmapLoader = nullptr;
-    UILayoutTest::TearDown();
-  }
   // An image asset whose rows are coloured by their index (row y is 0xFF0000yy).
   void image(const std::string& id, int width, int height) {
     auto bitmap = rt::make<display::BitmapData>(width, height, true, 0u);
     for (int y = 0; y < height; ++y) bitmap->fillRect(display::Rectangle(0, y, width, 1), 0xFF000000u | y);
     images[id] = bitmap;
   }
-  std::map<std::string, rt::Ref<display::BitmapData>> images;
 };
 
 display::BitmapData& pixelsOf(const rt::Ref<BkSprite>& sprite) { return *sprite->graphic->bitmap; }
@@ -184,6 +169,25 @@ TEST_F(LayoutElements, AnUnknownElementIsNamedOnceWithItsFile) {
                           }));
   EXPECT_TRUE(ui->getAsset("real"));
   EXPECT_FALSE(ui->getAsset("ok"));
+}
+
+TEST_F(LayoutElements, ButtonLabelStylesComeFromDefinitions) {
+  auto ui = layout(R"(<data>
+    <definition id="hot" color="0xff0000" border="outline" border_color="0x00ff00"/>
+    <definition id="cool" color="0x0000ff"/>
+    <button id="b" label="Go" down_style="hot" over_style="Cool" up_style="missing"/>
+  </data>)");
+  auto* button = dynamic_cast<BkUIButton*>(ui->getAsset("b").get());
+  ASSERT_TRUE(button && button->down_style && button->over_style);
+  EXPECT_FALSE(button->up_style);
+  EXPECT_EQ(ui->warnings, std::vector<std::string>{
+                              "test.xml: <button up_style=\"missing\">: no definition \"missing\" for the label style"});
+  button->onOverHandler();
+  EXPECT_EQ(button->getLabel()->color & 0xFFFFFF, 0x0000FFu);
+  button->onDownHandler();
+  EXPECT_EQ(button->getLabel()->color & 0xFFFFFF, 0xFF0000u);
+  EXPECT_EQ(button->getLabel()->borderStyle, BkTextBorderStyle::OUTLINE);
+  EXPECT_EQ(button->getLabel()->borderColor & 0xFFFFFF, 0x00FF00u);
 }
 
 }  // namespace
