@@ -89,14 +89,26 @@ TEST_F(LayoutElements, AButtonStripNamedAllTakesItsFrameSizeFromTheImage) {
     <button id="plain" width="60" height="20"><graphic name="all" image="strip"/></button>
     <button id="given" width="60" height="20"><graphic name="all" image="strip" src_h="20"/></button>
     <button_toggle id="toggle" width="60" height="20"><graphic name="all" image="toggle_strip"/></button_toggle>
+    <button id="wider" width="90" height="24"><graphic name="all" image="strip"/></button>
+    <button id="sliced" width="90" height="24"><graphic name="all" image="strip" slice9="4,4,56,16"/></button>
   </data>)");
-  for (const char* id : {"plain", "given", "toggle"}) {
-    auto* button = dynamic_cast<BkUITypedButton*>(ui->getAsset(id).get());
-    ASSERT_TRUE(button) << id;
-    EXPECT_EQ(button->_src_w, 60) << id;
-    EXPECT_EQ(button->_src_h, 20) << id;
-    EXPECT_EQ(w(ui->getAsset(id)), 60) << id;
-    EXPECT_EQ(h(ui->getAsset(id)), 20) << id;
+  struct Case {
+    const char* id;
+    double width, height;
+    int32_t frames;
+  };
+  // Frames that are not nine-sliced keep their size (the asked size would
+  // leave the strip without a frame to show); sliced ones take the asked one.
+  const Case cases[] = {{"plain", 60, 20, 3}, {"given", 60, 20, 3}, {"toggle", 60, 20, 6}, {"wider", 60, 20, 3},
+                        {"sliced", 90, 24, 3}};
+  for (const Case& c : cases) {
+    auto* button = dynamic_cast<BkUITypedButton*>(ui->getAsset(c.id).get());
+    ASSERT_TRUE(button) << c.id;
+    EXPECT_EQ(button->_src_w, 60) << c.id;
+    EXPECT_EQ(button->_src_h, 20) << c.id;
+    EXPECT_EQ(button->get_width(), c.width) << c.id;
+    EXPECT_EQ(button->get_height(), c.height) << c.id;
+    EXPECT_EQ(button->numFrames, c.frames) << c.id;
   }
   EXPECT_EQ(loadError(R"(<data><button id="b"><graphic name="all" image="nothing"/></button></data>)"),
             "bad.xml: <button id=\"b\">: graphic \"all\": no picture \"nothing\" to take the frame size from");
