@@ -196,6 +196,8 @@ class U : public rt::Object {
   // The largest side of a picture U makes; a larger request is refused with
   // an error instead of taking the memory.
   static constexpr int32_t MAX_BITMAP_SIZE = 16384;
+  // And the largest area (64 MB of pixels).
+  static constexpr int64_t MAX_BITMAP_PIXELS = 16777216;
   // The given bitmap; else the bitmap cached under the id (or the graphic's
   // key); else the asset system's. Null for anything else.
   static rt::Ref<display::BitmapData> getBmp(const rt::Dynamic& asset);

@@ -1,7 +1,7 @@
 // U's helpers at their edges, called by name as a script or the console
 // calls them: lists that would stand for too many numbers, circles that only
-// touch, negative numbers padded, comparison operators outside the six, and
-// the rounding modes made by name.
+// touch, negative numbers padded, comparison operators outside the six,
+// scaled images too large in area, and the rounding modes made by name.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -16,12 +16,12 @@
 #include "runtime/Reflect.h"
 #include "runtime/Type.h"
 #include "tests/brindlekit/ThrownMessage.h"
-#include "tests/brindlekit/addons/ui/UILayoutFixture.h"
+#include "tests/brindlekit/addons/ui/UIImageFixture.h"
 
 namespace brindlekit::test {
 namespace {
 
-using HelperEdges = UILayoutTest;
+using HelperEdges = UIImageLayoutTest;
 using rt::Dynamic;
 
 Dynamic callU(const char* name, std::vector<Dynamic> args) {
@@ -59,6 +59,15 @@ TEST_F(HelperEdges, NumberListsAreSizedBeforeTheyAreMade) {
   }
   EXPECT_NE(testing::thrownBy([] { U::getLocList(0, 0, 1000, 1000); }).find("U.getLocList()"), std::string::npos);
   EXPECT_EQ(U::getLocList(0, 0, 9, 9).size(), 100u);
+}
+
+TEST_F(HelperEdges, ScaledImagesAreBoundedInArea) {
+  images["assets/gfx/dot.png"] = rt::make<display::BitmapData>(2, 2, true, 0xFFFFFFFFu);
+  // Both sides within range, the area not: 4097 x 4096 is past 16777216 pixels.
+  EXPECT_EQ(testing::thrownBy([] { callU("loadScaledImage", {Dynamic("dot"), 4097, 4096}); }),
+            "U: a scaled image of 4097 x 4096 pixels is larger than 16777216 pixels");
+  EXPECT_NE(testing::thrownBy([] { callU("loadMonoScaledImage", {Dynamic("dot"), 8000}); }), "(nothing thrown)");
+  EXPECT_EQ(callU("loadScaledImage", {Dynamic("dot"), 64, 32}).asString(), "assets/gfx/dot.png_64x32");
 }
 
 TEST_F(HelperEdges, CirclesMeetWhenTheyTouchOrOverlap) {
