@@ -71,8 +71,9 @@ class BkUI : public BkUIGroup, public IEventGetter {
   // Sizes a layout may give a widget; beyond them the element is refused
   // (a picture that large cannot be made).
   static constexpr double MAX_WIDGET_SIZE = 16384;
-  // What one layout may ask for, its nested layouts, tab pages and injected
-  // files included: elements, and pixels of the pictures its widgets make.
+  // What one layout may ask for, its nested layouts, tab pages, injected and
+  // included files counted: elements, and pixels of the pictures its widgets
+  // make.
   // Past either the load stops with a BkUILayoutError naming the file and
   // the element.
   static constexpr int64_t MAX_LAYOUT_ELEMENTS = 100000;

@@ -157,8 +157,8 @@ void BkUIButton::copyStyle(BkUITypedButton& other) {
   const int32_t size = format && format->size ? static_cast<int32_t>(*format->size) : 0;
   const uint32_t color = format && format->color ? *format->color : 0xFFFFFFu;
   const std::string alignment = BkTextAlign::fromOpenFL(format ? format->align : std::nullopt);
-  from->get_embedded();
-  to->setFormat(std::nullopt, size, color, alignment, from->borderStyle, from->borderColor, true);
+  // Reading the source's embedded flag switches embedded fonts on for it too.
+  to->setFormat(std::nullopt, size, color, alignment, from->borderStyle, from->borderColor, from->get_embedded());
 }
 
 rt::Ref<BkSprite> BkUIButton::clone() {

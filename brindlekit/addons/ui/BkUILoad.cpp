@@ -159,7 +159,7 @@ void BkUI::addElements(int64_t count, pugi::xml_node at) {
   if (_budget->elements > MAX_LAYOUT_ELEMENTS) {
     throw BkUILayoutError(_sourceName, describe(at),
                           "the layout has more than " + std::to_string(MAX_LAYOUT_ELEMENTS) +
-                              " elements (injected ones included)");
+                              " elements (injected and included ones counted)");
   }
 }
 
@@ -264,12 +264,15 @@ void BkUI::includeLayouts(pugi::xml_node data) {
       throw BkUILayoutError(_sourceName, describe(include), error.what());
     }
     if (!loaded) continue;
+    // What an include brings in is copied into the container: it counts.
     for (pugi::xml_node definition : elementsNamed(loaded.node, "definition")) {
+      addElements(countElements(definition), include);
       (*_definition_index)["include:" + U::xml_name(definition)] = U::unparentXML(definition, *_store);
     }
     if (loaded.node.child("point_size")) _loadPointSize(loaded.node);
     for (pugi::xml_node fallback : elementsNamed(loaded.node, "default")) {
       if (!_loadTest(fallback)) continue;
+      addElements(countElements(fallback), include);
       (*_definition_index)["default:" + U::xml_name(fallback)] = U::unparentXML(fallback, *_store);
     }
   }

@@ -70,7 +70,8 @@ TEST_F(LayoutLimits, NestedInjectionsStopAtTheCap) {
   rt::Ref<BkUI> kept;
   const std::string error = loadError(R"(<data><inject name="level0"/></data>)", &kept);
   EXPECT_NE(error.find("bad.xml: <inject name=\"level"), std::string::npos) << error;
-  EXPECT_NE(error.find("the layout has more than 100000 elements (injected ones included)"), std::string::npos)
+  EXPECT_NE(error.find("the layout has more than 100000 elements (injected and included ones counted)"),
+            std::string::npos)
       << error;
   EXPECT_EQ(memberCount(*kept), 1u);  // only the screen region: no widget was made
   EXPECT_LE(kept->loadSteps(), 32 * 100000);
@@ -85,11 +86,18 @@ TEST_F(LayoutLimits, TooManyElementsLeaveTheContainerAsItWas) {
     ADD_FAILURE() << "loaded";
   } catch (const BkUILayoutError& error) {
     EXPECT_EQ(std::string(error.what()),
-              "big.xml: <data>: the layout has more than 100000 elements (injected ones included)");
+              "big.xml: <data>: the layout has more than 100000 elements (injected and included ones counted)");
   }
   EXPECT_EQ(memberCount(*ui), before);
   // The document element counts: 99999 variables and it are exactly the cap.
   EXPECT_EQ(loadError(variables(BkUI::MAX_LAYOUT_ELEMENTS - 1)), "(loaded)");
+  // Definitions an include brings in count too.
+  std::string definitions = "<data>";
+  for (int64_t i = 0; i <= BkUI::MAX_LAYOUT_ELEMENTS; ++i) definitions += "<definition id=\"d\"/>";
+  serveLayouts({{"styles", definitions + "</data>"}});
+  EXPECT_EQ(loadError(R"(<data><include id="styles"/></data>)"),
+            "bad.xml: <include id=\"styles\">: the layout has more than 100000 elements (injected and included ones "
+            "counted)");
 }
 
 TEST_F(LayoutLimits, PicturesBeyondTheBudgetStopTheLoad) {
