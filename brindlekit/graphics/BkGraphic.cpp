@@ -233,6 +233,8 @@ const rt::Ref<display::BitmapData>& BkGraphic::set_bitmap(const rt::Ref<display:
     bitmap = value;
     width = value->width();
     height = value->height();
+    // A cached graphic is found again by its new bitmap.
+    if (key && BkG::bitmap && BkG::bitmap->get(key).get() == this) BkG::bitmap->noteBitmapOf(*this);
   }
   return value;
 }

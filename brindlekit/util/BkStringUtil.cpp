@@ -101,6 +101,9 @@ std::string BkStringUtil::formatStringMap(const rt::StringMap* map) {
 }
 
 std::string BkStringUtil::formatMoney(double amount, bool decimals, bool english) {
+  // Infinity has no groups to take off (the loop would never end) and NaN
+  // none to count: both are shown as the number itself.
+  if (!std::isfinite(amount)) return numberText(amount);
   const bool negative = amount < 0;
   const double a = std::abs(amount);
   double whole = std::floor(a);

@@ -114,6 +114,22 @@ IBkUIWidget* BkUI::set_focus(IBkUIWidget* widget) {
   return widget;
 }
 
+bool BkUI::holds(BkSprite& asset, const BkSprite& widget) {
+  if (&asset == &widget) return true;
+  auto* group = dynamic_cast<BkUIGroup*>(&asset);
+  if (!group || !group->memberSlots()) return false;
+  for (const auto& member : *group->memberSlots()) {
+    if (BkSprite* inner = spriteOf(member); inner && holds(*inner, widget)) return true;
+  }
+  return false;
+}
+
+void BkUI::releaseFocusWithin(BkSprite& asset) {
+  // The focus is not owned: a widget leaving the container must not leave
+  // the container pointing at it.
+  if (focus && holds(asset, focus->widgetSprite())) set_focus(nullptr);
+}
+
 void BkUI::onFocus(IBkUIWidget* widget) {
   if (!isDropDown(widget) || !memberSlots()) return;
   for (const auto& member : *memberSlots()) setWidgetSuppression(spriteOf(member), widget, true);

@@ -21,6 +21,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -32,12 +33,17 @@
 #include "brindlekit/addons/ui/interfaces/IHasParams.h"
 #include "runtime/AnonObject.h"
 
+namespace display {
+class BitmapData;
+}
+
 namespace brindlekit {
 
 class Anchor;
 class BkPoint;
 class BkState;
 class BkText;
+class BkUIButton;
 class BkUICheckBox;
 class BkUIText;
 class BorderDef;
@@ -65,6 +71,13 @@ class BkUI : public BkUIGroup, public IEventGetter {
   // Sizes a layout may give a widget; beyond them the element is refused
   // (a picture that large cannot be made).
   static constexpr double MAX_WIDGET_SIZE = 16384;
+  // What one layout may ask for, its nested layouts, tab pages, injected and
+  // included files counted: elements, and pixels of the pictures its widgets
+  // make.
+  // Past either the load stops with a BkUILayoutError naming the file and
+  // the element.
+  static constexpr int64_t MAX_LAYOUT_ELEMENTS = 100000;
+  static constexpr double MAX_LAYOUT_PIXELS = 16777216;
 
   // The owner receives the container's events; the outer container is where
   // lookups continue. Neither is owned. With data the layout loads at once.
@@ -109,6 +122,8 @@ class BkUI : public BkUIGroup, public IEventGetter {
   void onFocus(IBkUIWidget* widget);
   void onFocusLost(IBkUIWidget* widget);
   static void setWidgetSuppression(BkSprite* asset, IBkUIWidget* spared, bool suppress = true);
+  // Clears the focus when it is the asset or inside it (a group at any depth).
+  void releaseFocusWithin(BkSprite& asset);
   IFireTongue* get_tongue() const { return _ptr_tongue; }
   IFireTongue* set_tongue(IFireTongue* tongue);
 
@@ -116,6 +131,9 @@ class BkUI : public BkUIGroup, public IEventGetter {
   // Fills the container from a layout's document element; the name tells
   // errors which file the layout came from.
   void load(pugi::xml_node data, const std::string& sourceName = "");
+  // The work of the running load, or of the last one: one step for every
+  // node a pass of the loader looked at. Grows with the layout's size only.
+  int64_t loadSteps() const;
   void _loadSub(pugi::xml_node data, int32_t depth = 0);
   rt::Ref<BkSprite> _loadThing(const std::string& type, pugi::xml_node data);
   rt::Ref<BkSprite> loadThing(const std::string& type, pugi::xml_node data) { return _loadThing(type, data); }
@@ -245,7 +263,8 @@ class BkUI : public BkUIGroup, public IEventGetter {
   rt::Ref<BkSprite> _loadCheckBox(pugi::xml_node data);
   rt::Ref<BkSprite> _loadRadioGroup(pugi::xml_node data);
   rt::Ref<BkSprite> _loadInputText(pugi::xml_node data);
-  rt::Ref<BkSprite> _loadNumericStepper(pugi::xml_node data);
+  // With setParams false the stepper's params stay unset.
+  rt::Ref<BkSprite> _loadNumericStepper(pugi::xml_node data, bool setParams = true);
   rt::Ref<BkSprite> _loadTabMenu(pugi::xml_node data);
   rt::Ref<BkSprite> _loadSprite(pugi::xml_node data);
   // The element's image, scaled by the first of its rule children that fits
@@ -260,7 +279,16 @@ class BkUI : public BkUIGroup, public IEventGetter {
                                                                 std::optional<std::vector<int32_t>> slice9,
                                                                 const std::string& scaledKey,
                                                                 const char* attribute = "src");
-  rt::Ref<BkSprite> _load9SliceSprite(pugi::xml_node data);
+  // With the load code "tab_menu" a panel without a picture is flat chrome.
+  rt::Ref<BkSprite> _load9SliceSprite(pugi::xml_node data, const std::string& loadCode = "");
+  // A frame `thickness` pixels wide around a see-through inside; boxes of
+  // one size, colour and thickness share their picture.
+  rt::Ref<BkSprite> _loadBox(pugi::xml_node data);
+  // The tile mode of the element's "tile" (BkUI9SliceSprite::TILE_*).
+  int32_t _loadTileRule(pugi::xml_node data);
+  // The "x,y,width,height" part of an image as a new picture; null without
+  // the image or without exactly four numbers.
+  rt::Ref<display::BitmapData> _loadBitmapRect(const std::string& source, const std::string& rect);
   rt::Ref<BkSprite> _loadText(pugi::xml_node data);
   rt::Ref<BkSprite> _loadRegion(pugi::xml_node data);
   rt::Ref<BkSprite> _loadDropDownMenu(pugi::xml_node data);
@@ -322,6 +350,25 @@ class BkUI : public BkUIGroup, public IEventGetter {
   pugi::xml_node _constructData;
   bool _forwardingPostLoad = false;
 
+  static bool holds(BkSprite& asset, const BkSprite& widget);
+  struct LoadBudget {
+    int64_t steps = 0;
+    int64_t elements = 0;
+    double pixels = 0;
+  };
+  // Set while a load runs; shared with the child containers it loads.
+  std::shared_ptr<LoadBudget> _budget;
+  int64_t _lastLoadSteps = 0;
+  std::set<std::string> _unknownElements;
+  // The element children of a node (those of one name, or all with null),
+  // each child looked at counted as a step.
+  std::vector<pugi::xml_node> elementsNamed(pugi::xml_node data, const char* name);
+  void step(int64_t count = 1);
+  void addElements(int64_t count, pugi::xml_node at);
+  // Books a picture of width x height x frames against the layout's pixel
+  // budget; throws past it.
+  void chargePixels(double width, double height, double frames = 1);
+  void warn(const std::string& text);
   void loadStructure(pugi::xml_node data);
   void makeScreenRegion(pugi::xml_node data);
   void injectLayouts(pugi::xml_node data);
@@ -336,6 +383,8 @@ class BkUI : public BkUIGroup, public IEventGetter {
   void warnMissingReference(const std::string& id);
   static void nameWidget(BkSprite& widget, const std::string& name);
   void postLoadPlace(pugi::xml_node data, BkSprite& widget);
+  // The label styles named by up_style ... down_toggle_style.
+  void loadLabelStyles(pugi::xml_node data, BkUIButton& button);
   void loadButtonGraphics(pugi::xml_node data, BkSprite& button, int32_t width, int32_t height, bool isToggle,
                           double resizeRatio, const std::string& loadCode);
   double checkedSize(double value, pugi::xml_node data, const char* attribute) const;

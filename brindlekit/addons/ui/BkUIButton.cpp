@@ -4,6 +4,11 @@
 #include <cmath>
 
 #include "brindlekit/BkG.h"
+#include "brindlekit/addons/ui/FontDef.h"
+#include "brindlekit/system/BkAssets.h"
+#include "brindlekit/text/BkTextAlign.h"
+#include "display/text/TextField.h"
+#include "display/text/TextFormat.h"
 #include "brindlekit/graphics/BkGraphic.h"
 #include "brindlekit/math/BkPoint.h"
 #include "brindlekit/system/frontEnds/BitmapFrontEnd.h"
@@ -97,6 +102,63 @@ void BkUIButton::removeIcon() {
 void BkUIButton::changeIcon(BkSprite& icon) {
   removeIcon();
   addIcon(icon, 0, 0, true);
+}
+
+void BkUIButton::onUpHandler() {
+  BkUITypedButton::onUpHandler();
+  applyStateStyle(up_style, up_toggle_style);
+}
+
+void BkUIButton::onDownHandler() {
+  BkUITypedButton::onDownHandler();
+  applyStateStyle(down_style, down_toggle_style);
+}
+
+void BkUIButton::onOverHandler() {
+  BkUITypedButton::onOverHandler();
+  applyStateStyle(over_style, over_toggle_style);
+}
+
+void BkUIButton::onOutHandler() {
+  BkUITypedButton::onOutHandler();
+  applyStateStyle(up_style, up_toggle_style);
+}
+
+void BkUIButton::applyStateStyle(const rt::Ref<ButtonLabelStyle>& untoggled,
+                                 const rt::Ref<ButtonLabelStyle>& whenToggled) {
+  // Read after the typed button's handler: a release shows the new state's.
+  const rt::Ref<ButtonLabelStyle>& style = toggled ? whenToggled : untoggled;
+  auto* text = dynamic_cast<BkText*>(label.get());
+  if (!style || !text) return;
+  text->set_color(style->color.value_or(0));
+  if (style->border) style->border->apply(*text);
+}
+
+void BkUIButton::copyStyle(BkUITypedButton& other) {
+  BkUITypedButton::copyStyle(other);
+  auto* source = dynamic_cast<BkUIButton*>(&other);
+  if (!source) return;
+  up_style = source->up_style;
+  over_style = source->over_style;
+  down_style = source->down_style;
+  up_toggle_style = source->up_toggle_style;
+  over_toggle_style = source->over_toggle_style;
+  down_toggle_style = source->down_toggle_style;
+  auto* from = dynamic_cast<BkText*>(source->label.get());
+  auto* to = dynamic_cast<BkText*>(label.get());
+  if (!from || !to) return;
+  // A font of its own travels as a font definition; the engine's default
+  // font as the format it is shown with.
+  if (from->get_font().find(BkAssets::FONT_DEFAULT) == std::string::npos) {
+    FontDef::copyFromBkText(*from)->apply(nullptr, to);
+    return;
+  }
+  rt::Ref<display::TextFormat> format = from->textField ? from->textField->defaultTextFormat() : nullptr;
+  const int32_t size = format && format->size ? static_cast<int32_t>(*format->size) : 0;
+  const uint32_t color = format && format->color ? *format->color : 0xFFFFFFu;
+  const std::string alignment = BkTextAlign::fromOpenFL(format ? format->align : std::nullopt);
+  // Reading the source's embedded flag switches embedded fonts on for it too.
+  to->setFormat(std::nullopt, size, color, alignment, from->borderStyle, from->borderColor, from->get_embedded());
 }
 
 rt::Ref<BkSprite> BkUIButton::clone() {

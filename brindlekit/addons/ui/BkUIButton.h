@@ -8,6 +8,7 @@
 
 #include "brindlekit/addons/ui/BkUIText.h"
 #include "brindlekit/addons/ui/BkUITypedButton.h"
+#include "brindlekit/addons/ui/ButtonLabelStyle.h"
 #include "brindlekit/addons/ui/interfaces/ILabeled.h"
 
 namespace brindlekit {
@@ -22,6 +23,14 @@ class BkUIButton : public BkUITypedButton, public ILabeled {
   rt::Ref<BkSprite> clone() override;
   void resetHelpers() override;
   void loadDefaultGraphic() override {}
+  // The typed button's handlers, then the label style of the state entered.
+  void onUpHandler() override;
+  void onDownHandler() override;
+  void onOverHandler() override;
+  void onOutHandler() override;
+  // The typed button's part, then (from another text button) the six label
+  // styles, shared, and the look of its label.
+  void copyStyle(BkUITypedButton& other) override;
 
   rt::Ref<BkUIText> getLabel() override;
   rt::Ref<BkUIText> setLabel(const rt::Ref<BkUIText>& text) override;
@@ -34,12 +43,22 @@ class BkUIButton : public BkUITypedButton, public ILabeled {
   void changeIcon(BkSprite& icon);
 
   rt::Ref<display::BitmapData> _noIconGraphicsBkup;
+  // The label's colour and border on entering each state (null: left as it
+  // is); the toggle ones while `toggled`.
+  rt::Ref<ButtonLabelStyle> up_style;
+  rt::Ref<ButtonLabelStyle> over_style;
+  rt::Ref<ButtonLabelStyle> down_style;
+  rt::Ref<ButtonLabelStyle> up_toggle_style;
+  rt::Ref<ButtonLabelStyle> over_toggle_style;
+  rt::Ref<ButtonLabelStyle> down_toggle_style;
 
  private:
   std::optional<std::string> initialLabel_;
   bool loadDefaultGraphics_;
   bool loadBlank_;
   uint32_t initialColor_;
+
+  void applyStateStyle(const rt::Ref<ButtonLabelStyle>& untoggled, const rt::Ref<ButtonLabelStyle>& whenToggled);
 };
 
 }  // namespace brindlekit

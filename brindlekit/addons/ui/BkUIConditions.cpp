@@ -1,6 +1,9 @@
 // Definitions and their merging, conditions, variables, modes and the
 // failure checks of a container.
 #include <cmath>
+#include <optional>
+#include <string_view>
+#include <unordered_map>
 
 #include "brindlekit/BkG.h"
 #include "brindlekit/addons/ui/BkUI.h"
@@ -12,14 +15,26 @@ namespace brindlekit {
 
 namespace {
 
-int countChildren(const pugi::xml_node& data, const char* name) {
-  int count = 0;
-  for (pugi::xml_node child : data.children(name)) {
-    (void)child;
-    ++count;
+// The element children of a node by name: how many, and the first. One
+// pass, so a merge stays linear in the number of children.
+struct ChildrenByName {
+  struct Entry {
+    int count = 0;
+    pugi::xml_node first;
+  };
+  explicit ChildrenByName(const pugi::xml_node& data) {
+    for (pugi::xml_node child : data.children()) {
+      if (child.type() != pugi::node_element) continue;
+      Entry& entry = entries[child.name()];
+      if (entry.count++ == 0) entry.first = child;
+    }
   }
-  return count;
-}
+  Entry at(const char* name) const {
+    auto found = entries.find(name);
+    return found == entries.end() ? Entry() : found->second;
+  }
+  std::unordered_map<std::string_view, Entry> entries;
+};
 
 bool hasElementChildren(const pugi::xml_node& data) {
   for (pugi::xml_node child : data.children()) {
@@ -28,10 +43,16 @@ bool hasElementChildren(const pugi::xml_node& data) {
   return false;
 }
 
+// The attributes of `from` written over those of `to` (added when absent).
+// The target's attributes are looked up in a table, not one by one: an
+// element may carry any number of them.
 void copyAttributes(const pugi::xml_node& from, pugi::xml_node to) {
+  std::unordered_map<std::string_view, pugi::xml_attribute> existing;
+  for (pugi::xml_attribute attribute : to.attributes()) existing.emplace(attribute.name(), attribute);
   for (pugi::xml_attribute attribute : from.attributes()) {
-    pugi::xml_attribute target = to.attribute(attribute.name());
-    if (!target) target = to.append_attribute(attribute.name());
+    auto found = existing.find(attribute.name());
+    pugi::xml_attribute target = found != existing.end() ? found->second : to.append_attribute(attribute.name());
+    if (found == existing.end()) existing.emplace(target.name(), target);
     target.set_value(attribute.value());
   }
 }
@@ -60,11 +81,19 @@ pugi::xml_node BkUI::consolidateData(pugi::xml_node data, pugi::xml_node definit
   pugi::xml_attribute name = result.attribute("name");
   if (!name) name = result.append_attribute("name");
   name.set_value(data.attribute("name") || data.attribute("id") ? U::xml_name(data).c_str() : "");
+  // A child that is the only one of its name on both sides is merged into
+  // the template's; counted before any child is added (an added child is
+  // the element's only one of that name, so it cannot change a count that
+  // matters).
+  const std::optional<ChildrenByName> own = combine ? std::optional<ChildrenByName>(data) : std::nullopt;
+  const std::optional<ChildrenByName> template_ = combine ? std::optional<ChildrenByName>(result) : std::nullopt;
   for (pugi::xml_node child : data.children()) {
     if (child.type() != pugi::node_element) continue;
-    if (combine && countChildren(data, child.name()) == 1 && countChildren(result, child.name()) == 1) {
-      copyAttributes(child, result.child(child.name()));
-      continue;
+    if (combine && own->at(child.name()).count == 1) {
+      if (ChildrenByName::Entry match = template_->at(child.name()); match.count == 1) {
+        copyAttributes(child, match.first);
+        continue;
+      }
     }
     result.prepend_copy(child);
   }

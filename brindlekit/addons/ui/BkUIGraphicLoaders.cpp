@@ -1,8 +1,10 @@
-// The loaders of the drop-down menu, the bar, the line and the tile test.
+// The loaders of the drop-down menu, the bar, the line, the box and the tile
+// test, and the tile rule and picture cut-out they share with the others.
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
+#include "brindlekit/BkG.h"
 #include "brindlekit/addons/ui/BkUI.h"
 #include "brindlekit/addons/ui/BkUI9SliceSprite.h"
 #include "brindlekit/addons/ui/BkUIBar.h"
@@ -10,12 +12,18 @@
 #include "brindlekit/addons/ui/BkUIDropDownHeader.h"
 #include "brindlekit/addons/ui/BkUIDropDownMenu.h"
 #include "brindlekit/addons/ui/BkUILine.h"
+#include "brindlekit/addons/ui/BkUISprite.h"
 #include "brindlekit/addons/ui/BkUISpriteButton.h"
 #include "brindlekit/addons/ui/BkUIText.h"
 #include "brindlekit/addons/ui/BkUITileTest.h"
 #include "brindlekit/addons/ui/StrNameLabel.h"
 #include "brindlekit/addons/ui/U.h"
+#include "brindlekit/graphics/BkGraphic.h"
+#include "brindlekit/system/frontEnds/BitmapFrontEnd.h"
 #include "brindlekit/util/BkColor.h"
+#include "display/BitmapData.h"
+#include "runtime/Error.h"
+#include "runtime/Std.h"
 
 namespace brindlekit {
 
@@ -108,12 +116,67 @@ rt::Ref<BkSprite> BkUI::_loadLine(pugi::xml_node data) {
   const uint32_t color = lineColor(data, "color", "0xff000000");
   const double length = horizontal ? width : height;
   const double drawn = thickness != -1 ? thickness : horizontal ? height : width;
+  chargePixels(length, drawn);
   return rt::make<BkUILine>(0, 0, horizontal ? LineAxis::HORIZONTAL : LineAxis::VERTICAL, length, drawn, color);
+}
+
+rt::Ref<BkSprite> BkUI::_loadBox(pugi::xml_node data) {
+  const int32_t thickness = toInt(_loadWidth(data, 1, "thickness"));
+  const SizeLimits limits = calcMaxMinSize(data).value_or(SizeLimits{-kInfinity, kInfinity, -kInfinity, kInfinity});
+  const int32_t width = toInt(clampTo(toInt(checkedSize(_loadWidth(data), data, "width")), limits.min_width,
+                                      limits.max_width));
+  const int32_t height = toInt(clampTo(toInt(checkedSize(_loadHeight(data), data, "height")), limits.min_height,
+                                       limits.max_height));
+  const uint32_t color = lineColor(data, "color", "0xff000000");
+  chargePixels(width, height);
+  auto box = rt::make<BkUISprite>(0, 0);
+  // Boxes of one size, colour and thickness share one picture.
+  const std::string key = std::to_string(width) + "x" + std::to_string(height) + ":" +
+                          std::to_string(static_cast<int32_t>(color)) + ":" + std::to_string(thickness);
+  if (BkG::bitmap && BkG::bitmap->get(key)) {
+    box->loadGraphic(BkGraphicAsset(key));
+    return box;
+  }
+  box->makeGraphic(width, height, color, false, key);
+  if (box->graphic && box->graphic->bitmap) {
+    box->graphic->bitmap->fillRect(
+        display::Rectangle(thickness, thickness, width - 2.0 * thickness, height - 2.0 * thickness), 0);
+  }
+  return box;
+}
+
+int32_t BkUI::_loadTileRule(pugi::xml_node data) {
+  const std::string tile = U::xml_str(data, "tile", true);
+  if (tile == "h" || tile == "horizontal") return BkUI9SliceSprite::TILE_H;
+  if (tile == "v" || tile == "vertical") return BkUI9SliceSprite::TILE_V;
+  if (tile == "all" || tile == "both" || tile == "hv" || tile == "true" || tile == "vh") return BkUI9SliceSprite::TILE_BOTH;
+  return BkUI9SliceSprite::TILE_NONE;
+}
+
+rt::Ref<display::BitmapData> BkUI::_loadBitmapRect(const std::string& source, const std::string& rect) {
+  rt::Ref<display::BitmapData> bitmap = U::getBmp(rt::Dynamic(U::gfx(source)));
+  const std::vector<std::string> pieces = U::split(rect, ',');
+  if (!bitmap || pieces.size() != 4) return nullptr;
+  int32_t values[4];
+  for (size_t i = 0; i < 4; ++i) values[i] = rt::Std::parseInt(pieces[i]).value_or(0);
+  const int32_t width = values[2];
+  const int32_t height = values[3];
+  if (width < 1 || height < 1 || width > U::MAX_BITMAP_SIZE || height > U::MAX_BITMAP_SIZE) {
+    throw rt::Error("BkUI._loadBitmapRect(): a " + std::to_string(width) + " x " + std::to_string(height) +
+                    " picture cannot be made");
+  }
+  auto copy = rt::make<display::BitmapData>(width, height, true, 0x00FFFFFFu);
+  copy->copyPixels(*bitmap, display::Rectangle(values[0], values[1], width, height), display::Point(0, 0));
+  return copy;
 }
 
 rt::Ref<BkSprite> BkUI::_loadTileTest(pugi::xml_node data) {
   const int32_t tilesWide = U::xml_i(data, "tiles_w", 2);
   const int32_t tilesTall = U::xml_i(data, "tiles_h", 2);
+  if (tilesWide < 1 || tilesTall < 1) {
+    throw rt::Error("tiles_w " + std::to_string(tilesWide) + " and tiles_h " + std::to_string(tilesTall) +
+                    " must both be at least 1");
+  }
   double width = checkedSize(_loadWidth(data), data, "width");
   double height = checkedSize(_loadHeight(data), data, "height");
   std::optional<SizeLimits> limits = calcMaxMinSize(data);
@@ -125,6 +188,7 @@ rt::Ref<BkSprite> BkUI::_loadTileTest(pugi::xml_node data) {
   if (limits && tileW * tilesWide > limits->max_width) tileW = toInt(limits->max_width / tilesWide);
   if (limits && tileH * tilesTall > limits->max_height) tileH = toInt(limits->max_height / tilesTall);
   tile = std::min(tileW, tileH);
+  chargePixels(std::max(tile, 2) * static_cast<double>(tilesWide), std::max(tile, 2) * static_cast<double>(tilesTall));
   auto colorOf = [&](const char* att, const char* fallback) {
     std::optional<BkColor> c = BkColor::fromString(U::xml_str(data, att, true, fallback));
     return c ? static_cast<uint32_t>(static_cast<int32_t>(*c)) : 0u;
@@ -140,6 +204,8 @@ rt::Ref<BkSprite> BkUI::_loadBar(pugi::xml_node data) {
   auto style = rt::make<BkUIBarStyle>();
   const int32_t width = toInt(checkedSize(_loadWidth(data, -1), data, "width"));
   const int32_t height = toInt(checkedSize(_loadHeight(data, -1), data, "height"));
+  // Filled and empty pictures.
+  chargePixels(width != -1 ? width : 100, height != -1 ? height : 10, 2);
   const BkBarFillDirection direction = fillDirectionOf(U::xml_str(data, "fill_direction", true, "left_to_right"));
   rt::Ref<BkSprite> followed;
   const std::string parentRef = U::xml_str(data, "parent_ref", true);

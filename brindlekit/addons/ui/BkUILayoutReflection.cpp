@@ -8,6 +8,7 @@
 #include "brindlekit/addons/ui/UIReflectionSupport.h"
 #include "brindlekit/addons/ui/UXmlArgument.h"
 #include "brindlekit/addons/ui/interfaces/IBkUIWidget.h"
+#include "display/BitmapData.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/ClassRegistry.h"
@@ -33,9 +34,9 @@ using Builder = rt::ClassBuilder<BkUI, BkUIGroup>;
 void addLoaders(Builder& b) {
   static const std::pair<const char*, Loader> kLoaders[] = {
       {"_loadCheckBox", &BkUI::_loadCheckBox},   {"_loadRadioGroup", &BkUI::_loadRadioGroup},
-      {"_loadInputText", &BkUI::_loadInputText}, {"_loadNumericStepper", &BkUI::_loadNumericStepper},
+      {"_loadInputText", &BkUI::_loadInputText}, {"_loadBox", &BkUI::_loadBox},
       {"_loadTabMenu", &BkUI::_loadTabMenu},     {"_loadSprite", &BkUI::_loadSprite},
-      {"_load9SliceSprite", &BkUI::_load9SliceSprite}, {"_loadText", &BkUI::_loadText},
+      {"_loadText", &BkUI::_loadText},
       {"_loadRegion", &BkUI::_loadRegion},       {"_loadDropDownMenu", &BkUI::_loadDropDownMenu},
       {"_loadBar", &BkUI::_loadBar},             {"_loadLine", &BkUI::_loadLine},
       {"_loadTileTest", &BkUI::_loadTileTest}};
@@ -45,6 +46,23 @@ void addLoaders(Builder& b) {
       return Dynamic((ui.*loader)(data.node()));
     });
   }
+  b.method("_loadNumericStepper",
+           [](BkUI& ui, Args a) {
+             UXmlArgument data(arg(a, 0));
+             return Dynamic(ui._loadNumericStepper(data.node(), argOr<bool>(a, 1, true)));
+           })
+      .method("_load9SliceSprite",
+              [](BkUI& ui, Args a) {
+                UXmlArgument data(arg(a, 0));
+                return Dynamic(ui._load9SliceSprite(data.node(), textArg(a, 1)));
+              })
+      .method("_loadTileRule",
+              [](BkUI& ui, Args a) {
+                UXmlArgument data(arg(a, 0));
+                return Dynamic(ui._loadTileRule(data.node()));
+              })
+      .method("_loadBitmapRect",
+              [](BkUI& ui, Args a) { return Dynamic(ui._loadBitmapRect(textArg(a, 0), textArg(a, 1))); });
   b.method("_loadButton",
            [](BkUI& ui, Args a) {
              UXmlArgument data(arg(a, 0));

@@ -1,6 +1,8 @@
 // The container's layout pipeline: the structural passes, the widget pass
 // and the post-load pass.
 #include <algorithm>
+#include <cmath>
+#include <map>
 #include <set>
 #include <unordered_map>
 
@@ -29,10 +31,52 @@ constexpr int32_t kMaxNesting = 64;
 
 bool isNamed(const pugi::xml_node& node, const char* name) { return std::string_view(node.name()) == name; }
 
-std::vector<pugi::xml_node> childrenNamed(const pugi::xml_node& data, const char* name) {
-  std::vector<pugi::xml_node> found;
-  for (pugi::xml_node child : data.children(name)) found.push_back(child);
-  return found;
+// The element nodes of a subtree, the root included; walked without
+// recursion (a file may nest as deep as it likes).
+int64_t countElements(pugi::xml_node root) {
+  int64_t count = 0;
+  pugi::xml_node node = root;
+  while (node) {
+    if (node.type() == pugi::node_element) ++count;
+    if (pugi::xml_node child = node.first_child()) {
+      node = child;
+      continue;
+    }
+    while (node && node != root && !node.next_sibling()) node = node.parent();
+    if (!node || node == root) break;
+    node = node.next_sibling();
+  }
+  return count;
+}
+
+// A group works out its bounds after every member added, going over all its
+// members each time; while a layout adds its widgets the container and its
+// groups do it once, at the end.
+class BoundsHold {
+ public:
+  BoundsHold() = default;
+  BoundsHold(const BoundsHold&) = delete;
+  BoundsHold& operator=(const BoundsHold&) = delete;
+  ~BoundsHold() {
+    for (const auto& [group, wasAuto] : held_) {
+      group->autoBounds = wasAuto;
+      if (wasAuto) group->calcBounds();
+    }
+  }
+  void add(BkUIGroup& group) {
+    held_.emplace_back(rt::Ref<BkUIGroup>(rt::refOf(&group)), group.autoBounds);
+    group.autoBounds = false;
+  }
+
+ private:
+  std::vector<std::pair<rt::Ref<BkUIGroup>, bool>> held_;
+};
+
+// Names that legitimately reach the widget pass without making anything
+// (the structural passes or the post-load pass read them).
+bool readElsewhere(const std::string& type) {
+  static const std::set<std::string> kNames = {"definition", "variable", "point_size", "screen_override", "cursor"};
+  return kNames.count(type) != 0;
 }
 
 // "<button id="ok">" as errors name an element.
@@ -51,6 +95,7 @@ std::string describe(const pugi::xml_node& data) {
 
 void BkUI::load(pugi::xml_node data, const std::string& sourceName) {
   if (!sourceName.empty()) _sourceName = sourceName;
+  _unknownElements.clear();
   _group_index = std::make_unique<std::map<std::string, rt::Ref<BkUIGroup>>>();
   _asset_index = std::make_unique<std::map<std::string, rt::Ref<BkSprite>>>();
   _tag_index = std::make_unique<std::map<std::string, std::vector<std::string>>>();
@@ -61,20 +106,73 @@ void BkUI::load(pugi::xml_node data, const std::string& sourceName) {
     _onFinishLoad();
     return;
   }
+  // A child container (a nested layout, a tab page) loads within its outer
+  // container's load and counts against the same limits.
+  const bool outermost = !(_superIndexUI && _superIndexUI->_budget);
+  _budget = outermost ? std::make_shared<LoadBudget>() : _superIndexUI->_budget;
+  struct EndOfLoad {
+    BkUI& ui;
+    ~EndOfLoad() {
+      ui._lastLoadSteps = ui._budget->steps;
+      ui._budget = nullptr;
+    }
+  } endOfLoad{*this};
   // The load changes the document (injections, definitions taken out), so it
   // works on a copy the container owns.
   auto document = std::make_shared<pugi::xml_document>();
   data = document->append_copy(data);
   _documents.push_back(document);
+  // The outermost load counts the whole document once, nested layouts
+  // included; injections add what they bring in.
+  if (outermost) addElements(countElements(data), data);
   if (!_superIndexUI) makeScreenRegion(data);
   _data = data;
   loadStructure(data);
-  std::vector<pugi::xml_node> elements;
-  for (pugi::xml_node child : data.children()) {
-    if (child.type() == pugi::node_element) elements.push_back(child);
+  {
+    BoundsHold hold;
+    hold.add(*this);
+    for (const auto& [name, group] : *_group_index) hold.add(*group);
+    for (const pugi::xml_node& element : elementsNamed(data, nullptr)) _loadSub(element);
   }
-  for (const pugi::xml_node& element : elements) _loadSub(element);
   _postLoad(data);
+}
+
+int64_t BkUI::loadSteps() const { return _budget ? _budget->steps : _lastLoadSteps; }
+
+std::vector<pugi::xml_node> BkUI::elementsNamed(pugi::xml_node data, const char* name) {
+  std::vector<pugi::xml_node> found;
+  for (pugi::xml_node child : data.children()) {
+    step();
+    if (child.type() == pugi::node_element && (!name || isNamed(child, name))) found.push_back(child);
+  }
+  return found;
+}
+
+void BkUI::step(int64_t count) {
+  if (_budget) _budget->steps += count;
+}
+
+void BkUI::addElements(int64_t count, pugi::xml_node at) {
+  step(count);
+  if (!_budget) return;
+  _budget->elements += count;
+  if (_budget->elements > MAX_LAYOUT_ELEMENTS) {
+    throw BkUILayoutError(_sourceName, describe(at),
+                          "the layout has more than " + std::to_string(MAX_LAYOUT_ELEMENTS) +
+                              " elements (injected and included ones counted)");
+  }
+}
+
+void BkUI::chargePixels(double width, double height, double frames) {
+  const double pixels = std::abs(width) * std::abs(height) * frames;
+  const double total = pixels + (_budget ? _budget->pixels : 0);
+  if (!(total <= MAX_LAYOUT_PIXELS)) {
+    throw rt::Error("the layout's pictures would take more than " +
+                    std::to_string(static_cast<int64_t>(MAX_LAYOUT_PIXELS)) +
+                    " pixels (this one " + std::to_string(static_cast<int64_t>(width)) + " x " +
+                    std::to_string(static_cast<int64_t>(height)) + ")");
+  }
+  if (_budget) _budget->pixels = total;
 }
 
 void BkUI::makeScreenRegion(pugi::xml_node data) {
@@ -90,12 +188,12 @@ void BkUI::makeScreenRegion(pugi::xml_node data) {
 void BkUI::loadStructure(pugi::xml_node data) {
   modeNamesInOrder_.clear();
   defaultMode_.reset();
-  for (pugi::xml_node mode : data.children("mode")) {
+  for (pugi::xml_node mode : elementsNamed(data, "mode")) {
     if (U::xml_bool(mode, "is_default") && !defaultMode_) defaultMode_ = U::xml_name(mode);
   }
   injectLayouts(data);
   // Modes brought in by injections count for the default mode too.
-  for (pugi::xml_node mode : data.children("mode")) {
+  for (pugi::xml_node mode : elementsNamed(data, "mode")) {
     if (U::xml_bool(mode, "is_default") && !defaultMode_) defaultMode_ = U::xml_name(mode);
   }
   includeLayouts(data);
@@ -106,39 +204,58 @@ void BkUI::loadStructure(pugi::xml_node data) {
 }
 
 void BkUI::injectLayouts(pugi::xml_node data) {
-  // Each injected element remembers the files it came through, so a file
-  // that injects itself (directly or through others) is caught.
+  // One pass from front to back: an `inject` is replaced in place by the
+  // elements of its file and the pass goes on with the first of them, so
+  // injections inside injected files are met in turn. Each injected element
+  // remembers the files it came through, so a file that injects itself
+  // (directly or through others) is caught; files are read once per load.
   std::unordered_map<pugi::xml_node_struct*, std::vector<std::string>> chains;
-  for (pugi::xml_node inject = data.child("inject"); inject; inject = data.child("inject")) {
-    const std::string name = U::xml_name(inject);
-    std::vector<std::string> chain = chains[inject.internal_object()];
-    LoadedXml loaded;
-    try {
-      loaded = U::xml(name, "xml", true);
-    } catch (const std::exception& error) {
-      throw BkUILayoutError(_sourceName, describe(inject), error.what());
-    }
-    if (!loaded) {
-      // A missing file is dropped, or the loop would meet it again forever.
-      warnings.push_back(_sourceName + ": " + describe(inject) + ": no layout \"" + name + "\" to inject");
-      data.remove_child(inject);
+  std::map<std::string, LoadedXml> files;
+  for (pugi::xml_node node = data.first_child(); node;) {
+    step();
+    if (node.type() != pugi::node_element || !isNamed(node, "inject")) {
+      node = node.next_sibling();
       continue;
     }
+    pugi::xml_node inject = node;
+    const std::string name = U::xml_name(inject);
+    const std::vector<std::string> chain = chains[inject.internal_object()];
     if (std::find(chain.begin(), chain.end(), name) != chain.end()) {
       throw BkUILayoutError(_sourceName, describe(inject), "inject cycle: \"" + name + "\" injects itself");
     }
-    chain.push_back(name);
-    for (pugi::xml_node child : loaded.node.children()) {
-      if (child.type() != pugi::node_element) continue;
-      pugi::xml_node placed = data.insert_copy_before(child, inject);
-      chains[placed.internal_object()] = chain;
+    auto [file, isNew] = files.try_emplace(name);
+    if (isNew) {
+      try {
+        file->second = U::xml(name, "xml", true);
+      } catch (const std::exception& error) {
+        throw BkUILayoutError(_sourceName, describe(inject), error.what());
+      }
     }
+    node = inject.next_sibling();
+    if (!file->second) {
+      // A missing file is dropped, or the loop would meet it again forever.
+      warn(_sourceName + ": " + describe(inject) + ": no layout \"" + name + "\" to inject");
+      data.remove_child(inject);
+      continue;
+    }
+    std::vector<std::string> inner = chain;
+    inner.push_back(name);
+    pugi::xml_node first;
+    for (pugi::xml_node child : file->second.node.children()) {
+      step();
+      if (child.type() != pugi::node_element) continue;
+      addElements(countElements(child), inject);
+      pugi::xml_node placed = data.insert_copy_before(child, inject);
+      if (!first) first = placed;
+      chains[placed.internal_object()] = inner;
+    }
+    if (first) node = first;
     data.remove_child(inject);
   }
 }
 
 void BkUI::includeLayouts(pugi::xml_node data) {
-  for (pugi::xml_node include : childrenNamed(data, "include")) {
+  for (pugi::xml_node include : elementsNamed(data, "include")) {
     const std::string name = U::xml_name(include);
     LoadedXml loaded;
     try {
@@ -147,37 +264,40 @@ void BkUI::includeLayouts(pugi::xml_node data) {
       throw BkUILayoutError(_sourceName, describe(include), error.what());
     }
     if (!loaded) continue;
-    for (pugi::xml_node definition : childrenNamed(loaded.node, "definition")) {
+    // What an include brings in is copied into the container: it counts.
+    for (pugi::xml_node definition : elementsNamed(loaded.node, "definition")) {
+      addElements(countElements(definition), include);
       (*_definition_index)["include:" + U::xml_name(definition)] = U::unparentXML(definition, *_store);
     }
     if (loaded.node.child("point_size")) _loadPointSize(loaded.node);
-    for (pugi::xml_node fallback : childrenNamed(loaded.node, "default")) {
+    for (pugi::xml_node fallback : elementsNamed(loaded.node, "default")) {
       if (!_loadTest(fallback)) continue;
+      addElements(countElements(fallback), include);
       (*_definition_index)["default:" + U::xml_name(fallback)] = U::unparentXML(fallback, *_store);
     }
   }
 }
 
 void BkUI::registerDefinitions(pugi::xml_node data) {
-  for (pugi::xml_node definition : childrenNamed(data, "definition")) {
+  for (pugi::xml_node definition : elementsNamed(data, "definition")) {
     if (!_loadTest(definition)) continue;
     const std::string name = U::xml_name(definition);
     if (name.find("default:") != std::string::npos || name.find("include:") != std::string::npos) continue;
     (*_definition_index)[name] = U::unparentXML(definition, *_store);
   }
-  for (pugi::xml_node fallback : childrenNamed(data, "default")) {
+  for (pugi::xml_node fallback : elementsNamed(data, "default")) {
     if (!_loadTest(fallback)) continue;
     (*_definition_index)["default:" + U::xml_name(fallback)] = U::unparentXML(fallback, *_store);
   }
 }
 
 void BkUI::registerVariablesAndModes(pugi::xml_node data) {
-  for (pugi::xml_node variable : data.children("variable")) {
+  for (pugi::xml_node variable : elementsNamed(data, "variable")) {
     if (!_loadTest(variable)) continue;
     const std::string name = U::xml_name(variable);
     if (!name.empty()) (*_variable_index)[name] = U::xml_str(variable, "value");
   }
-  for (pugi::xml_node mode : childrenNamed(data, "mode")) {
+  for (pugi::xml_node mode : elementsNamed(data, "mode")) {
     if (!_loadTest(mode)) continue;
     const std::string name = U::xml_name(mode);
     pugi::xml_node applied = applyNodeConditionals(mode);
@@ -191,7 +311,7 @@ void BkUI::registerVariablesAndModes(pugi::xml_node data) {
 }
 
 void BkUI::makeGroups(pugi::xml_node data) {
-  for (pugi::xml_node element : data.children("group")) {
+  for (pugi::xml_node element : elementsNamed(data, "group")) {
     if (!_loadTest(element)) continue;
     const std::string name = U::xml_name(element);
     const std::string custom = U::xml_str(element, "custom");
@@ -208,6 +328,7 @@ void BkUI::makeGroups(pugi::xml_node data) {
 }
 
 void BkUI::_loadSub(pugi::xml_node data, int32_t depth) {
+  step();
   if (depth > kMaxNesting) {
     throw BkUILayoutError(_sourceName, describe(data), "load_if blocks nested more than " +
                                                            std::to_string(kMaxNesting) + " deep");
@@ -265,6 +386,7 @@ rt::Ref<BkSprite> BkUI::_loadThing(const std::string& type, pugi::xml_node data)
       {"button", [](BkUI& ui, pugi::xml_node n) { return ui._loadButton(n); }},
       {"button_toggle", [](BkUI& ui, pugi::xml_node n) { return ui._loadButton(n, true, true); }},
       {"bar", [](BkUI& ui, pugi::xml_node n) { return ui._loadBar(n); }},
+      {"box", [](BkUI& ui, pugi::xml_node n) { return ui._loadBox(n); }},
       {"checkbox", [](BkUI& ui, pugi::xml_node n) { return ui._loadCheckBox(n); }},
       {"line", [](BkUI& ui, pugi::xml_node n) { return ui._loadLine(n); }},
       {"dropdown", [](BkUI& ui, pugi::xml_node n) { return ui._loadDropDownMenu(n); }},
@@ -309,13 +431,20 @@ rt::Ref<BkSprite> BkUI::_loadThing(const std::string& type, pugi::xml_node data)
     if (rt::Ref<BkSprite> target = getAsset(U::xml_name(info))) _loadPosition(info, *target);
     return nullptr;
   }
-  if (!_ptr) return nullptr;
-  auto params = rt::make<rt::DynamicArray>();
-  params->push(rt::Dynamic(U::printXml(data)));
-  rt::Dynamic answer = _ptr->getRequest("ui_get:" + type, rt::Dynamic(rt::refOf(this)),
-                                        rt::Dynamic(U::printXml(info)), params);
-  if (!answer.isInstance()) return nullptr;
-  return rt::Ref<BkSprite>(dynamic_cast<BkSprite*>(answer.asInstance().get()));
+  rt::Ref<BkSprite> answered;
+  if (_ptr) {
+    auto params = rt::make<rt::DynamicArray>();
+    params->push(rt::Dynamic(U::printXml(data)));
+    rt::Dynamic answer = _ptr->getRequest("ui_get:" + type, rt::Dynamic(rt::refOf(this)),
+                                          rt::Dynamic(U::printXml(info)), params);
+    if (answer.isInstance()) answered = rt::Ref<BkSprite>(dynamic_cast<BkSprite*>(answer.asInstance().get()));
+  }
+  // A name nobody makes anything of is most likely a typo: said once per
+  // name, with the file, so that "<buton>" does not vanish in silence.
+  if (!answered && !readElsewhere(type) && _unknownElements.insert(type).second) {
+    warn(_sourceName + ": " + describe(data) + ": unknown element \"" + type + "\"; nothing was made of it");
+  }
+  return answered;
 }
 
 void BkUI::_loadGlobals(pugi::xml_node data, BkSprite& thing) {
@@ -357,8 +486,7 @@ void BkUI::_onFinishLoad() {
 
 void BkUI::_postLoad(pugi::xml_node data) {
   _postLoaded = true;
-  for (pugi::xml_node child : data.children()) {
-    if (child.type() != pugi::node_element) continue;
+  for (pugi::xml_node child : elementsNamed(data, nullptr)) {
     try {
       _postLoadThing(U::toLower(child.name()), child);
     } catch (const BkUILayoutError&) {
@@ -390,9 +518,7 @@ void BkUI::runFailureChecks() {
 void BkUI::_postLoadThing(const std::string& type, pugi::xml_node data) {
   if (type == "load_if") {
     if (!_loadTest(data)) return;
-    for (pugi::xml_node child : data.children()) {
-      if (child.type() == pugi::node_element) _postLoadThing(U::toLower(child.name()), child);
-    }
+    for (pugi::xml_node child : elementsNamed(data, nullptr)) _postLoadThing(U::toLower(child.name()), child);
     return;
   }
   if (!_loadTest(data)) return;
@@ -487,7 +613,12 @@ void BkUI::nameWidget(BkSprite& widget, const std::string& name) {
 
 void BkUI::warnMissingReference(const std::string& id) {
   std::string text = _sourceName + ": no widget \"" + id + "\" to refer to";
-  if (std::find(warnings.begin(), warnings.end(), text) == warnings.end()) warnings.push_back(text);
+  if (std::find(warnings.begin(), warnings.end(), text) == warnings.end()) warn(text);
+}
+
+void BkUI::warn(const std::string& text) {
+  RT_TRACE("UI layout warning: " + text);
+  warnings.push_back(text);
 }
 
 }  // namespace brindlekit

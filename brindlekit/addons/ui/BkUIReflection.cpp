@@ -373,6 +373,12 @@ void registerButtons() {
                              argOr<bool>(a, 5, false), argOr<uint32_t>(a, 6, 0xFFFFFFFF));
         })
         .field<&T::_noIconGraphicsBkup>("_noIconGraphicsBkup")
+        .field<&T::up_style>("up_style")
+        .field<&T::over_style>("over_style")
+        .field<&T::down_style>("down_style")
+        .field<&T::up_toggle_style>("up_toggle_style")
+        .field<&T::over_toggle_style>("over_toggle_style")
+        .field<&T::down_toggle_style>("down_toggle_style")
         .method("getLabel", [](T& t, Args) { return Dynamic(t.getLabel()); })
         .method("setLabel",
                 [](T& t, Args a) { return Dynamic(t.setLabel(rt::fromDynamic<rt::Ref<BkUIText>>(arg(a, 0)))); })

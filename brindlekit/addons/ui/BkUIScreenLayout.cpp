@@ -47,12 +47,17 @@ bool BkUIScreenLayout::load(BkUI& ui, const std::string& xmlId) {
   }
 }
 
+void BkUIScreenLayout::release(BkState& screen, rt::Ref<BkUI>& ui) {
+  if (!ui) return;
+  screen.remove(ui, true);
+  ui->destroy();
+  ui = nullptr;
+}
+
 rt::Ref<BkUI> BkUIScreenLayout::install(BkState& screen, const rt::Ref<BkUI>& old, rt::Ref<BkUI> made,
                                         const BkUI::TextFallback& fallback, const std::string& xmlId) {
-  if (old) {
-    screen.remove(old, true);
-    old->destroy();
-  }
+  rt::Ref<BkUI> previous = old;
+  release(screen, previous);
   screen.add(made);
   if (fallback) made->getTextFallback = fallback;
   load(*made, xmlId);

@@ -23,6 +23,9 @@ class BkUIScreenLayout {
   // one (destroyed), gives it the screen's text fallback and loads the layout.
   static rt::Ref<BkUI> install(BkState& screen, const rt::Ref<BkUI>& old, rt::Ref<BkUI> made,
                                const BkUI::TextFallback& fallback, const std::string& xmlId);
+  // Takes the root container out of the screen's members, destroys it and
+  // clears the screen's reference (nothing when there is none).
+  static void release(BkState& screen, rt::Ref<BkUI>& ui);
 };
 
 }  // namespace brindlekit

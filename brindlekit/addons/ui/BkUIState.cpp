@@ -3,6 +3,7 @@
 #include "brindlekit/BkG.h"
 #include "brindlekit/addons/ui/BkUICursorPlacement.h"
 #include "brindlekit/addons/ui/BkUIScreenLayout.h"
+#include "brindlekit/addons/ui/interfaces/IFireTongue.h"
 #include "brindlekit/system/scaleModes/BaseScaleMode.h"
 
 namespace brindlekit {
@@ -11,6 +12,7 @@ BkUIState::BkUIState(rt::Ref<TransitionData> transIn, rt::Ref<TransitionData> tr
     : BkTransitionableState(std::move(transIn), std::move(transOut)) {}
 
 void BkUIState::create() {
+  if (static_tongue) _tongue = static_tongue;
   if (_makeCursor) cursor = createCursor();
   tooltips = rt::make<BkUITooltipManager>(this, nullptr);
   buildUI();
@@ -28,6 +30,7 @@ void BkUIState::update(double elapsed) {
 
 void BkUIState::destroy() {
   destroyed = true;
+  BkUIScreenLayout::release(*this, _ui);
   if (tooltips) tooltips->destroy();
   tooltips = nullptr;
   BkTransitionableState::destroy();
@@ -40,6 +43,7 @@ void BkUIState::onResize(int32_t width, int32_t height) {
 }
 
 std::string BkUIState::getText(const std::string& flag, const std::string& context, bool safe) const {
+  if (_tongue) return _tongue->get(flag, context, safe);
   if (getTextFallback) return getTextFallback(flag, context, safe);
   return flag;
 }

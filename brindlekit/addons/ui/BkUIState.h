@@ -22,10 +22,16 @@
 
 namespace brindlekit {
 
+class BkUITooltip;
+
 class BkUIState : public BkTransitionableState, public IBkUIState {
  public:
   using TextFallback = std::function<std::string(const std::string& flag, const std::string& context, bool safe)>;
   using Variables = std::map<std::string, std::string>;
+
+  // A localisation provider shared by every UI screen; when set, each screen
+  // takes it as its own in create. Not owned.
+  static inline IFireTongue* static_tongue = nullptr;
 
   bool destroyed = false;
   // The keyboard and gamepad cursor, made in create when _makeCursor is set.
@@ -66,8 +72,11 @@ class BkUIState : public BkTransitionableState, public IBkUIState {
   }
   // Moves the root container's focus; nothing while the screen has none.
   void forceFocus(bool give, IBkUIWidget* widget) override;
-  // The fallback's text when one is set, else the flag itself.
+  // The localisation provider's text when the screen has one, else the
+  // fallback's, else the flag itself.
   std::string getText(const std::string& flag, const std::string& context = "ui", bool safe = true) const;
+  // Called when one of the screen's tooltips shows; screens may react.
+  virtual void onShowTooltip(BkUITooltip* tooltip) {}
   // The cursor's reports reach the screen as widget events without data.
   void onCursorEvent(const std::string& code, IBkUIWidget* target);
   rt::Ref<BkUICursor> createCursor();

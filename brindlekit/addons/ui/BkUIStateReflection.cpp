@@ -2,6 +2,7 @@
 // found with its bases and its flags can be read and set by layouts.
 #include "brindlekit/addons/transition/TransitionReflection.h"
 #include "brindlekit/addons/ui/BkUIState.h"
+#include "brindlekit/addons/ui/BkUITooltip.h"
 #include "brindlekit/math/ReflectionArgs.h"
 #include "runtime/ClassBuilder.h"
 
@@ -23,6 +24,8 @@ void BkUIState::registerClass() {
       .field<&U::_makeCursor>("_makeCursor")
       .field<&U::reload_ui_on_resize>("reload_ui_on_resize")
       .method("reloadUI", [](U& u, rt::Args) { return u.reloadUI(), rt::Dynamic(); })
+      .method("onShowTooltip",
+              [](U& u, rt::Args a) { return u.onShowTooltip(object<BkUITooltip>(a, 0).get()), rt::Dynamic(); })
       .method("getText", [](U& u, rt::Args a) {
         return rt::Dynamic(u.getText(value<std::string>(a, 0, ""), value<std::string>(a, 1, "ui"), flag(a, 2, true)));
       });

@@ -4,7 +4,9 @@
 #include "brindlekit/addons/ui/BkUICursorPlacement.h"
 #include "brindlekit/addons/ui/BkUIScreenLayout.h"
 #include "brindlekit/addons/ui/BkUIState.h"
+#include "brindlekit/addons/ui/interfaces/IFireTongue.h"
 #include "brindlekit/input/mouse/BkMouse.h"
+#include "brindlekit/math/BkPoint.h"
 #include "brindlekit/system/scaleModes/BaseScaleMode.h"
 
 namespace brindlekit {
@@ -14,6 +16,7 @@ constexpr int32_t kReloadDelay = 5;
 }
 
 void BkUISubState::create() {
+  if (BkUIState::static_tongue) _tongue = BkUIState::static_tongue;
   if (_makeCursor) cursor = rt::make<BkUICursor>(nullptr);
   tooltips = rt::make<BkUITooltipManager>(nullptr, this);
   buildUI();
@@ -37,6 +40,7 @@ void BkUISubState::destroy() {
   destroyed = true;
   if (tooltips) tooltips->destroy();
   tooltips = nullptr;
+  BkUIScreenLayout::release(*this, _ui);
   BkSubState::destroy();
 }
 
@@ -47,8 +51,15 @@ void BkUISubState::onResize(int32_t width, int32_t height) {
 }
 
 std::string BkUISubState::getText(const std::string& flag, const std::string& context, bool safe) const {
+  if (_tongue) return _tongue->get(flag, context, safe);
   if (getTextFallback) return getTextFallback(flag, context, safe);
   return flag;
+}
+
+void BkUISubState::forceScrollFactor(double x, double y) {
+  if (!_ui) return;
+  _ui->setScrollFactor(x, y);
+  if (_ui->scrollFactor) _ui->scrollFactor->set(x, y);
 }
 
 void BkUISubState::reloadUI() {

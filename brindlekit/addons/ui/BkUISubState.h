@@ -17,6 +17,8 @@
 
 namespace brindlekit {
 
+class BkUITooltip;
+
 class BkUISubState : public BkSubState, public IBkUIState {
  public:
   using TextFallback = std::function<std::string(const std::string& flag, const std::string& context, bool safe)>;
@@ -53,7 +55,12 @@ class BkUISubState : public BkSubState, public IBkUIState {
   }
   // Moves the root container's focus; nothing while the screen has none.
   void forceFocus(bool give, IBkUIWidget* widget) override;
+  // As the UI state's: the provider, else the fallback, else the flag.
   std::string getText(const std::string& flag, const std::string& context = "ui", bool safe = true) const;
+  // Called when one of the sub-state's tooltips shows; sub-states may react.
+  virtual void onShowTooltip(BkUITooltip* tooltip) {}
+  // Pins (0, 0) or scrolls the root container and every member of it.
+  void forceScrollFactor(double x, double y);
   void reloadUI();
   rt::Ref<BkUI> createUI(pugi::xml_node data = {}, IEventGetter* ptr = nullptr, BkUI* superIndex = nullptr,
                          IFireTongue* tongue = nullptr, const std::string& liveFilePath = "");

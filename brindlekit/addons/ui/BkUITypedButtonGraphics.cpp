@@ -127,14 +127,22 @@ void BkUITypedButton::loadGraphicSlice9(const Assets* assets, int32_t width, int
     if (_src_w == 0 || _src_h == 0) throw rt::Error(AMBIGUOUS_SOURCE_ERROR);
     std::string sourceKey = textOf(list) + "_slice9=" + textOf(sliceArg) + "_src=" + std::to_string(_src_w) + "x" +
                             std::to_string(_src_h);
-    const std::string ending = image->height() > _src_h ? "_all_multiframe" : "_all";
+    const bool multiframe = image->height() > _src_h;
+    const std::string ending = multiframe ? "_all_multiframe" : "_all";
     finalKey += ending;
     sourceKey += ending;
+    // Frames that are not nine-sliced keep their own size, and the button
+    // takes it: frames of the asked size would not fit in the strip, and
+    // the button would show nothing.
+    if (!sliceArg) {
+      W = multiframe ? _src_w : image->width();
+      H = multiframe ? _src_h : image->height();
+    }
     if (cached(finalKey)) {
       loadGraphic(finalKey, true, W, H);
       return;
     }
-    if (image->height() <= _src_h) {
+    if (!multiframe) {
       bitmaps[0] = image;
     } else {
       for (size_t i = 0; i < slots; ++i) {

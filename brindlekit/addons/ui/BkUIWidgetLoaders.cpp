@@ -47,13 +47,6 @@ int32_t graphicSlotOf(const std::string& state) {
   return state == "all" ? -1 : -2;
 }
 
-int32_t tileRuleOf(const std::string& tile) {
-  if (tile == "h" || tile == "horizontal") return 0x10;
-  if (tile == "v" || tile == "vertical") return 0x01;
-  if (tile == "all" || tile == "both" || tile == "hv" || tile == "true" || tile == "vh") return 0x11;
-  return 0;
-}
-
 // The integers of a comma-separated text (0 for a piece that is none);
 // nothing for an empty text.
 std::optional<std::vector<int32_t>> intArrayOf(const std::string& text) {
@@ -61,6 +54,20 @@ std::optional<std::vector<int32_t>> intArrayOf(const std::string& text) {
   std::vector<int32_t> values;
   for (const std::string& piece : U::split(text, ',')) values.push_back(rt::Std::parseInt(piece).value_or(0));
   return values;
+}
+
+// The number of state frames stacked in an "all" strip: its height over the
+// given frame height, else one per state.
+int32_t framesOfStrip(const std::string& image, int32_t srcH, bool isToggle) {
+  const int32_t perState = isToggle ? 6 : 3;
+  if (srcH == 0) return perState;
+  rt::Ref<display::BitmapData> strip = U::getBmp(rt::Dynamic(U::gfx(image)));
+  if (!strip) return perState;
+  const int32_t frames = strip->height() / srcH;
+  if (frames < 1) {
+    throw rt::Error("graphic \"all\": src_h " + std::to_string(srcH) + " is taller than the picture \"" + image + "\"");
+  }
+  return frames;
 }
 
 BkText* labelTextOf(BkSprite& target) {
@@ -160,6 +167,7 @@ rt::Ref<BkSprite> BkUI::_loadButton(pugi::xml_node data, bool setParams, bool is
   label = getText(label, U::xml_str(data, "context", true, "ui"), true, U::xml_str(data, "code", true));
   const int32_t width = toInt(checkedSize(_loadWidth(data, 0), data, "width"));
   const int32_t height = toInt(checkedSize(_loadHeight(data, 0), data, "height"));
+  chargePixels(width >= 1 ? width : 80, height >= 1 ? height : 20, isToggle ? 6 : 3);
   BkUIParams params = getParams(data);
 
   rt::Ref<BkUITypedButton> button;
@@ -211,10 +219,35 @@ rt::Ref<BkSprite> BkUI::_loadButton(pugi::xml_node data, bool setParams, bool is
     }
   }
   if (spriteLabel && toggleSpriteLabel) button->toggle_label = toggleSpriteLabel;
+  if (auto* textButton = dynamic_cast<BkUIButton*>(button.get())) loadLabelStyles(data, *textButton);
   if (button->_assetsToCleanup) {
     for (const std::string& key : *button->_assetsToCleanup) addToCleanup(key);
   }
   return button;
+}
+
+void BkUI::loadLabelStyles(pugi::xml_node data, BkUIButton& button) {
+  // Each names a definition whose colour and border the label takes on
+  // entering that state; a name that is no definition is reported and the
+  // state keeps no style.
+  const std::pair<const char*, rt::Ref<ButtonLabelStyle> BkUIButton::*> kStates[] = {
+      {"up_style", &BkUIButton::up_style},
+      {"over_style", &BkUIButton::over_style},
+      {"down_style", &BkUIButton::down_style},
+      {"up_toggle_style", &BkUIButton::up_toggle_style},
+      {"over_toggle_style", &BkUIButton::over_toggle_style},
+      {"down_toggle_style", &BkUIButton::down_toggle_style}};
+  for (const auto& [attribute, field] : kStates) {
+    const std::string name = U::xml_str(data, attribute, true);
+    if (name.empty()) continue;
+    rt::Ref<ButtonLabelStyle> style = getLabelStyleFromDefinition(name);
+    if (!style) {
+      warn(_sourceName + ": <" + std::string(data.name()) + " " + attribute + "=\"" + name + "\">: no definition \"" +
+           name + "\" for the label style");
+      continue;
+    }
+    button.*field = style;
+  }
 }
 
 void BkUI::loadButtonGraphics(pugi::xml_node data, BkSprite& target, int32_t width, int32_t height, bool isToggle,
@@ -244,15 +277,15 @@ void BkUI::loadButtonGraphics(pugi::xml_node data, BkSprite& target, int32_t wid
   const size_t count = isToggle ? 6 : 3;
   std::vector<std::string> assets(count);
   std::vector<std::optional<std::vector<int32_t>>> slices(count);
-  const int32_t srcW = U::xml_i(first, "src_w", 0);
-  const int32_t srcH = U::xml_i(first, "src_h", 0);
+  int32_t srcW = U::xml_i(first, "src_w", 0);
+  int32_t srcH = U::xml_i(first, "src_h", 0);
   std::optional<std::vector<int32_t>> frames = intArrayOf(U::xml_str(first, "frames", true));
   int32_t tile = 0;
   for (pugi::xml_node graphic : data.children("graphic")) {
     const std::string state = U::xml_name(graphic);
     const std::string image = U::xml_str(graphic, "image");
     std::optional<std::vector<int32_t>> slice = intArrayOf(U::xml_str(graphic, "slice9"));
-    tile = tileRuleOf(U::xml_str(graphic, "tile", true));
+    tile = _loadTileRule(graphic);
     const bool toggled = U::xml_bool(graphic, "toggle") && isToggle;
     const int32_t slot = graphicSlotOf(state);
     // A scale rule swaps the image for a scaled copy (a strip of n frames
@@ -264,13 +297,17 @@ void BkUI::loadButtonGraphics(pugi::xml_node data, BkSprite& target, int32_t wid
     };
     if (slot == -1) {
       if (!image.empty()) {
-        int32_t frames = isToggle ? 6 : 3;
-        if (srcH != 0 && graphic.child("scale_src")) {
-          rt::Ref<display::BitmapData> strip = U::getBmp(rt::Dynamic(U::gfx(image)));
-          frames = strip ? strip->height() / srcH : frames;
-        }
+        const int32_t frames = framesOfStrip(image, srcH, isToggle);
         assets.assign(1, imageOf(frames));
         slices.assign(1, slice);
+        // The strip's own size gives the frame size, so "all" needs no
+        // src_w / src_h; without a picture the given ones (if any) stand.
+        if (rt::Ref<display::BitmapData> strip = U::getBmp(rt::Dynamic(assets[0]))) {
+          srcW = strip->width();
+          srcH = strip->height() / frames;
+        } else if (srcW == 0 || srcH == 0) {
+          throw rt::Error("graphic \"all\": no picture \"" + image + "\" to take the frame size from");
+        }
       }
     } else if (slot >= 0) {
       const size_t index = static_cast<size_t>(slot + (toggled ? 3 : 0));
@@ -488,13 +525,17 @@ rt::Ref<BkSprite> BkUI::_loadInputText(pugi::xml_node data) {
                                        background ? static_cast<uint32_t>(static_cast<int32_t>(*background)) : 0u);
   field->set_passwordMode(password);
   const std::string forceCase = U::xml_str(data, "force_case", true);
-  if (forceCase == "l" || forceCase == "u") throw rt::Error("force_case \"" + forceCase + "\" is ambiguous");
+  if (forceCase == "l" || forceCase == "u") {
+    throw rt::Error("BkUI._loadInputText(): 1 letter values have been deprecated (force_case attribute).");
+  }
   int32_t caseMode = BkInputText::ALL_CASES;
   if (forceCase == "lower" || forceCase == "lower_case" || forceCase == "lowercase") caseMode = BkInputText::LOWER_CASE;
   if (forceCase == "upper" || forceCase == "upper_case" || forceCase == "uppercase") caseMode = BkInputText::UPPER_CASE;
   std::string filter = U::xml_str(data, "filter", true);
   filter.erase(std::remove(filter.begin(), filter.end(), '_'), filter.end());
-  if (filter == "a" || filter == "an" || filter == "n") throw rt::Error("filter \"" + filter + "\" is ambiguous");
+  if (filter == "a" || filter == "an" || filter == "n") {
+    throw rt::Error("BkUI._loadInputText(): 1 letter values have been deprecated (filter attribute).");
+  }
   int32_t filterMode = BkInputText::NO_FILTER;
   if (filter == "alpha" || filter == "onlyalpha") filterMode = BkInputText::ONLY_ALPHA;
   if (filter == "alphanum" || filter == "alphanumeric" || filter == "onlyalphanumeric") {
@@ -511,7 +552,7 @@ rt::Ref<BkSprite> BkUI::_loadInputText(pugi::xml_node data) {
   return field;
 }
 
-rt::Ref<BkSprite> BkUI::_loadNumericStepper(pugi::xml_node data) {
+rt::Ref<BkSprite> BkUI::_loadNumericStepper(pugi::xml_node data, bool setParams) {
   const double step = U::xml_f(data, "step", 1);
   const double value = U::xml_f(data, "value", 0);
   const double min = U::xml_f(data, "min", 0);
@@ -537,7 +578,7 @@ rt::Ref<BkSprite> BkUI::_loadNumericStepper(pugi::xml_node data) {
   rt::Ref<BkUITypedButton> minus = buttonOf("minus");
   auto stepper = rt::make<BkUINumericStepper>(0, 0, step, value, min, max, decimals, stack, textField, plus, minus,
                                               percent);
-  stepper->set_params(getParams(data));
+  if (setParams) stepper->set_params(getParams(data));
   return stepper;
 }
 
@@ -551,7 +592,7 @@ rt::Ref<BkSprite> BkUI::_loadTabMenu(pugi::xml_node data) {
   } else if (backType == "sprite") {
     backPanel = _loadSprite(back);
   } else {
-    backPanel = _load9SliceSprite(back);
+    backPanel = _load9SliceSprite(back, "tab_menu");
   }
   bool stretch = U::xml_bool(data, "stretch_tabs");
   std::vector<std::string> stacking = {"front", "back"};
@@ -623,6 +664,9 @@ rt::Ref<BkSprite> BkUI::_loadSprite(pugi::xml_node data) {
     width = std::min(std::max(width, limits->min_width), limits->max_width);
     height = std::min(std::max(height, limits->min_height), limits->max_height);
   }
+  // A picture of its own (filled, or the image scaled to a size) is booked
+  // against the layout's budget before it is made.
+  if ((src && src->empty()) || width != -1 || height != -1) chargePixels(std::max(width, 1.0), std::max(height, 1.0));
   rt::Ref<BkUISprite> sprite;
   if (src && src->empty()) {
     const std::string colorText = U::xml_str(data, "color");
@@ -653,7 +697,7 @@ rt::Ref<BkSprite> BkUI::_loadSprite(pugi::xml_node data) {
   return sprite;
 }
 
-rt::Ref<BkSprite> BkUI::_load9SliceSprite(pugi::xml_node data) {
+rt::Ref<BkSprite> BkUI::_load9SliceSprite(pugi::xml_node data, const std::string& loadCode) {
   rt::Ref<BkPoint> ratio = getResizeRatio(data);
   const uint32_t color = _loadColor(data);
   rt::Ref<BkPoint> point = _loadCompass(data, "resize_point");
@@ -665,9 +709,8 @@ rt::Ref<BkSprite> BkUI::_load9SliceSprite(pugi::xml_node data) {
     if (chosen != src) addToCleanup(src);
     src = chosen;
   }
-  // The tab menu's back panel (loaded from the merged `tab_menu` element) is
-  // flat chrome unless it names its own picture.
-  if (src.empty() && std::string_view(data.name()) == "tab_menu") src = BkUIAssets::IMG_CHROME_FLAT;
+  // A tab menu's back panel is flat chrome unless it names its own picture.
+  if (src.empty() && loadCode == "tab_menu") src = BkUIAssets::IMG_CHROME_FLAT;
   double width = toInt(checkedSize(_loadWidth(data), data, "width"));
   double height = toInt(checkedSize(_loadHeight(data), data, "height"));
   if (limits) {
@@ -675,9 +718,10 @@ rt::Ref<BkSprite> BkUI::_load9SliceSprite(pugi::xml_node data) {
     height = toInt(std::min(std::max(height, limits->min_height), limits->max_height));
   }
   if (width == 0 || height == 0) return nullptr;
+  chargePixels(width, height);
   std::optional<std::vector<int32_t>> slices = intArrayOf(U::xml_str(data, "slice9"));
   const bool smooth = U::xml_bool(data, "smooth");
-  const int32_t tile = tileRuleOf(U::xml_str(data, "tile", true));
+  const int32_t tile = _loadTileRule(data);
   BkGraphicAsset graphic = src.empty() ? BkGraphicAsset() : BkGraphicAsset(src);
   std::string id;
   if (scaled) {

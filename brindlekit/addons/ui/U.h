@@ -162,10 +162,16 @@ class U : public rt::Object {
   static std::string toLower(std::string text);
 
   // ---- numbers in text ----
+  // The pad repeated before the digits up to the count; a minus sign stays in
+  // front ("-005"). Padding longer than MAX_PADDED_LENGTH is refused.
+  static constexpr int32_t MAX_PADDED_LENGTH = 4096;
   static std::string padDigits(int32_t number, int32_t digits, const std::string& pad = "0");
   static bool boolify(const std::optional<std::string>& text);
   static bool isStrInt(std::string_view text);
   static bool isStrFloat(std::string_view text);
+  // The most numbers one list text may stand for; a longer list (such as
+  // "0-2000000000") is refused with an error naming the text.
+  static constexpr int32_t MAX_INT_LIST = 100000;
   // "1,3-5,8" gives 1, 3, 4, 5, 8; a range counts only when 0 <= a <= b.
   static std::vector<int32_t> intStr_to_arr(const std::string& text);
   // Every character of every line as a digit (0 for any other character).
@@ -179,6 +185,7 @@ class U : public rt::Object {
   static std::string getBkKeyTextFromShortText(const std::string& code);
 
   // ---- comparisons and conditions ----
+  // "==", "!=", "<", ">", "<=" or ">="; any other operator gives false.
   static bool test_int(int32_t a, const std::string& op, int32_t b);
   static bool test_float(double a, const std::string& op, int32_t b);
   static bool compareStringVars(const std::string& a, const std::string& b, const std::string& type,
@@ -189,6 +196,8 @@ class U : public rt::Object {
   // The largest side of a picture U makes; a larger request is refused with
   // an error instead of taking the memory.
   static constexpr int32_t MAX_BITMAP_SIZE = 16384;
+  // And the largest area (64 MB of pixels).
+  static constexpr int64_t MAX_BITMAP_PIXELS = 16777216;
   // The given bitmap; else the bitmap cached under the id (or the graphic's
   // key); else the asset system's. Null for anything else.
   static rt::Ref<display::BitmapData> getBmp(const rt::Dynamic& asset);
@@ -235,9 +244,11 @@ class U : public rt::Object {
   // Boxes that overlap or touch on both axes.
   static bool aabb_test(const BkObject& a, const BkObject& b);
   static bool aabb_test_mult(const BkObject& a, const BkObject& b, double factorA = 1, double factorB = 1);
+  // Circles that overlap or touch: (r1 + r2)^2 >= d^2.
   static bool circle_test(double x1, double y1, double r1, double x2, double y2, double r2);
   static bool point_circle_test(double px, double py, double cx, double cy, double r);
-  // Pooled points from (x1, y1) to (x2, y2), row by row.
+  // Pooled points from (x1, y1) to (x2, y2), row by row; more than
+  // MAX_INT_LIST points are refused.
   static std::vector<rt::Ref<BkPoint>> getLocList(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
   // The label text of a text button, or of the first text in a sprite
   // button's label group; anything else is left alone.

@@ -44,6 +44,15 @@ int32_t checkedPixels(double value, const char* what) {
   return pixels;
 }
 
+// And at an area that can exist: two sides within range can still ask for
+// a gigabyte.
+void checkArea(int32_t width, int32_t height) {
+  if (static_cast<int64_t>(width) * height > U::MAX_BITMAP_PIXELS) {
+    throw rt::Error("U: a scaled image of " + std::to_string(width) + " x " + std::to_string(height) +
+                    " pixels is larger than " + std::to_string(U::MAX_BITMAP_PIXELS) + " pixels");
+  }
+}
+
 std::string scaleText(double scale) { return rt::Dynamic(scale).toString(); }
 
 }  // namespace
@@ -89,6 +98,7 @@ std::optional<std::string> U::loadScaledImage(const std::string& source, double 
   if (std::abs(width - bitmap->width()) + std::abs(height - bitmap->height()) <= 0.01) return path;
   const int32_t w = checkedPixels(width, "width");
   const int32_t h = checkedPixels(height, "height");
+  checkArea(w, h);
   const std::string key = path + "_" + std::to_string(w) + "x" + std::to_string(h);
   if (!cached(key)) {
     store(scaledCopy(*bitmap, w, h, width / bitmap->width(), height / bitmap->height(), smooth), key, true);
@@ -110,6 +120,7 @@ std::optional<std::string> U::loadMonoScaledImage(const std::string& source, dou
   if (cached(key)) return key;
   const int32_t w = checkedPixels(scale * bitmap->width(), "width");
   const int32_t h = checkedPixels(scale * bitmap->height(), "height");
+  checkArea(w, h);
   Bitmap scaled = scaledCopy(*bitmap, w, h, scale, scale, smooth);
   if (flatten) {
     // The colours the image shows over black, in the image's own shape.
@@ -150,6 +161,7 @@ Bitmap U::scaleTileBmp(const std::string& id, double scale, int32_t tileW, int32
   if (std::abs(scale - 1) <= 0.001) return bitmap->clone();
   const int32_t width = checkedPixels(static_cast<double>(targetW) * tilesX, "width");
   const int32_t height = checkedPixels(static_cast<double>(targetH) * tilesY, "height");
+  checkArea(width, height);
   auto result = rt::make<display::BitmapData>(width, height, true, 0u);
   // Each tile is scaled on its own, so smoothing never bleeds a neighbour's
   // edge into it.

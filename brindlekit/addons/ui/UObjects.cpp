@@ -12,6 +12,7 @@
 #include "brindlekit/math/BkPoint.h"
 #include "brindlekit/util/IBkDestroyable.h"
 #include "runtime/DynamicArray.h"
+#include "runtime/Error.h"
 #include "runtime/Reflect.h"
 
 namespace brindlekit {
@@ -69,7 +70,7 @@ bool U::aabb_test_mult(const BkObject& a, const BkObject& b, double factorA, dou
 }
 
 bool U::circle_test(double x1, double y1, double r1, double x2, double y2, double r2) {
-  return r1 * r1 + r2 * r2 >= (x1 - x2) * (x1 - x2) + (y1 - y2) * (y1 - y2);
+  return (r1 + r2) * (r1 + r2) >= (x1 - x2) * (x1 - x2) + (y1 - y2) * (y1 - y2);
 }
 
 bool U::point_circle_test(double px, double py, double cx, double cy, double r) {
@@ -77,6 +78,12 @@ bool U::point_circle_test(double px, double py, double cx, double cy, double r) 
 }
 
 std::vector<rt::Ref<BkPoint>> U::getLocList(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+  const int64_t columns = x2 >= x1 ? static_cast<int64_t>(x2) - x1 + 1 : 0;
+  const int64_t rows = y2 >= y1 ? static_cast<int64_t>(y2) - y1 + 1 : 0;
+  if (columns * rows > MAX_INT_LIST) {
+    throw rt::Error("U.getLocList(): " + std::to_string(columns) + " x " + std::to_string(rows) +
+                    " points is more than " + std::to_string(MAX_INT_LIST));
+  }
   std::vector<rt::Ref<BkPoint>> points;
   for (int64_t y = y1; y <= y2; ++y) {
     for (int64_t x = x1; x <= x2; ++x) points.push_back(BkPoint::get(static_cast<double>(x), static_cast<double>(y)));

@@ -3,12 +3,14 @@
 #include "brindlekit/BkObject.h"
 #include "brindlekit/BkSprite.h"
 #include "brindlekit/addons/ui/BkUISprite.h"
+#include "brindlekit/addons/ui/Rounding.h"
 #include "brindlekit/addons/ui/U.h"
 #include "brindlekit/addons/ui/UIReflectionSupport.h"
 #include "brindlekit/addons/ui/UXmlArgument.h"
 #include "brindlekit/math/BkPoint.h"
 #include "display/BitmapData.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/ClassRegistry.h"
 #include "runtime/DynamicArray.h"
 #include "runtime/Error.h"
 #include "runtime/SafePath.h"
@@ -360,9 +362,20 @@ void addRestOfText(rt::ClassBuilder<U>& b) {
       });
 }
 
+// The rounding modes of layout values, made by name in declaration order.
+void registerRounding() {
+  auto& registry = rt::ClassRegistry::instance();
+  if (registry.findEnum("brindlekit.addons.ui.Rounding")) return;
+  auto& info = registry.addEnum("brindlekit.addons.ui.Rounding");
+  static const std::pair<const char*, Rounding> kModes[] = {
+      {"Floor", Rounding::Floor}, {"Ceil", Rounding::Ceil}, {"Round", Rounding::Round}, {"None", Rounding::None}};
+  for (const auto& [name, mode] : kModes) info.value(name, Dynamic(static_cast<int32_t>(mode)));
+}
+
 }  // namespace
 
 void UReflection::registerClass() {
+  registerRounding();
   if (registered<U>()) return;
   rt::ClassBuilder<U> builder("brindlekit.addons.ui.U");
   addReaders(builder);

@@ -2,6 +2,7 @@
 #include <map>
 
 #include "brindlekit/addons/ui/U.h"
+#include "runtime/Error.h"
 #include "runtime/Std.h"
 
 namespace brindlekit {
@@ -48,9 +49,16 @@ std::string upper(std::string text) {
   return text;
 }
 
-// The values one piece of a number list stands for.
-void appendPiece(const std::string& piece, std::vector<std::optional<int32_t>>& out) {
+[[noreturn]] void refuseLongList(const std::string& text) {
+  throw rt::Error("U.intStr_to_arr(): \"" + text.substr(0, 64) + (text.size() > 64 ? "..." : "") +
+                  "\" stands for more than " + std::to_string(U::MAX_INT_LIST) + " numbers");
+}
+
+// The values one piece of a number list stands for. A range is sized before
+// anything is made, so a short text cannot ask for billions of numbers.
+void appendPiece(const std::string& piece, std::vector<std::optional<int32_t>>& out, const std::string& text) {
   if (piece.find('-') == std::string::npos) {
+    if (out.size() >= static_cast<size_t>(U::MAX_INT_LIST)) refuseLongList(text);
     out.push_back(rt::Std::parseInt(piece));
     return;
   }
@@ -59,12 +67,14 @@ void appendPiece(const std::string& piece, std::vector<std::optional<int32_t>>& 
   const int32_t from = rt::Std::parseInt(ends[0]).value_or(0);
   const int32_t to = rt::Std::parseInt(ends[1]).value_or(0);
   if (from < 0 || from > to) return;
+  const int64_t count = static_cast<int64_t>(to) - from + 1;
+  if (static_cast<int64_t>(out.size()) + count > U::MAX_INT_LIST) refuseLongList(text);
   for (int64_t v = from; v <= to; ++v) out.push_back(static_cast<int32_t>(v));
 }
 
 std::vector<std::optional<int32_t>> numberList(const std::string& text) {
   std::vector<std::optional<int32_t>> values;
-  for (const std::string& piece : U::split(text, ',')) appendPiece(piece, values);
+  for (const std::string& piece : U::split(text, ',')) appendPiece(piece, values, text);
   return values;
 }
 

@@ -33,6 +33,18 @@ bool compareNumbers(double a, const std::string& op, double b) {
   return false;
 }
 
+// The six comparison operators of test_int and test_float, no spelling
+// variants: a script or layout that writes "=" gets false, not a guess.
+bool compareStrictly(double a, const std::string& op, double b) {
+  if (op == "==") return a == b;
+  if (op == "!=") return a != b;
+  if (op == "<") return a < b;
+  if (op == ">") return a > b;
+  if (op == "<=") return a <= b;
+  if (op == ">=") return a >= b;
+  return false;
+}
+
 }  // namespace
 
 uint32_t U::parseHex(const std::string& text, bool, bool safe, uint32_t fallback) {
@@ -111,11 +123,16 @@ std::string U::strCase(const std::string& text, const std::string& code) {
 }
 
 std::string U::padDigits(int32_t number, int32_t digits, const std::string& pad) {
-  int32_t count = number == 0 ? 1 : 0;
-  for (double value = number; value >= 1; value /= 10) ++count;
-  std::string result;
-  for (int32_t i = count; i < digits; ++i) result += pad;
-  return result + std::to_string(number);
+  // Digits of the magnitude (in 64 bits: -2^31 has no 32-bit magnitude).
+  const std::string magnitude = std::to_string(std::abs(static_cast<int64_t>(number)));
+  const int64_t repeats = std::max<int64_t>(0, static_cast<int64_t>(digits) - static_cast<int64_t>(magnitude.size()));
+  if (repeats * static_cast<int64_t>(pad.size()) > MAX_PADDED_LENGTH) {
+    throw rt::Error("U.padDigits(): padding to " + std::to_string(digits) + " digits is longer than " +
+                    std::to_string(MAX_PADDED_LENGTH) + " characters");
+  }
+  std::string result = number < 0 ? "-" : "";
+  for (int64_t i = 0; i < repeats; ++i) result += pad;
+  return result + magnitude;
 }
 
 bool U::boolify(const std::optional<std::string>& text) {
@@ -131,9 +148,9 @@ bool U::isStrFloat(std::string_view text) {
   return point != std::string_view::npos && allDigits(text.substr(0, point)) && allDigits(text.substr(point + 1));
 }
 
-bool U::test_int(int32_t a, const std::string& op, int32_t b) { return compareNumbers(a, op, b); }
+bool U::test_int(int32_t a, const std::string& op, int32_t b) { return compareStrictly(a, op, b); }
 
-bool U::test_float(double a, const std::string& op, int32_t b) { return compareNumbers(a, op, b); }
+bool U::test_float(double a, const std::string& op, int32_t b) { return compareStrictly(a, op, b); }
 
 bool U::compareStringVars(const std::string& a, const std::string& b, const std::string& type, const std::string& op) {
   if (type == "bool") return equalityOf(op, boolify(a) == boolify(b)).value_or(false);

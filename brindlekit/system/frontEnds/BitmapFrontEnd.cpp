@@ -1,6 +1,7 @@
 #include "brindlekit/system/frontEnds/BitmapFrontEnd.h"
 
 #include <cstdio>
+#include <iterator>
 
 #include "brindlekit/graphics/frames/BkFrame.h"
 #include "brindlekit/graphics/frames/BkImageFrame.h"
@@ -49,14 +50,23 @@ rt::Ref<BkGraphic> BitmapFrontEnd::get(const BkGraphicKey& key) const {
 const rt::Ref<BkGraphic>& BitmapFrontEnd::addGraphic(const rt::Ref<BkGraphic>& graphic) {
   // A graphic without a key is not cacheable; storing it under "" would make
   // it findable by a key nobody asked for.
-  if (graphic && graphic->key) _cache[*graphic->key] = graphic;
+  if (graphic && graphic->key) {
+    _cache[*graphic->key] = graphic;
+    noteBitmapOf(*graphic);
+  }
   return graphic;
+}
+
+void BitmapFrontEnd::noteBitmapOf(const BkGraphic& graphic) {
+  if (graphic.bitmap && graphic.key) _keysByBitmap.emplace(graphic.bitmap.get(), *graphic.key);
 }
 
 BkGraphicKey BitmapFrontEnd::findKeyForBitmap(const rt::Ref<display::BitmapData>& bitmap) const {
   if (!bitmap) return std::nullopt;
-  for (const auto& [key, graphic] : _cache) {
-    if (graphic && graphic->bitmap == bitmap) return key;
+  auto [first, last] = _keysByBitmap.equal_range(bitmap.get());
+  for (auto entry = first; entry != last; ++entry) {
+    auto found = _cache.find(entry->second);
+    if (found != _cache.end() && found->second && found->second->bitmap == bitmap) return entry->second;
   }
   return std::nullopt;
 }
@@ -98,7 +108,14 @@ std::string BitmapFrontEnd::getKeyWithSpacesAndBorders(const std::string& key, c
 void BitmapFrontEnd::removeKey(const BkGraphicKey& key) {
   // Asset bitmaps are read with the asset libraries' own cache off, so there
   // is no second copy to drop there.
-  if (key) _cache.erase(*key);
+  if (!key) return;
+  auto found = _cache.find(*key);
+  if (found == _cache.end()) return;
+  if (found->second && found->second->bitmap) {
+    auto [first, last] = _keysByBitmap.equal_range(found->second->bitmap.get());
+    for (auto entry = first; entry != last;) entry = entry->second == *key ? _keysByBitmap.erase(entry) : std::next(entry);
+  }
+  _cache.erase(found);
 }
 
 void BitmapFrontEnd::remove(rt::Ref<BkGraphic> graphic) {
@@ -149,6 +166,7 @@ void BitmapFrontEnd::reset() {
     removeKey(key);
     if (graphic) graphic->destroy();
   }
+  _keysByBitmap.clear();
 }
 
 void BitmapFrontEnd::dumpCache() {

@@ -33,7 +33,11 @@ class BitmapFrontEnd : public rt::Object {
   bool checkCache(const BkGraphicKey& key) const { return get(key) != nullptr; }
   const rt::Ref<BkGraphic>& addGraphic(const rt::Ref<BkGraphic>& graphic);
 
+  // A key the bitmap is cached under, found through an index, not a walk
+  // over the cache.
   BkGraphicKey findKeyForBitmap(const rt::Ref<display::BitmapData>& bitmap) const;
+  // Keeps that index true when a cached graphic takes another bitmap.
+  void noteBitmapOf(const BkGraphic& graphic);
   static std::string getKeyForClass(const BkBitmapClassRef& source) { return source ? source->name : std::string(); }
   std::string generateKey(const BkGraphicKey& systemKey, const BkGraphicKey& userKey, bool unique = false);
   std::string getUniqueKey(BkGraphicKey baseKey = std::nullopt);
@@ -67,6 +71,9 @@ class BitmapFrontEnd : public rt::Object {
   std::vector<std::string> keySnapshot() const;
 
   std::unordered_map<std::string, rt::Ref<BkGraphic>> _cache;
+  // Keys by the bitmap their graphic showed when it was cached or last took
+  // a bitmap; read back only where the cache still agrees.
+  std::unordered_multimap<const display::BitmapData*, std::string> _keysByBitmap;
   rt::Ref<BkFrame> _whitePixel;
   int32_t _lastUniqueKeyIndex = 0;
 };

@@ -6,6 +6,8 @@
 #include "AddonsTestSupport.h"
 #include "brindlekit/addons/ui/BkUIState.h"
 #include "brindlekit/addons/ui/BkUISubState.h"
+#include "brindlekit/addons/ui/interfaces/IFireTongue.h"
+#include "brindlekit/math/BkPoint.h"
 #include "brindlekit/system/scaleModes/BaseScaleMode.h"
 
 namespace brindlekit::addons_test {
@@ -76,6 +78,47 @@ TEST_F(UIStateTest, VariablesAndText) {
   EXPECT_EQ(screen->getText("$TITLE"), "ui:$TITLE");
   screen->destroy();
   EXPECT_TRUE(screen->destroyed);
+}
+
+class Tongue : public IFireTongue {
+ public:
+  std::string get(const std::string& flag, const std::string& context, bool) override {
+    return "[" + context + "]" + flag;
+  }
+  std::string getFont(const std::string& name) override { return name; }
+  int32_t getFontSize(const std::string&, int32_t size) override { return size; }
+  std::string locale() const override { return "en-us"; }
+};
+
+TEST_F(UIStateTest, TheSharedTongueGivesTextsAndDestroyLetsGoOfTheContainer) {
+  Tongue tongue;
+  BkUIState::static_tongue = &tongue;
+  rt::Ref<BkUIState> screen;
+  start([&] { return rt::Ref<BkState>(screen = rt::make<BkUIState>()); });
+  EXPECT_EQ(screen->_tongue, &tongue);
+  EXPECT_EQ(screen->getText("$TITLE", "menu"), "[menu]$TITLE");
+  screen->getTextFallback = [](const std::string& flag, const std::string&, bool) { return "fallback " + flag; };
+  EXPECT_EQ(screen->getText("$TITLE"), "[ui]$TITLE");  // the provider comes first
+
+  auto panel = rt::make<BkUISubState>();
+  screen->openSubState(panel);
+  step();
+  BkUIState::static_tongue = nullptr;
+  EXPECT_EQ(panel->_tongue, &tongue);
+  ASSERT_TRUE(panel->_ui);
+  auto widget = rt::make<BkSprite>(5, 5);
+  panel->_ui->add(widget);
+  panel->forceScrollFactor(0, 0);
+  EXPECT_EQ(widget->scrollFactor->x(), 0);
+  EXPECT_EQ(widget->scrollFactor->y(), 0);
+  EXPECT_EQ(panel->_ui->scrollFactor->x(), 0);
+
+  rt::Ref<BkUI> ui = screen->_ui;
+  ASSERT_TRUE(ui);
+  screen->destroy();
+  EXPECT_EQ(screen->_ui, nullptr);
+  EXPECT_EQ(ui->_asset_index, nullptr);  // destroyed
+  EXPECT_LT(screen->indexOf(ui.get()), 0);  // and out of the members
 }
 
 }  // namespace

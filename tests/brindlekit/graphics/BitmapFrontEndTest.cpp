@@ -135,6 +135,24 @@ TEST_F(BitmapFrontEndTest, AddingOneBitmapTwiceGivesOneGraphic) {
   EXPECT_EQ(cache().findKeyForBitmap(bitmap), first->key);
 }
 
+TEST_F(BitmapFrontEndTest, ABitmapIsFoundUnderTheKeyThatShowsItNow) {
+  auto bitmap = patternBitmap(4, 4);
+  auto graphic = cache().add(bitmap, false, std::string("shown"));
+  ASSERT_TRUE(graphic);
+  auto other = patternBitmap(2, 2);
+  graphic->set_bitmap(other);  // the graphic moves on to another bitmap
+  EXPECT_EQ(cache().findKeyForBitmap(other), std::optional<std::string>("shown"));
+  EXPECT_EQ(cache().findKeyForBitmap(bitmap), std::nullopt);
+  cache().removeByKey(std::string("shown"));
+  EXPECT_EQ(cache().findKeyForBitmap(other), std::nullopt);
+  // A key taken over by another graphic answers for that graphic's bitmap only.
+  auto again = cache().add(bitmap, false, std::string("shown"));
+  auto taker = rt::make<BkGraphic>(std::string("shown"), other);
+  cache().addGraphic(taker);
+  EXPECT_EQ(cache().findKeyForBitmap(bitmap), std::nullopt);
+  EXPECT_EQ(cache().findKeyForBitmap(other), std::optional<std::string>("shown"));
+}
+
 TEST_F(BitmapFrontEndTest, AddOfAnUnknownAssetGivesNullAndCachesNothing) {
   EXPECT_EQ(cache().add(std::string("nowhere.png")), nullptr);
   EXPECT_EQ(cache().size(), 0u);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "brindlekit/BkG.h"
 #include "brindlekit/BkSprite.h"
@@ -39,6 +40,11 @@ TEST(BkStringUtil, FormatsTimesMoneyBytesAndTicks) {
       {S::formatMoney(1234567.891), "1,234,567.89"},
       {S::formatMoney(1.999), "1.99"},  // cut, not rounded
       {S::formatMoney(1002003, false), "1,002,003"},
+      // No groups to take off infinity (it never ended) and none to count in NaN.
+      {S::formatMoney(std::numeric_limits<double>::infinity()), "Infinity"},
+      {S::formatMoney(-std::numeric_limits<double>::infinity(), false), "-Infinity"},
+      {S::formatMoney(std::nan("")), "NaN"},
+      {S::formatMoney(1e21, false), "1,000,000,000,000,000,000,000"},  // large but finite
       {S::formatBytes(1000), "1000Bytes"},
       {S::formatBytes(1.5 * 1024), "1.5kB"},
       {S::formatBytes(1024.0 * 1024), "1MB"},

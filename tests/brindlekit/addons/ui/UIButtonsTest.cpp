@@ -2,15 +2,20 @@
 // the platform, and their reports reach the open UI screen.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "brindlekit/BkG.h"
 #include "brindlekit/BkSubState.h"
 #include "brindlekit/addons/ui/BkUI.h"
 #include "brindlekit/addons/ui/BkUIButton.h"
 #include "brindlekit/addons/ui/BkUISpriteButton.h"
 #include "brindlekit/addons/ui/BkUITypedButton.h"
+#include "brindlekit/addons/ui/BorderDef.h"
+#include "brindlekit/addons/ui/ButtonLabelStyle.h"
 #include "brindlekit/animation/BkAnimationController.h"
 #include "brindlekit/graphics/BkGraphic.h"
 #include "brindlekit/system/frontEnds/BitmapFrontEnd.h"
+#include "runtime/Reflect.h"
 #include "tests/brindlekit/ThrownMessage.h"
 #include "tests/brindlekit/addons/ui/UIScreenFixture.h"
 
@@ -160,6 +165,62 @@ TEST_F(UIScreenTest, SpriteButtonCentresAGroupLabel) {
   EXPECT_EQ(wide->x, 0);
   EXPECT_EQ(wide->y, 0);
   button->destroy();
+}
+
+TEST_F(UIScreenTest, TextButtonLabelStylesFollowTheStatesAndAreCopied) {
+  auto button = put(rt::make<BkUIButton>(100, 100, std::string("OK")), "ok");
+  auto red = rt::make<ButtonLabelStyle>(nullptr, std::nullopt, 0xFF0000u,
+                                        rt::make<BorderDef>(BkTextBorderStyle::OUTLINE, 0x00FF00u, 2, 1));
+  auto blue = rt::make<ButtonLabelStyle>(nullptr, std::nullopt, 0x0000FFu);
+  auto colourless = rt::make<ButtonLabelStyle>();
+  button->down_style = red;
+  button->over_style = blue;
+  rt::Ref<BkUIText> label = button->getLabel();
+  ASSERT_TRUE(label);
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    uint32_t color;
+    BkTextBorderStyle border;
+  };
+  const Step steps[] = {
+      {"over", [&] { button->onOverHandler(); }, 0x0000FF, BkTextBorderStyle::NONE},
+      {"down", [&] { button->onDownHandler(); }, 0xFF0000, BkTextBorderStyle::OUTLINE},
+      // No up style: the label keeps what the last style gave it.
+      {"up", [&] { button->onUpHandler(); }, 0xFF0000, BkTextBorderStyle::OUTLINE},
+      {"up, colourless", [&] { button->up_style = colourless; button->onOutHandler(); }, 0, BkTextBorderStyle::OUTLINE},
+  };
+  for (const Step& step : steps) {
+    step.act();
+    EXPECT_EQ(label->color & 0xFFFFFF, step.color) << step.what;
+    EXPECT_EQ(label->borderStyle, step.border) << step.what;
+  }
+  EXPECT_EQ(label->borderColor, 0x00FF00u);
+  EXPECT_EQ(label->borderSize, 2);
+
+  // A toggled button takes the toggle styles; the toggle flips before the
+  // release's style is chosen.
+  auto toggle = rt::make<BkUIButton>(0, 0, std::string("T"));
+  toggle->has_toggle = true;
+  toggle->up_style = blue;
+  toggle->up_toggle_style = red;
+  toggle->onUpHandler();
+  EXPECT_TRUE(toggle->toggled);
+  EXPECT_EQ(toggle->getLabel()->color & 0xFFFFFF, 0xFF0000u);
+  toggle->onUpHandler();
+  EXPECT_EQ(toggle->getLabel()->color & 0xFFFFFF, 0x0000FFu);
+
+  // copyStyle shares the six styles and takes the label's look.
+  auto copy = rt::make<BkUIButton>(0, 0, std::string("copy"));
+  label->setFormat(std::nullopt, 12, 0x123456, std::string("right"));
+  copy->copyStyle(*button);
+  EXPECT_EQ(copy->down_style.get(), red.get());
+  EXPECT_EQ(copy->over_style.get(), blue.get());
+  EXPECT_EQ(copy->up_style.get(), colourless.get());
+  EXPECT_EQ(copy->getLabel()->get_size(), 12);
+  EXPECT_EQ(copy->getLabel()->get_alignment(), "right");
+  // Reached by name too.
+  EXPECT_EQ(rt::Reflect::field(rt::Dynamic(copy), "down_style").asInstance().get(), red.get());
 }
 
 }  // namespace

@@ -3,7 +3,10 @@
 // replaced, hidden and missing.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "brindlekit/BkG.h"
+#include "brindlekit/addons/ui/BkUIButton.h"
 #include "brindlekit/addons/ui/BkUIDropDownMenu.h"
 #include "tests/brindlekit/addons/ui/UIScreenFixture.h"
 
@@ -200,6 +203,50 @@ TEST(StrNameLabelTest, NullsBecomeEmptyAndSortingComparesText) {
   EXPECT_EQ(StrNameLabel::sortByLabel(a, b), 1);
   EXPECT_EQ(a.toString(), "(name: a | label: zeta)");
   EXPECT_EQ(a.copy()->label, "zeta");
+}
+
+TEST_F(UIDropDownTest, RemovingOrReplacingTheFocusedWidgetClearsTheFocus) {
+  BkUI& ui = *watcher->_ui;
+  ui.load(pugi::xml_node());
+  auto button = rt::make<BkUIButton>(0, 200, std::string("OK"));
+  ui.addAsset(button, "ok");
+  auto makeMenu = [](double x) {
+    return rt::make<BkUIDropDownMenu>(x, 50, BkUIDropDownMenu::makeStrIdLabelArray({"north", "south"}));
+  };
+  struct Case {
+    const char* what;
+    std::function<void(const rt::Ref<BkUIDropDownMenu>&)> leave;
+  };
+  const Case cases[] = {
+      {"removed and destroyed", [&](const rt::Ref<BkUIDropDownMenu>&) { ui.removeAsset("menu"); }},
+      {"removed and kept", [&](const rt::Ref<BkUIDropDownMenu>&) { ui.removeAsset("menu", false); }},
+      {"replaced", [&](const rt::Ref<BkUIDropDownMenu>&) { ui.replaceAsset("menu", makeMenu(300)); }},
+  };
+  for (const Case& c : cases) {
+    auto menu = makeMenu(40);
+    ui.addAsset(menu, "menu");
+    clickOn(*menu->header);
+    ASSERT_EQ(focus(), menu.get()) << c.what;
+    EXPECT_TRUE(button->skipButtonUpdate) << c.what;  // the open list holds the others back
+    c.leave(menu);
+    EXPECT_EQ(focus(), nullptr) << c.what;
+    EXPECT_FALSE(button->skipButtonUpdate) << c.what;  // and lets them go with the focus
+    ui.removeAsset("menu");
+  }
+  // A focus inside a group that leaves goes with it.
+  auto group = rt::make<BkUIGroup>();
+  auto inner = makeMenu(40);
+  group->add(inner);
+  ui.addAsset(group, "panel");
+  ui.set_focus(inner.get());
+  ui.removeAsset("panel");
+  EXPECT_EQ(focus(), nullptr);
+  // Another widget leaving keeps the focus.
+  auto kept = makeMenu(40);
+  ui.addAsset(kept, "kept");
+  ui.set_focus(kept.get());
+  ui.removeAsset("ok");
+  EXPECT_EQ(focus(), kept.get());
 }
 
 }  // namespace

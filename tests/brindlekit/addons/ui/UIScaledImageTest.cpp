@@ -17,24 +17,13 @@
 #include "brindlekit/system/frontEnds/BitmapFrontEnd.h"
 #include "display/BitmapData.h"
 #include "runtime/Error.h"
-#include "tests/brindlekit/addons/ui/UILayoutFixture.h"
+#include "tests/brindlekit/addons/ui/UIImageFixture.h"
 
 namespace brindlekit::test {
 namespace {
 
-class ScaledImages : public UILayoutTest {
+class ScaledImages : public UIImageLayoutTest {
  protected:
-  void SetUp() override {
-    UILayoutTest::SetUp();
-    BkAssets::bitmapLoader = [this](const std::string& id) -> rt::Ref<display::BitmapData> {
-      auto found = images.find(id);
-      return found == images.end() ? nullptr : found->second->clone();
-    };
-  }
-  void TearDown() override {
-    BkAssets::bitmapLoader = nullptr;
-    UILayoutTest::TearDown();
-  }
   // An image asset: left half red, right half blue, fully opaque.
   void image(const std::string& id, int width, int height) {
     auto bitmap = rt::make<display::BitmapData>(width, height, true, 0xFFFF0000u);
@@ -48,7 +37,6 @@ class ScaledImages : public UILayoutTest {
   static std::string size(const rt::Ref<display::BitmapData>& b) {
     return b ? std::to_string(b->width()) + "x" + std::to_string(b->height()) : "none";
   }
-  std::map<std::string, rt::Ref<display::BitmapData>> images;
 };
 
 TEST_F(ScaledImages, LoadScaledImageKeysSizesAndOneDrawPerKey) {

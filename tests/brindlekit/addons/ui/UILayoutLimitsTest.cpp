@@ -1,0 +1,125 @@
+// What a layout may ask of the loader: its work grows with its size only
+// (counted in the loader's steps), and layouts past the element cap (nested
+// injections included) or past the pixel budget stop with an error naming
+// file and element, leaving the container what it had.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "brindlekit/addons/ui/BkUIScreenLayout.h"
+#include "tests/brindlekit/addons/ui/UILayoutFixture.h"
+
+namespace brindlekit::test {
+namespace {
+
+using LayoutLimits = UILayoutTest;
+
+std::string regions(int64_t count) {
+  std::string xml = "<data>";
+  for (int64_t i = 0; i < count; ++i) xml += "<region width=\"4\" height=\"4\"/>";
+  return xml + "</data>";
+}
+
+// Elements that make no widget, so that a layout at the cap loads quickly.
+std::string variables(int64_t count) {
+  std::string xml = "<data>";
+  for (int64_t i = 0; i < count; ++i) xml += "<variable id=\"v\" value=\"1\"/>";
+  return xml + "</data>";
+}
+
+// A file "level<depth>" that injects the next level `fanOut` times; the last
+// level holds one region.
+std::vector<std::pair<std::string, std::string>> injectionTree(int depth, int fanOut) {
+  std::vector<std::pair<std::string, std::string>> files;
+  for (int level = 0; level < depth; ++level) {
+    std::string xml = "<data>";
+    for (int i = 0; i < fanOut; ++i) xml += "<inject name=\"level" + std::to_string(level + 1) + "\"/>";
+    files.emplace_back("level" + std::to_string(level), xml + "</data>");
+  }
+  files.emplace_back("level" + std::to_string(depth), R"(<data><region width="2" height="2"/></data>)");
+  return files;
+}
+
+TEST_F(LayoutLimits, StepsGrowWithTheLayoutOnly) {
+  const int64_t small = 4096;
+  const int64_t large = 32768;
+  auto smallUi = layout(regions(small));
+  auto largeUi = layout(regions(large));
+  EXPECT_EQ(memberCount(*largeUi), static_cast<size_t>(large) + 1);  // and the screen region
+  const int64_t smallSteps = smallUi->loadSteps();
+  const int64_t largeSteps = largeUi->loadSteps();
+  EXPECT_GE(smallSteps, small);  // every element is looked at
+  // Eight times the elements, eight times the steps (a pass that went over
+  // the layout once per element would make it 64 times).
+  EXPECT_LE(largeSteps, 8 * smallSteps + 64) << smallSteps << " " << largeSteps;
+  EXPECT_LE(largeSteps, 32 * large);
+}
+
+TEST_F(LayoutLimits, NestedInjectionsStopAtTheCap) {
+  // 8^5 = 32768 regions through five levels of injection: loads, in steps
+  // linear in what was expanded.
+  serveLayouts(injectionTree(5, 8));
+  auto ui = layout(R"(<data><inject name="level0"/></data>)", "top.xml");
+  EXPECT_EQ(memberCount(*ui), 32768u + 1);
+  EXPECT_LE(ui->loadSteps(), 32 * 32768);
+  EXPECT_TRUE(ui->warnings.empty());
+
+  // One level more is 262144 elements: refused while injecting.
+  host::Assets::reset();
+  serveLayouts(injectionTree(6, 8));
+  rt::Ref<BkUI> kept;
+  const std::string error = loadError(R"(<data><inject name="level0"/></data>)", &kept);
+  EXPECT_NE(error.find("bad.xml: <inject name=\"level"), std::string::npos) << error;
+  EXPECT_NE(error.find("the layout has more than 100000 elements (injected and included ones counted)"),
+            std::string::npos)
+      << error;
+  EXPECT_EQ(memberCount(*kept), 1u);  // only the screen region: no widget was made
+  EXPECT_LE(kept->loadSteps(), 32 * 100000);
+}
+
+TEST_F(LayoutLimits, TooManyElementsLeaveTheContainerAsItWas) {
+  auto ui = layout(R"(<data><region id="first" width="10" height="10"/></data>)");
+  const size_t before = memberCount(*ui);
+  auto document = rt::Xml::parse(variables(BkUI::MAX_LAYOUT_ELEMENTS), "big.xml");
+  try {
+    ui->load(document->document_element(), "big.xml");
+    ADD_FAILURE() << "loaded";
+  } catch (const BkUILayoutError& error) {
+    EXPECT_EQ(std::string(error.what()),
+              "big.xml: <data>: the layout has more than 100000 elements (injected and included ones counted)");
+  }
+  EXPECT_EQ(memberCount(*ui), before);
+  // The document element counts: 99999 variables and it are exactly the cap.
+  EXPECT_EQ(loadError(variables(BkUI::MAX_LAYOUT_ELEMENTS - 1)), "(loaded)");
+  // Definitions an include brings in count too.
+  std::string definitions = "<data>";
+  for (int64_t i = 0; i <= BkUI::MAX_LAYOUT_ELEMENTS; ++i) definitions += "<definition id=\"d\"/>";
+  serveLayouts({{"styles", definitions + "</data>"}});
+  EXPECT_EQ(loadError(R"(<data><include id="styles"/></data>)"),
+            "bad.xml: <include id=\"styles\">: the layout has more than 100000 elements (injected and included ones "
+            "counted)");
+}
+
+TEST_F(LayoutLimits, PicturesBeyondTheBudgetStopTheLoad) {
+  EXPECT_EQ(loadError(R"(<data><chrome id="huge" width="16000" height="16000"/></data>)"),
+            "bad.xml: <chrome id=\"huge\">: the layout's pictures would take more than 16777216 pixels (this one "
+            "16000 x 16000)");
+  // The budget is the layout's, not one picture's: the fifth 2000 x 2000
+  // sprite is one too many, the four before it stay.
+  rt::Ref<BkUI> kept;
+  const std::string error = loadError(R"(<data>
+    <sprite id="s1" width="2000" height="2000" color="0xff000000"/>
+    <sprite id="s2" width="2000" height="2000" color="0xff000000"/>
+    <sprite id="s3" width="2000" height="2000" color="0xff000000"/>
+    <sprite id="s4" width="2000" height="2000" color="0xff000000"/>
+    <layout id="inner"><sprite id="s5" width="2000" height="2000" color="0xff000000"/></layout>
+  </data>)", &kept);
+  EXPECT_NE(error.find("<sprite id=\"s5\">: the layout's pictures would take more than"), std::string::npos) << error;
+  EXPECT_TRUE(kept->getAsset("s4"));
+  EXPECT_EQ(loadError(R"(<data><button id="b" width="3000" height="2000"/></data>)").find("(this one 3000 x 2000)") !=
+                std::string::npos,
+            true);  // three frames of 6 megapixels
+}
+
+}  // namespace
+}  // namespace brindlekit::test
