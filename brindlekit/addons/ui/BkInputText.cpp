@@ -206,7 +206,8 @@ void BkInputText::onTextInput(const std::string& utf8) {
 void BkInputText::insertTyped(const std::string& character) {
   const std::string result = filter(character);
   if (result.empty()) return;
-  if (maxLength != 0 && get_length() + BkUnicodeUtil::uLength(result) >= maxLength) return;
+  // A limit of N takes N characters.
+  if (maxLength > 0 && get_length() + BkUnicodeUtil::uLength(result) > maxLength) return;
   const int32_t at = caretIndex < 0 ? get_length() : caretIndex;
   const std::string edited = insertSubstring(text, result, at);
   set_caretIndex(at + 1);
@@ -257,33 +258,61 @@ void BkInputText::prepareCharBoundaries(int32_t count) {
 }
 
 const std::string& BkInputText::set_text(const std::string& value) {
+  if (textField) lastScroll = textField->scrollH();
   BkText::set_text(value);
   if (!textField) return text;
-  const std::string shown = shownText();
-  const int32_t count = BkUnicodeUtil::uLength(shown);
-  prepareCharBoundaries(count);
-  measured_.clear();
-  double before = 0;
-  double height = 0;
-  size_t at = 0;
-  for (int32_t i = 0; i < count; ++i) {
-    const size_t length = BkUnicodeUtil::sequenceLength(shown, at);
-    measured_.append(shown, at, length);
-    at += length;
-    textField->setText(measured_);
-    const double width = textField->textWidth();
-    if (i == 0) height = textField->textHeight();
-    _charBoundaries[static_cast<size_t>(i)] = display::Rectangle(2 + before, 2, width - before, height);
-    before = width;
-  }
-  textField->setText(shown);
+  if (passwordMode_) textField->setText(shownText());
+  measureCharacters();
   onSetTextCheck();
   return text;
 }
 
+void BkInputText::measureCharacters() {
+  // One layout of the whole text gives every character's place: typing costs
+  // one layout however long the text is, not one per character.
+  const display::TextLayout& layout = textField->layout();
+  const int32_t count = textField->length();
+  prepareCharBoundaries(count);
+  const auto& glyphs = layout.glyphs();
+  const auto& lines = layout.lines();
+  const double height = lines.empty() ? 0 : lines.front().metrics.height;
+  double end = 2;  // where the last character ended, for those without a glyph (line breaks)
+  size_t g = 0;
+  for (int32_t i = 0; i < count; ++i) {
+    while (g < glyphs.size() && glyphs[g].charIndex < static_cast<size_t>(i)) ++g;
+    if (g < glyphs.size() && glyphs[g].charIndex == static_cast<size_t>(i)) {
+      const display::TextLayout::Glyph& glyph = glyphs[g];
+      // Places as the text has them unaligned: the caret adds the alignment itself.
+      const double lineLeft = lines[static_cast<size_t>(glyph.line)].metrics.x;
+      const double left = 2 + glyph.x - lineLeft;
+      _charBoundaries[static_cast<size_t>(i)] = display::Rectangle(left, 2, glyph.advance, height);
+      end = left + glyph.advance;
+    } else {
+      _charBoundaries[static_cast<size_t>(i)] = display::Rectangle(end, 2, 0, height);
+    }
+  }
+}
+
 void BkInputText::onSetTextCheck() {
-  // The display layer's field does not scroll sideways: a long single line
-  // shows from its start and the caret stops at the right edge.
+  // Keeps the caret's character in view: a long single line scrolls sideways.
+  const int32_t length = get_length();
+  const int32_t at = caretIndex == -1 ? length - 1 : caretIndex;
+  if (const std::optional<display::Rectangle> r = getCharBoundaries(at)) {
+    const double fieldWidth = textField->width();
+    int32_t scroll = lastScroll;
+    if (r->x + r->width > fieldWidth + lastScroll - 2) {
+      scroll = -static_cast<int32_t>(std::trunc(fieldWidth - 2 - (r->x + r->width)));
+    } else if (lastScroll > r->x) {
+      scroll = static_cast<int32_t>(std::trunc(r->x)) - 2;
+    }
+    const int32_t before = textField->scrollH();
+    textField->setScrollH(scroll);
+    // The same text drawn from another place: the picture must be painted again.
+    if (textField->scrollH() != before) drawFrame(true);
+  } else if (textField->scrollH() != 0) {
+    textField->setScrollH(0);
+    drawFrame(true);
+  }
   refreshLook();
 }
 
@@ -295,7 +324,7 @@ std::optional<display::Rectangle> BkInputText::getCharBoundaries(int32_t index) 
 std::string BkInputText::getAlignStr() const { return get_alignment(); }
 
 int32_t BkInputText::getCharIndexAtPoint(double pointX, double) const {
-  pointX += 2;
+  pointX += (textField ? textField->scrollH() : 0) + 2;
   const double fieldWidth = textField ? textField->width() : 0;
   const double textWidth = textField ? textField->textWidth() : 0;
   if (!_charBoundaries.empty() && textWidth <= fieldWidth) {
@@ -314,7 +343,11 @@ int32_t BkInputText::getCharIndexAtPoint(double pointX, double) const {
 
 int32_t BkInputText::getCaretIndex() {
   if (!BkG::mouse) return 0;
-  return getCharIndexAtPoint(BkG::mouse->x - x, BkG::mouse->y - y);
+  // On screen, where the field is drawn: a field fixed on screen (scroll
+  // factor 0) under a moving camera is not where its world position says.
+  BkPoint& field = *getScreenPosition(_point);
+  BkPoint& pointer = *BkG::mouse->getScreenPosition(nullptr, _point2);
+  return getCharIndexAtPoint(pointer.x() - field.x(), pointer.y() - field.y());
 }
 
 // ---------------------------------------------------------------- caret
@@ -348,6 +381,7 @@ int32_t BkInputText::set_caretIndex(int32_t value) {
       caret->set_y(y + 2);
     }
   }
+  if (textField) caret->set_x(caret->x - textField->scrollH());
   if (lines == 1 && caret->x + caret->get_width() > x + fieldWidth) caret->set_x(x + fieldWidth - 2);
   return caretIndex;
 }
@@ -467,10 +501,8 @@ void BkInputText::draw() {
 void BkInputText::update(double elapsed) {
   BkText::update(elapsed);
   if (!BkG::mouse || !BkG::mouse->get_justPressed()) return;
-  const double mouseX = BkG::mouse->x;
-  const double mouseY = BkG::mouse->y;
-  const bool over = mouseX >= x && mouseX < x + get_width() && mouseY >= y && mouseY < y + get_height();
-  if (over) {
+  // Over the field as it is drawn on screen, whatever the camera's scroll.
+  if (BkG::mouse->overlaps(this)) {
     const bool had = hasFocus;
     const int32_t index = getCaretIndex();
     set_hasFocus(true);
@@ -542,6 +574,10 @@ int32_t BkInputText::set_forceCase(int32_t value) {
 }
 
 int32_t BkInputText::set_filterMode(int32_t value) {
+  // Refused here, where the mode is set, not at the next key typed in the middle of a frame.
+  if (value < NO_FILTER || value > CUSTOM_FILTER) {
+    throw rt::Error("BkInputText: Unknown filterMode (" + std::to_string(value) + ")");
+  }
   filterMode = value;
   set_text(filter(text));
   return filterMode;

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "brindlekit/math/BkPoint.h"
 #include "brindlekit/text/BkText.h"
 #include "display/events/EventDispatcher.h"
 #include "display/geom/Rectangle.h"
@@ -130,6 +131,8 @@ class BkInputText : public BkText {
   void refreshParts();
   void insertTyped(const std::string& character);
   void removeCharacterAt(int32_t index);
+  // Every character's box from one layout of the shown text.
+  void measureCharacters();
   void stopListening();
   // The text as the field shows it (dots in password mode).
   std::string shownText() const;
@@ -140,7 +143,7 @@ class BkInputText : public BkText {
   rt::Ref<display::Stage> stage_;
   display::ListenerId keyListener_ = 0;
   display::ListenerId textListener_ = 0;
-  std::string measured_;  // scratch for measuring, kept to avoid allocating
+  rt::Ref<BkPoint> _point2 = BkPoint::get();  // scratch for the pointer's screen position
 };
 
 }  // namespace brindlekit

@@ -50,6 +50,14 @@ TEST_F(Rules, StepperShowsItsValueToItsDecimals) {
     EXPECT_GE(stepper->decimals, 0);
     stepper->destroy();
   }
+  // Beyond what a 32-bit integer holds once scaled by the decimals.
+  auto wide = rt::make<BkUINumericStepper>(0, 0, 1, 0, -1e15, 1e15, 3);
+  for (const auto& [set, shown] : std::vector<std::pair<double, std::string>>{
+           {123456789.123, "123456789.123"}, {-2147483.6489, "-2147483.649"}, {99999999999.5, "99999999999.5"}}) {
+    wide->set_value(set);
+    EXPECT_EQ(wide->text_field->text, shown) << set;
+  }
+  wide->destroy();
 }
 
 TEST_F(Rules, StepperRangeRules) {
@@ -136,7 +144,7 @@ TEST_F(Rules, TextEntryFiltersCaseAndLength) {
   const std::vector<Case> cases = {
       {BkInputText::ONLY_NUMERIC, 0, 0, "a7", "7"},   {BkInputText::ONLY_ALPHA, 0, 0, "a1b", "ab"},
       {BkInputText::ONLY_ALPHANUMERIC, 0, 0, "a-1", "a1"}, {0, BkInputText::UPPER_CASE, 0, "qz", "QZ"},
-      {0, BkInputText::LOWER_CASE, 0, "Qz", "qz"},    {0, 0, 3, "abcd", "ab"},
+      {0, BkInputText::LOWER_CASE, 0, "Qz", "qz"},    {0, 0, 3, "abcd", "abc"},
       {0, 0, 0, "a\\b", "ab"},
   };
   for (const Case& c : cases) {
@@ -208,6 +216,13 @@ TEST_F(Rules, TextEntryLengthModesAndCaret) {
   EXPECT_EQ(field.text->text, "abc");
   EXPECT_EQ(field.text->textField->text(), "***");
   EXPECT_EQ(testing::thrownBy([&] { field.text->set_filterMode(9); }), "BkInputText: Unknown filterMode (9)");
+  EXPECT_EQ(testing::thrownBy([&] { field.text->set_filterMode(-1); }), "BkInputText: Unknown filterMode (-1)");
+  EXPECT_EQ(field.text->filterMode, BkInputText::NO_FILTER) << "a refused mode is not kept";
+  field.text->set_passwordMode(false);
+  field.text->set_maxLength(0);
+  field.text->onKeyDown(35, 0);  // End
+  field.typeText("d");  // the next key types as before instead of throwing
+  EXPECT_EQ(field.text->text, "abcd");
 
   Field empty;
   empty.text->set_text("");
