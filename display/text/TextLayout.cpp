@@ -145,9 +145,6 @@ void TextLayout::capture(TextPicture& picture, std::span<const CharFormat> forma
     const Line& line = lines_[static_cast<std::size_t>(glyph.line)];
     const int baseline = pixel::floorToInt(line.baseline + 0.5);
     const int penX = pixel::floorToInt(glyph.x - scrollX + 0.5);
-    // A glyph's ink stays within about its size of its pen position.
-    const double reach = f.size + glyph.advance;
-    if (penX > picture.width() + reach || penX + reach < 0) continue;
     if (f.underline) picture.addUnderline(penX, penX + pixel::ceilToInt(glyph.advance), baseline + 1, f.color);
     Font* font = Font::resolve(f.font, f.bold, f.italic);
     if (!font) continue;

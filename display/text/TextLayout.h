@@ -55,7 +55,7 @@ class TextLayout {
   void layout(const std::u32string& text, std::span<const CharFormat> formats, const CharFormat& emptyFormat,
               double boxWidth, bool wordWrap, bool multiline);
   // Adds the glyphs (and underlines) to `picture`, at their pixel positions
-  // moved `scrollX` pixels to the left; glyphs wholly outside it are passed over.
+  // moved `scrollX` pixels to the left.
   void capture(TextPicture& picture, std::span<const CharFormat> formats, double scrollX = 0) const;
 
   const std::vector<Line>& lines() const { return lines_; }

@@ -11,6 +11,8 @@
 #include <thread>
 
 #include "brindlekit/system/frontEnds/BitmapFrontEnd.h"
+#include "display/SoftwareStageRenderer.h"
+#include "tests/assetpack/GoldenImage.h"
 #include "brindlekit/system/frontEnds/SoundFrontEnd.h"
 #include "brindlekit/util/BkSave.h"
 #include "tests/host/ScopedEnv.h"
@@ -35,6 +37,18 @@ class ChartEditorSessionTest : public EditorTest {
   }
   void type(const std::string& keys) {
     for (char c : keys) tap(static_cast<SDL_Keycode>(c));
+  }
+  // The window's pixels in the rectangle (x, y, width, height), as the CPU renderer draws the stage.
+  rt::Ref<display::BitmapData> shoot(int x, int y, int width, int height) {
+    display::SoftwareStageRenderer renderer;
+    renderer.render(*stage, 1280, 720, 0, *app->window());
+    auto shot = rt::make<display::BitmapData>(width, height, false, 0xFF000000u);
+    for (int row = 0; row < height; ++row) {
+      for (int column = 0; column < width; ++column) {
+        shot->setPixel32(column, row, 0xFF000000u | renderer.frame()->getPixel32(x + column, y + row));
+      }
+    }
+    return shot;
   }
   std::string message() const { return editor->messageText->visible ? editor->messageText->text : std::string(); }
   // Frames until the save dialog has reported (its helper runs beside the game).
@@ -148,7 +162,18 @@ TEST_F(ChartEditorSessionTest, ALongSongNameScrollsSoTheCaretStaysInTheField) {
   EXPECT_GT(name.textField->scrollH(), 0) << "the text scrolled";
   EXPECT_GE(name.caret->x, name.x);
   EXPECT_LE(name.caret->x + name.caret->get_width(), name.x + name.get_width()) << "the caret is inside the field";
+  // Drawn while the caret blinks on, the pointer away: the field's end, the caret after its last letter.
+  moveTo(1100, 650);
+  name.caret->visible = true;
   frame();
+  name.caret->visible = true;
+  auto shot = shoot(static_cast<int>(name.x) - 4, static_cast<int>(name.y) - 4, static_cast<int>(name.get_width()) + 8,
+                    static_cast<int>(name.get_height()) + 8);
+  std::vector<uint32_t> pixels;
+  for (int row = 0; row < shot->height(); ++row) {
+    for (int column = 0; column < shot->width(); ++column) pixels.push_back(shot->getPixel32(column, row) & 0xFFFFFF);
+  }
+  assetpack_test::expectMatchesGoldenImage(pixels, *shot, assetpack_test::goldenImagePath("chart_editor_long_song_name.png"));
 
   // A click places the caret on the letter under the pointer, scroll included.
   const auto boundaries = name.getCharBoundaries(name.get_length() - 3);
