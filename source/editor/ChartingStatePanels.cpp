@@ -208,11 +208,6 @@ void ChartingState::getEvent(const std::string& name, const rt::Dynamic& sender,
     chartEdited();
     return;
   }
-  if (name == brindlekit::BkUIInputText::CHANGE_EVENT && widget == typingShit.get()) {
-    _song->song = typingShit->text;
-    chartEdited();
-    return;
-  }
   if (name == BkUINumericStepper::CHANGE_EVENT) {
     if (auto* stepper = dynamic_cast<BkUINumericStepper*>(widget)) onStepperChange(*stepper);
   }

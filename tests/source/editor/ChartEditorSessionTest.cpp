@@ -159,7 +159,7 @@ TEST_F(ChartEditorSessionTest, ALongSongNameScrollsSoTheCaretStaysInTheField) {
   const std::string typed = "andalongersongnamethanthefieldshows";
   type(typed);
   ASSERT_EQ(charting._song->song, "Test" + typed);
-  EXPECT_GT(name.textField->scrollH(), 0) << "the text scrolled";
+  EXPECT_GT(name.get_scrollH(), 0) << "the text scrolled";
   EXPECT_GE(name.caret->x, name.x);
   EXPECT_LE(name.caret->x + name.caret->get_width(), name.x + name.get_width()) << "the caret is inside the field";
   // Drawn while the caret blinks on, the pointer away: the field's end, the caret after its last letter.
@@ -178,7 +178,7 @@ TEST_F(ChartEditorSessionTest, ALongSongNameScrollsSoTheCaretStaysInTheField) {
   // A click places the caret on the letter under the pointer, scroll included.
   const auto boundaries = name.getCharBoundaries(name.get_length() - 3);
   ASSERT_TRUE(boundaries);
-  const double letterOnScreen = name.x + boundaries->x - 2 - name.textField->scrollH() + boundaries->width / 2;
+  const double letterOnScreen = name.x + boundaries->x - 2 - name.get_scrollH() + boundaries->width / 2;
   click(static_cast<int>(letterOnScreen), static_cast<int>(name.y + name.get_height() / 2));
   EXPECT_EQ(name.caretIndex, name.get_length() - 3);
 }
