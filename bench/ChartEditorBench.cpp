@@ -109,6 +109,34 @@ class EditorWorld {
   rt::Ref<ChartingState> editor_;
 };
 
+// Allocations of frames within a section and of frames that move into the next, apart.
+struct SectionFrameCounts {
+  uint64_t allocationsWithinSection = 0;
+  uint64_t framesWithinSection = 0;
+  uint64_t allocationsAtSectionChange = 0;
+  uint64_t sectionChanges = 0;
+
+  void frame(EditorWorld& world) {
+    const int32_t section = world.editor().curSection;
+    bench::AllocationScope scope;
+    world.frame();
+    if (world.editor().curSection != section) {
+      allocationsAtSectionChange += scope.allocations();
+      ++sectionChanges;
+    } else {
+      allocationsWithinSection += scope.allocations();
+      ++framesWithinSection;
+    }
+  }
+  void report(benchmark::State& state) const {
+    state.counters["allocsPerFrame"] =
+        framesWithinSection ? static_cast<double>(allocationsWithinSection) / framesWithinSection : 0;
+    state.counters["sectionChanges"] = static_cast<double>(sectionChanges);
+    state.counters["allocsPerSectionChange"] =
+        sectionChanges ? static_cast<double>(allocationsAtSectionChange) / sectionChanges : 0;
+  }
+};
+
 bool packMissing(benchmark::State& state) {
   if (fs::exists(bench::packFolder() + "/manifest/songs.json")) return false;
   state.SkipWithError("the pack is not built beside the benchmark");
@@ -132,10 +160,7 @@ void BM_ChartEditorFramePlaying64Sections(benchmark::State& state) {
     state.SkipWithError("the song stopped during warm-up");
     return;
   }
-  uint64_t allocationsWithinSection = 0;
-  uint64_t framesWithinSection = 0;
-  uint64_t allocationsAtSectionChange = 0;
-  uint64_t sectionChanges = 0;
+  SectionFrameCounts counts;
   uint64_t frames = 0;
   for (auto _ : state) {
     if (!world.playing()) {
@@ -154,24 +179,10 @@ void BM_ChartEditorFramePlaying64Sections(benchmark::State& state) {
       world.putJustPastSection(world.editor().curSection + 1 < kLastSectionPlayed ? world.editor().curSection + 1 : 0);
       state.ResumeTiming();
     }
-    const int32_t section = world.editor().curSection;
-    bench::AllocationScope scope;
-    world.frame();
-    if (world.editor().curSection != section) {
-      allocationsAtSectionChange += scope.allocations();
-      ++sectionChanges;
-    } else {
-      allocationsWithinSection += scope.allocations();
-      ++framesWithinSection;
-    }
+    counts.frame(world);
   }
   state.counters["sections"] = static_cast<double>(world.editor()._song->notes.size());
-
-  state.counters["allocsPerFrame"] =
-      framesWithinSection ? static_cast<double>(allocationsWithinSection) / framesWithinSection : 0;
-  state.counters["sectionChanges"] = static_cast<double>(sectionChanges);
-  state.counters["allocsPerSectionChange"] =
-      sectionChanges ? static_cast<double>(allocationsAtSectionChange) / sectionChanges : 0;
+  counts.report(state);
 }
 BENCHMARK(BM_ChartEditorFramePlaying64Sections)->Unit(benchmark::kMicrosecond);
 
@@ -220,10 +231,7 @@ void BM_ChartEditorFrameScrubbing(benchmark::State& state) {
   while (editor.curSection < 60) world.frame();
   editor.changeSection(0);
   for (int i = 0; i < 300; ++i) world.frame();
-  uint64_t allocationsWithinSection = 0;
-  uint64_t framesWithinSection = 0;
-  uint64_t allocationsAtSectionChange = 0;
-  uint64_t sectionChanges = 0;
+  SectionFrameCounts counts;
   for (auto _ : state) {
     // Back to the start before the chart's end, where new sections would be appended.
     if (editor.curSection >= 60) {
@@ -232,23 +240,10 @@ void BM_ChartEditorFrameScrubbing(benchmark::State& state) {
       world.frame();
       state.ResumeTiming();
     }
-    const int32_t section = editor.curSection;
-    bench::AllocationScope scope;
-    world.frame();
-    if (editor.curSection != section) {
-      allocationsAtSectionChange += scope.allocations();
-      ++sectionChanges;
-    } else {
-      allocationsWithinSection += scope.allocations();
-      ++framesWithinSection;
-    }
+    counts.frame(world);
   }
   brindlekit::BkG::keys->getKey(brindlekit::BkKey::S)->release();
-  state.counters["allocsPerFrame"] =
-      framesWithinSection ? static_cast<double>(allocationsWithinSection) / framesWithinSection : 0;
-  state.counters["sectionChanges"] = static_cast<double>(sectionChanges);
-  state.counters["allocsPerSectionChange"] =
-      sectionChanges ? static_cast<double>(allocationsAtSectionChange) / sectionChanges : 0;
+  counts.report(state);
 }
 BENCHMARK(BM_ChartEditorFrameScrubbing)->Unit(benchmark::kMicrosecond);
 
