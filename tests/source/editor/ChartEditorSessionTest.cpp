@@ -200,10 +200,15 @@ TEST_F(ChartEditorSessionTest, AFailedSaveAndARefusedNameSayWhyOnScreenAndTheEdi
     clickButton("Song", "Save");
     awaitSave();
     EXPECT_NE(message().find("Not saved"), std::string::npos) << message();
+    scratch.write("bin/zenity", "#!/bin/sh\nexit 1\n");  // the user closed the dialog
+    clickButton("Song", "Save");
+    awaitSave();
+    EXPECT_EQ(message(), "Not saved: the save was cancelled");
     scratch.write("bin/zenity", "#!/bin/sh\necho '" + scratch.file("chart.json") + "'\n");
     clickButton("Song", "Save");
     awaitSave();
     EXPECT_EQ(message(), "Saved to " + scratch.file("chart.json"));
+    EXPECT_EQ(scratch.read("chart.json"), charting._song->toJson());
   }
   for (const char* name : {"../escape", "a/b", "/etc/chart"}) {
     SCOPED_TRACE(name);

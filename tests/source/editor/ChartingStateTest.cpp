@@ -264,6 +264,8 @@ TEST_F(ChartingStateTest, DamagedChartsOpenAndStayEditable) {
   auto noTempo = chartOf({{{150, 2}}}, 0);
   auto silent = chartOf({{{150, 2}}});
   silent->needsVoices = false;
+  auto outsideItsFolder = chartOf({{{150, 2}}});
+  outsideItsFolder->song = "../../outside";
   const Case cases[] = {
       {"no sections", chartOf({}), 0, 1},
       {"a note far after its section", farNote, 0, 2},
@@ -271,6 +273,7 @@ TEST_F(ChartingStateTest, DamagedChartsOpenAndStayEditable) {
       {"a tempo of 0", noTempo, 0, 2},
       {"a remembered section past the end", chartOf({{}, {}}), 7, 3},
       {"no voices", silent, 0, 2},
+      {"a song name that leaves its folder", outsideItsFolder, 0, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
