@@ -65,10 +65,16 @@ std::optional<int32_t> decodeAt(const std::string& text, size_t at, size_t& leng
   return code;
 }
 
+// The length in bytes of the character at `at`, ASCII without a call (a
+// field's text is walked several times an edit).
+size_t characterBytes(const std::string& text, size_t at) {
+  return static_cast<unsigned char>(text[at]) < 0x80 ? 1 : BkUnicodeUtil::sequenceLength(text, at);
+}
+
 // The byte offset of character `index` (clamped to the text).
 size_t byteOffset(const std::string& text, int32_t index) {
   size_t at = 0;
-  for (int32_t i = 0; i < index && at < text.size(); ++i) at += BkUnicodeUtil::sequenceLength(text, at);
+  for (int32_t i = 0; i < index && at < text.size(); ++i) at += characterBytes(text, at);
   return std::min(at, text.size());
 }
 
@@ -140,7 +146,16 @@ void BkInputText::onChange(const std::string& action) {
   if (callback) callback(text, action);
 }
 
-int32_t BkInputText::get_length() const { return BkUnicodeUtil::uLength(text); }
+int32_t BkInputText::measuredLength() const {
+  // One box per character of the shown text, which has as many characters as the text.
+  return textField && _hasCharBoundaries ? static_cast<int32_t>(_charBoundaries.size()) : get_length();
+}
+
+int32_t BkInputText::get_length() const {
+  int32_t count = 0;
+  for (size_t at = 0; at < text.size(); at += characterBytes(text, at)) ++count;
+  return count;
+}
 
 // ---------------------------------------------------------------- keys
 
@@ -385,7 +400,7 @@ double BkInputText::textWidthOfAll() const {
 
 void BkInputText::onSetTextCheck() {
   // Keeps the caret's character in view: a long single line scrolls sideways.
-  const int32_t length = get_length();
+  const int32_t length = measuredLength();
   const int32_t at = caretIndex == -1 ? length - 1 : caretIndex;
   const double fieldWidth = textField->width();
   int32_t scroll = 0;
@@ -482,7 +497,7 @@ int32_t BkInputText::set_caretIndex(int32_t value) {
     alignOffset = std::max(fieldWidth - 2 - textWidth - 2, 0.0);
   }
   caretIndex = value;
-  const int32_t length = get_length();
+  const int32_t length = measuredLength();
   if (caretIndex > length + 1 || caretIndex < -1) caretIndex = -1;
   if (!caret) return caretIndex;
   if (caretIndex != -1) {

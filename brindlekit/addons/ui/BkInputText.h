@@ -142,6 +142,8 @@ class BkInputText : public BkText {
   // The part of the text in view on the display field, scrolled to the view.
   void showView();
   double textWidthOfAll() const;
+  // The text's length as measured by its last set, without walking the text.
+  int32_t measuredLength() const;
   void stopListening();
   // The text as the field shows it (stars in password mode).
   const std::string& shownText();
