@@ -227,8 +227,10 @@ void BM_ChartEditorFrameScrubbing(benchmark::State& state) {
   EditorWorld world;
   ChartingState& editor = world.editor();
   brindlekit::BkG::keys->getKey(brindlekit::BkKey::S)->press();
-  // Warm: one scrub through every section measured, so each text has been its longest.
-  while (editor.curSection < 60) world.frame();
+  // Warm: the song put near the last section measured, which the editor
+  // catches up with a section a frame, so every section and text has been shown.
+  brindlekit::BkG::sound->music->set_time(59 * kSectionMs);
+  for (int i = 0; i < 1000 && editor.curSection < 59; ++i) world.frame();
   editor.changeSection(0);
   for (int i = 0; i < 300; ++i) world.frame();
   SectionFrameCounts counts;
