@@ -181,7 +181,11 @@ void ChartingState::advanceSectionWhilePlaying() {
   RT_TRACE(std::to_string(curStep));
   RT_TRACE(std::to_string((section ? section->lengthInSteps : 0) * (curSection + 1)));
   RT_TRACE("DUMBSHIT");
-  if (curSection + 1 >= static_cast<int32_t>(_song->notes.size())) addSection();
+  if (curSection + 1 >= static_cast<int32_t>(_song->notes.size())) {
+    // Playback that has run through the most sections a chart may have stays on the last.
+    if (static_cast<int32_t>(_song->notes.size()) >= kMaxSections) return;
+    addSection();
+  }
   changeSection(curSection + 1, false);
 }
 
