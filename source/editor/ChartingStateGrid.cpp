@@ -313,20 +313,23 @@ void ChartingState::replaceGrid() {
   const int32_t rows = std::clamp(section ? section->lengthInSteps : 16, 1, kMaxGridRows);
   const int64_t height = static_cast<int64_t>(GRID_SIZE) * rows;
   if (gridBG && static_cast<int64_t>(gridBG->get_height()) == height) return;
-  auto grid = brindlekit::BkGridOverlay::create(GRID_SIZE, GRID_SIZE, GRID_SIZE * 8, static_cast<int32_t>(height));
-  auto line = rt::make<BkSprite>(grid->x + grid->get_width() * 0.5, 0);
-  line->makeGraphic(2, static_cast<int32_t>(height), 0xFF000000);
-  // The old sprites let go of their bitmaps, which leave the cache with them.
-  for (const auto& [slot, fresh] : {std::make_pair(&gridBG, grid), std::make_pair(&gridBlackLine, line)}) {
-    rt::Ref<BkSprite>& old = *slot;
-    if (old) {
-      replaceBasic(old, fresh);
-      old->destroy();
-    } else {
-      add(fresh);
-    }
-    old = fresh;
+  if (!gridBG) {
+    gridBG = rt::make<BkSprite>();
+    add(gridBG);
+    gridBlackLine = rt::make<BkSprite>();
+    // One black pixel column, stretched to the grid's height.
+    gridBlackLine->makeGraphic(2, 1, 0xFF000000);
+    add(gridBlackLine);
   }
+  // The same sprite takes the new checkerboard; the one it replaces has no
+  // other user and leaves the cache with its bitmap.
+  gridBG->set_pixels(brindlekit::BkGridOverlay::createGrid(GRID_SIZE, GRID_SIZE, GRID_SIZE * 8,
+                                                            static_cast<int32_t>(height)));
+  gridBG->dirty = true;
+  gridBG->updateHitbox();
+  gridBlackLine->setGraphicSize(2, static_cast<int32_t>(height));
+  gridBlackLine->updateHitbox();
+  gridBlackLine->setPosition(gridBG->x + gridBG->get_width() * 0.5, 0);
 }
 
 void ChartingState::applySectionTempo() {
