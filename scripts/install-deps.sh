@@ -12,6 +12,8 @@ packages=(
   libopenal-dev libvorbis-dev
   # desktop file dialogs (the file-chooser portal over the session bus; its tests run a private bus)
   libdbus-1-dev dbus-daemon
+  # the save dialog used where no portal answers (a desktop without one)
+  zenity
   # runtime libraries
   libluajit-5.1-dev libpcre2-dev rapidjson-dev libpugixml-dev
   libfreetype-dev libpng-dev libmbedtls-dev ca-certificates

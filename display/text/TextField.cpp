@@ -112,6 +112,18 @@ void TextField::setMultiline(bool multiline) {
   invalidate();
 }
 
+void TextField::setScrollH(int pixels) {
+  const int scroll = std::clamp(pixels, 0, maxScrollH());
+  if (scroll == scrollH_) return;
+  scrollH_ = scroll;
+  bitmapValid_ = false;  // the same layout, drawn further along
+}
+
+int TextField::maxScrollH() const {
+  updateLayout();
+  return std::max(0, pixel::ceilToInt(layout_.textWidth() + 2 * TextLayout::kGutter - layoutWidth_));
+}
+
 double TextField::textWidth() const {
   updateLayout();
   return layout_.textWidth();
@@ -211,7 +223,7 @@ void TextField::capturePicture(TextPicture& picture) const {
   const int h = std::clamp(pixel::ceilToInt(layoutHeight_), 1, kMaxSide);
   picture.reset(w, h, background ? (0xFF000000 | backgroundColor) : 0,
                 border ? std::optional<uint32_t>(borderColor) : std::nullopt);
-  layout_.capture(picture, resolvedText());
+  layout_.capture(picture, resolvedText(), std::min(scrollH_, maxScrollH()));
 }
 
 void TextField::renderBitmap() const {

@@ -69,6 +69,17 @@ class TextField : public DisplayObject {
   // piece costs time in the piece's length, not the text's.
   int numLinesOfParagraph(int begin, int end) const;
   int length() const { return static_cast<int>(chars_.size()); }
+  // The laid-out glyphs and lines (positions include the gutter and the alignment).
+  const TextLayout& layout() const {
+    updateLayout();
+    return layout_;
+  }
+
+  // How many pixels of a line wider than the field are scrolled out on the
+  // left: the text is drawn that far to the left. Kept within 0 … maxScrollH().
+  int scrollH() const { return scrollH_; }
+  void setScrollH(int pixels);
+  int maxScrollH() const;
 
   const BitmapData* drawnBitmap() const override;
   // The field's pixels as a picture that can be painted on another thread.
@@ -99,6 +110,7 @@ class TextField : public DisplayObject {
   TextFieldAutoSize autoSize_ = TextFieldAutoSize::None;
   bool wordWrap_ = false;
   bool multiline_ = false;
+  int scrollH_ = 0;
 
   // Derived from the above; rebuilt on demand.
   mutable bool layoutValid_ = false;

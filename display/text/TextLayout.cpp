@@ -138,13 +138,13 @@ void TextLayout::finishLine(std::size_t begin, std::size_t end, std::span<const 
   lines_.push_back(line);
 }
 
-void TextLayout::capture(TextPicture& picture, std::span<const CharFormat> formats) const {
+void TextLayout::capture(TextPicture& picture, std::span<const CharFormat> formats, double scrollX) const {
   for (const Glyph& glyph : glyphs_) {
     if (glyph.code == U' ') continue;
     const CharFormat& f = formats[glyph.charIndex];
     const Line& line = lines_[static_cast<std::size_t>(glyph.line)];
     const int baseline = pixel::floorToInt(line.baseline + 0.5);
-    const int penX = pixel::floorToInt(glyph.x + 0.5);
+    const int penX = pixel::floorToInt(glyph.x - scrollX + 0.5);
     if (f.underline) picture.addUnderline(penX, penX + pixel::ceilToInt(glyph.advance), baseline + 1, f.color);
     Font* font = Font::resolve(f.font, f.bold, f.italic);
     if (!font) continue;

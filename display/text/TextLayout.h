@@ -54,8 +54,9 @@ class TextLayout {
   // `formats` holds one format per character of `text`, no more.
   void layout(const std::u32string& text, std::span<const CharFormat> formats, const CharFormat& emptyFormat,
               double boxWidth, bool wordWrap, bool multiline);
-  // Adds the glyphs (and underlines) to `picture`, at their pixel positions.
-  void capture(TextPicture& picture, std::span<const CharFormat> formats) const;
+  // Adds the glyphs (and underlines) to `picture`, at their pixel positions
+  // moved `scrollX` pixels to the left.
+  void capture(TextPicture& picture, std::span<const CharFormat> formats, double scrollX = 0) const;
 
   const std::vector<Line>& lines() const { return lines_; }
   const std::vector<Glyph>& glyphs() const { return glyphs_; }

@@ -79,8 +79,7 @@ void ChartingState::create() {
   // A remembered section past the end of this chart shows its last section.
   curSection = std::clamp(lastSection, 0, std::max(static_cast<int32_t>(_song->notes.size()), 1) - 1);
 
-  gridBG = brindlekit::BkGridOverlay::create(GRID_SIZE, GRID_SIZE, GRID_SIZE * 8, GRID_SIZE * 16);
-  add(gridBG);
+  replaceGrid();
 
   auto backing = plainSprite(60, 10, 120, 100, 0xFF000000);
   backing->scrollFactor->set(0, 0);
@@ -89,10 +88,6 @@ void ChartingState::create() {
       60, 10, 0, "Snap: 1/" + std::to_string(snap) + " (Press Control to unsnap the cursor)\nAdd Notes: 1-8 (or click)\n",
       14);
   snapText->scrollFactor->set(0, 0);
-
-  gridBlackLine = plainSprite(gridBG->x + gridBG->get_width() * 0.5, 0, 2, static_cast<int32_t>(gridBG->get_height()),
-                              0xFF000000);
-  add(gridBlackLine);
 
   curRenderedNotes = rt::make<brindlekit::BkTypedGroup<Note>>();
   curRenderedSustains = rt::make<brindlekit::BkTypedGroup<BkSprite>>();
@@ -147,6 +142,13 @@ void ChartingState::create() {
 
   add(backing);
   add(snapText);
+
+  // Under the panel, fixed on screen: what a save, a reload or a refused command came to.
+  messageText = rt::make<brindlekit::BkText>(UI_box->x, UI_box->y + 410, 620, "", 14);
+  messageText->setBorderStyle(brindlekit::BkTextBorderStyle::OUTLINE, 0xFF000000, 1);
+  messageText->scrollFactor->set(0, 0);
+  messageText->visible = false;
+  add(messageText);
   MusicBeatState::create();
 }
 
@@ -154,6 +156,20 @@ void ChartingState::destroy() {
   // An open save dialog closes with the screen; its outcome has nobody to reach.
   _file = nullptr;
   claps.clear();
+  holdVolumeKeys(false);
+  textFields_.clear();
+  // Pooled sprites the groups do not hold are destroyed here, so their bitmaps leave the cache.
+  while (curRenderedNotes && curRenderedNotes->length > 0) {
+    curRenderedNotes->remove(rt::Ref<Note>(curRenderedNotes->at(0)), true);
+  }
+  while (curRenderedSustains && curRenderedSustains->length > 0) {
+    curRenderedSustains->remove(rt::Ref<BkSprite>(curRenderedSustains->at(0)), true);
+  }
+  for (const auto& note : notePool_) note->destroy();
+  for (const auto& bar : barPool_) bar->destroy();
+  notePool_.clear();
+  barPool_.clear();
+  shownNotes_ = 0;
   // The music outlives the screen; its end must not reach a screen that is gone.
   if (BkG::sound && BkG::sound->music) BkG::sound->music->onComplete = nullptr;
   MusicBeatState::destroy();

@@ -84,7 +84,7 @@ class ChartingState : public MusicBeatState {
   void copySection(int32_t sectionNum = 1);
   void shiftNotes(int32_t sectionsToShift = 0, int32_t stepsToShift = 0, int32_t msToShift = 0);
   void addSection(int32_t lengthInSteps = 16);
-  static Section newSection(int32_t lengthInSteps = 16, bool mustHitSection = false, bool altAnim = true);
+  Section newSection(int32_t lengthInSteps = 16, bool mustHitSection = false, bool altAnim = true) const;
   void changeSection(int32_t sec = 0, bool updateMusic = true);
   void resetSection(bool songBeginning = false);
   int32_t recalculateSteps();
@@ -103,6 +103,14 @@ class ChartingState : public MusicBeatState {
   void onSaveError(const host::FileSaveOutcome& outcome);
   void clearSong();
   void loadLevel();
+
+  // A short line on the editor's screen (and in the log) that fades after a while.
+  void showMessage(const std::string& text);
+
+  // The most sections an editor-made chart may reach (a shift, a section advance).
+  static constexpr int32_t kMaxSections = 10000;
+  // Grid rows drawn at most for one section: the length stepper's greatest value.
+  static constexpr int32_t kMaxGridRows = 999;
 
   // The selected entry, or null when none is selected (or it is gone).
   SectionNote* selectedNote();
@@ -160,6 +168,10 @@ class ChartingState : public MusicBeatState {
   rt::Ref<brindlekit::BkUINumericStepper> stepperShiftNoteDialms;
   rt::Ref<brindlekit::BkUINumericStepper> stepperCopy;
 
+  // The message line and how long it stays.
+  rt::Ref<brindlekit::BkText> messageText;
+  static constexpr double kMessageSeconds = 6;
+
  private:
   // --- frame steps (ChartingStateUpdate.cpp) ---
   void writeSnapText();
@@ -184,9 +196,14 @@ class ChartingState : public MusicBeatState {
   // --- grid helpers (ChartingStateGrid.cpp) ---
   void replaceGrid();
   void applySectionTempo();
-  void renderNote(const SectionNote& entry);
-  bool matches(const SectionNote& entry, const Note& note) const;
+  void renderNote(size_t index, const SectionNote& entry);
+  // The index in the current section's notes of the entry a rendered note shows.
+  std::optional<size_t> entryIndexOf(const Note* note) const;
+  // Removes the current section's entries at `indices` (rendered in group order).
+  void deleteEntries(std::vector<size_t>& indices);
   void forgetRemovedSelection(int32_t section, size_t removedIndex);
+  // A chart edit the autosave must hold.
+  void chartEdited();
 
   // --- panel helpers (ChartingStatePanels.cpp) ---
   void addAssetsUI(const rt::Ref<brindlekit::BkUI>& songTab);
@@ -195,9 +212,28 @@ class ChartingState : public MusicBeatState {
                                                       const std::string& name);
   void onStepperChange(brindlekit::BkUINumericStepper& stepper);
   void reopenWith(const rt::Ref<Song>& chart);
+  // Whether a text field of the panel (a stepper's too) takes the typed keys.
+  bool typingInField() const;
+  // Keeps the game's volume keys (0, -, +) from acting while a field takes the typing.
+  void holdVolumeKeys(bool hold);
+  void fadeMessage(double elapsed);
+  // The song name as a folder and file name, or a message saying why it cannot be one.
+  bool songNameUsable(const std::string& action);
 
   // Scratch text for the per-frame texts, kept so a frame allocates nothing once warm.
   std::string frameText_;
+  // The rendered note of each entry of the current section, in entry order;
+  // sprites are kept between rebuilds so moving between sections allocates nothing.
+  std::vector<rt::Ref<Note>> notePool_;
+  std::vector<rt::Ref<brindlekit::BkSprite>> barPool_;
+  int32_t shownNotes_ = 0;
+  // Every text field of the panel, the steppers' own included.
+  std::vector<brindlekit::BkInputText*> textFields_;
+  struct HeldVolumeKeys {
+    bool held = false;
+    std::vector<int32_t> up, down, mute;
+  } heldVolumeKeys_;
+  double messageSecondsLeft_ = 0;
 };
 
 }  // namespace beatwick

@@ -40,6 +40,7 @@ void ChartingState::addAssetsUI(const rt::Ref<brindlekit::BkUI>& songTab) {
                                              const int index = rt::Std::parseInt(id).value_or(-1);
                                              if (index >= 0 && index < static_cast<int>(lines.size())) {
                                                (*_song).*key = lines[static_cast<size_t>(index)];
+                                               chartEdited();
                                              }
                                            });
     menu->set_selectedLabel((*_song).*key);

@@ -16,12 +16,36 @@ namespace beatwick {
 
 using brindlekit::BkG;
 
+bool ChartingState::songNameUsable(const std::string& action) {
+  try {
+    Paths::songFolder(_song->song);
+  } catch (const rt::Error& error) {
+    // The name is the song's folder and its chart's file name: one that leaves the folder is no name.
+    showMessage(action + " refused: " + error.message());
+    return false;
+  }
+  if (_song->song.empty()) {
+    showMessage(action + " refused: the song has no name");
+    return false;
+  }
+  return true;
+}
+
 void ChartingState::loadSong(const std::string& daSong) {
   if (!BkG::sound) return;
+  std::string inst;
+  std::string voices;
+  try {
+    inst = Paths::inst(daSong);
+    voices = Paths::voices(daSong);
+  } catch (const rt::Error& error) {
+    showMessage("No audio loaded: " + error.message());
+    return;
+  }
   if (BkG::sound->music) BkG::sound->music->stop();
-  BkG::sound->playMusic(Paths::inst(daSong), 0.6);
+  BkG::sound->playMusic(inst, 0.6);
   vocals = rt::make<brindlekit::BkSound>();
-  vocals->loadEmbedded(Paths::voices(daSong));
+  vocals->loadEmbedded(voices);
   BkG::sound->list->add(vocals);
   BkG::sound->music->pause();
   vocals->pause();
@@ -45,34 +69,41 @@ void ChartingState::loadJson(const std::string& song) {
     reopenWith(Song::loadFromJson(name, name));
   } catch (const rt::Error& error) {
     // The chart file is missing or broken: the chart being edited stays.
-    RT_TRACE(error.message());
+    showMessage("Reload JSON refused: " + error.message());
   }
 }
+
+void ChartingState::chartEdited() { autosaveSong(); }
 
 void ChartingState::autosaveSong() {
   if (!BkG::save || !BkG::save->data) return;
   BkG::save->data->set("autosave", _song->toJson());
-  BkG::save->flush();
+  if (!BkG::save->flush()) showMessage("The autosave could not be written");
 }
 
 void ChartingState::loadAutosave() {
   if (!BkG::save || !BkG::save->data) return;
   const rt::Dynamic autosave = BkG::save->data->get("autosave");
   if (!autosave.isString()) {
-    RT_TRACE("There is no autosave to load");
+    showMessage("There is no autosave to load");
     return;
   }
   try {
     reopenWith(Song::parseJSONshit(autosave.asString()));
   } catch (const rt::Error& error) {
     // A damaged autosave is refused; the chart being edited stays.
-    RT_TRACE("The autosave cannot be read: " + error.message());
+    showMessage("The autosave cannot be read: " + error.message());
   }
 }
 
 void ChartingState::saveLevel() {
+  if (_file) {
+    showMessage("A save dialog is already open");
+    return;
+  }
+  if (!songNameUsable("Save")) return;
   const std::string data = _song->toJson();
-  if (data.empty() || _file) return;
+  if (data.empty()) return;
   _file = rt::make<host::FileSaveDialog>();
   const bool started = _file->save(rt::StringTools::trim(data), rt::StringTools::toLowerCase(_song->song) + ".json",
                                    [this](const host::FileSaveOutcome& outcome) {
@@ -84,25 +115,32 @@ void ChartingState::saveLevel() {
                                        onSaveError(outcome);
                                      }
                                    });
-  if (!started) _file = nullptr;
+  if (!started) {
+    _file = nullptr;
+    showMessage("Not saved: no save dialog could be opened");
+  }
 }
 
 void ChartingState::onSaveComplete(const host::FileSaveOutcome& outcome) {
   _file = nullptr;
-  RT_TRACE("Successfully saved LEVEL DATA to " + outcome.path);
+  showMessage("Saved to " + outcome.path);
 }
 
-void ChartingState::onSaveCancel(const host::FileSaveOutcome&) { _file = nullptr; }
+void ChartingState::onSaveCancel(const host::FileSaveOutcome&) {
+  _file = nullptr;
+  showMessage("Not saved: the save was cancelled");
+}
 
 void ChartingState::onSaveError(const host::FileSaveOutcome& outcome) {
   _file = nullptr;
-  RT_TRACE("Problem saving Level data: " + outcome.reason);
+  showMessage("Not saved: " + outcome.reason);
 }
 
 void ChartingState::clearSong() {
   for (Section& section : _song->notes) section.sectionNotes.clear();
   curSelectedNote.reset();
   updateGrid();
+  chartEdited();
 }
 
 void ChartingState::loadLevel() { RT_TRACE(_song->toRecord()->get("notes").toString()); }

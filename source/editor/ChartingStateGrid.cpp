@@ -1,7 +1,9 @@
 // The chart editor's grid: pixel and time mapping, note and section edits,
 // section moves and the rebuild of the current section's view.
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <string>
 
 #include "brindlekit/BkG.h"
 #include "brindlekit/addons/display/BkGridOverlay.h"
@@ -26,6 +28,12 @@ constexpr double kStepsPerSectionTime = 16;
 // The arrow direction of a lane; a lane below 0 (only a chart made in code has
 // one) still gets one of the four arrows, so it can be drawn and clicked away.
 int32_t directionOf(int32_t lane) { return ((lane % 4) + 4) % 4; }
+
+void appendInteger(std::string& out, int64_t value) {
+  char digits[24];
+  const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
+  out.append(digits, end);
+}
 
 }  // namespace
 
@@ -59,8 +67,12 @@ std::vector<std::vector<SectionNote>*> ChartingState::getNotes() {
   return lists;
 }
 
-bool ChartingState::matches(const SectionNote& entry, const Note& note) const {
-  return entry.strumTime == note.strumTime && directionOf(entry.noteData) == note.noteData;
+std::optional<size_t> ChartingState::entryIndexOf(const Note* note) const {
+  if (!note) return std::nullopt;
+  for (int32_t i = 0; i < shownNotes_; ++i) {
+    if (notePool_[static_cast<size_t>(i)].get() == note) return static_cast<size_t>(i);
+  }
+  return std::nullopt;
 }
 
 void ChartingState::addNote(const rt::Ref<Note>& note) {
@@ -78,7 +90,7 @@ void ChartingState::addNote(const rt::Ref<Note>& note) {
   curSelectedNote = NoteRef{curSection, section->sectionNotes.size() - 1};
   updateGrid();
   updateNoteUI();
-  autosaveSong();
+  chartEdited();
 }
 
 void ChartingState::forgetRemovedSelection(int32_t section, size_t removedIndex) {
@@ -91,26 +103,41 @@ void ChartingState::forgetRemovedSelection(int32_t section, size_t removedIndex)
 }
 
 void ChartingState::deleteNote(const rt::Ref<Note>& note) {
-  lastNote = note;
+  const std::optional<size_t> index = entryIndexOf(note.get());
+  if (!index) {
+    // Not drawn: there is no entry it stands for in this section.
+    lastNote = note;
+    return;
+  }
+  std::vector<size_t> indices{*index};
+  deleteEntries(indices);
+}
+
+void ChartingState::deleteEntries(std::vector<size_t>& indices) {
   Section* section = currentSection();
-  if (!section || !note) return;
+  if (!section || indices.empty()) return;
   auto& notes = section->sectionNotes;
+  std::sort(indices.begin(), indices.end());
+  indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
   lastDeletedEntries.clear();
-  for (size_t i = notes.size(); i-- > 0;) {
-    if (!matches(notes[i], *note)) continue;
+  // The sprite of the last one deleted is kept for undo, out of the pool, so
+  // no later rebuild shows another entry with it.
+  lastNote = notePool_[indices.back()];
+  for (size_t k = indices.size(); k-- > 0;) {
+    const size_t i = indices[k];
+    if (i >= notes.size()) continue;
     lastDeletedEntries.insert(lastDeletedEntries.begin(), notes[i]);
     notes.erase(notes.begin() + static_cast<std::ptrdiff_t>(i));
     forgetRemovedSelection(curSection, i);
   }
+  notePool_.erase(notePool_.begin() + static_cast<std::ptrdiff_t>(indices.back()));
   updateGrid();
+  chartEdited();
 }
 
 void ChartingState::selectNote(const rt::Ref<Note>& note) {
-  Section* section = currentSection();
-  if (!section || !note) return;
-  for (size_t i = 0; i < section->sectionNotes.size(); ++i) {
-    if (matches(section->sectionNotes[i], *note)) curSelectedNote = NoteRef{curSection, i};
-  }
+  if (!currentSection()) return;
+  if (const std::optional<size_t> index = entryIndexOf(note.get())) curSelectedNote = NoteRef{curSection, *index};
   updateGrid();
   updateNoteUI();
 }
@@ -119,6 +146,7 @@ void ChartingState::changeNoteSustain(double value) {
   if (SectionNote* entry = selectedNote()) {
     entry->sustainLength += value;
     entry->sustainLength = std::max(entry->sustainLength, 0.0);
+    chartEdited();
   }
   updateNoteUI();
   updateGrid();
@@ -128,6 +156,7 @@ void ChartingState::clearSection() {
   if (Section* section = currentSection()) {
     section->sectionNotes.clear();
     if (curSelectedNote && curSelectedNote->section == curSection) curSelectedNote.reset();
+    chartEdited();
   }
   updateGrid();
 }
@@ -150,13 +179,35 @@ void ChartingState::copySection(int32_t sectionNum) {
     to.sectionNotes.push_back(std::move(copy));
   }
   updateGrid();
+  if (!from.empty()) chartEdited();
 }
+
+namespace {
+
+// The section (of 4 beats at `beatMs`) a time falls in.
+double sectionOfTime(double time, double beatMs) { return std::floor(time * 0.25 / beatMs); }
+
+}  // namespace
 
 void ChartingState::shiftNotes(int32_t sectionsToShift, int32_t stepsToShift, int32_t msToShift) {
   const double beatMs = 60000 / _song->bpm;
   const double shift = (sectionsToShift * 4 + stepsToShift * 0.25) * beatMs + msToShift;
   const auto whole = static_cast<int32_t>(std::trunc(shift / beatMs * 0.25));
   RT_TRACE(rt::Dynamic(shift).toString() + ", " + std::to_string(whole));
+
+  // One section per 4 beats up to the latest note: a note far in the future
+  // would otherwise ask for any number of sections.
+  double sectionsNeeded = static_cast<double>(_song->notes.size()) + std::max(whole, 0);
+  for (const Section& old : _song->notes) {
+    for (const SectionNote& entry : old.sectionNotes) {
+      sectionsNeeded = std::max(sectionsNeeded, sectionOfTime(std::max(entry.strumTime + shift, 0.0), beatMs) + 1);
+      if (!std::isfinite(entry.strumTime)) sectionsNeeded = INFINITY;
+    }
+  }
+  if (!(sectionsNeeded <= kMaxSections)) {
+    showMessage("Shift refused: the notes would need more than " + std::to_string(kMaxSections) + " sections");
+    return;
+  }
 
   const std::optional<NoteRef> selected = selectedNote() ? curSelectedNote : std::nullopt;
   curSelectedNote.reset();
@@ -172,13 +223,15 @@ void ChartingState::shiftNotes(int32_t sectionsToShift, int32_t stepsToShift, in
     if (flagsAt < moved.size()) {
       moved[flagsAt].mustHitSection = old.mustHitSection;
       moved[flagsAt].altAnim = old.altAnim;
+      moved[flagsAt].changeBPM = old.changeBPM;
+      moved[flagsAt].bpm = old.bpm;
     }
     for (size_t i = 0; i < old.sectionNotes.size(); ++i) {
       SectionNote entry = old.sectionNotes[i];
       const bool wasSelected = selected && selected->section == static_cast<int32_t>(d) && selected->index == i;
       entry.strumTime = std::max(entry.strumTime + shift, 0.0);
       // Notes moved past the last section get sections of their own instead of being lost.
-      const auto target = static_cast<size_t>(std::floor(entry.strumTime * 0.25 / beatMs));
+      const auto target = static_cast<size_t>(sectionOfTime(entry.strumTime, beatMs));
       while (moved.size() <= target) moved.push_back(newSection());
       moved[target].sectionNotes.push_back(std::move(entry));
       if (wasSelected) curSelectedNote = NoteRef{static_cast<int32_t>(target), moved[target].sectionNotes.size() - 1};
@@ -188,25 +241,28 @@ void ChartingState::shiftNotes(int32_t sectionsToShift, int32_t stepsToShift, in
   updateGrid();
   updateSectionUI();
   updateNoteUI();
+  chartEdited();
 }
 
-Section ChartingState::newSection(int32_t lengthInSteps, bool mustHitSection, bool altAnim) {
+Section ChartingState::newSection(int32_t lengthInSteps, bool mustHitSection, bool altAnim) const {
   Section section(lengthInSteps);
   section.mustHitSection = mustHitSection;
   section.altAnim = altAnim;
   section.changeBPM = false;
   section.typeOfSection = 0;
+  section.bpm = _song->bpm;
   return section;
 }
 
 void ChartingState::addSection(int32_t lengthInSteps) {
-  Section section = newSection(lengthInSteps, true, false);
-  section.bpm = _song->bpm;
-  _song->notes.push_back(std::move(section));
+  _song->notes.push_back(newSection(lengthInSteps, true, false));
 }
 
 void ChartingState::changeSection(int32_t sec, bool updateMusic) {
-  RT_TRACE("changing section" + std::to_string(sec));
+  // Into the kept scratch text: playback crosses sections without allocating.
+  frameText_.assign("changing section");
+  appendInteger(frameText_, sec);
+  RT_TRACE(frameText_);
   if (sec < 0 || sec >= static_cast<int32_t>(_song->notes.size())) {
     RT_TRACE("bro wtf I AM NULL");
     return;
@@ -251,15 +307,29 @@ int32_t ChartingState::recalculateSteps() {
 
 void ChartingState::replaceGrid() {
   const Section* section = currentSection();
-  // A section shorter than one step still shows one row, so it stays editable.
-  const int32_t rows = std::max(section ? section->lengthInSteps : 16, 1);
-  auto grid = brindlekit::BkGridOverlay::create(GRID_SIZE, GRID_SIZE, GRID_SIZE * 8, GRID_SIZE * rows);
-  replaceBasic(gridBG, grid);
-  gridBG = grid;
-  auto line = rt::make<BkSprite>(gridBG->x + gridBG->get_width() * 0.5, 0);
-  line->makeGraphic(2, std::max(static_cast<int32_t>(gridBG->get_height()), 1), 0xFF000000);
-  replaceBasic(gridBlackLine, line);
-  gridBlackLine = line;
+  // A section shorter than one step still shows one row, so it stays
+  // editable; one longer than the length stepper allows shows that many rows
+  // (no bitmap of billions of rows).
+  const int32_t rows = std::clamp(section ? section->lengthInSteps : 16, 1, kMaxGridRows);
+  const int64_t height = static_cast<int64_t>(GRID_SIZE) * rows;
+  if (gridBG && static_cast<int64_t>(gridBG->get_height()) == height) return;
+  if (!gridBG) {
+    gridBG = rt::make<BkSprite>();
+    add(gridBG);
+    gridBlackLine = rt::make<BkSprite>();
+    // One black pixel column, stretched to the grid's height.
+    gridBlackLine->makeGraphic(2, 1, 0xFF000000);
+    add(gridBlackLine);
+  }
+  // The same sprite takes the new checkerboard; the one it replaces has no
+  // other user and leaves the cache with its bitmap.
+  gridBG->set_pixels(brindlekit::BkGridOverlay::createGrid(GRID_SIZE, GRID_SIZE, GRID_SIZE * 8,
+                                                            static_cast<int32_t>(height)));
+  gridBG->dirty = true;
+  gridBG->updateHitbox();
+  gridBlackLine->setGraphicSize(2, static_cast<int32_t>(height));
+  gridBlackLine->updateHitbox();
+  gridBlackLine->setPosition(gridBG->x + gridBG->get_width() * 0.5, 0);
 }
 
 void ChartingState::applySectionTempo() {
@@ -277,40 +347,63 @@ void ChartingState::applySectionTempo() {
   Conductor::changeBPM(tempo);
 }
 
-void ChartingState::renderNote(const SectionNote& entry) {
+void ChartingState::renderNote(size_t index, const SectionNote& entry) {
   const Section& section = *currentSection();
   const int32_t lane = entry.noteData;
-  auto note = rt::make<Note>(entry.strumTime, directionOf(lane));
+  if (index >= notePool_.size()) notePool_.push_back(rt::make<Note>(0, 0));
+  const rt::Ref<Note>& note = notePool_[index];
+  // As a new note of the entry would be: the time clamped at 0, the lane's arrow.
+  note->strumTime = std::max(entry.strumTime, 0.0);
+  note->noteData = directionOf(lane);
   note->sustainLength = entry.sustainLength;
+  note->playHead();
   note->setGraphicSize(GRID_SIZE, GRID_SIZE);
   note->updateHitbox();
   note->set_x(std::floor(lane * GRID_SIZE));
   const double sectionTime = Conductor::stepCrochet * section.lengthInSteps;
   note->set_y(std::floor(getYfromStrum(std::fmod(entry.strumTime - sectionStartTime(), sectionTime))));
-  if (const SectionNote* selected = selectedNote(); selected && selected->strumTime == note->strumTime) lastNote = note;
+  if (curSelectedNote && curSelectedNote->section == curSection && curSelectedNote->index == index) lastNote = note;
   curRenderedNotes->add(note);
   if (entry.sustainLength <= 0) return;
-  auto bar = rt::make<BkSprite>(note->x + GRID_SIZE * 0.5, note->y + GRID_SIZE);
+  const auto barIndex = static_cast<size_t>(curRenderedSustains->length);
+  if (barIndex >= barPool_.size()) {
+    auto made = rt::make<BkSprite>();
+    // One white pixel column shared by every bar, stretched to the hold's length.
+    made->makeGraphic(8, 1, 0xFFFFFFFF);
+    barPool_.push_back(made);
+  }
+  const rt::Ref<BkSprite>& bar = barPool_[barIndex];
   double height = BkMath::remapToRange(entry.sustainLength, 0, sectionTime, 0, gridBG->get_height());
   // The camera follows the strum line, which stays on the grid, so nothing
   // further than a screen below the grid is ever seen: a longer hold is drawn
-  // that far, not as a bitmap of millions of rows (a chart may hold for days).
-  const double reach = gridBG->y + gridBG->get_height() + BkG::height - bar->y;
+  // that far (a chart may hold for days).
+  const double top = note->y + GRID_SIZE;
+  const double reach = gridBG->y + gridBG->get_height() + BkG::height - top;
   if (!(height < reach)) height = reach;
-  bar->makeGraphic(8, std::max(static_cast<int32_t>(std::floor(height)), 1));
+  bar->setGraphicSize(8, std::max(static_cast<int32_t>(std::floor(height)), 1));
+  bar->updateHitbox();
+  bar->set_x(note->x + GRID_SIZE * 0.5);
+  bar->set_y(top);
   curRenderedSustains->add(bar);
 }
 
 void ChartingState::updateGrid() {
   if (!_song) return;
   replaceGrid();
+  // The sprites stay in their pools; only the groups let go of them.
   while (curRenderedNotes->length > 0) curRenderedNotes->remove(rt::Ref<Note>(curRenderedNotes->at(0)), true);
   while (curRenderedSustains->length > 0) curRenderedSustains->remove(rt::Ref<BkSprite>(curRenderedSustains->at(0)), true);
+  shownNotes_ = 0;
   claps.clear();
+  // A pooled sprite is about to show another entry: it no longer stands for the selected one.
+  if (lastNote && std::find(notePool_.begin(), notePool_.end(), lastNote) != notePool_.end()) lastNote = nullptr;
   applySectionTempo();
   const Section* section = currentSection();
   if (!section) return;
-  for (const SectionNote& entry : section->sectionNotes) renderNote(entry);
+  for (size_t i = 0; i < section->sectionNotes.size(); ++i) {
+    renderNote(i, section->sectionNotes[i]);
+    ++shownNotes_;
+  }
 }
 
 }  // namespace beatwick

@@ -1,6 +1,8 @@
 // The chart editor's tab panels: the Song, Section and Note tabs, their
 // callbacks and the widget events they send.
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "brindlekit/BkG.h"
 #include "brindlekit/BkCamera.h"
@@ -51,24 +53,28 @@ rt::Ref<BkUINumericStepper> ChartingState::makeStepper(double x, double y, doubl
   auto stepper = rt::make<BkUINumericStepper>(x, y, step, defaultValue, min, max, decimals);
   stepper->set_value(value);
   stepper->name = name;
+  if (auto* field = dynamic_cast<brindlekit::BkInputText*>(stepper->text_field.get())) textFields_.push_back(field);
   return stepper;
 }
 
 void ChartingState::addSongUI() {
   auto nameField = rt::make<brindlekit::BkUIInputText>(10, 10, 70, _song->song, 8);
   typingShit = nameField;
+  textFields_.push_back(nameField.get());
 
   auto voices = checkBox(10, 25, "Has voice track", _song->needsVoices, nullptr);
   voices->callback = [this, box = voices.get()] {
     _song->needsVoices = box->checked;
     RT_TRACE("CHECKED!");
+    chartEdited();
   };
   auto mute = checkBox(10, 200, "Mute Instrumental (in editor)", false);
   mute->callback = [box = mute.get()] { setMusicVolume(box->checked ? 0 : 1); };
 
   auto save = rt::make<BkButton>(110, 8, "Save", [this] { saveLevel(); });
-  auto reloadAudio = rt::make<BkButton>(save->x + save->get_width() + 10, save->y, "Reload Audio",
-                                        [this] { loadSong(_song->song); });
+  auto reloadAudio = rt::make<BkButton>(save->x + save->get_width() + 10, save->y, "Reload Audio", [this] {
+    if (songNameUsable("Reload Audio")) loadSong(_song->song);
+  });
   auto reloadJson = rt::make<BkButton>(reloadAudio->x, save->y + 30, "Reload JSON",
                                        [this] { loadJson(rt::StringTools::toLowerCase(_song->song)); });
   auto loadAutosaveButton = rt::make<BkButton>(reloadJson->x, reloadJson->y + 30, "load autosave",
@@ -128,6 +134,7 @@ void ChartingState::resetChart() {
   }
   curSelectedNote.reset();
   resetSection(true);
+  chartEdited();
 }
 
 void ChartingState::addSectionUI() {
@@ -170,6 +177,7 @@ void ChartingState::swapSection() {
     entry.noteData = (entry.noteData + 4) % 8;
     updateGrid();
   }
+  if (!section->sectionNotes.empty()) chartEdited();
 }
 
 void ChartingState::addNoteUI() {
@@ -197,6 +205,7 @@ void ChartingState::getEvent(const std::string& name, const rt::Dynamic& sender,
     if (text == "Camera Points to P1?") section->mustHitSection = box->checked;
     if (text == "Change BPM") section->changeBPM = box->checked;
     if (text == "Alternate Animation") section->altAnim = box->checked;
+    chartEdited();
     return;
   }
   if (name == BkUINumericStepper::CHANGE_EVENT) {
@@ -217,6 +226,7 @@ void ChartingState::onStepperChange(BkUINumericStepper& stepper) {
   } else if (name == "song_bpm") {
     if (stepper.value <= 0) stepper.set_value(1);
     tempBpm = std::trunc(stepper.value);
+    _song->bpm = tempBpm;
     Conductor::mapBPMChanges(*_song);
     Conductor::changeBPM(std::trunc(stepper.value));
   } else if (name == "note_susLength") {
@@ -237,6 +247,10 @@ void ChartingState::onStepperChange(BkUINumericStepper& stepper) {
     if (stepper.value <= 0.1) stepper.set_value(0.1);
     setMusicVolume(stepper.value);
   }
+  // The volumes are the editor's and the shift and copy amounts only wait for their buttons.
+  static const char* const kChartSteppers[] = {"section_length", "song_speed", "song_bpm", "note_susLength",
+                                              "section_bpm"};
+  if (std::find(std::begin(kChartSteppers), std::end(kChartSteppers), name) != std::end(kChartSteppers)) chartEdited();
 }
 
 void ChartingState::updateSectionUI() {

@@ -58,16 +58,19 @@ void ChartingState::update(double elapsed) {
   updateHeads();
   writeSnapText();
   curStep = recalculateSteps();
-  if (justPressed(BkKey::CONTROL)) doSnapShit = !doSnapShit;
+  // Keys typed into a field of the panel are the field's: none of them is a command.
+  const bool typing = typingInField();
+  holdVolumeKeys(typing);
+  if (!typing && justPressed(BkKey::CONTROL)) doSnapShit = !doSnapShit;
   Conductor::songPosition = musicTime();
   if (typingShit) _song->song = typingShit->text;
-  noteKeys();
+  if (!typing) noteKeys();
   placeStrumLine();
   if (playClaps) playHitSounds();
   advanceSectionWhilePlaying();
   mouseOnGrid();
-  commandKeys();
-  if (!typingShit || !typingShit->hasFocus) {
+  if (!typing) {
+    commandKeys();
     sectionKeys();
     playbackKeys();
     if (music() && (music()->get_time() < 0 || curStep < 0)) music()->set_time(0);
@@ -76,7 +79,37 @@ void ChartingState::update(double elapsed) {
   }
   _song->bpm = tempBpm;
   writeInfoText();
+  fadeMessage(elapsed);
   MusicBeatState::update(elapsed);
+}
+
+bool ChartingState::typingInField() const {
+  return std::any_of(textFields_.begin(), textFields_.end(), [](const brindlekit::BkInputText* field) {
+    return field->hasFocus && field->exists;
+  });
+}
+
+void ChartingState::holdVolumeKeys(bool hold) {
+  if (!BkG::sound || hold == heldVolumeKeys_.held) return;
+  // Swapped aside and back: no copies, so a frame that starts or ends typing allocates nothing.
+  heldVolumeKeys_.up.swap(BkG::sound->volumeUpKeys);
+  heldVolumeKeys_.down.swap(BkG::sound->volumeDownKeys);
+  heldVolumeKeys_.mute.swap(BkG::sound->muteKeys);
+  heldVolumeKeys_.held = hold;
+}
+
+void ChartingState::showMessage(const std::string& text) {
+  RT_TRACE(text);
+  if (!messageText) return;
+  messageText->set_text(text);
+  messageText->visible = true;
+  messageSecondsLeft_ = kMessageSeconds;
+}
+
+void ChartingState::fadeMessage(double elapsed) {
+  if (!messageText || !messageText->visible) return;
+  messageSecondsLeft_ -= elapsed;
+  if (messageSecondsLeft_ <= 0) messageText->visible = false;
 }
 
 void ChartingState::writeSnapText() {
@@ -104,17 +137,21 @@ void ChartingState::noteKeys() {
   bool anyKey = false;
   for (int32_t lane = 0; lane < 8; ++lane) anyKey |= keys[lane] = justPressed(BkKey::ONE + lane);
   if (!anyKey) return;
-  bool deleted = false;
-  // Rendered notes know only their direction, so keys 1-4 delete on the strum line in both halves.
-  for (int32_t i = 0; i < curRenderedNotes->length; ++i) {
-    rt::Ref<Note> note(curRenderedNotes->at(i));
-    if (!note || !strumLine->overlaps(note.get()) || !keys[std::abs(note->noteData) % 8]) continue;
-    deleteNote(note);
-    deleted = true;
-    RT_TRACE("deelte note");
-    --i;
+  // Key k takes away the entry of lane k-1 on the strum line; all are found
+  // first and removed together, so the pass ends whatever they hold.
+  std::vector<size_t> onStrumLine;
+  const Section* section = currentSection();
+  for (int32_t i = 0; section && i < shownNotes_; ++i) {
+    const auto index = static_cast<size_t>(i);
+    const int32_t lane = section->sectionNotes[index].noteData;
+    if (lane < 0 || lane > 7 || !keys[lane] || !strumLine->overlaps(notePool_[index].get())) continue;
+    onStrumLine.push_back(index);
   }
-  if (deleted) return;
+  if (!onStrumLine.empty()) {
+    RT_TRACE("deelte note");
+    deleteEntries(onStrumLine);
+    return;
+  }
   for (int32_t lane = 0; lane < 8; ++lane) {
     if (keys[lane]) addNote(rt::make<Note>(Conductor::songPosition, lane));
   }
@@ -144,7 +181,11 @@ void ChartingState::advanceSectionWhilePlaying() {
   RT_TRACE(std::to_string(curStep));
   RT_TRACE(std::to_string((section ? section->lengthInSteps : 0) * (curSection + 1)));
   RT_TRACE("DUMBSHIT");
-  if (curSection + 1 >= static_cast<int32_t>(_song->notes.size())) addSection();
+  if (curSection + 1 >= static_cast<int32_t>(_song->notes.size())) {
+    // Playback that has run through the most sections a chart may have stays on the last.
+    if (static_cast<int32_t>(_song->notes.size()) >= kMaxSections) return;
+    addSection();
+  }
   changeSection(curSection + 1, false);
 }
 
@@ -163,24 +204,21 @@ void ChartingState::mouseOnGrid() {
   // arriving in the same frame as the move must place its note in the row
   // under the pointer, not in the row the cursor was left in last frame.
   moveCursorToPointer();
-  if (BkG::mouse->get_justPressed()) {
-    if (BkG::mouse->overlaps(curRenderedNotes.get())) {
-      const bool select = held(BkKey::CONTROL);
-      for (int32_t i = 0; i < curRenderedNotes->length; ++i) {
-        rt::Ref<Note> note(curRenderedNotes->at(i));
-        if (!note || !BkG::mouse->overlaps(note.get())) continue;
-        if (select) {
-          selectNote(note);
-        } else {
-          RT_TRACE("tryin to delete note...");
-          deleteNote(note);
-          --i;
-        }
-      }
-    } else if (mouseInGrid()) {
-      addNote();
-    }
+  if (!BkG::mouse->get_justPressed()) return;
+  std::vector<size_t> underPointer;
+  for (int32_t i = 0; i < shownNotes_; ++i) {
+    if (BkG::mouse->overlaps(notePool_[static_cast<size_t>(i)].get())) underPointer.push_back(static_cast<size_t>(i));
   }
+  if (underPointer.empty()) {
+    if (mouseInGrid()) addNote();
+    return;
+  }
+  if (held(BkKey::CONTROL)) {
+    for (const size_t index : underPointer) selectNote(notePool_[index]);
+    return;
+  }
+  RT_TRACE("tryin to delete note...");
+  deleteEntries(underPointer);
 }
 
 void ChartingState::moveCursorToPointer() {

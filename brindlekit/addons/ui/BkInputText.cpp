@@ -65,10 +65,16 @@ std::optional<int32_t> decodeAt(const std::string& text, size_t at, size_t& leng
   return code;
 }
 
+// The length in bytes of the character at `at`, ASCII without a call (a
+// field's text is walked several times an edit).
+size_t characterBytes(const std::string& text, size_t at) {
+  return static_cast<unsigned char>(text[at]) < 0x80 ? 1 : BkUnicodeUtil::sequenceLength(text, at);
+}
+
 // The byte offset of character `index` (clamped to the text).
 size_t byteOffset(const std::string& text, int32_t index) {
   size_t at = 0;
-  for (int32_t i = 0; i < index && at < text.size(); ++i) at += BkUnicodeUtil::sequenceLength(text, at);
+  for (int32_t i = 0; i < index && at < text.size(); ++i) at += characterBytes(text, at);
   return std::min(at, text.size());
 }
 
@@ -140,7 +146,16 @@ void BkInputText::onChange(const std::string& action) {
   if (callback) callback(text, action);
 }
 
-int32_t BkInputText::get_length() const { return BkUnicodeUtil::uLength(text); }
+int32_t BkInputText::measuredLength() const {
+  // One box per character of the shown text, which has as many characters as the text.
+  return textField && _hasCharBoundaries ? static_cast<int32_t>(_charBoundaries.size()) : get_length();
+}
+
+int32_t BkInputText::get_length() const {
+  int32_t count = 0;
+  for (size_t at = 0; at < text.size(); at += characterBytes(text, at)) ++count;
+  return count;
+}
 
 // ---------------------------------------------------------------- keys
 
@@ -206,11 +221,14 @@ void BkInputText::onTextInput(const std::string& utf8) {
 void BkInputText::insertTyped(const std::string& character) {
   const std::string result = filter(character);
   if (result.empty()) return;
-  if (maxLength != 0 && get_length() + BkUnicodeUtil::uLength(result) >= maxLength) return;
+  // A limit of N takes N characters.
+  if (maxLength > 0 && get_length() + BkUnicodeUtil::uLength(result) > maxLength) return;
   const int32_t at = caretIndex < 0 ? get_length() : caretIndex;
-  const std::string edited = insertSubstring(text, result, at);
+  // Edited in a kept copy: a key allocates nothing once the copy has grown.
+  edited_.assign(text);
+  edited_.insert(byteOffset(edited_, std::max(at, 0)), result);
   set_caretIndex(at + 1);
-  set_text(edited);
+  set_text(edited_);
   set_caretIndex(caretIndex);
   onChange(INPUT_ACTION);
 }
@@ -218,7 +236,9 @@ void BkInputText::insertTyped(const std::string& character) {
 void BkInputText::removeCharacterAt(int32_t index) {
   const size_t from = byteOffset(text, index);
   const size_t to = byteOffset(text, index + 1);
-  set_text(text.substr(0, from) + text.substr(to));
+  edited_.assign(text);
+  edited_.erase(from, to - from);
+  set_text(edited_);
   set_caretIndex(caretIndex);
 }
 
@@ -246,9 +266,10 @@ std::string BkInputText::filter(const std::string& value) const {
 
 // ---------------------------------------------------------------- measuring
 
-std::string BkInputText::shownText() const {
+const std::string& BkInputText::shownText() {
   if (!passwordMode_) return text;
-  return std::string(static_cast<size_t>(get_length()), '*');
+  stars_.assign(static_cast<size_t>(get_length()), '*');
+  return stars_;
 }
 
 void BkInputText::prepareCharBoundaries(int32_t count) {
@@ -256,35 +277,176 @@ void BkInputText::prepareCharBoundaries(int32_t count) {
   _hasCharBoundaries = true;
 }
 
+namespace {
+
+// Characters (code points) in bytes [from, to) of well-formed UTF-8.
+int32_t charsIn(const std::string& text, size_t from, size_t to) {
+  int32_t count = 0;
+  for (size_t i = from; i < to; ++i) count += (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
+  return count;
+}
+
+bool startsCharacter(const std::string& text, size_t at) {
+  return at >= text.size() || (static_cast<unsigned char>(text[at]) & 0xC0) != 0x80;
+}
+
+}  // namespace
+
 const std::string& BkInputText::set_text(const std::string& value) {
-  BkText::set_text(value);
-  if (!textField) return text;
-  const std::string shown = shownText();
-  const int32_t count = BkUnicodeUtil::uLength(shown);
-  prepareCharBoundaries(count);
-  measured_.clear();
-  double before = 0;
-  double height = 0;
-  size_t at = 0;
-  for (int32_t i = 0; i < count; ++i) {
-    const size_t length = BkUnicodeUtil::sequenceLength(shown, at);
-    measured_.append(shown, at, length);
-    at += length;
-    textField->setText(measured_);
-    const double width = textField->textWidth();
-    if (i == 0) height = textField->textHeight();
-    _charBoundaries[static_cast<size_t>(i)] = display::Rectangle(2 + before, 2, width - before, height);
-    before = width;
+  lastScroll = scrollH_;
+  if (!textField) return BkText::set_text(value);
+  text = value;
+  const std::string& shown = shownText();
+  if (!measuredLook_.matches(*this)) {
+    measuredLook_.take(*this);
+    measuredShown_.clear();
+    _charBoundaries.clear();
+    lineHeight_ = 0;
   }
-  textField->setText(shown);
+  measureChange(shown);
+  measuredShown_.assign(shown);
   onSetTextCheck();
   return text;
 }
 
+bool BkInputText::MeasuredLook::matches(const BkInputText& field) const {
+  return valid && size == field.get_size() && bold == field.get_bold() && italic == field.get_italic() &&
+         lines == field.lines && font == field.get_font();
+}
+
+void BkInputText::MeasuredLook::take(const BkInputText& field) {
+  valid = true;
+  size = field.get_size();
+  bold = field.get_bold();
+  italic = field.get_italic();
+  lines = field.lines;
+  font = field.get_font();
+}
+
+void BkInputText::measureChange(const std::string& shown) {
+  const std::string& before = measuredShown_;
+  if (lines > 1) {
+    // Wrapped lines: every character's place comes from one layout of the whole text.
+    visible_.assign(shown);
+    showOnField(visible_);
+    prepareCharBoundaries(textField->length());
+    measureLaidOut(textField->layout(), 0, textField->length());
+    return;
+  }
+  // One line: a character's box is its advance after the ones before it, so
+  // only what changed is laid out and the rest is moved along. An edit costs
+  // the same in a long text as in a short one.
+  size_t prefix = 0;
+  const size_t shorter = std::min(before.size(), shown.size());
+  while (prefix < shorter && before[prefix] == shown[prefix]) ++prefix;
+  while (prefix > 0 && !startsCharacter(shown, prefix)) --prefix;
+  size_t suffix = 0;
+  while (suffix < shorter - prefix && before[before.size() - 1 - suffix] == shown[shown.size() - 1 - suffix]) ++suffix;
+  while (suffix > 0 && !startsCharacter(shown, shown.size() - suffix)) --suffix;
+
+  const auto first = static_cast<size_t>(charsIn(shown, 0, prefix));
+  const auto oldCount = static_cast<size_t>(charsIn(before, prefix, before.size() - suffix));
+  const auto newCount = static_cast<size_t>(charsIn(shown, prefix, shown.size() - suffix));
+  double oldWidth = 0;
+  for (size_t i = first; i < first + oldCount && i < _charBoundaries.size(); ++i) oldWidth += _charBoundaries[i].width;
+
+  // The changed characters laid out on their own, on the field itself (its formats).
+  middle_.assign(shown, prefix, shown.size() - suffix - prefix);
+  textField->setText(middle_);
+  const double left = first == 0 ? 2 : _charBoundaries[first - 1].x + _charBoundaries[first - 1].width;
+  const auto at = _charBoundaries.begin() + static_cast<std::ptrdiff_t>(std::min(first, _charBoundaries.size()));
+  _charBoundaries.erase(at, at + static_cast<std::ptrdiff_t>(std::min(oldCount, _charBoundaries.size() - first)));
+  _charBoundaries.insert(_charBoundaries.begin() + static_cast<std::ptrdiff_t>(first), newCount, display::Rectangle());
+  _hasCharBoundaries = true;
+  const double newWidth = measureLaidOut(textField->layout(), first, static_cast<int32_t>(newCount), left);
+  for (size_t i = first + newCount; i < _charBoundaries.size(); ++i) _charBoundaries[i].x += newWidth - oldWidth;
+  // The field goes back to what it showed, so showing the new view compares with that.
+  textField->setText(sliceText_);
+}
+
+double BkInputText::measureLaidOut(const display::TextLayout& layout, size_t first, int32_t count, double left) {
+  const auto& glyphs = layout.glyphs();
+  const auto& lines = layout.lines();
+  if (!lines.empty() && count > 0) lineHeight_ = lines.front().metrics.height;
+  double end = left;
+  size_t g = 0;
+  for (int32_t i = 0; i < count; ++i) {
+    while (g < glyphs.size() && glyphs[g].charIndex < static_cast<size_t>(i)) ++g;
+    display::Rectangle& box = _charBoundaries[first + static_cast<size_t>(i)];
+    if (g < glyphs.size() && glyphs[g].charIndex == static_cast<size_t>(i)) {
+      const display::TextLayout::Glyph& glyph = glyphs[g];
+      // Places as the text has them unaligned: the caret adds the alignment itself.
+      const double x = left + glyph.x - lines[static_cast<size_t>(glyph.line)].metrics.x;
+      box = display::Rectangle(x, 2, glyph.advance, lineHeight_);
+      end = x + glyph.advance;
+    } else {
+      box = display::Rectangle(end, 2, 0, lineHeight_);  // a line break
+    }
+  }
+  return end - left;
+}
+
+void BkInputText::showOnField(const std::string& visible) {
+  // The base class shows its `text`; the field's whole text stays in `text`
+  // while the base is handed only the part in view.
+  std::swap(text, sliceText_);
+  BkText::set_text(visible);
+  std::swap(text, sliceText_);
+}
+
+double BkInputText::textWidthOfAll() const {
+  return _charBoundaries.empty() ? 0 : _charBoundaries.back().x + _charBoundaries.back().width - 2;
+}
+
 void BkInputText::onSetTextCheck() {
-  // The display layer's field does not scroll sideways: a long single line
-  // shows from its start and the caret stops at the right edge.
+  // Keeps the caret's character in view: a long single line scrolls sideways.
+  const int32_t length = measuredLength();
+  const int32_t at = caretIndex == -1 ? length - 1 : caretIndex;
+  const double fieldWidth = textField->width();
+  int32_t scroll = 0;
+  if (const std::optional<display::Rectangle> r = getCharBoundaries(at)) {
+    scroll = lastScroll;
+    if (r->x + r->width > fieldWidth + lastScroll - 2) {
+      scroll = -static_cast<int32_t>(std::trunc(fieldWidth - 2 - (r->x + r->width)));
+    } else if (lastScroll > r->x) {
+      scroll = static_cast<int32_t>(std::trunc(r->x)) - 2;
+    }
+  }
+  const int32_t most = std::max(0, static_cast<int32_t>(std::ceil(textWidthOfAll() + 4 - fieldWidth)));
+  scrollH_ = std::clamp(scroll, 0, most);
+  showView();
   refreshLook();
+}
+
+void BkInputText::showView() {
+  const std::string& shown = passwordMode_ ? stars_ : text;
+  if (lines > 1 || (scrollH_ == 0 && textWidthOfAll() + 4 <= textField->width())) {
+    visible_.assign(shown);
+    showOnField(visible_);
+    textField->setScrollH(0);
+    return;
+  }
+  // Only the characters in view (one more each side for overhanging glyphs)
+  // are laid out and drawn.
+  const double viewLeft = scrollH_;
+  const double viewRight = scrollH_ + textField->width();
+  auto firstShown = std::partition_point(_charBoundaries.begin(), _charBoundaries.end(),
+                                         [&](const display::Rectangle& r) { return r.x + r.width <= viewLeft; });
+  auto pastShown = std::partition_point(firstShown, _charBoundaries.end(),
+                                        [&](const display::Rectangle& r) { return r.x < viewRight; });
+  if (firstShown != _charBoundaries.begin()) --firstShown;
+  if (pastShown != _charBoundaries.end()) ++pastShown;
+  const auto from = static_cast<int32_t>(firstShown - _charBoundaries.begin());
+  const auto to = static_cast<int32_t>(pastShown - _charBoundaries.begin());
+  const size_t fromByte = byteOffset(shown, from);
+  visible_.assign(shown, fromByte, byteOffset(shown, to) - fromByte);
+  const int32_t before = textField->scrollH();
+  const bool sameText = textField->text() == visible_;
+  showOnField(visible_);
+  const double sliceLeft = from < static_cast<int32_t>(_charBoundaries.size()) ? _charBoundaries[static_cast<size_t>(from)].x : 2;
+  textField->setScrollH(static_cast<int32_t>(std::lround(viewLeft - sliceLeft + 2)));
+  // The same characters drawn from another place: the picture must be painted again.
+  if (sameText && textField->scrollH() != before) drawFrame(true);
 }
 
 std::optional<display::Rectangle> BkInputText::getCharBoundaries(int32_t index) const {
@@ -295,9 +457,9 @@ std::optional<display::Rectangle> BkInputText::getCharBoundaries(int32_t index) 
 std::string BkInputText::getAlignStr() const { return get_alignment(); }
 
 int32_t BkInputText::getCharIndexAtPoint(double pointX, double) const {
-  pointX += 2;
+  pointX += scrollH_ + 2;
   const double fieldWidth = textField ? textField->width() : 0;
-  const double textWidth = textField ? textField->textWidth() : 0;
+  const double textWidth = textWidthOfAll();
   if (!_charBoundaries.empty() && textWidth <= fieldWidth) {
     const std::string align = getAlignStr();
     if (align == "center") pointX = pointX - fieldWidth * 0.5 + textWidth * 0.5;
@@ -314,14 +476,18 @@ int32_t BkInputText::getCharIndexAtPoint(double pointX, double) const {
 
 int32_t BkInputText::getCaretIndex() {
   if (!BkG::mouse) return 0;
-  return getCharIndexAtPoint(BkG::mouse->x - x, BkG::mouse->y - y);
+  // On screen, where the field is drawn: a field fixed on screen (scroll
+  // factor 0) under a moving camera is not where its world position says.
+  BkPoint& field = *getScreenPosition(_point);
+  BkPoint& pointer = *BkG::mouse->getScreenPosition(nullptr, _point2);
+  return getCharIndexAtPoint(pointer.x() - field.x(), pointer.y() - field.y());
 }
 
 // ---------------------------------------------------------------- caret
 
 int32_t BkInputText::set_caretIndex(int32_t value) {
   const double fieldWidth = textField ? textField->width() : 0;
-  const double textWidth = textField ? textField->textWidth() : 0;
+  const double textWidth = textWidthOfAll();
   double alignOffset = 0;
   const std::string align = getAlignStr();
   if (align == "center") {
@@ -331,7 +497,7 @@ int32_t BkInputText::set_caretIndex(int32_t value) {
     alignOffset = std::max(fieldWidth - 2 - textWidth - 2, 0.0);
   }
   caretIndex = value;
-  const int32_t length = get_length();
+  const int32_t length = measuredLength();
   if (caretIndex > length + 1 || caretIndex < -1) caretIndex = -1;
   if (!caret) return caretIndex;
   if (caretIndex != -1) {
@@ -348,6 +514,7 @@ int32_t BkInputText::set_caretIndex(int32_t value) {
       caret->set_y(y + 2);
     }
   }
+  caret->set_x(caret->x - scrollH_);
   if (lines == 1 && caret->x + caret->get_width() > x + fieldWidth) caret->set_x(x + fieldWidth - 2);
   return caretIndex;
 }
@@ -389,8 +556,8 @@ void BkInputText::refreshLook() {
 void BkInputText::refreshParts() {
   if (fieldBorderSprite) {
     if (fieldBorderThickness > 0) {
-      fieldBorderSprite->makeGraphic(static_cast<int32_t>(get_width() + 2 * fieldBorderThickness),
-                                     static_cast<int32_t>(get_height() + 2 * fieldBorderThickness), fieldBorderColor);
+      borderMade_.make(*fieldBorderSprite, static_cast<int32_t>(get_width() + 2 * fieldBorderThickness),
+                       static_cast<int32_t>(get_height() + 2 * fieldBorderThickness), fieldBorderColor);
       fieldBorderSprite->set_x(x - fieldBorderThickness);
       fieldBorderSprite->set_y(y - fieldBorderThickness);
       fieldBorderSprite->visible = true;
@@ -400,8 +567,8 @@ void BkInputText::refreshParts() {
   }
   if (backgroundSprite) {
     if (background) {
-      backgroundSprite->makeGraphic(static_cast<int32_t>(get_width()), static_cast<int32_t>(get_height()),
-                                    backgroundColor);
+      backgroundMade_.make(*backgroundSprite, static_cast<int32_t>(get_width()), static_cast<int32_t>(get_height()),
+                           backgroundColor);
       backgroundSprite->set_x(x);
       backgroundSprite->set_y(y);
       backgroundSprite->visible = true;
@@ -422,6 +589,13 @@ void BkInputText::refreshParts() {
     caretW += static_cast<int32_t>(2 * borderSize);
     caretH += static_cast<int32_t>(2 * borderSize);
   }
+  // The caret as it already is needs no new graphic (nor its key, nor a cache look-up).
+  const CaretLook look{caretW, caretH, caretArgb, borderArgb, borderStyle, borderSize, get_size(), caretWidth};
+  if (caretMade_ && *caretMade_ == look && caret->graphic) {
+    set_caretIndex(caretIndex);
+    return;
+  }
+  caretMade_ = look;
   static const char* const styleNames[] = {"NONE", "SHADOW", "OUTLINE", "OUTLINE_FAST"};
   const std::string key = "caret" + std::to_string(caretW) + "x" + std::to_string(caretH) + "c:" +
                           std::to_string(static_cast<int32_t>(caretArgb)) + "b:" +
@@ -448,6 +622,15 @@ void BkInputText::refreshParts() {
   set_caretIndex(caretIndex);
 }
 
+void BkInputText::MadeGraphic::make(BkSprite& sprite, int32_t width_, int32_t height_, uint32_t color_) {
+  if (made && width == width_ && height == height_ && color == color_ && sprite.graphic) return;
+  sprite.makeGraphic(width_, height_, color_);
+  made = true;
+  width = width_;
+  height = height_;
+  color = color_;
+}
+
 void BkInputText::drawSprite(BkSprite* sprite) {
   if (!sprite || !sprite->visible) return;
   sprite->scrollFactor = scrollFactor;
@@ -467,10 +650,8 @@ void BkInputText::draw() {
 void BkInputText::update(double elapsed) {
   BkText::update(elapsed);
   if (!BkG::mouse || !BkG::mouse->get_justPressed()) return;
-  const double mouseX = BkG::mouse->x;
-  const double mouseY = BkG::mouse->y;
-  const bool over = mouseX >= x && mouseX < x + get_width() && mouseY >= y && mouseY < y + get_height();
-  if (over) {
+  // Over the field as it is drawn on screen, whatever the camera's scroll.
+  if (BkG::mouse->overlaps(this)) {
     const bool had = hasFocus;
     const int32_t index = getCaretIndex();
     set_hasFocus(true);
@@ -504,6 +685,8 @@ double BkInputText::set_y(double value) {
 int32_t BkInputText::set_size(int32_t value) {
   BkText::set_size(value);
   if (caret) caret->makeGraphic(1, get_size() + 2);
+  caretMade_.reset();
+  set_text(text);  // measured again at the new size
   return value;
 }
 
@@ -542,6 +725,10 @@ int32_t BkInputText::set_forceCase(int32_t value) {
 }
 
 int32_t BkInputText::set_filterMode(int32_t value) {
+  // Refused here, where the mode is set, not at the next key typed in the middle of a frame.
+  if (value < NO_FILTER || value > CUSTOM_FILTER) {
+    throw rt::Error("BkInputText: Unknown filterMode (" + std::to_string(value) + ")");
+  }
   filterMode = value;
   set_text(filter(text));
   return filterMode;
@@ -560,6 +747,7 @@ int32_t BkInputText::set_lines(int32_t value) {
     textField->setMultiline(value > 1);
   }
   lines = value;
+  if (textField) set_text(text);  // wrapped and single lines are measured apart
   refreshLook();
   return lines;
 }

@@ -15,9 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "brindlekit/math/BkPoint.h"
 #include "brindlekit/text/BkText.h"
 #include "display/events/EventDispatcher.h"
 #include "display/geom/Rectangle.h"
+#include "display/text/TextLayout.h"
 #include "runtime/DynamicArray.h"
 
 namespace display {
@@ -81,6 +83,8 @@ class BkInputText : public BkText {
   std::string getAlignStr() const;
   void drawSprite(BkSprite* sprite);
   int32_t get_length() const;
+  // Pixels of a line longer than the field scrolled out on the left.
+  int32_t get_scrollH() const { return scrollH_; }
 
   // --- properties ---
   const std::shared_ptr<rt::Regex>& set_customFilterPattern(const std::shared_ptr<rt::Regex>& pattern);
@@ -130,9 +134,19 @@ class BkInputText : public BkText {
   void refreshParts();
   void insertTyped(const std::string& character);
   void removeCharacterAt(int32_t index);
+  // The character boxes after the shown text became `shown`.
+  void measureChange(const std::string& shown);
+  // Boxes `first` … `first + count - 1` from `layout`, the first starting at `left`; the width they take.
+  double measureLaidOut(const display::TextLayout& layout, size_t first, int32_t count, double left = 2);
+  void showOnField(const std::string& visible);
+  // The part of the text in view on the display field, scrolled to the view.
+  void showView();
+  double textWidthOfAll() const;
+  // The text's length as measured by its last set, without walking the text.
+  int32_t measuredLength() const;
   void stopListening();
-  // The text as the field shows it (dots in password mode).
-  std::string shownText() const;
+  // The text as the field shows it (stars in password mode).
+  const std::string& shownText();
 
   bool passwordMode_ = false;
   uint32_t initialTextColor_;
@@ -140,7 +154,39 @@ class BkInputText : public BkText {
   rt::Ref<display::Stage> stage_;
   display::ListenerId keyListener_ = 0;
   display::ListenerId textListener_ = 0;
-  std::string measured_;  // scratch for measuring, kept to avoid allocating
+  rt::Ref<BkPoint> _point2 = BkPoint::get();  // scratch for the pointer's screen position
+  int32_t scrollH_ = 0;
+  double lineHeight_ = 0;
+  // What the boxes were measured for: the shown text and the look it had.
+  std::string measuredShown_;
+  struct MeasuredLook {
+    bool valid = false;
+    int32_t size = 0;
+    bool bold = false;
+    bool italic = false;
+    int32_t lines = 0;
+    std::string font;
+    bool matches(const BkInputText& field) const;
+    void take(const BkInputText& field);
+  } measuredLook_;
+  // The solid parts' graphics as last made, so an unchanged look makes none.
+  struct MadeGraphic {
+    bool made = false;
+    int32_t width = 0, height = 0;
+    uint32_t color = 0;
+    void make(BkSprite& sprite, int32_t width, int32_t height, uint32_t color);
+  } borderMade_, backgroundMade_;
+  struct CaretLook {
+    int32_t width, height;
+    uint32_t color, borderColor;
+    BkTextBorderStyle style;
+    double borderSize;
+    int32_t fontSize, caretWidth;
+    bool operator==(const CaretLook&) const = default;
+  };
+  std::optional<CaretLook> caretMade_;
+  // Kept between edits so an edit allocates nothing once they have grown.
+  std::string stars_, middle_, visible_, sliceText_, edited_;
 };
 
 }  // namespace brindlekit

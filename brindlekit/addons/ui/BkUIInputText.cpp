@@ -7,7 +7,9 @@ namespace brindlekit {
 void BkUIInputText::onChange(const std::string& action) {
   BkInputText::onChange(action);
   if (!broadcastToBkUI) return;
-  auto send = [this](const std::string& eventName) { BkUI::event(eventName, this, rt::Dynamic(text), params); };
+  // One copy of the text for both events of an edit.
+  const rt::Dynamic data(text);
+  auto send = [this, &data](const std::string& eventName) { BkUI::event(eventName, this, data, params); };
   if (action == BACKSPACE_ACTION || action == DELETE_ACTION) {
     send(DELETE_EVENT);
     send(CHANGE_EVENT);

@@ -21,19 +21,12 @@ std::string shortText(double number) {
   return buffer;
 }
 
-// Truncation to a signed 32-bit integer as the toolkit does it: the low 32
-// bits of the 64-bit truncation, and the smallest integer for NaN.
-int32_t trunc32(double number) {
-  if (std::isnan(number)) return INT32_MIN;
-  if (std::abs(number) >= 9.2e18) return INT32_MIN;
-  return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(static_cast<int64_t>(number))));
-}
-
 std::string displayed(double value, int32_t decimals, bool percent) {
+  // In 64-bit floating point throughout: a value beyond the 32-bit range
+  // (123456789.123 at 3 decimals) shows as itself, not wrapped around.
   const double scale = std::pow(10.0, decimals);
   const double scaled = percent ? value * 100 * scale : scale * value;
-  const int32_t n = trunc32(std::floor(scaled + 0.5));
-  return shortText(n / scale) + (percent ? "%" : "");
+  return shortText(std::floor(scaled + 0.5) / scale) + (percent ? "%" : "");
 }
 
 }  // namespace
@@ -197,10 +190,16 @@ void BkUINumericStepper::_onPlus() { step(stepSize); }
 void BkUINumericStepper::_onMinus() { step(-stepSize); }
 
 void BkUINumericStepper::_onInputTextEvent(const std::string& typed, const std::string&) {
-  const std::string text = typed.empty() ? shortText(min) : typed;
+  // Copies: `typed` may be the field's own text, which the value setter rewrites.
+  const std::string asTyped = typed;
+  const std::string text = asTyped.empty() ? shortText(min) : asTyped;
   const size_t points = static_cast<size_t>(std::count(text.begin(), text.end(), '.'));
   if (points == 1 && text.back() == '.') return;
   set_value(rt::Std::parseFloat(text));
+  // The field now shows the value as the stepper writes it; typing goes on after it.
+  if (auto* input = dynamic_cast<BkInputText*>(text_field.get()); input && input->text != asTyped) {
+    input->set_caretIndex(input->get_length());
+  }
   if (broadcastToBkUI) _doCallback(EDIT_EVENT);
   if (broadcastToBkUI) _doCallback(CHANGE_EVENT);
 }

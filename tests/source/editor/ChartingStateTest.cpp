@@ -55,7 +55,8 @@ TEST_F(ChartingStateTest, AClickOnANoteDeletesItAndControlZPutsItBackInItsOwnLan
   clickCell(5, 3);
   EXPECT_EQ(entriesOf(0), (Entries{{900, 2, 0}}));
   const rt::Dynamic autosaveAfterDelete = BkG::save->data->get("autosave");
-  EXPECT_TRUE(autosaveAfterDelete.isNull()) << "only an added note writes the autosave";
+  ASSERT_TRUE(autosaveAfterDelete.isString()) << "a delete writes the autosave";
+  EXPECT_EQ(Song::parseJSONshit(autosaveAfterDelete.asString())->notes[0].sectionNotes.size(), 1u);
 
   keyDown(SDLK_LCTRL);
   tap(SDLK_z);
@@ -98,8 +99,8 @@ TEST_F(ChartingStateTest, NumberKeysAddAtTheSongPositionAndDeleteOnTheStrumLine)
   EXPECT_EQ(entriesOf(0), (Entries{{0, 0, 0}}));
   tap(SDLK_6);
   EXPECT_EQ(entriesOf(0), (Entries{{0, 0, 0}, {0, 5, 0}}));
-  // Key 2 deletes what lies on the strum line in direction 1: the lane-5 note.
-  tap(SDLK_2);
+  // Key 6 deletes what lies on the strum line in lane 5, and only that.
+  tap(SDLK_6);
   EXPECT_EQ(entriesOf(0), (Entries{{0, 0, 0}}));
 }
 
@@ -263,6 +264,8 @@ TEST_F(ChartingStateTest, DamagedChartsOpenAndStayEditable) {
   auto noTempo = chartOf({{{150, 2}}}, 0);
   auto silent = chartOf({{{150, 2}}});
   silent->needsVoices = false;
+  auto outsideItsFolder = chartOf({{{150, 2}}});
+  outsideItsFolder->song = "../../outside";
   const Case cases[] = {
       {"no sections", chartOf({}), 0, 1},
       {"a note far after its section", farNote, 0, 2},
@@ -270,6 +273,7 @@ TEST_F(ChartingStateTest, DamagedChartsOpenAndStayEditable) {
       {"a tempo of 0", noTempo, 0, 2},
       {"a remembered section past the end", chartOf({{}, {}}), 7, 3},
       {"no voices", silent, 0, 2},
+      {"a song name that leaves its folder", outsideItsFolder, 0, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

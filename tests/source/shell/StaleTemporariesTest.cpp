@@ -17,6 +17,7 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -121,7 +122,11 @@ TEST_F(StaleTemporariesTest, KilledWritesLoseNothingConfirmedAndTheStartLeavesNo
     posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, output[0]);
     std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) env.push_back(*e);
+    for (char** e = environ; *e; ++e) {
+      // The writer is this binary run for one test: a shard of the suite's would run none.
+      if (std::string_view(*e).rfind("GTEST_", 0) == 0) continue;
+      env.push_back(*e);
+    }
     env.push_back(std::string(kWriterStore) + "=" + root.string());
     env.push_back("ASAN_OPTIONS=detect_leaks=0");  // it never exits by itself
     std::vector<char*> envp;

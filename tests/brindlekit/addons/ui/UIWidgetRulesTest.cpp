@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "brindlekit/addons/ui/BkUIButton.h"
 #include "brindlekit/addons/ui/BkUICheckBox.h"
@@ -50,6 +51,14 @@ TEST_F(Rules, StepperShowsItsValueToItsDecimals) {
     EXPECT_GE(stepper->decimals, 0);
     stepper->destroy();
   }
+  // Beyond what a 32-bit integer holds once scaled by the decimals.
+  auto wide = rt::make<BkUINumericStepper>(0, 0, 1, 0, -1e15, 1e15, 3);
+  for (const auto& [set, shown] : std::vector<std::pair<double, std::string>>{
+           {123456789.123, "123456789.123"}, {-2147483.6489, "-2147483.649"}, {99999999999.5, "99999999999.5"}}) {
+    wide->set_value(set);
+    EXPECT_EQ(wide->text_field->text, shown) << set;
+  }
+  wide->destroy();
 }
 
 TEST_F(Rules, StepperRangeRules) {
@@ -136,7 +145,7 @@ TEST_F(Rules, TextEntryFiltersCaseAndLength) {
   const std::vector<Case> cases = {
       {BkInputText::ONLY_NUMERIC, 0, 0, "a7", "7"},   {BkInputText::ONLY_ALPHA, 0, 0, "a1b", "ab"},
       {BkInputText::ONLY_ALPHANUMERIC, 0, 0, "a-1", "a1"}, {0, BkInputText::UPPER_CASE, 0, "qz", "QZ"},
-      {0, BkInputText::LOWER_CASE, 0, "Qz", "qz"},    {0, 0, 3, "abcd", "ab"},
+      {0, BkInputText::LOWER_CASE, 0, "Qz", "qz"},    {0, 0, 3, "abcd", "abc"},
       {0, 0, 0, "a\\b", "ab"},
   };
   for (const Case& c : cases) {
@@ -208,6 +217,13 @@ TEST_F(Rules, TextEntryLengthModesAndCaret) {
   EXPECT_EQ(field.text->text, "abc");
   EXPECT_EQ(field.text->textField->text(), "***");
   EXPECT_EQ(testing::thrownBy([&] { field.text->set_filterMode(9); }), "BkInputText: Unknown filterMode (9)");
+  EXPECT_EQ(testing::thrownBy([&] { field.text->set_filterMode(-1); }), "BkInputText: Unknown filterMode (-1)");
+  EXPECT_EQ(field.text->filterMode, BkInputText::NO_FILTER) << "a refused mode is not kept";
+  field.text->set_passwordMode(false);
+  field.text->set_maxLength(0);
+  field.text->onKeyDown(35, 0);  // End
+  field.typeText("d");  // the next key types as before instead of throwing
+  EXPECT_EQ(field.text->text, "abcd");
 
   Field empty;
   empty.text->set_text("");
@@ -416,6 +432,82 @@ TEST_F(Rules, WidgetsByName) {
        rt::Dynamic(2)},
   });
   for (const rt::Dynamic& widget : {stepper, text, list, button, field}) call(widget, "destroy");
+}
+
+// The field's character boxes after edits, which it measures from what each
+// edit changed, must be the boxes a field given the whole text at once
+// measures; a long single line shows only what is in view, scrolled so the
+// caret stays inside the field.
+constexpr uint32_t kKeyLeft = 37, kKeyHome = 36, kKeyEnd = 35, kKeyBackspace = 8, kKeyDelete = 46;
+
+void typeIntoField(BkInputText& field, const std::string& characters) {
+  for (char c : characters) field.onKeyDown(static_cast<uint32_t>(std::toupper(c)), static_cast<uint32_t>(c));
+}
+
+void expectSameBoxes(BkInputText& edited, const std::string& what) {
+  auto fresh = rt::make<BkInputText>(0, 0, edited.get_width(), edited.text, edited.get_size());
+  fresh->set_passwordMode(edited.get_passwordMode());
+  ASSERT_EQ(edited._charBoundaries.size(), fresh->_charBoundaries.size()) << what;
+  for (size_t i = 0; i < fresh->_charBoundaries.size(); ++i) {
+    const display::Rectangle& a = edited._charBoundaries[i];
+    const display::Rectangle& b = fresh->_charBoundaries[i];
+    EXPECT_NEAR(a.x, b.x, 1e-9) << what << ", character " << i;
+    EXPECT_NEAR(a.width, b.width, 1e-9) << what << ", character " << i;
+    EXPECT_EQ(a.height, b.height) << what << ", character " << i;
+  }
+  fresh->destroy();
+}
+
+TEST_F(Rules, TextEntryBoxesAfterEditsAreTheBoxesOfTheWholeText) {
+  struct Case {
+    const char* what;
+    std::function<void(BkInputText&)> edit;
+  };
+  const std::vector<Case> cases = {
+      {"typed at the end", [](BkInputText& f) { typeIntoField(f, "Wide mmm iii"); }},
+      {"typed in the middle", [](BkInputText& f) { f.onKeyDown(kKeyHome, 0); f.onKeyDown(39, 0); typeIntoField(f, "WW"); }},
+      {"typed at the start", [](BkInputText& f) { f.onKeyDown(kKeyHome, 0); typeIntoField(f, "m"); }},
+      {"a repeated letter typed into a run of it", [](BkInputText& f) { f.onKeyDown(kKeyLeft, 0); typeIntoField(f, "l"); }},
+      {"backspace in the middle", [](BkInputText& f) { f.onKeyDown(kKeyLeft, 0); f.onKeyDown(kKeyBackspace, 8); }},
+      {"delete at the start", [](BkInputText& f) { f.onKeyDown(kKeyHome, 0); f.onKeyDown(kKeyDelete, 0); }},
+      {"composed characters", [](BkInputText& f) { f.onTextInput("\xC3\xA9\xC3\xA9"); f.onKeyDown(kKeyBackspace, 8); }},
+      {"text replaced outright", [](BkInputText& f) { f.set_text("another name"); }},
+      {"emptied", [](BkInputText& f) { f.set_text(""); }},
+      {"in password mode", [](BkInputText& f) { f.set_passwordMode(true); typeIntoField(f, "xy"); }},
+      {"at another size", [](BkInputText& f) { f.set_size(14); typeIntoField(f, "q"); }},
+  };
+  for (const Case& c : cases) {
+    auto field = rt::make<BkInputText>(10, 10, 150, std::string("hello all"));
+    field->set_hasFocus(true);
+    c.edit(*field);
+    expectSameBoxes(*field, c.what);
+    field->destroy();
+  }
+}
+
+TEST_F(Rules, TextEntryALongLineShowsOnlyWhatIsInViewWithTheCaretInside) {
+  auto field = rt::make<BkInputText>(10, 10, 70);
+  field->set_hasFocus(true);
+  typeIntoField(field.operator*(), std::string(4000, 'n'));
+  ASSERT_EQ(field->get_length(), 4000);
+  EXPECT_LT(field->textField->length(), 40) << "the display field lays out the part in view";
+  EXPECT_GT(field->get_scrollH(), 0);
+  EXPECT_GE(field->caret->x, field->x);
+  EXPECT_LE(field->caret->x + field->caret->get_width(), field->x + field->get_width());
+
+  // Home scrolls back to the start, End to the end again.
+  field->onKeyDown(kKeyHome, 0);
+  EXPECT_EQ(field->get_scrollH(), 0);
+  EXPECT_EQ(field->caret->x, field->x + 2);
+  field->onKeyDown(kKeyEnd, 0);
+  EXPECT_GT(field->get_scrollH(), 0);
+  expectSameBoxes(*field, "4,000 characters typed one by one");
+
+  // A point inside the field finds the character drawn there, the scroll included.
+  const int32_t index = 3990;
+  const display::Rectangle box = *field->getCharBoundaries(index);
+  EXPECT_EQ(field->getCharIndexAtPoint(box.x - 2 - field->get_scrollH() + box.width / 2, 5), index);
+  field->destroy();
 }
 
 }  // namespace
