@@ -1,0 +1,83 @@
+#pragma once
+// A fixed set of threads that draw horizontal bands of one drawing operation
+// at once: the operation's rows are cut into one band per thread, the
+// calling thread draws the first band itself and returns when every band is
+// drawn. Every pixel is worked out by the same code whichever band holds it,
+// and operations still follow one another, so the pixels are the same as
+// drawn on one thread.
+//
+// The threads are made at the first split and live as long as the process;
+// a split allocates nothing. Small operations are not split: handing a band
+// over costs more than drawing a few thousand pixels. Only one thread at a
+// time (the one that draws the frame) may split.
+#include <atomic>
+#include <cstdint>
+#include <thread>
+#include <vector>
+
+namespace display {
+
+class RowBandPool {
+ public:
+  // The pool the CPU drawing paths share.
+  static RowBandPool& shared();
+
+  // Whether operations are split at all (on by default); off, every
+  // operation is drawn on the calling thread.
+  static void setEnabled(bool enabled) { enabled_.store(enabled, std::memory_order_relaxed); }
+  static bool enabled() { return enabled_.load(std::memory_order_relaxed); }
+  // The fewest pixels an operation covers to be split, and the default.
+  static constexpr int64_t kDefaultSmallestSplit = 16384;
+  static void setSmallestSplit(int64_t pixels) { smallestSplit_.store(pixels, std::memory_order_relaxed); }
+
+  // Calls draw(top, bottom) for bands covering rows [top, bottom) (an area
+  // of `pixels` pixels), on the pool's threads when it is worth it, else
+  // once on this thread.
+  template <class Draw>
+  void forEachBand(int top, int bottom, int64_t pixels, Draw&& draw) {
+    const int bands = bandCount(bottom - top, pixels);
+    if (bands <= 1) {
+      draw(top, bottom);
+      return;
+    }
+    runBands(top, bottom, bands, &callDraw<Draw>, &draw);
+  }
+
+  RowBandPool(const RowBandPool&) = delete;
+  RowBandPool& operator=(const RowBandPool&) = delete;
+
+ private:
+  using BandCall = void (*)(void* context, int top, int bottom);
+  template <class Draw>
+  static void callDraw(void* context, int top, int bottom) {
+    (*static_cast<Draw*>(context))(top, bottom);
+  }
+
+  RowBandPool();
+  ~RowBandPool();
+  // How many bands `rows` rows of `pixels` pixels are cut into (1: not split).
+  int bandCount(int rows, int64_t pixels) const;
+  void runBands(int top, int bottom, int bands, BandCall call, void* context);
+  void startThreads();
+  void workLoop(int index);
+  void drawBand(int band);
+
+  static std::atomic<bool> enabled_;
+  static std::atomic<int64_t> smallestSplit_;
+
+  // The operation being split; written before `generation_` moves on.
+  BandCall call_ = nullptr;
+  void* context_ = nullptr;
+  int top_ = 0;
+  int rows_ = 0;
+  int bands_ = 0;
+  // Moved on once per split: the threads wait for it to change.
+  std::atomic<uint32_t> generation_{0};
+  // Bands of the current split not drawn yet; the caller waits for 0.
+  std::atomic<int> pending_{0};
+  std::atomic<bool> stopping_{false};
+  int threadCount_ = 0;  // besides the calling thread
+  std::vector<std::thread> threads_;
+};
+
+}  // namespace display
