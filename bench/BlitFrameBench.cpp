@@ -95,18 +95,33 @@ void applyPlaySettings(beatwick::Main& root) {
   root.toggleFPS(true);
 }
 
+// The game's clock: 1/120 s a frame however long the frame took, so that
+// every frame steps the game once and draws it, in either mode.
+double gameMs = 0;
+
 // Runs the game from `root`'s first state until `ready` holds (or the set-up
 // runs too long), then times frames; returns them empty when never ready.
 template <class Ready>
-std::vector<Clocks> timeFrames(host::Application& app, Ready ready) {
+std::vector<Clocks> timeFrames(host::Application& app, beatwick::Main& root, Ready ready) {
+  brindlekit::BkGame* timed = nullptr;
+  const auto frame = [&] {
+    if (root.game && root.game.get() != timed) {
+      // Taken over from the real clock where it stands.
+      timed = root.game.get();
+      gameMs = display::Lib::getTimer();
+      timed->getTimer = [] { return static_cast<int32_t>(gameMs); };
+    }
+    gameMs += kFrameMs;
+    app.advanceFrame(kFrameMs);
+  };
   std::vector<Clocks> frames;
   frames.reserve(kTimedFrames);
-  for (int i = 0; i < kMostFramesBeforePlay && !ready(); ++i) app.advanceFrame(kFrameMs);
+  for (int i = 0; i < kMostFramesBeforePlay && !ready(); ++i) frame();
   if (!ready()) return frames;
-  for (int i = 0; i < kWarmFrames; ++i) app.advanceFrame(kFrameMs);
+  for (int i = 0; i < kWarmFrames; ++i) frame();
   for (int i = 0; i < kTimedFrames && ready(); ++i) {
     const Clocks start = clocksNow();
-    app.advanceFrame(kFrameMs);
+    frame();
     const Clocks end = clocksNow();
     frames.push_back({end.wallUs - start.wallUs, end.cpuUs - start.cpuUs});
   }
@@ -132,11 +147,11 @@ std::vector<Clocks> runScreen(host::Application& app, bool play) {
   applyPlaySettings(*root);
   const auto ready = [&] {
     if (!root->game || !root->game->_state) return false;
-    if (!play) return true;
+    if (!play) return dynamic_cast<beatwick::TitleState*>(root->game->_state.get()) != nullptr;
     return PlayState::instance && root->game->_state.get() == PlayState::instance &&
            !PlayState::instance->startingSong;
   };
-  std::vector<Clocks> frames = timeFrames(app, ready);
+  std::vector<Clocks> frames = timeFrames(app, *root, ready);
   if (root->game && root->game->_state) root->game->_state->destroy();
   if (brindlekit::BkG::cameras) brindlekit::BkG::cameras->reset();
   display::Lib::current->removeChild(root);

@@ -6,6 +6,7 @@
 
 #include "display/CpuRenderer.h"
 #include "display/PixelOps.h"
+#include "display/RowBandPool.h"
 #include "runtime/Error.h"
 
 namespace display {
@@ -97,10 +98,13 @@ void BitmapData::fillRect(const Rectangle& rect, uint32_t argb) {
   const PixelRect r = clipToBounds(rect);
   if (r.empty()) return;
   const uint32_t value = stored(argb);
-  for (int y = r.top; y < r.bottom; ++y) {
-    uint32_t* row = pixels_.data() + static_cast<std::size_t>(y) * width_;
-    std::fill(row + r.left, row + r.right, value);
-  }
+  const int64_t area = int64_t(r.right - r.left) * (r.bottom - r.top);
+  RowBandPool::shared().forEachBand(r.top, r.bottom, area, [&](int top, int bottom) {
+    for (int y = top; y < bottom; ++y) {
+      uint32_t* row = pixels_.data() + static_cast<std::size_t>(y) * width_;
+      std::fill(row + r.left, row + r.right, value);
+    }
+  });
   markDirty();
 }
 
@@ -126,21 +130,34 @@ void BitmapData::copyPixels(const BitmapData& source, const Rectangle& sourceRec
   }
   const int alphaX = alphaPoint ? floorToInt(alphaPoint->x) : 0;
   const int alphaY = alphaPoint ? floorToInt(alphaPoint->y) : 0;
-
-  for (int y = top; y < bottom; ++y) {
-    const int sy = src.top + (y - dy);
-    uint32_t* out = pixels_.data() + static_cast<std::size_t>(y) * width_;
-    const uint32_t* in = srcPixels + static_cast<std::size_t>(sy) * srcStride;
-    for (int x = left; x < right; ++x) {
-      const int sx = src.left + (x - dx);
-      uint32_t s = in[sx];
-      if (alphaBitmap) {
+  const uint32_t storedAlpha = transparent_ ? 0u : 0xFF000000u;
+  const int count = right - left;
+  const auto copyRows = [&](int from, int to) {
+    for (int y = from; y < to; ++y) {
+      const int sy = src.top + (y - dy);
+      uint32_t* out = pixels_.data() + static_cast<std::size_t>(y) * width_ + left;
+      const uint32_t* in = srcPixels + static_cast<std::size_t>(sy) * srcStride + (src.left + (left - dx));
+      if (!alphaBitmap) {
+        // Compositing a texel over a pixel is blendOver's rule exactly.
+        if (mergeAlpha) {
+          pixel::blendRowOver(out, in, count, storedAlpha);
+        } else if (storedAlpha == 0) {
+          std::copy(in, in + count, out);
+        } else {
+          for (int x = 0; x < count; ++x) out[x] = in[x] | storedAlpha;
+        }
+        continue;
+      }
+      for (int x = 0; x < count; ++x) {
+        const int sx = src.left + (left + x - dx);
+        uint32_t s = in[x];
         const uint32_t mask = alphaBitmap->getPixel32(alphaX + (sx - src.left), alphaY + (sy - src.top)) >> 24;
         s = (((s >> 24) * mask + 127) / 255) << 24 | (s & 0xFFFFFF);
+        out[x] = mergeAlpha ? stored(pixel::blend(out[x], pixel::premultiply(s), BlendMode::Normal)) : stored(s);
       }
-      out[x] = mergeAlpha ? stored(pixel::blend(out[x], pixel::premultiply(s), BlendMode::Normal)) : stored(s);
     }
-  }
+  };
+  RowBandPool::shared().forEachBand(top, bottom, int64_t(count) * (bottom - top), copyRows);
   markDirty();
 }
 
@@ -246,6 +263,13 @@ void rowSpan(double u0, double du, double size, int& left, int& right) {
 
 bool isWhole(double v) { return v == std::floor(v); }
 
+// floor of a value of at least -1 and below 2^31 (a sample point inside a
+// source, less half a texel), without the library call.
+int floorOfSmall(double v) {
+  const int truncated = static_cast<int>(v);
+  return v < truncated ? truncated - 1 : truncated;
+}
+
 }  // namespace
 
 void BitmapData::copyMovedByWholePixels(const BitmapData& src, int dx, int dy, const PixelRect& area) {
@@ -254,28 +278,16 @@ void BitmapData::copyMovedByWholePixels(const BitmapData& src, int dx, int dy, c
   const int right = std::min(area.right, dx + src.width_);
   const int top = std::max(area.top, dy);
   const int bottom = std::min(area.bottom, dy + src.height_);
-  // Text and sprite sheets are mostly clear: runs of clear texels are passed
-  // over a block at a time (a check the compiler does in a few vector steps).
-  constexpr int kBlock = 8;
-  for (int y = top; y < bottom; ++y) {
-    uint32_t* out = pixels_.data() + static_cast<std::size_t>(y) * width_;
-    // The source row: target column x shows its texel x - dx.
-    const uint32_t* in = src.pixels_.data() + static_cast<std::size_t>(y - dy) * src.width_;
-    for (int x = left; x < right;) {
-      if (x + kBlock <= right) {
-        uint32_t alphas = 0;
-        for (int k = 0; k < kBlock; ++k) alphas |= in[x - dx + k];
-        if ((alphas >> 24) == 0) {
-          x += kBlock;
-          continue;
-        }
-      }
-      const int end = std::min(x + kBlock, right);
-      for (; x < end; ++x) {
-        const uint32_t texel = in[x - dx];
-        if ((texel >> 24) != 0) out[x] = stored(pixel::blendOver(out[x], texel));
-      }
+  const uint32_t storedAlpha = transparent_ ? 0u : 0xFF000000u;
+  const auto drawRows = [&](int from, int to) {
+    for (int y = from; y < to; ++y) {
+      // Target column x shows its texel x - dx.
+      const uint32_t* in = src.pixels_.data() + static_cast<std::size_t>(y - dy) * src.width_ + (left - dx);
+      pixel::blendRowOver(pixels_.data() + static_cast<std::size_t>(y) * width_ + left, in, right - left, storedAlpha);
     }
+  };
+  if (right > left && bottom > top) {
+    RowBandPool::shared().forEachBand(top, bottom, int64_t(right - left) * (bottom - top), drawRows);
   }
   markDirty();
 }
@@ -312,45 +324,57 @@ void BitmapData::drawPixelsThrough(const BitmapData& source, const Matrix& matri
   }
   const double w = src->width_;
   const double h = src->height_;
-  for (int y = area.top; y < area.bottom; ++y) {
-    uint32_t* row = pixels_.data() + static_cast<std::size_t>(y) * width_;
-    const double cy = y + 0.5;
-    int left = area.left;
-    int right = area.right;
-    rowSpan(inverse.c * cy + inverse.tx + inverse.a * 0.5, inverse.a, w, left, right);
-    rowSpan(inverse.d * cy + inverse.ty + inverse.b * 0.5, inverse.b, h, left, right);
-    for (int x = left; x < right; ++x) {
-      // Sample where this pixel's centre lands in the source.
-      const Point uv = inverse.transformPoint(x + 0.5, cy);
-      if (uv.x < 0 || uv.y < 0 || uv.x >= w || uv.y >= h) continue;
-      if (plainCopy) {
-        uint32_t texel;
-        bool uniform = true;
-        if (smoothing) {
-          const int x0 = floorToInt(uv.x - 0.5);
-          const int y0 = floorToInt(uv.y - 0.5);
-          const uint32_t* upper = src->pixels_.data() + static_cast<std::size_t>(std::clamp(y0, 0, lastRow)) * src->width_;
-          const uint32_t* lower =
-              src->pixels_.data() + static_cast<std::size_t>(std::clamp(y0 + 1, 0, lastRow)) * src->width_;
-          const int column0 = std::clamp(x0, 0, lastColumn);
-          const int column1 = std::clamp(x0 + 1, 0, lastColumn);
-          texel = upper[column0];
-          uniform = upper[column1] == texel && lower[column0] == texel && lower[column1] == texel;
-        } else {
-          texel = src->getPixel32(floorToInt(uv.x), floorToInt(uv.y));
-        }
-        const uint32_t alpha = pixel::alphaOf(texel);
-        if (uniform && alpha == 0) continue;
-        if (uniform && alpha == 0xFF) {
-          row[x] = stored(texel);
+  const uint32_t* texels = src->pixels_.data();
+  const std::size_t stride = static_cast<std::size_t>(src->width_);
+  const auto drawRows = [&](int from, int to) {
+    for (int y = from; y < to; ++y) {
+      uint32_t* row = pixels_.data() + static_cast<std::size_t>(y) * width_;
+      const double cy = y + 0.5;
+      int left = area.left;
+      int right = area.right;
+      rowSpan(inverse.c * cy + inverse.tx + inverse.a * 0.5, inverse.a, w, left, right);
+      rowSpan(inverse.d * cy + inverse.ty + inverse.b * 0.5, inverse.b, h, left, right);
+      // The row's own terms of transformPoint, added in its order.
+      const double rowU = inverse.c * cy;
+      const double rowV = inverse.d * cy;
+      for (int x = left; x < right; ++x) {
+        // Sample where this pixel's centre lands in the source.
+        const double px = x + 0.5;
+        const double u = inverse.a * px + rowU + inverse.tx;
+        const double v = inverse.b * px + rowV + inverse.ty;
+        if (u < 0 || v < 0 || u >= w || v >= h) continue;
+        if (plainCopy && !smoothing) {
+          row[x] = stored(pixel::blendOver(row[x], texels[floorOfSmall(v) * stride + floorOfSmall(u)]));
           continue;
         }
+        if (plainCopy) {
+          const double fx = u - 0.5, fy = v - 0.5;
+          const int x0 = floorOfSmall(fx), y0 = floorOfSmall(fy);
+          const uint32_t* upper = texels + static_cast<std::size_t>(std::min(std::max(y0, 0), lastRow)) * stride;
+          const uint32_t* lower = texels + static_cast<std::size_t>(std::min(y0 + 1, lastRow)) * stride;
+          const int column0 = std::min(std::max(x0, 0), lastColumn);
+          const int column1 = std::min(x0 + 1, lastColumn);
+          const uint32_t texel = upper[column0];
+          if (upper[column1] == texel && lower[column0] == texel && lower[column1] == texel) {
+            const uint32_t alpha = pixel::alphaOf(texel);
+            if (alpha == 0) continue;
+            if (alpha == 0xFF) {
+              row[x] = stored(texel);
+              continue;
+            }
+          }
+          row[x] = stored(pixel::blendBilinearOver(row[x], texel, upper[column1], lower[column0], lower[column1],
+                                                   static_cast<float>(fx - x0), static_cast<float>(fy - y0)));
+          continue;
+        }
+        pixel::Premultiplied c = smoothing ? sampleBilinear(*src, u, v) : sampleNearest(*src, u, v);
+        if (ct) c = applyColorTransform(c, *ct);
+        row[x] = stored(pixel::blend(row[x], c, mode));
       }
-      pixel::Premultiplied c = smoothing ? sampleBilinear(*src, uv.x, uv.y) : sampleNearest(*src, uv.x, uv.y);
-      if (ct) c = applyColorTransform(c, *ct);
-      row[x] = stored(pixel::blend(row[x], c, mode));
     }
-  }
+  };
+  RowBandPool::shared().forEachBand(area.top, area.bottom, int64_t(area.right - area.left) * (area.bottom - area.top),
+                                    drawRows);
   markDirty();
 }
 

@@ -10,13 +10,21 @@ namespace {
 
 // Bands thinner than this are not worth a thread.
 constexpr int kFewestRowsPerBand = 8;
+// Bands per thread: enough that the caller can take over a late thread's
+// share, few enough that claiming costs nothing beside drawing.
+constexpr int kBandsPerThread = 4;
 // At most this many threads besides the caller: past it the memory
 // bandwidth, not the arithmetic, limits a frame.
 constexpr int kMostThreads = 7;
 // Rounds of checking before a thread sleeps: an operation usually follows
 // the last one within a few microseconds, and sleeping and waking again
 // costs more than that.
-constexpr int kSpinRounds = 2000;
+constexpr int kSpinRounds = 256;
+// The pool's state word: the split's number, its band count and its next
+// unclaimed band, 16 bits each for the counts.
+constexpr int kBandsShift = 16;
+constexpr int kSplitShift = 32;
+constexpr uint64_t kFieldMask = 0xFFFF;
 
 // The processors this process may run on (the machine's, or fewer when
 // pinned), less the calling thread's.
@@ -48,20 +56,20 @@ RowBandPool::RowBandPool() : threadCount_(threadsBesideCaller()) {}
 
 RowBandPool::~RowBandPool() {
   if (threads_.empty()) return;
-  stopping_.store(true, std::memory_order_relaxed);
-  generation_.fetch_add(1, std::memory_order_release);
-  generation_.notify_all();
+  stopping_.store(true, std::memory_order_release);
+  state_.fetch_add(uint64_t(1) << kSplitShift, std::memory_order_release);
+  state_.notify_all();
   for (std::thread& thread : threads_) thread.join();
 }
 
 int RowBandPool::bandCount(int rows, int64_t pixels) const {
   if (!enabled() || threadCount_ == 0 || pixels < smallestSplit_.load(std::memory_order_relaxed)) return 1;
-  return std::min(threadCount_ + 1, rows / kFewestRowsPerBand);
+  return std::min(kBandsPerThread * (threadCount_ + 1), rows / kFewestRowsPerBand);  // far below 2^16
 }
 
 void RowBandPool::startThreads() {
   threads_.reserve(threadCount_);
-  for (int i = 1; i <= threadCount_; ++i) threads_.emplace_back([this, i] { workLoop(i); });
+  for (int i = 0; i < threadCount_; ++i) threads_.emplace_back([this] { workLoop(); });
 }
 
 void RowBandPool::runBands(int top, int bottom, int bands, BandCall call, void* context) {
@@ -71,41 +79,51 @@ void RowBandPool::runBands(int top, int bottom, int bands, BandCall call, void* 
   top_ = top;
   rows_ = bottom - top;
   bands_ = bands;
-  // Every thread answers every split (those without a band at once), so none
-  // is still reading this split's fields when the next one writes them.
-  pending_.store(threadCount_, std::memory_order_relaxed);
-  generation_.fetch_add(1, std::memory_order_release);
-  generation_.notify_all();
-  drawBand(0);
-  for (int round = 0; round < kSpinRounds && pending_.load(std::memory_order_acquire) != 0; ++round) pause();
-  for (int left = pending_.load(std::memory_order_acquire); left != 0; left = pending_.load(std::memory_order_acquire)) {
-    pending_.wait(left, std::memory_order_acquire);
+  drawn_.store(0, std::memory_order_relaxed);
+  const uint64_t split = (state_.load(std::memory_order_relaxed) >> kSplitShift) + 1;
+  state_.store(split << kSplitShift | static_cast<uint64_t>(bands) << kBandsShift, std::memory_order_release);
+  state_.notify_all();
+  drawBands(split);
+  for (int round = 0; round < kSpinRounds && drawn_.load(std::memory_order_acquire) != bands; ++round) pause();
+  for (int done = drawn_.load(std::memory_order_acquire); done != bands; done = drawn_.load(std::memory_order_acquire)) {
+    drawn_.wait(done, std::memory_order_acquire);
   }
 }
 
-void RowBandPool::drawBand(int band) {
-  if (band >= bands_) return;
-  const int from = top_ + static_cast<int>(static_cast<int64_t>(rows_) * band / bands_);
-  const int to = top_ + static_cast<int>(static_cast<int64_t>(rows_) * (band + 1) / bands_);
-  if (from < to) call_(context_, from, to);
+void RowBandPool::drawBands(uint64_t split) {
+  uint64_t state = state_.load(std::memory_order_acquire);
+  for (;;) {
+    if (state >> kSplitShift != split) return;  // a later split: this one is drawn
+    const uint32_t band = static_cast<uint32_t>(state & kFieldMask);
+    const uint32_t bands = static_cast<uint32_t>((state >> kBandsShift) & kFieldMask);
+    if (band >= bands) return;  // every band taken
+    if (!state_.compare_exchange_weak(state, state + 1, std::memory_order_acq_rel, std::memory_order_acquire)) {
+      continue;
+    }
+    // Claimed: the split cannot end (nor its fields change) before this band is drawn.
+    const int from = top_ + static_cast<int>(static_cast<int64_t>(rows_) * band / bands);
+    const int to = top_ + static_cast<int>(static_cast<int64_t>(rows_) * (band + 1) / bands);
+    if (from < to) call_(context_, from, to);
+    if (drawn_.fetch_add(1, std::memory_order_acq_rel) + 1 == static_cast<int>(bands)) drawn_.notify_one();
+    state = state_.load(std::memory_order_acquire);
+  }
 }
 
-void RowBandPool::workLoop(int index) {
-  uint32_t seen = 0;
+void RowBandPool::workLoop() {
+  uint64_t seen = 0;
   for (;;) {
-    uint32_t now = generation_.load(std::memory_order_acquire);
-    for (int round = 0; round < kSpinRounds && now == seen; ++round) {
+    uint64_t state = state_.load(std::memory_order_acquire);
+    for (int round = 0; round < kSpinRounds && state >> kSplitShift == seen; ++round) {
       pause();
-      now = generation_.load(std::memory_order_acquire);
+      state = state_.load(std::memory_order_acquire);
     }
-    while (now == seen) {
-      generation_.wait(seen, std::memory_order_acquire);
-      now = generation_.load(std::memory_order_acquire);
+    while (state >> kSplitShift == seen) {
+      state_.wait(state, std::memory_order_acquire);
+      state = state_.load(std::memory_order_acquire);
     }
-    seen = now;
-    if (stopping_.load(std::memory_order_relaxed)) return;
-    drawBand(index);
-    if (pending_.fetch_sub(1, std::memory_order_acq_rel) == 1) pending_.notify_one();
+    if (stopping_.load(std::memory_order_acquire)) return;
+    seen = state >> kSplitShift;
+    drawBands(seen);
   }
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // A fixed set of threads that draw horizontal bands of one drawing operation
-// at once: the operation's rows are cut into one band per thread, the
-// calling thread draws the first band itself and returns when every band is
-// drawn. Every pixel is worked out by the same code whichever band holds it,
+// at once: the operation's rows are cut into a few bands per thread, which
+// the threads and the calling thread take one by one; the caller returns
+// when every band is drawn, so a thread that is slow to wake (or not given
+// a processor) holds nothing up. Every pixel is worked out by the same code whichever band holds it,
 // and operations still follow one another, so the pixels are the same as
 // drawn on one thread.
 //
@@ -13,6 +14,7 @@
 #include <atomic>
 #include <cstdint>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 namespace display {
@@ -40,7 +42,8 @@ class RowBandPool {
       draw(top, bottom);
       return;
     }
-    runBands(top, bottom, bands, &callDraw<Draw>, &draw);
+    using Fn = std::remove_reference_t<Draw>;
+    runBands(top, bottom, bands, &callDraw<Fn>, const_cast<void*>(static_cast<const void*>(&draw)));
   }
 
   RowBandPool(const RowBandPool&) = delete;
@@ -48,9 +51,9 @@ class RowBandPool {
 
  private:
   using BandCall = void (*)(void* context, int top, int bottom);
-  template <class Draw>
+  template <class Fn>
   static void callDraw(void* context, int top, int bottom) {
-    (*static_cast<Draw*>(context))(top, bottom);
+    (*static_cast<Fn*>(context))(top, bottom);
   }
 
   RowBandPool();
@@ -59,22 +62,29 @@ class RowBandPool {
   int bandCount(int rows, int64_t pixels) const;
   void runBands(int top, int bottom, int bands, BandCall call, void* context);
   void startThreads();
-  void workLoop(int index);
-  void drawBand(int band);
+  void workLoop();
+  // Claims and draws bands of split `split` until none is left.
+  void drawBands(uint64_t split);
 
   static std::atomic<bool> enabled_;
   static std::atomic<int64_t> smallestSplit_;
 
-  // The operation being split; written before `generation_` moves on.
+  // The operation being split. Written only while no band of it is claimed
+  // or drawing: a thread reads them after claiming a band, and the split
+  // ends only when every band is drawn.
   BandCall call_ = nullptr;
   void* context_ = nullptr;
   int top_ = 0;
   int rows_ = 0;
   int bands_ = 0;
-  // Moved on once per split: the threads wait for it to change.
-  std::atomic<uint32_t> generation_{0};
-  // Bands of the current split not drawn yet; the caller waits for 0.
-  std::atomic<int> pending_{0};
+  // The split's number, its band count and its next unclaimed band, in one
+  // word: a band is claimed by moving the last on while the number is the
+  // split the thread woke for and bands are left, so a thread that wakes
+  // late claims nothing of a later split. Whoever claims a band draws it:
+  // the caller draws what no thread has taken, and waits only for bands
+  // being drawn.
+  std::atomic<uint64_t> state_{0};
+  std::atomic<int> drawn_{0};  // bands of the current split drawn
   std::atomic<bool> stopping_{false};
   int threadCount_ = 0;  // besides the calling thread
   std::vector<std::thread> threads_;

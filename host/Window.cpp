@@ -135,6 +135,11 @@ bool Window::openWithGL(std::string& reason) {
 }
 
 void Window::openSoftware() {
+  // The window's surface is its own pixels, copied to the display server as
+  // they are. Left to choose, the video layer may put a GL texture behind the
+  // surface (on a display whose GL is itself a software rasteriser, a second
+  // rendering of every frame) in a window meant to draw without GL.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   native_ = SDL_CreateWindow(attributes_.title.c_str(), attributes_.x.value_or(SDL_WINDOWPOS_CENTERED),
                              attributes_.y.value_or(SDL_WINDOWPOS_CENTERED), attributes_.width, attributes_.height,
                              windowFlags(attributes_));
