@@ -263,11 +263,63 @@ void rowSpan(double u0, double du, double size, int& left, int& right) {
 
 bool isWhole(double v) { return v == std::floor(v); }
 
-// floor of a value of at least -1 and below 2^31 (a sample point inside a
-// source, less half a texel), without the library call.
+// floorToInt, without the library call for what a sample point inside a
+// source gives (at least -1, less than 2^31).
 int floorOfSmall(double v) {
+  if (!(v >= -1 && v < 2147483647.0)) return floorToInt(v);
   const int truncated = static_cast<int>(v);
   return v < truncated ? truncated - 1 : truncated;
+}
+
+// What an untinted normal draw with smoothing reads for a sample point: the
+// four texels around it (edges clamped) and its weights toward the second
+// column and row.
+struct TexelSquare {
+  const uint32_t* texels;
+  std::size_t stride;
+  int lastColumn;
+  int lastRow;
+
+  const uint32_t* rowOf(int y) const { return texels + static_cast<std::size_t>(std::clamp(y, 0, lastRow)) * stride; }
+  int column(int x) const { return std::clamp(x, 0, lastColumn); }
+};
+
+// Draws one texel square at `out` as the untinted normal draw does: four equal
+// clear texels leave the pixel, four equal opaque ones replace it, others are
+// mixed and blended.
+inline void drawSmoothTexel(uint32_t& out, const uint32_t* upper, const uint32_t* lower, int column0, int column1,
+                            float wx, float wy, uint32_t storedAlpha) {
+  const uint32_t texel = upper[column0];
+  if (upper[column1] == texel && lower[column0] == texel && lower[column1] == texel) {
+    const uint32_t alpha = pixel::alphaOf(texel);
+    if (alpha == 0) return;
+    if (alpha == 0xFF) {
+      out = texel | storedAlpha;
+      return;
+    }
+  }
+  out = pixel::blendBilinearOver(out, texel, upper[column1], lower[column0], lower[column1], wx, wy) | storedAlpha;
+}
+
+// A row of an untinted normal smoothed draw through a matrix that neither
+// turns nor skews: the sample row (v, the same along the row) and its
+// weight are worked out once, the column per pixel as transformPoint gives
+// it (a * x + rowU + tx).
+void drawSmoothUnturnedRow(uint32_t* row, int left, int right, const TexelSquare& square, double a, double rowU,
+                           double tx, double w, double v, uint32_t storedAlpha) {
+  const double fy = v - 0.5;
+  const int y0 = floorOfSmall(fy);
+  const uint32_t* upper = square.rowOf(y0);
+  const uint32_t* lower = square.rowOf(y0 + 1);
+  const float wy = static_cast<float>(fy - y0);
+  for (int x = left; x < right; ++x) {
+    const double u = a * (x + 0.5) + rowU + tx;
+    if (u < 0 || u >= w) continue;
+    const double fx = u - 0.5;
+    const int x0 = floorOfSmall(fx);
+    drawSmoothTexel(row[x], upper, lower, square.column(x0), square.column(x0 + 1), static_cast<float>(fx - x0), wy,
+                    storedAlpha);
+  }
 }
 
 }  // namespace
@@ -326,7 +378,10 @@ void BitmapData::drawPixelsThrough(const BitmapData& source, const Matrix& matri
   const double h = src->height_;
   const uint32_t* texels = src->pixels_.data();
   const std::size_t stride = static_cast<std::size_t>(src->width_);
-  const auto drawRows = [&](int from, int to) {
+  const TexelSquare square{texels, stride, lastColumn, lastRow};
+  const uint32_t storedAlpha = transparent_ ? 0u : 0xFF000000u;
+  const bool unturned = inverse.b == 0 && inverse.c == 0;
+  const auto drawRows = [&, inverse](int from, int to) {
     for (int y = from; y < to; ++y) {
       uint32_t* row = pixels_.data() + static_cast<std::size_t>(y) * width_;
       const double cy = y + 0.5;
@@ -337,6 +392,13 @@ void BitmapData::drawPixelsThrough(const BitmapData& source, const Matrix& matri
       // The row's own terms of transformPoint, added in its order.
       const double rowU = inverse.c * cy;
       const double rowV = inverse.d * cy;
+      if (plainCopy && smoothing && unturned) {
+        // b * x is a zero of either sign: v is the same along the row.
+        const double v = inverse.b * (left + 0.5) + rowV + inverse.ty;
+        if (v < 0 || v >= h || left >= right) continue;
+        drawSmoothUnturnedRow(row, left, right, square, inverse.a, rowU, inverse.tx, w, v, storedAlpha);
+        continue;
+      }
       for (int x = left; x < right; ++x) {
         // Sample where this pixel's centre lands in the source.
         const double px = x + 0.5;
@@ -350,21 +412,8 @@ void BitmapData::drawPixelsThrough(const BitmapData& source, const Matrix& matri
         if (plainCopy) {
           const double fx = u - 0.5, fy = v - 0.5;
           const int x0 = floorOfSmall(fx), y0 = floorOfSmall(fy);
-          const uint32_t* upper = texels + static_cast<std::size_t>(std::min(std::max(y0, 0), lastRow)) * stride;
-          const uint32_t* lower = texels + static_cast<std::size_t>(std::min(y0 + 1, lastRow)) * stride;
-          const int column0 = std::min(std::max(x0, 0), lastColumn);
-          const int column1 = std::min(x0 + 1, lastColumn);
-          const uint32_t texel = upper[column0];
-          if (upper[column1] == texel && lower[column0] == texel && lower[column1] == texel) {
-            const uint32_t alpha = pixel::alphaOf(texel);
-            if (alpha == 0) continue;
-            if (alpha == 0xFF) {
-              row[x] = stored(texel);
-              continue;
-            }
-          }
-          row[x] = stored(pixel::blendBilinearOver(row[x], texel, upper[column1], lower[column0], lower[column1],
-                                                   static_cast<float>(fx - x0), static_cast<float>(fy - y0)));
+          drawSmoothTexel(row[x], square.rowOf(y0), square.rowOf(y0 + 1), square.column(x0), square.column(x0 + 1),
+                          static_cast<float>(fx - x0), static_cast<float>(fy - y0), storedAlpha);
           continue;
         }
         pixel::Premultiplied c = smoothing ? sampleBilinear(*src, u, v) : sampleNearest(*src, u, v);
