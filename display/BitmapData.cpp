@@ -303,22 +303,20 @@ inline void drawSmoothTexel(uint32_t& out, const uint32_t* upper, const uint32_t
 
 // A row of an untinted normal smoothed draw through a matrix that neither
 // turns nor skews: the sample row (v, the same along the row) and its
-// weight are worked out once, the column per pixel as transformPoint gives
-// it (a * x + rowU + tx).
-void drawSmoothUnturnedRow(uint32_t* row, int left, int right, const TexelSquare& square, double a, double rowU,
-                           double tx, double w, double v, uint32_t storedAlpha) {
+// weight are worked out once, the columns come from `columns` (column x at
+// x - firstColumn).
+template <class ColumnSample>
+void drawSmoothUnturnedRow(uint32_t* row, int left, int right, const TexelSquare& square,
+                           const ColumnSample* columns, int firstColumn, double v, uint32_t storedAlpha) {
   const double fy = v - 0.5;
   const int y0 = floorOfSmall(fy);
   const uint32_t* upper = square.rowOf(y0);
   const uint32_t* lower = square.rowOf(y0 + 1);
   const float wy = static_cast<float>(fy - y0);
   for (int x = left; x < right; ++x) {
-    const double u = a * (x + 0.5) + rowU + tx;
-    if (u < 0 || u >= w) continue;
-    const double fx = u - 0.5;
-    const int x0 = floorOfSmall(fx);
-    drawSmoothTexel(row[x], upper, lower, square.column(x0), square.column(x0 + 1), static_cast<float>(fx - x0), wy,
-                    storedAlpha);
+    const ColumnSample& sample = columns[x - firstColumn];
+    if (!sample.inside) continue;
+    drawSmoothTexel(row[x], upper, lower, sample.column0, sample.column1, sample.weight, wy, storedAlpha);
   }
 }
 
@@ -381,6 +379,18 @@ void BitmapData::drawPixelsThrough(const BitmapData& source, const Matrix& matri
   const TexelSquare square{texels, stride, lastColumn, lastRow};
   const uint32_t storedAlpha = transparent_ ? 0u : 0xFF000000u;
   const bool unturned = inverse.b == 0 && inverse.c == 0;
+  if (plainCopy && smoothing && unturned) {
+    // u = a * x + c * y + tx with c * y a zero of either sign: the same on
+    // every row.
+    columnSamples_.resize(static_cast<std::size_t>(area.right - area.left));
+    for (int x = area.left; x < area.right; ++x) {
+      const double u = inverse.a * (x + 0.5) + inverse.c * (area.top + 0.5) + inverse.tx;
+      const double fx = u - 0.5;
+      const int x0 = floorOfSmall(fx);
+      columnSamples_[x - area.left] = {square.column(x0), square.column(x0 + 1), static_cast<float>(fx - x0),
+                                       !(u < 0 || u >= w)};
+    }
+  }
   const auto drawRows = [&, inverse](int from, int to) {
     for (int y = from; y < to; ++y) {
       uint32_t* row = pixels_.data() + static_cast<std::size_t>(y) * width_;
@@ -396,7 +406,7 @@ void BitmapData::drawPixelsThrough(const BitmapData& source, const Matrix& matri
         // b * x is a zero of either sign: v is the same along the row.
         const double v = inverse.b * (left + 0.5) + rowV + inverse.ty;
         if (v < 0 || v >= h || left >= right) continue;
-        drawSmoothUnturnedRow(row, left, right, square, inverse.a, rowU, inverse.tx, w, v, storedAlpha);
+        drawSmoothUnturnedRow(row, left, right, square, columnSamples_.data(), area.left, v, storedAlpha);
         continue;
       }
       for (int x = left; x < right; ++x) {
