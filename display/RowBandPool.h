@@ -29,7 +29,7 @@ class RowBandPool {
   static void setEnabled(bool enabled) { enabled_.store(enabled, std::memory_order_relaxed); }
   static bool enabled() { return enabled_.load(std::memory_order_relaxed); }
   // The fewest pixels an operation covers to be split, and the default.
-  static constexpr int64_t kDefaultSmallestSplit = 16384;
+  static constexpr int64_t kDefaultSmallestSplit = 4096;
   static void setSmallestSplit(int64_t pixels) { smallestSplit_.store(pixels, std::memory_order_relaxed); }
 
   // Calls draw(top, bottom) for bands covering rows [top, bottom) (an area
