@@ -9,8 +9,8 @@
 //
 // The threads are made at the first split and live as long as the process;
 // a split allocates nothing. Small operations are not split: handing a band
-// over costs more than drawing a few thousand pixels. Only one thread at a
-// time (the one that draws the frame) may split.
+// over costs more than drawing a few thousand pixels. One thread splits at a
+// time; another that draws meanwhile draws its operation alone.
 #include <atomic>
 #include <cstdint>
 #include <thread>
@@ -31,6 +31,9 @@ class RowBandPool {
   // The fewest pixels an operation covers to be split, and the default.
   static constexpr int64_t kDefaultSmallestSplit = 4096;
   static void setSmallestSplit(int64_t pixels) { smallestSplit_.store(pixels, std::memory_order_relaxed); }
+  // Threads that draw beside the caller: one fewer than the processors the
+  // process may run on, at most 7; none on one processor (nothing is split).
+  int threadCount() const { return threadCount_; }
 
   // Calls draw(top, bottom) for bands covering rows [top, bottom) (an area
   // of `pixels` pixels), on the pool's threads when it is worth it, else
@@ -38,12 +41,15 @@ class RowBandPool {
   template <class Draw>
   void forEachBand(int top, int bottom, int64_t pixels, Draw&& draw) {
     const int bands = bandCount(bottom - top, pixels);
-    if (bands <= 1) {
+    // A second thread drawing while the pool is splitting for another (a
+    // worker pool's jobs, say) draws on its own.
+    if (bands <= 1 || busy_.exchange(true, std::memory_order_acquire)) {
       draw(top, bottom);
       return;
     }
     using Fn = std::remove_reference_t<Draw>;
     runBands(top, bottom, bands, &callDraw<Fn>, const_cast<void*>(static_cast<const void*>(&draw)));
+    busy_.store(false, std::memory_order_release);
   }
 
   RowBandPool(const RowBandPool&) = delete;
@@ -86,6 +92,7 @@ class RowBandPool {
   std::atomic<uint64_t> state_{0};
   std::atomic<int> drawn_{0};  // bands of the current split drawn
   std::atomic<bool> stopping_{false};
+  std::atomic<bool> busy_{false};  // a thread is splitting
   int threadCount_ = 0;  // besides the calling thread
   std::vector<std::thread> threads_;
 };
