@@ -13,8 +13,8 @@
 // frames per second the median wall time gives. Needs a display server; a
 // sanitized build draws a few frames only.
 #include <benchmark/benchmark.h>
-#include <time.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -26,6 +26,7 @@
 #include "bench/PackCharts.h"
 #include "bench/Percentile.h"
 #include "bench/PlayEngineScope.h"
+#include "bench/ThreadClock.h"
 #include "brindlekit/BkG.h"
 #include "brindlekit/BkGame.h"
 #include "brindlekit/system/frontEnds/CameraFrontEnd.h"
@@ -59,14 +60,12 @@ constexpr int kMostFramesBeforePlay = 120 * 30;
 
 struct Clocks {
   double wallUs = 0;
-  double cpuUs = 0;
+  double cpuUs = 0;  // the main thread's
 };
 
 Clocks clocksNow() {
-  timespec wall{}, cpu{};
-  clock_gettime(CLOCK_MONOTONIC, &wall);
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
-  return {wall.tv_sec * 1e6 + wall.tv_nsec / 1e3, cpu.tv_sec * 1e6 + cpu.tv_nsec / 1e3};
+  const auto wall = std::chrono::steady_clock::now().time_since_epoch();
+  return {std::chrono::duration<double, std::micro>(wall).count(), bench::threadCpuSeconds() * 1e6};
 }
 
 // A hidden window of the benchmark's size, drawn through GL or without it.

@@ -105,6 +105,22 @@ void expectSameAsReference(const display::BitmapData& frame, const std::string& 
   EXPECT_EQ(differing, 0) << first;
 }
 
+// The game's frame drawn again into its cameras and the stage drawn as a
+// window without GL shows it, with the bands off and on, each time the
+// reference. The first draw after a step is left out: it can differ from
+// the draws after it (in play, where the score's text is).
+void expectRedrawnFramesAsReference(brindlekit::BkGame& game, const display::Stage& stage, const std::string& name) {
+  game.draw();
+  for (bool threaded : {false, true}) {
+    SCOPED_TRACE(threaded ? "bands on threads" : "one thread");
+    BandSetting bands(threaded);
+    game.draw();
+    display::SoftwareStageRenderer renderer;
+    renderer.draw(stage, kWidth, kHeight, 0x000000);
+    expectSameAsReference(*renderer.frame(), name);
+  }
+}
+
 class BlitTitleFrameTest : public MenuTest {
  protected:
   void SetUp() override {
@@ -135,15 +151,7 @@ TEST_F(BlitTitleFrameTest, TitleFrameIsTheReferenceWithAndWithoutBands) {
   ASSERT_EQ(current(), title.get());
   seconds(1.25);
   ASSERT_NE(BkG::camera->buffer, nullptr);
-  game->draw();  // the texts changed by the last step are laid out again on their first draw
-  for (bool threaded : {false, true}) {
-    SCOPED_TRACE(threaded ? "bands on threads" : "one thread");
-    BandSetting bands(threaded);
-    game->draw();
-    display::SoftwareStageRenderer renderer;
-    renderer.draw(*stage, kWidth, kHeight, 0x000000);
-    expectSameAsReference(*renderer.frame(), "blit_title.png");
-  }
+  expectRedrawnFramesAsReference(*game, *stage, "blit_title.png");
 }
 
 class BlitPlayFrameTest : public PlayTest {
@@ -172,15 +180,7 @@ TEST_F(BlitPlayFrameTest, PlayFrameIsTheReferenceWithAndWithoutBands) {
   // misses fade on a clock of their own).
   runTo(2350);
   ASSERT_NE(BkG::camera->buffer, nullptr);
-  game->draw();  // the texts changed by the last step are laid out again on their first draw
-  for (bool threaded : {false, true}) {
-    SCOPED_TRACE(threaded ? "bands on threads" : "one thread");
-    BandSetting bands(threaded);
-    game->draw();
-    display::SoftwareStageRenderer renderer;
-    renderer.draw(*software->stage, kWidth, kHeight, 0x000000);
-    expectSameAsReference(*renderer.frame(), "blit_play.png");
-  }
+  expectRedrawnFramesAsReference(*game, *software->stage, "blit_play.png");
 }
 
 }  // namespace
