@@ -1,28 +1,31 @@
 // Whole frames of the title screen (argument screen 0) and of the bot playing
-// a song (screen 1) drawn in blit mode (mode 1: a window without GL, the
+// a song (screen 1) drawn in blit mode (blit 1: a window without GL, the
 // cameras' buffers and the stage drawn on the CPU and copied to the window's
-// surface) against the same frames through GL (mode 0: Mesa's software
+// surface) against the same frames through GL (blit 0: Mesa's software
 // driver, whose rasteriser runs on threads of its own) in a hidden
 // 1280 x 720 window of the same display server. Blit frames are drawn with
-// the CPU renderer's bands on worker threads (threads 1) or on the main
-// thread alone (threads 0); the argument means nothing through GL.
+// the CPU renderer's bands on its threads (threads 1) or on the main thread
+// alone (threads 0); GL runs once a screen.
 //
 // Frames follow each other as fast as they are drawn, each one given 1/120 s
 // of game time. Counters: wall time and main-thread CPU time
 // (CLOCK_THREAD_CPUTIME_ID) per frame, median and 90th percentile, and the
-// frames per second the median wall time gives. Needs a display server; a
-// sanitized build draws a few frames only.
+// frames per second the median wall time gives. Compare on the same pinned
+// cores (taskset), runs interleaved. Needs a display server; a sanitized
+// build draws a few frames only, through GL without the driver's draws.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "bench/BenchPack.h"
 #include "bench/GLBenchWindow.h"
+#include "bench/GLCallScope.h"
 #include "bench/PackCharts.h"
 #include "bench/Percentile.h"
 #include "bench/PlayEngineScope.h"
@@ -104,6 +107,10 @@ template <class Ready>
 std::vector<Clocks> timeFrames(host::Application& app, beatwick::Main& root, Ready ready) {
   brindlekit::BkGame* timed = nullptr;
   const auto frame = [&] {
+    // Sanitized runs leave GL's draws out: their software driver rasterises
+    // on this thread, far below the frame rate.
+    std::optional<bench::GLCallScope> driverDraws;
+    if (bench::kSanitizedGL) driverDraws.emplace(bench::GLCallScope::Draws::Skipped);
     if (root.game && root.game.get() != timed) {
       // Taken over from the real clock where it stands.
       timed = root.game.get();
@@ -185,10 +192,6 @@ void BM_BlitAndGLFrames(benchmark::State& state) {
   const bool play = state.range(0) != 0;
   const bool blit = state.range(1) != 0;
   const bool threaded = state.range(2) != 0;
-  if (!blit && !threaded) {
-    state.SkipWithError("the renderer's threads are a blit-mode setting");
-    return;
-  }
   display::RowBandPool::setEnabled(threaded);
   rt::Ref<host::Application> app = openWindow(blit);
   const bool hadRoot = static_cast<bool>(display::Lib::current);
@@ -214,8 +217,14 @@ void BM_BlitAndGLFrames(benchmark::State& state) {
                  (blit ? (threaded ? ", threaded" : ", one thread") : ""));
   reportFrames(state, frames);
 }
+// Through GL the renderer's threads are not used: one run of each screen.
 BENCHMARK(BM_BlitAndGLFrames)
-    ->ArgsProduct({{0, 1}, {0, 1}, {0, 1}})
+    ->Args({0, 0, 1})
+    ->Args({0, 1, 0})
+    ->Args({0, 1, 1})
+    ->Args({1, 0, 1})
+    ->Args({1, 1, 0})
+    ->Args({1, 1, 1})
     ->ArgNames({"screen", "blit", "threads"})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
