@@ -157,7 +157,11 @@ void BitmapData::copyPixels(const BitmapData& source, const Rectangle& sourceRec
       }
     }
   };
-  RowBandPool::shared().forEachBand(top, bottom, int64_t(count) * (bottom - top), copyRows);
+  if (alphaBitmap == this) {
+    copyRows(top, bottom);  // its alpha is read as the rows before have left it: one thread only
+  } else {
+    RowBandPool::shared().forEachBand(top, bottom, int64_t(count) * (bottom - top), copyRows);
+  }
   markDirty();
 }
 
@@ -416,6 +420,7 @@ void BitmapData::drawPixelsThrough(const BitmapData& source, const Matrix& matri
         const double v = inverse.b * px + rowV + inverse.ty;
         if (u < 0 || v < 0 || u >= w || v >= h) continue;
         if (plainCopy && !smoothing) {
+          if (u != u || v != v) continue;  // no texel (getPixel32's 0), nothing drawn
           row[x] = stored(pixel::blendOver(row[x], texels[floorOfSmall(v) * stride + floorOfSmall(u)]));
           continue;
         }
