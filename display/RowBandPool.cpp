@@ -13,12 +13,12 @@ constexpr int kFewestRowsPerBand = 8;
 // Bands per thread: enough that the caller can take over a late thread's
 // share, few enough that claiming costs nothing beside drawing.
 constexpr int kBandsPerThread = 4;
-// At most this many threads besides the caller: past it the memory
-// bandwidth, not the arithmetic, limits a frame.
+// At most this many threads besides the caller: a frame's large operations
+// are a few hundred rows, a few bands each for eight threads.
 constexpr int kMostThreads = 7;
-// Rounds of checking before a thread sleeps: an operation usually follows
-// the last one within a few microseconds, and sleeping and waking again
-// costs more than that.
+// Rounds of checking before a thread sleeps: the next large operation of a
+// frame often follows soon, and a sleeping thread is slower to wake than a
+// short spin.
 constexpr int kSpinRounds = 256;
 // The pool's state word: the split's number, its band count and its next
 // unclaimed band, 16 bits each for the counts.
@@ -78,7 +78,6 @@ void RowBandPool::runBands(int top, int bottom, int bands, BandCall call, void* 
   context_ = context;
   top_ = top;
   rows_ = bottom - top;
-  bands_ = bands;
   drawn_.store(0, std::memory_order_relaxed);
   const uint64_t split = (state_.load(std::memory_order_relaxed) >> kSplitShift) + 1;
   state_.store(split << kSplitShift | static_cast<uint64_t>(bands) << kBandsShift, std::memory_order_release);

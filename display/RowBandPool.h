@@ -82,7 +82,6 @@ class RowBandPool {
   void* context_ = nullptr;
   int top_ = 0;
   int rows_ = 0;
-  int bands_ = 0;
   // The split's number, its band count and its next unclaimed band, in one
   // word: a band is claimed by moving the last on while the number is the
   // split the thread woke for and bands are left, so a thread that wakes
