@@ -40,6 +40,7 @@
 #include "display/StageHost.h"
 #include "host/Application.h"
 #include "source/menus/TitleState.h"
+#include "source/online/DiscordClient.h"
 #include "source/play/PlayState.h"
 #include "source/settings/PlayerSettings.h"
 #include "source/settings/VestoEngineData.h"
@@ -162,6 +163,7 @@ std::vector<Clocks> runScreen(host::Application& app, bool play) {
   if (brindlekit::BkG::cameras) brindlekit::BkG::cameras->reset();
   display::Lib::current->removeChild(root);
   beatwick::TitleState::resetStatics();
+  beatwick::DiscordClient::stop();  // the title starts the presence thread
   return frames;
 }
 
