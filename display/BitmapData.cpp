@@ -6,6 +6,7 @@
 
 #include "display/CpuRenderer.h"
 #include "display/PixelOps.h"
+#include "display/RowBandPool.h"
 #include "runtime/Error.h"
 
 namespace display {
@@ -97,10 +98,13 @@ void BitmapData::fillRect(const Rectangle& rect, uint32_t argb) {
   const PixelRect r = clipToBounds(rect);
   if (r.empty()) return;
   const uint32_t value = stored(argb);
-  for (int y = r.top; y < r.bottom; ++y) {
-    uint32_t* row = pixels_.data() + static_cast<std::size_t>(y) * width_;
-    std::fill(row + r.left, row + r.right, value);
-  }
+  const int64_t area = int64_t(r.right - r.left) * (r.bottom - r.top);
+  RowBandPool::shared().forEachBand(r.top, r.bottom, area, [&](int top, int bottom) {
+    for (int y = top; y < bottom; ++y) {
+      uint32_t* row = pixels_.data() + static_cast<std::size_t>(y) * width_;
+      std::fill(row + r.left, row + r.right, value);
+    }
+  });
   markDirty();
 }
 
@@ -126,20 +130,37 @@ void BitmapData::copyPixels(const BitmapData& source, const Rectangle& sourceRec
   }
   const int alphaX = alphaPoint ? floorToInt(alphaPoint->x) : 0;
   const int alphaY = alphaPoint ? floorToInt(alphaPoint->y) : 0;
-
-  for (int y = top; y < bottom; ++y) {
-    const int sy = src.top + (y - dy);
-    uint32_t* out = pixels_.data() + static_cast<std::size_t>(y) * width_;
-    const uint32_t* in = srcPixels + static_cast<std::size_t>(sy) * srcStride;
-    for (int x = left; x < right; ++x) {
-      const int sx = src.left + (x - dx);
-      uint32_t s = in[sx];
-      if (alphaBitmap) {
+  const uint32_t storedAlpha = transparent_ ? 0u : 0xFF000000u;
+  const int count = right - left;
+  const auto copyRows = [&](int from, int to) {
+    for (int y = from; y < to; ++y) {
+      const int sy = src.top + (y - dy);
+      uint32_t* out = pixels_.data() + static_cast<std::size_t>(y) * width_ + left;
+      const uint32_t* in = srcPixels + static_cast<std::size_t>(sy) * srcStride + (src.left + (left - dx));
+      if (!alphaBitmap) {
+        // Compositing a texel over a pixel is blendOver's rule exactly.
+        if (mergeAlpha) {
+          pixel::blendRowOver(out, in, count, storedAlpha);
+        } else if (storedAlpha == 0) {
+          std::copy(in, in + count, out);
+        } else {
+          for (int x = 0; x < count; ++x) out[x] = in[x] | storedAlpha;
+        }
+        continue;
+      }
+      for (int x = 0; x < count; ++x) {
+        const int sx = src.left + (left + x - dx);
+        uint32_t s = in[x];
         const uint32_t mask = alphaBitmap->getPixel32(alphaX + (sx - src.left), alphaY + (sy - src.top)) >> 24;
         s = (((s >> 24) * mask + 127) / 255) << 24 | (s & 0xFFFFFF);
+        out[x] = mergeAlpha ? stored(pixel::blend(out[x], pixel::premultiply(s), BlendMode::Normal)) : stored(s);
       }
-      out[x] = mergeAlpha ? stored(pixel::blend(out[x], pixel::premultiply(s), BlendMode::Normal)) : stored(s);
     }
+  };
+  if (alphaBitmap == this) {
+    copyRows(top, bottom);  // its alpha is read as the rows before have left it: one thread only
+  } else {
+    RowBandPool::shared().forEachBand(top, bottom, int64_t(count) * (bottom - top), copyRows);
   }
   markDirty();
 }
@@ -246,6 +267,63 @@ void rowSpan(double u0, double du, double size, int& left, int& right) {
 
 bool isWhole(double v) { return v == std::floor(v); }
 
+// floorToInt, without the library call for what a sample point inside a
+// source gives (at least -1, less than 2^31).
+int floorOfSmall(double v) {
+  if (!(v >= -1 && v < 2147483647.0)) return floorToInt(v);
+  const int truncated = static_cast<int>(v);
+  return v < truncated ? truncated - 1 : truncated;
+}
+
+// What an untinted normal draw with smoothing reads for a sample point: the
+// four texels around it (edges clamped) and its weights toward the second
+// column and row.
+struct TexelSquare {
+  const uint32_t* texels;
+  std::size_t stride;
+  int lastColumn;
+  int lastRow;
+
+  const uint32_t* rowOf(int y) const { return texels + static_cast<std::size_t>(std::clamp(y, 0, lastRow)) * stride; }
+  int column(int x) const { return std::clamp(x, 0, lastColumn); }
+};
+
+// Draws one texel square at `out` as the untinted normal draw does: four equal
+// clear texels leave the pixel, four equal opaque ones replace it, others are
+// mixed and blended.
+inline void drawSmoothTexel(uint32_t& out, const uint32_t* upper, const uint32_t* lower, int column0, int column1,
+                            float wx, float wy, uint32_t storedAlpha) {
+  const uint32_t texel = upper[column0];
+  if (upper[column1] == texel && lower[column0] == texel && lower[column1] == texel) {
+    const uint32_t alpha = pixel::alphaOf(texel);
+    if (alpha == 0) return;
+    if (alpha == 0xFF) {
+      out = texel | storedAlpha;
+      return;
+    }
+  }
+  out = pixel::blendBilinearOver(out, texel, upper[column1], lower[column0], lower[column1], wx, wy) | storedAlpha;
+}
+
+// A row of an untinted normal smoothed draw through a matrix that neither
+// turns nor skews: the sample row (v, the same along the row) and its
+// weight are worked out once, the columns come from `columns` (column x at
+// x - firstColumn).
+template <class ColumnSample>
+void drawSmoothUnturnedRow(uint32_t* row, int left, int right, const TexelSquare& square,
+                           const ColumnSample* columns, int firstColumn, double v, uint32_t storedAlpha) {
+  const double fy = v - 0.5;
+  const int y0 = floorOfSmall(fy);
+  const uint32_t* upper = square.rowOf(y0);
+  const uint32_t* lower = square.rowOf(y0 + 1);
+  const float wy = static_cast<float>(fy - y0);
+  for (int x = left; x < right; ++x) {
+    const ColumnSample& sample = columns[x - firstColumn];
+    if (!sample.inside) continue;
+    drawSmoothTexel(row[x], upper, lower, sample.column0, sample.column1, sample.weight, wy, storedAlpha);
+  }
+}
+
 }  // namespace
 
 void BitmapData::copyMovedByWholePixels(const BitmapData& src, int dx, int dy, const PixelRect& area) {
@@ -254,28 +332,16 @@ void BitmapData::copyMovedByWholePixels(const BitmapData& src, int dx, int dy, c
   const int right = std::min(area.right, dx + src.width_);
   const int top = std::max(area.top, dy);
   const int bottom = std::min(area.bottom, dy + src.height_);
-  // Text and sprite sheets are mostly clear: runs of clear texels are passed
-  // over a block at a time (a check the compiler does in a few vector steps).
-  constexpr int kBlock = 8;
-  for (int y = top; y < bottom; ++y) {
-    uint32_t* out = pixels_.data() + static_cast<std::size_t>(y) * width_;
-    // The source row: target column x shows its texel x - dx.
-    const uint32_t* in = src.pixels_.data() + static_cast<std::size_t>(y - dy) * src.width_;
-    for (int x = left; x < right;) {
-      if (x + kBlock <= right) {
-        uint32_t alphas = 0;
-        for (int k = 0; k < kBlock; ++k) alphas |= in[x - dx + k];
-        if ((alphas >> 24) == 0) {
-          x += kBlock;
-          continue;
-        }
-      }
-      const int end = std::min(x + kBlock, right);
-      for (; x < end; ++x) {
-        const uint32_t texel = in[x - dx];
-        if ((texel >> 24) != 0) out[x] = stored(pixel::blendOver(out[x], texel));
-      }
+  const uint32_t storedAlpha = transparent_ ? 0u : 0xFF000000u;
+  const auto drawRows = [&](int from, int to) {
+    for (int y = from; y < to; ++y) {
+      // Target column x shows its texel x - dx.
+      const uint32_t* in = src.pixels_.data() + static_cast<std::size_t>(y - dy) * src.width_ + (left - dx);
+      pixel::blendRowOver(pixels_.data() + static_cast<std::size_t>(y) * width_ + left, in, right - left, storedAlpha);
     }
+  };
+  if (right > left && bottom > top) {
+    RowBandPool::shared().forEachBand(top, bottom, int64_t(right - left) * (bottom - top), drawRows);
   }
   markDirty();
 }
@@ -312,45 +378,67 @@ void BitmapData::drawPixelsThrough(const BitmapData& source, const Matrix& matri
   }
   const double w = src->width_;
   const double h = src->height_;
-  for (int y = area.top; y < area.bottom; ++y) {
-    uint32_t* row = pixels_.data() + static_cast<std::size_t>(y) * width_;
-    const double cy = y + 0.5;
-    int left = area.left;
-    int right = area.right;
-    rowSpan(inverse.c * cy + inverse.tx + inverse.a * 0.5, inverse.a, w, left, right);
-    rowSpan(inverse.d * cy + inverse.ty + inverse.b * 0.5, inverse.b, h, left, right);
-    for (int x = left; x < right; ++x) {
-      // Sample where this pixel's centre lands in the source.
-      const Point uv = inverse.transformPoint(x + 0.5, cy);
-      if (uv.x < 0 || uv.y < 0 || uv.x >= w || uv.y >= h) continue;
-      if (plainCopy) {
-        uint32_t texel;
-        bool uniform = true;
-        if (smoothing) {
-          const int x0 = floorToInt(uv.x - 0.5);
-          const int y0 = floorToInt(uv.y - 0.5);
-          const uint32_t* upper = src->pixels_.data() + static_cast<std::size_t>(std::clamp(y0, 0, lastRow)) * src->width_;
-          const uint32_t* lower =
-              src->pixels_.data() + static_cast<std::size_t>(std::clamp(y0 + 1, 0, lastRow)) * src->width_;
-          const int column0 = std::clamp(x0, 0, lastColumn);
-          const int column1 = std::clamp(x0 + 1, 0, lastColumn);
-          texel = upper[column0];
-          uniform = upper[column1] == texel && lower[column0] == texel && lower[column1] == texel;
-        } else {
-          texel = src->getPixel32(floorToInt(uv.x), floorToInt(uv.y));
-        }
-        const uint32_t alpha = pixel::alphaOf(texel);
-        if (uniform && alpha == 0) continue;
-        if (uniform && alpha == 0xFF) {
-          row[x] = stored(texel);
-          continue;
-        }
-      }
-      pixel::Premultiplied c = smoothing ? sampleBilinear(*src, uv.x, uv.y) : sampleNearest(*src, uv.x, uv.y);
-      if (ct) c = applyColorTransform(c, *ct);
-      row[x] = stored(pixel::blend(row[x], c, mode));
+  const uint32_t* texels = src->pixels_.data();
+  const std::size_t stride = static_cast<std::size_t>(src->width_);
+  const TexelSquare square{texels, stride, lastColumn, lastRow};
+  const uint32_t storedAlpha = transparent_ ? 0u : 0xFF000000u;
+  const bool unturned = inverse.b == 0 && inverse.c == 0;
+  if (plainCopy && smoothing && unturned) {
+    // u = a * x + c * y + tx with c * y a zero of either sign: the same on
+    // every row.
+    columnSamples_.resize(static_cast<std::size_t>(area.right - area.left));
+    for (int x = area.left; x < area.right; ++x) {
+      const double u = inverse.a * (x + 0.5) + inverse.c * (area.top + 0.5) + inverse.tx;
+      const double fx = u - 0.5;
+      const int x0 = floorOfSmall(fx);
+      columnSamples_[x - area.left] = {square.column(x0), square.column(x0 + 1), static_cast<float>(fx - x0),
+                                       !(u < 0 || u >= w)};
     }
   }
+  const auto drawRows = [&, inverse](int from, int to) {
+    for (int y = from; y < to; ++y) {
+      uint32_t* row = pixels_.data() + static_cast<std::size_t>(y) * width_;
+      const double cy = y + 0.5;
+      int left = area.left;
+      int right = area.right;
+      rowSpan(inverse.c * cy + inverse.tx + inverse.a * 0.5, inverse.a, w, left, right);
+      rowSpan(inverse.d * cy + inverse.ty + inverse.b * 0.5, inverse.b, h, left, right);
+      // The row's own terms of transformPoint, added in its order.
+      const double rowU = inverse.c * cy;
+      const double rowV = inverse.d * cy;
+      if (plainCopy && smoothing && unturned) {
+        // b * x is a zero of either sign: v is the same along the row.
+        const double v = inverse.b * (left + 0.5) + rowV + inverse.ty;
+        if (v < 0 || v >= h || left >= right) continue;
+        drawSmoothUnturnedRow(row, left, right, square, columnSamples_.data(), area.left, v, storedAlpha);
+        continue;
+      }
+      for (int x = left; x < right; ++x) {
+        // Sample where this pixel's centre lands in the source.
+        const double px = x + 0.5;
+        const double u = inverse.a * px + rowU + inverse.tx;
+        const double v = inverse.b * px + rowV + inverse.ty;
+        if (u < 0 || v < 0 || u >= w || v >= h) continue;
+        if (plainCopy && !smoothing) {
+          if (u != u || v != v) continue;  // no texel (getPixel32's 0), nothing drawn
+          row[x] = stored(pixel::blendOver(row[x], texels[floorOfSmall(v) * stride + floorOfSmall(u)]));
+          continue;
+        }
+        if (plainCopy) {
+          const double fx = u - 0.5, fy = v - 0.5;
+          const int x0 = floorOfSmall(fx), y0 = floorOfSmall(fy);
+          drawSmoothTexel(row[x], square.rowOf(y0), square.rowOf(y0 + 1), square.column(x0), square.column(x0 + 1),
+                          static_cast<float>(fx - x0), static_cast<float>(fy - y0), storedAlpha);
+          continue;
+        }
+        pixel::Premultiplied c = smoothing ? sampleBilinear(*src, u, v) : sampleNearest(*src, u, v);
+        if (ct) c = applyColorTransform(c, *ct);
+        row[x] = stored(pixel::blend(row[x], c, mode));
+      }
+    }
+  };
+  RowBandPool::shared().forEachBand(area.top, area.bottom, int64_t(area.right - area.left) * (area.bottom - area.top),
+                                    drawRows);
   markDirty();
 }
 

@@ -116,6 +116,14 @@ class BitmapData : public rt::Object {
   uint64_t version_ = 1;
   std::vector<uint32_t> pixels_;
   std::vector<uint32_t> scratch_;  // self-copies go through here
+  // Where each column of a smoothed draw that neither turns nor skews
+  // samples its source: the same on every row, so worked out once a draw.
+  struct ColumnSample {
+    int column0, column1;  // the texel columns left and right of the sample point
+    float weight;          // toward column1
+    bool inside;           // the pixel centre lands inside the source
+  };
+  std::vector<ColumnSample> columnSamples_;
   std::unique_ptr<TextureHandle> texture_;
 };
 

@@ -72,15 +72,10 @@ Lanes premultipliedLanes(uint32_t argb) {
   return straight * Lanes{a, a, a, 1.0f};  // alpha times 1 stays as it is
 }
 
-}  // namespace
-
-uint32_t blendPartlyOver(uint32_t dst, uint32_t texel) {
-  const Lanes s = premultipliedLanes(texel);
-  const Lanes d = premultipliedLanes(dst);
-  const Lanes c = s + d * (1.0f - s[3]);
+// Straight again: colour lanes divided by alpha, alpha by one; then toByte
+// per lane (clamped to 0 … 1, scaled, rounded), as unpremultiply does.
+uint32_t straightArgb(const Lanes& c) {
   if (c[3] <= 0.0f) return 0;
-  // Straight again: colour lanes divided by alpha, alpha by one; then
-  // toByte per lane (clamped to 0 … 1, scaled, rounded).
   Lanes v = c / Lanes{c[3], c[3], c[3], 1.0f};
   const Lanes zero{}, one = {1.0f, 1.0f, 1.0f, 1.0f};
   v = v < zero ? zero : v;
@@ -90,6 +85,77 @@ uint32_t blendPartlyOver(uint32_t dst, uint32_t texel) {
   if (a == 0) return 0;
   return (a << 24) | (static_cast<uint32_t>(bytes[0]) << 16) | (static_cast<uint32_t>(bytes[1]) << 8) |
          static_cast<uint32_t>(bytes[2]);
+}
+
+// Normal compositing of a premultiplied source over dst, as composite and
+// unpremultiply do it.
+uint32_t compositedOver(uint32_t dst, const Lanes& s) {
+  const Lanes d = premultipliedLanes(dst);
+  return straightArgb(s + d * (1.0f - s[3]));
+}
+
+// blend's Normal rule: an opaque source replaces, a clear one leaves dst.
+uint32_t blendNormalLanes(uint32_t dst, const Lanes& s) {
+  if (s[3] >= 1.0f) return straightArgb(s);
+  if (s[3] <= 0.0f) return dst;
+  return compositedOver(dst, s);
+}
+
+}  // namespace
+
+uint32_t blendPartlyOver(uint32_t dst, uint32_t texel) { return compositedOver(dst, premultipliedLanes(texel)); }
+
+uint32_t blendNormal(uint32_t dst, const Premultiplied& src) {
+  return blendNormalLanes(dst, Lanes{src.r, src.g, src.b, src.a});
+}
+
+uint32_t blendBilinearOver(uint32_t dst, uint32_t upperLeft, uint32_t upperRight, uint32_t lowerLeft,
+                           uint32_t lowerRight, float wx, float wy) {
+  const Lanes upper = premultipliedLanes(upperLeft) * (1 - wx) + premultipliedLanes(upperRight) * wx;
+  const Lanes lower = premultipliedLanes(lowerLeft) * (1 - wx) + premultipliedLanes(lowerRight) * wx;
+  return blendNormalLanes(dst, upper * (1 - wy) + lower * wy);
+}
+
+void blendRowOver(uint32_t* out, const uint32_t* in, int count, uint32_t storedAlpha) {
+  // Sprite sheets and text are mostly clear or opaque: a block of either is
+  // told by one check the compiler does in a few vector steps.
+  constexpr int kBlock = 8;
+  uint32_t lastDst = 0, lastTexel = 0, lastResult = storedAlpha;  // blendOver(0, 0) stored
+  for (int x = 0; x < count;) {
+    if (x + kBlock <= count) {
+      uint32_t any = 0, all = 0xFFFFFFFFu;
+      for (int k = 0; k < kBlock; ++k) {
+        any |= in[x + k];
+        all &= in[x + k];
+      }
+      if ((any >> 24) == 0) {
+        x += kBlock;
+        continue;
+      }
+      if ((all >> 24) == 0xFF) {
+        for (int k = 0; k < kBlock; ++k) out[x + k] = in[x + k] | storedAlpha;
+        x += kBlock;
+        continue;
+      }
+    }
+    const int end = std::min(x + kBlock, count);
+    for (; x < end; ++x) {
+      const uint32_t texel = in[x];
+      const uint32_t alpha = texel >> 24;
+      if (alpha == 0) continue;
+      const uint32_t dst = out[x];
+      if (alpha == 0xFF || dst == 0) {
+        out[x] = texel | storedAlpha;
+      } else {
+        if (dst != lastDst || texel != lastTexel) {
+          lastDst = dst;
+          lastTexel = texel;
+          lastResult = blendPartlyOver(dst, texel) | storedAlpha;
+        }
+        out[x] = lastResult;
+      }
+    }
+  }
 }
 
 }  // namespace display::pixel

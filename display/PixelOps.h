@@ -58,5 +58,19 @@ inline uint32_t blendOver(uint32_t dst, uint32_t texel) {
   if (dst == 0 || alpha == 0xFF) return texel;
   return blendPartlyOver(dst, texel);
 }
+// blendOver of `count` texels over as many pixels, each result with
+// `storedAlpha` or-ed in (0xFF000000 for an opaque bitmap, else 0). Runs of
+// clear texels are passed over and runs of opaque ones copied a block at a
+// time; a texel over the same pixel as the one before gives the same
+// result again without working it out (flat fills and overlays).
+void blendRowOver(uint32_t* out, const uint32_t* in, int count, uint32_t storedAlpha);
+// blend(dst, src, Normal), its four channels in one vector.
+uint32_t blendNormal(uint32_t dst, const Premultiplied& src);
+// The bilinear mix of four straight texels (the upper pair, then the lower;
+// wx and wy weigh the second of each) composited normally over dst: the same
+// as premultiplying each texel, mixing each channel and blending the mix,
+// four channels at a time.
+uint32_t blendBilinearOver(uint32_t dst, uint32_t upperLeft, uint32_t upperRight, uint32_t lowerLeft,
+                           uint32_t lowerRight, float wx, float wy);
 
 }  // namespace display::pixel

@@ -20,6 +20,8 @@ class SoftwareStageRenderer {
   // Draws `stage` at `width` × `height` over `background` (0xRRGGBB) and
   // hands the pixels to `window`.
   void render(const Stage& stage, int width, int height, uint32_t background, host::Window& window);
+  // The same frame without showing it (see frame()).
+  void draw(const Stage& stage, int width, int height, uint32_t background);
   // The last frame drawn (null before the first).
   const BitmapData* frame() const { return frame_.get(); }
 

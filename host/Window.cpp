@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "host/Application.h"
 #include "host/System.h"
@@ -135,6 +136,11 @@ bool Window::openWithGL(std::string& reason) {
 }
 
 void Window::openSoftware() {
+  // The window's surface is its own pixels, copied to the display server as
+  // they are. Left to choose, the video layer may put a GL texture behind the
+  // surface (on a display whose GL is itself a software rasteriser, a second
+  // rendering of every frame) in a window meant to draw without GL.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   native_ = SDL_CreateWindow(attributes_.title.c_str(), attributes_.x.value_or(SDL_WINDOWPOS_CENTERED),
                              attributes_.y.value_or(SDL_WINDOWPOS_CENTERED), attributes_.width, attributes_.height,
                              windowFlags(attributes_));
@@ -238,9 +244,17 @@ void Window::presentPixels(const uint32_t* argb, int width, int height) {
   if (!surface || SDL_LockSurface(surface) != 0) return;
   const int rows = std::min(height, surface->h);
   const int columns = std::min(width, surface->w);
-  if (rows > 0 && columns > 0) {
-    SDL_ConvertPixels(columns, rows, SDL_PIXELFORMAT_ARGB8888, argb, width * 4, surface->format->format,
-                      surface->pixels, surface->pitch);
+  const Uint32 format = surface->format->format;
+  if (rows > 0 && columns > 0 && (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888)) {
+    // The surface holds the same words (its fourth byte unused, or alpha):
+    // rows are copied as they are, without the converter's per-pixel work.
+    for (int y = 0; y < rows; ++y) {
+      std::memcpy(static_cast<uint8_t*>(surface->pixels) + static_cast<std::size_t>(y) * surface->pitch,
+                  argb + static_cast<std::size_t>(y) * width, static_cast<std::size_t>(columns) * 4);
+    }
+  } else if (rows > 0 && columns > 0) {
+    SDL_ConvertPixels(columns, rows, SDL_PIXELFORMAT_ARGB8888, argb, width * 4, format, surface->pixels,
+                      surface->pitch);
   }
   SDL_UnlockSurface(surface);
 }

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,8 +16,12 @@
 #include "brindlekit/BkObject.h"
 #include "brindlekit/BkSprite.h"
 #include "brindlekit/graphics/atlas/BkAtlasFrames.h"
+#include "display/RowBandPool.h"
 #include "display/SoftwareStageRenderer.h"
 #include "display/Stage.h"
+#include "host/Image.h"
+#include "runtime/File.h"
+#include "tools/assetpack/PngWriter.h"
 
 namespace brindlekit::camera_test {
 namespace {
@@ -207,6 +213,42 @@ TEST_F(TileAndBlitGoldenTest, SpritesOnPlainZoomedAndFadingCamerasLookTheSameInB
     EXPECT_EQ(at(40, 16), 0xFFFF00u);
     EXPECT_EQ(at(60, 12), 0x00FF00u);  // the sprite scaled 2 about its centre (72, 24), mirrored
     EXPECT_EQ(at(4, 4), 0x203040u);
+  }
+}
+
+// The blit-mode picture of the scene, pixel for pixel, against the one the
+// plain per-pixel paths drew when the reference was stored: with the CPU
+// renderer's bands off, and on with every operation split however small.
+// Set BEATWICK_UPDATE_GOLDEN=1 to store the picture anew after a deliberate
+// change (then look at it before committing).
+TEST_F(TileAndBlitGoldenTest, BlitModePictureIsTheStoredOneWithAndWithoutBands) {
+  const char* source = std::getenv("BEATWICK_SOURCE_DIR");
+  const std::filesystem::path path =
+      std::filesystem::path(source ? source : ".") / "tests/brindlekit/camera/golden/blit_camera_scene.png";
+  for (bool threaded : {false, true}) {
+    SCOPED_TRACE(threaded ? "bands on threads" : "one thread");
+    display::RowBandPool::setEnabled(threaded);
+    display::RowBandPool::setSmallestSplit(0);
+    const std::vector<uint32_t> blit = drawnInBlitMode();
+    display::RowBandPool::setEnabled(true);
+    display::RowBandPool::setSmallestSplit(display::RowBandPool::kDefaultSmallestSplit);
+    auto picture = rt::make<display::BitmapData>(kWidth, kHeight, false, 0xFF000000u);
+    for (int i = 0; i < kWidth * kHeight; ++i) picture->setPixel32(i % kWidth, i / kWidth, blit[i]);
+    if (std::getenv("BEATWICK_UPDATE_GOLDEN")) {
+      const std::vector<uint8_t> png = assetpack::encodePng(*picture);
+      rt::File::saveContent(path.string(), std::string(png.begin(), png.end()));
+      continue;
+    }
+    ASSERT_TRUE(std::filesystem::exists(path)) << path;
+    const std::string bytes = rt::File::getContent(path.string());
+    const auto stored = host::Image::decodePng(std::vector<uint8_t>(bytes.begin(), bytes.end()), path.string());
+    ASSERT_EQ(stored->width(), kWidth);
+    ASSERT_EQ(stored->height(), kHeight);
+    int differing = 0;
+    for (int i = 0; i < kWidth * kHeight; ++i) {
+      differing += (stored->argbAt(i % kWidth, i / kWidth) & 0xFFFFFFu) != blit[i];
+    }
+    EXPECT_EQ(differing, 0) << "pixels differ from the stored blit-mode picture";
   }
 }
 
