@@ -43,7 +43,7 @@ void ModchartSandbox::open(lua_State* L) {
   // The base library brings coroutines along in this engine.
   BkLuaLibraries::forgetModule(L, LUA_COLIBNAME);
   reduceOs(L);
-  for (const char* name : {"dofile", "loadfile", "load", "loadstring", "require", "module"}) {
+  for (const char* name : {"dofile", "loadfile", "load", "loadstring", "require", "module", "newproxy"}) {
     BkLuaLibraries::removeGlobal(L, name);
   }
 }
