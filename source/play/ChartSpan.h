@@ -17,9 +17,9 @@ class ChartSpan {
  public:
   // Twenty minutes: longer than any song the game ships.
   static constexpr double MAX_SILENT_SONG_MS = 20 * 60 * 1000.0;
-  // Enough for a long song held from end to end on both sides at a fast
-  // tempo (20 minutes at 200 bpm is 16,000 steps).
-  static constexpr int64_t MAX_HOLD_PIECES = 32'000;
+  // Twice what a four-minute song held from end to end on both sides at
+  // 200 bpm needs (6,400 pieces).
+  static constexpr int64_t MAX_HOLD_PIECES = 12'800;
 
   // The end of the last section in ms, each section as long as its steps at
   // the tempo in force (a section's own tempo when it changes it).
