@@ -7,7 +7,9 @@
 // coroutine are not there. newproxy is the only way a script could give a
 // value a finaliser, and finalisers run with the instruction-count hook
 // switched off (at any collection and when the state closes), so no budget
-// could stop one that loops. The JIT compiler is switched off: compiled loops would never meet the
+// could stop one that loops. The string library's pattern functions refuse
+// patterns that could backtrack for too long (BkLuaPatternGuard). The JIT
+// compiler is switched off: compiled loops would never meet the
 // instruction-count hook that bounds every call.
 // Script text is loaded as source only: precompiled bytecode is refused.
 #include <string>
