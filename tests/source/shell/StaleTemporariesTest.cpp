@@ -56,6 +56,44 @@ std::vector<std::string> temporariesIn(const fs::path& folder) {
   return found;
 }
 
+// Starts this test program again, running only the disabled test `loop`
+// with `variable` set to `root`; its standard output comes back through
+// `lines`. Returns the child's id, or 0 when it could not start.
+pid_t spawnWriterLoop(const char* loop, const char* variable, const fs::path& root, FILE*& lines) {
+  int output[2];
+  if (pipe(output) != 0) return 0;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, output[0]);
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) {
+    // A sharded run's shard would leave the one test out of the child.
+    const std::string entry(*e);
+    if (entry.rfind("GTEST_SHARD_INDEX=", 0) == 0 || entry.rfind("GTEST_TOTAL_SHARDS=", 0) == 0) continue;
+    env.push_back(entry);
+  }
+  env.push_back(std::string(variable) + "=" + root.string());
+  env.push_back("ASAN_OPTIONS=detect_leaks=0");  // it never exits by itself
+  std::vector<char*> envp;
+  for (auto& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  std::string self = fs::read_symlink("/proc/self/exe").string();
+  std::string filter = std::string("--gtest_filter=StaleTemporariesTest.") + loop;
+  std::string disabled = "--gtest_also_run_disabled_tests";
+  char* argv[] = {self.data(), filter.data(), disabled.data(), nullptr};
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, self.c_str(), &actions, nullptr, argv, envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  close(output[1]);
+  if (spawned != 0) {
+    close(output[0]);
+    return 0;
+  }
+  lines = fdopen(output[0], "r");
+  return pid;
+}
+
 using StaleTemporariesTest = GameTest;
 
 TEST_F(StaleTemporariesTest, OnlyTemporariesOfTheSaveAndOfReplaysAreRemoved) {
@@ -115,34 +153,15 @@ TEST_F(StaleTemporariesTest, KilledWritesLoseNothingConfirmedAndTheStartLeavesNo
   int temporariesLeft = 0;
   for (int round = 0; round < 8; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
-    int output[2];
-    ASSERT_EQ(pipe(output), 0);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, output[0]);
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) env.push_back(*e);
-    env.push_back(std::string(kWriterStore) + "=" + root.string());
-    env.push_back("ASAN_OPTIONS=detect_leaks=0");  // it never exits by itself
-    std::vector<char*> envp;
-    for (auto& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::string self = fs::read_symlink("/proc/self/exe").string();
-    std::string filter = "--gtest_filter=StaleTemporariesTest.DISABLED_WriterLoopForTheKillTest";
-    std::string disabled = "--gtest_also_run_disabled_tests";
-    char* argv[] = {self.data(), filter.data(), disabled.data(), nullptr};
-    pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, self.c_str(), &actions, nullptr, argv, envp.data()), 0);
-    posix_spawn_file_actions_destroy(&actions);
-    close(output[1]);
+    FILE* lines = nullptr;
+    const pid_t pid = spawnWriterLoop("DISABLED_WriterLoopForTheKillTest", kWriterStore, root, lines);
+    ASSERT_NE(pid, 0);
 
     // Read confirmations until a random number of writes is done, then kill
     // after a random pause: somewhere in a save, a replay or between them.
     const int wanted = 1 + static_cast<int>(random() % 6);
     int lastSave = 0;
     std::vector<std::string> replays;
-    FILE* lines = fdopen(output[0], "r");
     char line[512];
     while (static_cast<int>(replays.size()) < wanted && std::fgets(line, sizeof line, lines)) {
       std::string text(line);
@@ -225,36 +244,13 @@ TEST_F(StaleTemporariesTest, DISABLED_ChartWriterLoopForTheKillTest) {
 // Kills the chart writer after a few saves and a random pause; returns the
 // last save it confirmed.
 int killChartWriterDuringASave(const fs::path& root, std::mt19937& random) {
-  int output[2];
-  if (pipe(output) != 0) return -1;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addclose(&actions, output[0]);
-  std::vector<std::string> env;
-  for (char** e = environ; *e; ++e) env.push_back(*e);
-  env.push_back(std::string(kChartRoot) + "=" + root.string());
-  env.push_back("ASAN_OPTIONS=detect_leaks=0");  // it never exits by itself
-  std::vector<char*> envp;
-  for (auto& e : env) envp.push_back(e.data());
-  envp.push_back(nullptr);
-  std::string self = fs::read_symlink("/proc/self/exe").string();
-  std::string filter = "--gtest_filter=StaleTemporariesTest.DISABLED_ChartWriterLoopForTheKillTest";
-  std::string disabled = "--gtest_also_run_disabled_tests";
-  char* argv[] = {self.data(), filter.data(), disabled.data(), nullptr};
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, self.c_str(), &actions, nullptr, argv, envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  close(output[1]);
-  if (spawned != 0) {
-    close(output[0]);
-    return -1;
-  }
+  FILE* lines = nullptr;
+  const pid_t pid = spawnWriterLoop("DISABLED_ChartWriterLoopForTheKillTest", kChartRoot, root, lines);
+  if (pid == 0) return -1;
   // Some saves complete, then the kill comes a random while into the next.
   const int wanted = 1 + static_cast<int>(random() % 3);
   int confirmed = 0;
   bool writing = false;
-  FILE* lines = fdopen(output[0], "r");
   char line[128];
   while (!writing && std::fgets(line, sizeof line, lines)) {
     const std::string text(line);
