@@ -12,11 +12,6 @@ namespace {
 
 class ModchartFaultCasesTest : public ModchartTest {
  protected:
-  int tracedCount(const std::string& text) const {
-    int count = 0;
-    for (const std::string& line : traces) count += line.find(text) != std::string::npos ? 1 : 0;
-    return count;
-  }
   // Frames of play: the globals the play sets, then the update hook.
   void frames(int count) {
     for (int frame = 0; frame < count && bridge; ++frame) {
