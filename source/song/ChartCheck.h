@@ -23,8 +23,11 @@ class ChartCheck {
   // changes to a tempo that is not positive.
   static void apply(Song& chart);
 
- private:
+  // Throws rt::Error when the chart's song name could not name one song
+  // folder; for charts that reach play without being read (the editor's).
   static void checkSongName(const Song& chart);
+
+ private:
   static void checkNotes(Song& chart, std::vector<std::string>& changes);
 };
 
