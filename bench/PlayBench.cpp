@@ -1,5 +1,6 @@
 // Song play on its costly paths, with the generated pack's art: setting up
-// the play of the pack's longest chart (time to the first frame of play), one
+// the play of the pack's longest chart (time to the first frame of play) and
+// of two damaged charts (the notes built and the memory they take), one
 // frame with 2,000 notes on screen, and the pack's chart with the most notes
 // played by the bot frame by frame (update + draw CPU time, median and p99,
 // allocations per frame after the first second). The game runs off the
@@ -10,7 +11,10 @@
 // renderer (a display server is needed) and counts the pixels it covers.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -151,6 +155,52 @@ constexpr int kSetUpRuns = 1;  // the CI's smoke pass runs a sanitized build
 constexpr int kSetUpRuns = 5;
 #endif
 BENCHMARK(BM_PlaySetUpOfLongestChart)->Unit(benchmark::kMillisecond)->Iterations(kSetUpRuns);
+
+// Charts built like two damaged ones: a hold of 10^8 ms kept alive by a note
+// at 10^8 ms, and a tempo of 65,535 bpm whose 14 holds of 300 ms would be
+// 18,340 pieces of 0.23 ms. Set-up time, the notes generation made and the
+// resident memory the set-up added (the pack's Wobbet instrumental plays).
+rt::Ref<Song> damagedChart(bool fastTempo) {
+  beatwick::Section section;
+  section.mustHitSection = true;
+  if (fastTempo) {
+    for (int i = 0; i < 80; ++i) section.sectionNotes.push_back({600.0 * i, i % 4, i % 6 == 0 ? 300.0 : 0.0, {}});
+  } else {
+    section.sectionNotes.push_back({1000, 0, 1e8, {}});
+    section.sectionNotes.push_back({1e8, 1, 0, {}});
+  }
+  auto song = rt::make<Song>("Wobbet", std::vector<beatwick::Section>{section}, fastTempo ? 65535 : 100);
+  song->needsVoices = false;
+  song->speed = 1;
+  return song;
+}
+
+double residentMegabytes() {
+  long pages = 0, resident = 0;
+  if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(statm);
+  }
+  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1 << 20);
+}
+
+void BM_PlaySetUpOfDamagedChart(benchmark::State& state) {
+  if (!packPresent(state)) return;
+  PlayWorld world(true);
+  const rt::Ref<Song> song = damagedChart(state.range(0) != 0);
+  rt::setTraceFunction([](std::string_view, int, std::string_view) {});
+  double added = 0;
+  for (auto _ : state) {
+    const double before = residentMegabytes();
+    world.start(song);
+    added = std::max(added, residentMegabytes() - before);
+  }
+  rt::setTraceFunction(nullptr);
+  state.counters["notes"] = static_cast<double>(world.play().unspawnNotes.size() + world.play().notes->length);
+  state.counters["residentMBAdded"] = added;
+  state.SetLabel(state.range(0) != 0 ? "65,535 bpm with 14 holds" : "10^8 ms hold and a note at 10^8 ms");
+}
+BENCHMARK(BM_PlaySetUpOfDamagedChart)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(kSetUpRuns);
 
 // 1,600 tap notes and 100 sustained ones of three pieces each, all within the
 // first 1.4 s of the song on both sides, so with the clock held at the song's

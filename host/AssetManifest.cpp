@@ -39,6 +39,14 @@ AssetEntry readEntry(const rapidjson::Value& item, size_t index, const std::stri
   }
   entry.type = *type;
   std::string path = stringField(item, "path");
+  // No file name holds a NUL; a path with one would name another file than
+  // the text says once it reaches the file system.
+  if (entry.id.find('\0') != std::string::npos) {
+    throw rt::Error("Bad manifest for " + where + ": " + position + " has a NUL byte in its id");
+  }
+  if (path.find('\0') != std::string::npos) {
+    throw rt::Error("Bad manifest for " + where + ": asset \"" + entry.id + "\" has a NUL byte in its path");
+  }
   auto confined = AssetPath::confined(path.empty() ? entry.id : path);
   if (!confined) {
     throw rt::Error("Bad manifest for " + where + ": asset \"" + entry.id + "\" leaves the library's folder");

@@ -115,27 +115,7 @@ std::optional<std::string> LocalStore::read(const std::string& path) {
 void LocalStore::write(const std::string& path, const std::string& content) {
   std::string folder = AssetPath::folderOf(path);
   if (!folder.empty()) rt::File::createDirectory(folder);
-  removeStaleTemporaries(path);
   rt::File::saveContent(path, content);
-}
-
-void LocalStore::removeStaleTemporaries(const std::string& path) {
-  // A write that was cut short (power loss, a killed process) leaves its
-  // temporary file "<file>.tmp-XXXXXX" behind; writes of this run remove
-  // theirs, so any found now is stale.
-  const std::filesystem::path target(path);
-  const std::string prefix = target.filename().string() + ".tmp-";
-  std::error_code error;
-  std::filesystem::path folder = target.parent_path();
-  if (folder.empty()) folder = ".";
-  for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-    const std::string name = it->path().filename().string();
-    if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0 &&
-        it->is_regular_file(error)) {
-      std::error_code ignored;
-      std::filesystem::remove(it->path(), ignored);
-    }
-  }
 }
 
 void LocalStore::remove(const std::string& path) {

@@ -40,9 +40,6 @@ class LocalStore {
   // time ("<path>.corrupt-2026-12-18-103000", then "...-1", "...-2" for more
   // in the same second), and returns the new name.
   static std::string setAside(const std::string& path);
-
- private:
-  static void removeStaleTemporaries(const std::string& path);
 };
 
 }  // namespace host

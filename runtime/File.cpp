@@ -99,11 +99,15 @@ void File::createDirectory(const std::string& path) {
 
 namespace {
 
+constexpr std::string_view kTemporaryMarker = ".tmp-";
+constexpr size_t kTemporaryUniqueLength = 6;  // the XXXXXX mkstemp fills in
+
 // Owns the temporary file until it is renamed into place; removes it on any
 // exit that did not commit.
 class TemporaryFile {
  public:
-  explicit TemporaryFile(const std::string& target) : path_(target + ".tmp-XXXXXX") {
+  explicit TemporaryFile(const std::string& target)
+      : path_(target + std::string(kTemporaryMarker) + std::string(kTemporaryUniqueLength, 'X')) {
     fd_ = mkstemp(path_.data());
     if (fd_ < 0) fail("create a temporary file for");
   }
@@ -158,8 +162,37 @@ void File::saveContent(const std::string& path, std::string_view content) {
   saveContent(path, content, nullptr);
 }
 
+bool File::isTemporaryName(std::string_view name) {
+  const size_t marker = name.rfind(kTemporaryMarker);
+  return marker != std::string_view::npos && marker > 0 &&
+         name.size() == marker + kTemporaryMarker.size() + kTemporaryUniqueLength;
+}
+
+int File::removeStaleTemporaries(const std::string& path) {
+  // A write that was cut short (power loss, a killed process) leaves its
+  // temporary behind; writes that end remove theirs, so one found before a
+  // write of the same file starts is stale.
+  const fs::path target(path);
+  const std::string prefix = target.filename().string() + std::string(kTemporaryMarker);
+  fs::path folder = target.parent_path();
+  if (folder.empty()) folder = ".";
+  int removed = 0;
+  std::error_code error;
+  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    std::error_code entryError;
+    if (name.size() != prefix.size() + kTemporaryUniqueLength || name.compare(0, prefix.size(), prefix) != 0 ||
+        !it->is_regular_file(entryError)) {
+      continue;
+    }
+    if (fs::remove(it->path(), entryError)) ++removed;
+  }
+  return removed;
+}
+
 void File::saveContent(const std::string& path, std::string_view content, const ChunkObserver& afterChunk,
                        size_t chunkSize) {
+  removeStaleTemporaries(path);
   TemporaryFile temporary(path);
   chunkSize = std::max<size_t>(chunkSize, 1);
   for (size_t offset = 0; offset < content.size(); offset += chunkSize) {

@@ -30,11 +30,17 @@ class File {
   static void createDirectory(const std::string& path);
 
   // Replaces the file atomically: the content goes to a temporary file next
-  // to it, which is flushed to disk and then renamed over the target. Readers
-  // see the old file or the new one, never a half-written one; on any failure
-  // the temporary file is removed, the old file is untouched and rt::Error is
-  // thrown.
+  // to it ("<file>.tmp-XXXXXX"), which is flushed to disk and then renamed
+  // over the target. Readers see the old file or the new one, never a
+  // half-written one; on any failure the temporary file is removed, the old
+  // file is untouched and rt::Error is thrown. Temporaries of the same file
+  // that an earlier write left when it was killed are removed first.
   static void saveContent(const std::string& path, std::string_view content);
+  // Removes the temporaries "<file>.tmp-XXXXXX" beside `path` (regular files
+  // of exactly that shape, nothing else); returns how many went.
+  static int removeStaleTemporaries(const std::string& path);
+  // Whether a file name is the shape of a temporary saveContent makes.
+  static bool isTemporaryName(std::string_view name);
 
   // As saveContent, calling `afterChunk` with the number of bytes written so
   // far after each chunk; an exception from it aborts the write like a failed

@@ -90,6 +90,11 @@ class TreeBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, TreeB
 
 }  // namespace
 
+void Json::requireWholeText(std::string_view text, size_t readTo) {
+  if (readTo >= text.size()) return;
+  throw Error("Invalid JSON at " + positionOf(text, readTo) + ": a NUL byte is not JSON text.");
+}
+
 std::string Json::positionOf(std::string_view text, size_t offset) {
   size_t line = 1, column = 1;
   for (size_t i = 0; i < offset && i < text.size(); ++i) {
@@ -208,6 +213,7 @@ Dynamic Json::parse(std::string_view text) {
                                             : rapidjson::GetParseError_En(ok.Code());
     throw Error("Invalid JSON at " + positionOf(text, ok.Offset()) + ": " + reason);
   }
+  requireWholeText(text, input.Tell());
   return builder.result();
 }
 

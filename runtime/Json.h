@@ -30,6 +30,10 @@ class Json {
   // An empty indent writes compact text; otherwise one member per line,
   // indented by as many spaces (or tabs, when indent starts with one) as indent has characters.
   static std::string stringify(const Dynamic& value, std::string_view indent = "");
+  // The reader stops at a NUL byte as if the text ended there: text that
+  // goes on after one (where the value was read up to `readTo`) is refused,
+  // so trailing bytes behind a NUL cannot pass as valid.
+  static void requireWholeText(std::string_view text, size_t readTo);
   // "line L, column C" of a byte offset, as parse errors give it.
   static std::string positionOf(std::string_view text, size_t offset);
 };

@@ -72,6 +72,7 @@ void JsonDocument::parse(std::string_view text, rapidjson::Document& document) {
   rapidjson::ParseResult result;
   bool tooDeep = false;
   bool tooBig = false;
+  size_t readTo = 0;
   auto generate = [&](rapidjson::Document& target) {
     rapidjson::MemoryStream input(text.data(), text.size());
     DepthLimitedHandler handler(target);
@@ -79,9 +80,14 @@ void JsonDocument::parse(std::string_view text, rapidjson::Document& document) {
     result = reader.Parse<kParseFlags>(input, handler);
     tooDeep = handler.tooDeep();
     tooBig = handler.tooBig();
+    readTo = input.Tell();
     return !result.IsError();
   };
   document.Populate(generate);
+  if (!result.IsError() && readTo < text.size()) {
+    document.SetNull();
+    Json::requireWholeText(text, readTo);
+  }
   if (result.IsError()) {
     document.SetNull();
     std::string reason = tooDeep ? "Nesting deeper than " + std::to_string(Json::kMaxDepth) + " levels."

@@ -97,20 +97,24 @@ BkBaseTilemap& BkBaseTilemap::loadMapFromCSV(std::string mapData, const BkGraphi
                                              std::optional<BkTilemapAutoTiling> autoTile, int32_t startingIndex,
                                              int32_t drawIndex, int32_t collideIndex) {
   if (host::Assets::exists(mapData, host::AssetType::TEXT)) mapData = host::Assets::getText(mapData);
-  _data.emplace();
+  // Read whole before anything changes: a bad cell leaves the map as it was.
+  Numbers numbers;
   const std::vector<std::string_view> lines = BkTilemapCSV::splitLines(mapData);
-  heightInTiles = static_cast<int32_t>(lines.size());
-  widthInTiles = 0;
-  for (int32_t row = 0; row < heightInTiles; ++row) {
+  const int32_t height = static_cast<int32_t>(lines.size());
+  int32_t width = 0;
+  for (int32_t row = 0; row < height; ++row) {
     const std::vector<std::string_view> cells = BkTilemapCSV::splitCells(lines[static_cast<size_t>(row)]);
-    if (widthInTiles == 0) widthInTiles = static_cast<int32_t>(cells.size());
-    for (int32_t column = 0; column < widthInTiles; ++column) {
+    if (width == 0) width = static_cast<int32_t>(cells.size());
+    for (int32_t column = 0; column < width; ++column) {
       const std::string_view cell = column < static_cast<int32_t>(cells.size()) ? cells[column] : std::string_view{};
       const std::optional<int32_t> number = BkTilemapCSV::parseCell(cell);
       if (!number) throw rt::Error(BkTilemapCSV::badCellMessage(row, column, cell));
-      _data->push_back(*number);
+      numbers.push_back(*number);
     }
   }
+  _data = std::move(numbers);
+  heightInTiles = height;
+  widthInTiles = width;
   loadMapHelper(tileGraphic, tileWidth, tileHeight, autoTile, startingIndex, drawIndex, collideIndex);
   return *this;
 }
@@ -267,12 +271,12 @@ bool BkBaseTilemap::tileAtPointAllowsCollisions(const rt::Ref<BkPoint>& point) {
 // ---------------------------------------------------------------- edits
 
 bool BkBaseTilemap::setTile(int32_t x, int32_t y, int32_t tile, bool updateGraphics) {
-  if (x >= widthInTiles || y >= heightInTiles) return false;
+  if (x < 0 || y < 0 || x >= widthInTiles || y >= heightInTiles) return false;
   return setTileByIndex(y * widthInTiles + x, tile, updateGraphics);
 }
 
 bool BkBaseTilemap::setTileByIndex(int32_t index, int32_t tile, bool updateGraphics) {
-  if (!_data || index >= static_cast<int32_t>(_data->size())) return false;
+  if (!_data || index < 0 || index >= static_cast<int32_t>(_data->size())) return false;
   writeAt(*_data, index, tile);
   if (!updateGraphics) return true;
   setDirty(true);

@@ -116,6 +116,7 @@ class BkBaseTilemap : public BkObject {
   bool tileAtPointAllowsCollisions(const rt::Ref<BkPoint>& point);
 
   // --- edits ---
+  // False, changing nothing, for a coordinate or index outside the map.
   bool setTile(int32_t x, int32_t y, int32_t tile, bool updateGraphics = true);
   bool setTileByIndex(int32_t index, int32_t tile, bool updateGraphics = true);
   void setTileProperties(int32_t tile, int32_t allowCollisions = ANY, const rt::Dynamic& callback = {},
@@ -133,6 +134,7 @@ class BkBaseTilemap : public BkObject {
   std::optional<Path> findPath(const rt::Ref<BkPoint>& start, const rt::Ref<BkPoint>& end, bool simplify = true,
                                bool raySimplify = false,
                                int32_t diagonalPolicy = static_cast<int32_t>(BkTilePathDiagonals::CLEAR_DIAGONALS));
+  // Null when the start lies outside the map.
   std::optional<Numbers> computePathDistance(int32_t startIndex, int32_t endIndex, int32_t diagonalPolicy,
                                              bool stopOnEnd = true);
   void walkPath(const Numbers& distances, int32_t start, Path& points);

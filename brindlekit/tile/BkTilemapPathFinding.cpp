@@ -67,6 +67,9 @@ std::optional<BkBaseTilemap::Numbers> BkBaseTilemap::computePathDistance(int32_t
   const int32_t w = widthInTiles;
   const int32_t h = heightInTiles;
   const int32_t mapSize = w > 0 && h > 0 ? w * h : 0;
+  // A start outside the map has no distances; refused before the array of
+  // them is made (writing there would grow it to the start's index).
+  if (startIndex < 0 || startIndex >= mapSize) return std::nullopt;
   Numbers distances(static_cast<size_t>(mapSize), kUnreached);
   for (int32_t i = 0; i < mapSize; ++i) {
     if (tileIsSolid(getTileByIndex(i))) distances[static_cast<size_t>(i)] = kSolid;

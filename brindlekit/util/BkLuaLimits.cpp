@@ -3,23 +3,57 @@
 #include <lua.hpp>
 
 #include <cstdlib>
+#include <cstring>
 
 namespace brindlekit {
 
 namespace {
+
+BkLuaLimits::Clock clock = &std::chrono::steady_clock::now;
 
 std::string budgetMessage() {
   return "it ran past its budget of " + std::to_string(BkLuaLimits::INSTRUCTION_BUDGET) +
          " Lua instructions and was ended by the instruction-count hook";
 }
 
+std::string timeMessage() {
+  return "it ran past its budget of " + std::to_string(BkLuaLimits::TIME_LIMIT.count()) +
+         " ms and was ended by the instruction-count hook";
+}
+
+std::string stackMessage() {
+  return "it nested calls through library functions deeper than " +
+         std::to_string(BkLuaLimits::C_STACK_LIMIT >> 10) +
+         " KB of stack and was ended by the instruction-count hook";
+}
+
+std::string collectionMessage() {
+  return "its forced garbage collections walked more than " +
+         std::to_string(BkLuaLimits::FORCED_COLLECTION_BYTES_PER_STEP >> 20) + " MB in one step";
+}
+
 std::string memoryMessage() {
   return "it asked for more than " + std::to_string(BkLuaLimits::MEMORY_LIMIT >> 20) + " MB of memory";
 }
 
+size_t stackUsed(const void* entry, const void* here) {
+  const auto top = reinterpret_cast<uintptr_t>(entry);
+  const auto now = reinterpret_cast<uintptr_t>(here);
+  // The stack grows down on every platform the game runs on.
+  return top > now ? top - now : 0;
+}
+
 }  // namespace
 
+void BkLuaLimits::useClock(Clock replacement) { clock = replacement ? replacement : &std::chrono::steady_clock::now; }
+
 lua_State* BkLuaLimits::newState() { return lua_newstate(&BkLuaLimits::allocate, this); }
+
+BkLuaLimits& BkLuaLimits::of(lua_State* L) {
+  void* self = nullptr;
+  lua_getallocf(L, &self);
+  return *static_cast<BkLuaLimits*>(self);
+}
 
 void* BkLuaLimits::allocate(void* self, void* block, size_t oldSize, size_t newSize) {
   auto& limits = *static_cast<BkLuaLimits*>(self);
@@ -41,19 +75,32 @@ void* BkLuaLimits::allocate(void* self, void* block, size_t oldSize, size_t newS
   return grown;
 }
 
+BkLuaLimits::Message BkLuaLimits::limitPassed(const void* frame) const {
+  if (executed_ > INSTRUCTION_BUDGET) return &budgetMessage;
+  if (clock() > deadline_) return &timeMessage;
+  if (stackUsed(entryFrame_, frame) > C_STACK_LIMIT) return &stackMessage;
+  return nullptr;
+}
+
+void BkLuaLimits::stop(lua_State* L, std::string reason) {
+  if (!exceeded_.empty()) return;
+  exceeded_ = std::move(reason);
+  // From now on every instruction fails, so a script that catches the
+  // error with pcall cannot keep looping around it.
+  lua_sethook(L, &BkLuaLimits::countHook, LUA_MASKCOUNT, 1);
+}
+
+int BkLuaLimits::raise(lua_State* L) const { return luaL_error(L, "%s", exceeded_.c_str()); }
+
 void BkLuaLimits::countHook(lua_State* L, lua_Debug*) {
-  void* self = nullptr;
-  lua_getallocf(L, &self);
-  auto& limits = *static_cast<BkLuaLimits*>(self);
+  BkLuaLimits& limits = of(L);
   limits.executed_ += HOOK_INTERVAL;
-  if (limits.executed_ <= INSTRUCTION_BUDGET) return;
   if (limits.exceeded_.empty()) {
-    limits.exceeded_ = budgetMessage();
-    // From now on every instruction fails, so a script that catches the
-    // error with pcall cannot keep looping around it.
-    lua_sethook(L, &BkLuaLimits::countHook, LUA_MASKCOUNT, 1);
+    const Message passed = limits.limitPassed(__builtin_frame_address(0));
+    if (!passed) return;
+    limits.stop(L, passed());
   }
-  luaL_error(L, "%s", limits.exceeded_.c_str());
+  limits.raise(L);
 }
 
 void BkLuaLimits::guardProtectedCalls(lua_State* L) {
@@ -63,21 +110,76 @@ void BkLuaLimits::guardProtectedCalls(lua_State* L) {
       lua_pop(L, 1);
       continue;
     }
-    lua_pushcclosure(L, &BkLuaLimits::guardedProtectedCall, 1);
+    lua_pushboolean(L, std::strcmp(name, "xpcall") == 0);
+    lua_pushcclosure(L, &BkLuaLimits::guardedProtectedCall, 2);
     lua_setfield(L, LUA_GLOBALSINDEX, name);
   }
 }
 
 int BkLuaLimits::guardedProtectedCall(lua_State* L) {
+  BkLuaLimits& limits = of(L);
+  // A message handler runs where the error was raised; for a limit's error
+  // that is inside the count hook, where no further hook fires, so the
+  // script's handler must never see it.
+  if (lua_toboolean(L, lua_upvalueindex(2)) && lua_isfunction(L, 2)) {
+    lua_pushvalue(L, 2);
+    lua_pushcclosure(L, &BkLuaLimits::guardedMessageHandler, 1);
+    lua_replace(L, 2);
+  }
   // The library's own pcall never raises; called plainly it leaves its
   // status and results on the stack.
   lua_pushvalue(L, lua_upvalueindex(1));
   lua_insert(L, 1);
   lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
-  void* self = nullptr;
-  lua_getallocf(L, &self);
-  const auto& limits = *static_cast<const BkLuaLimits*>(self);
-  if (!limits.exceeded_.empty()) luaL_error(L, "%s", limits.exceeded_.c_str());
+  if (limits.exceeded_.empty() && lua_gettop(L) > 0 && !lua_toboolean(L, 1)) {
+    limits.executed_ += CAUGHT_ERROR_COST;
+    if (limits.executed_ > INSTRUCTION_BUDGET) limits.stop(L, budgetMessage());
+  }
+  if (!limits.exceeded_.empty()) return limits.raise(L);
+  return lua_gettop(L);
+}
+
+int BkLuaLimits::guardedMessageHandler(lua_State* L) {
+  if (!of(L).exceeded_.empty()) return 1;
+  lua_pushvalue(L, lua_upvalueindex(1));
+  lua_insert(L, 1);
+  lua_call(L, lua_gettop(L) - 1, 1);
+  return 1;
+}
+
+void BkLuaLimits::guardCollections(lua_State* L) {
+  lua_getfield(L, LUA_GLOBALSINDEX, "collectgarbage");
+  if (!lua_isfunction(L, -1)) {
+    lua_pop(L, 1);
+    return;
+  }
+  lua_pushcclosure(L, &BkLuaLimits::guardedCollect, 1);
+  lua_setfield(L, LUA_GLOBALSINDEX, "collectgarbage");
+}
+
+int BkLuaLimits::guardedCollect(lua_State* L) {
+  BkLuaLimits& limits = of(L);
+  const char* option = luaL_optstring(L, 1, "collect");
+  const bool forced = std::strcmp(option, "collect") == 0 || std::strcmp(option, "step") == 0;
+  // The pace settings could make every allocation walk the whole heap.
+  if (!forced && std::strcmp(option, "count") != 0) {
+    return luaL_error(L, "collectgarbage(\"%s\") is not available to scripts", option);
+  }
+  if (forced) {
+    const int64_t step = limits.stepStamp_ ? limits.stepStamp_() : limits.callsMade_;
+    if (step != limits.collectionStep_) {
+      limits.collectionStep_ = step;
+      limits.collectedThisStep_ = 0;
+    }
+    limits.collectedThisStep_ += limits.bytesInUse_;
+    if (limits.collectedThisStep_ > FORCED_COLLECTION_BYTES_PER_STEP) {
+      limits.stop(L, collectionMessage());
+      return limits.raise(L);
+    }
+  }
+  lua_pushvalue(L, lua_upvalueindex(1));
+  lua_insert(L, 1);
+  lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
   return lua_gettop(L);
 }
 
@@ -86,6 +188,9 @@ int BkLuaLimits::call(lua_State* L, int arguments, int results) {
   // called calling back into it) spends the outer call's budget.
   if (inCall_) return lua_pcall(L, arguments, results, 0);
   executed_ = 0;
+  ++callsMade_;
+  deadline_ = clock() + TIME_LIMIT;
+  entryFrame_ = __builtin_frame_address(0);
   exceeded_.clear();
   inCall_ = true;
   lua_sethook(L, &BkLuaLimits::countHook, LUA_MASKCOUNT, HOOK_INTERVAL);

@@ -134,6 +134,8 @@ void FreeplayState::create() {
   diffText->set_font(scoreText->get_font());
   add(diffText);
   add(scoreText);
+  refusal = rt::make<RefusalNotice>();
+  add(refusal);
 
   changeSelection(0);
   changeDiff(0);
@@ -215,6 +217,7 @@ void FreeplayState::startSong() {
   } catch (const rt::Error& error) {
     // The menu stays; the player hears that the song cannot start.
     RT_TRACE("Cannot start \"" + entry.songName + "\": " + error.message());
+    if (refusal) refusal->show("Cannot start \"" + entry.songName + "\"", error.message());
     if (BkG::sound) BkG::sound->play(Paths::sound("cancelMenu"));
     return;
   }

@@ -14,6 +14,7 @@
 #include "brindlekit/BkTypedGroup.h"
 #include "brindlekit/text/BkText.h"
 #include "source/menus/Alphabet.h"
+#include "source/menus/RefusalNotice.h"
 #include "source/shell/MusicBeatState.h"
 #include "source/song/SongMetadata.h"
 #include "source/stage/HealthIcon.h"
@@ -58,6 +59,8 @@ class FreeplayState : public MusicBeatState {
   std::vector<rt::Ref<HealthIcon>> iconArray;
   rt::Ref<brindlekit::BkText> scoreText;
   rt::Ref<brindlekit::BkText> diffText;
+  // Why the song chosen last could not start.
+  rt::Ref<RefusalNotice> refusal;
 
  private:
   void startSong();

@@ -159,6 +159,8 @@ void StoryMenuState::create() {
   add(txtTracklist);
   add(scoreText);
   add(txtWeekTitle);
+  refusal = rt::make<RefusalNotice>();
+  add(refusal);
 
   updateText();
   RT_TRACE("Line 165");
@@ -205,6 +207,7 @@ void StoryMenuState::selectWeek() {
   } catch (const rt::Error& error) {
     // The week cannot start: the menu stays as it was.
     RT_TRACE("Cannot start the week: " + error.message());
+    if (refusal) refusal->show("Cannot start the week", error.message());
     if (BkG::sound) BkG::sound->play(Paths::sound("cancelMenu"));
     return;
   }

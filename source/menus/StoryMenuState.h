@@ -13,6 +13,7 @@
 #include "brindlekit/text/BkText.h"
 #include "source/menus/MenuCharacter.h"
 #include "source/menus/MenuItem.h"
+#include "source/menus/RefusalNotice.h"
 #include "source/shell/MusicBeatState.h"
 
 namespace beatwick {
@@ -58,6 +59,8 @@ class StoryMenuState : public MusicBeatState {
   rt::Ref<brindlekit::BkSprite> sprDifficulty;
   rt::Ref<brindlekit::BkSprite> leftArrow;
   rt::Ref<brindlekit::BkSprite> rightArrow;
+  // Why the week chosen last could not start.
+  rt::Ref<RefusalNotice> refusal;
   bool movedBack = false;
   bool selectedWeek = false;
   bool stopspamming = false;

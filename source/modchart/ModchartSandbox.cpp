@@ -3,10 +3,12 @@
 #include <lua.hpp>
 
 #include "brindlekit/util/BkLuaLibraries.h"
+#include "brindlekit/util/BkLuaPatternGuard.h"
 
 namespace beatwick {
 
 using brindlekit::BkLuaLibraries;
+using brindlekit::BkLuaPatternGuard;
 
 namespace {
 
@@ -43,7 +45,8 @@ void ModchartSandbox::open(lua_State* L) {
   // The base library brings coroutines along in this engine.
   BkLuaLibraries::forgetModule(L, LUA_COLIBNAME);
   reduceOs(L);
-  for (const char* name : {"dofile", "loadfile", "load", "loadstring", "require", "module"}) {
+  BkLuaPatternGuard::install(L);
+  for (const char* name : {"dofile", "loadfile", "load", "loadstring", "require", "module", "newproxy"}) {
     BkLuaLibraries::removeGlobal(L, name);
   }
 }

@@ -10,6 +10,7 @@
 #include <iterator>
 
 #include "brindlekit/BkG.h"
+#include "brindlekit/BkGame.h"
 #include "brindlekit/animation/BkAnimationController.h"
 #include "brindlekit/system/BkAssets.h"
 #include "display/BitmapData.h"
@@ -188,6 +189,9 @@ rt::Ref<ModchartState> ModchartState::openFor(ModchartPlay& play, std::unique_pt
 
 bool ModchartState::open() {
   RT_TRACE("opening a lua state (because we are cool :))");
+  // Forced collections are bounded per game step, across all the hooks of
+  // that step.
+  limits_->useStepStamp([]() -> int64_t { return BkG::game ? BkG::game->steps : 0; });
   lua_ = limits_->newState();
   if (!lua_) {
     reportFailure("not enough memory for a Lua state");
@@ -197,6 +201,7 @@ bool ModchartState::open() {
   generation_ = ++bridgesOpened;
   ModchartSandbox::open(lua_);
   ModchartLimits::guardProtectedCalls(lua_);
+  ModchartLimits::guardCollections(lua_);
   RT_TRACE(std::string("Lua version: ") + LUA_VERSION);
   RT_TRACE(std::string("LuaJIT version: ") + LUAJIT_VERSION);
 
@@ -240,8 +245,9 @@ void ModchartState::registerFunctions() {
   for (const ModchartFunction& function : functions()) {
     callbacks().insert_or_assign(function.name, function.body);
     lua_pushstring(lua_, function.name);
+    lua_pushstring(lua_, function.name);
     lua_pushcclosure(lua_, &ModchartState::dispatch, 1);
-    lua_setfield(lua_, LUA_GLOBALSINDEX, function.name);
+    lua_rawset(lua_, LUA_GLOBALSINDEX);
   }
 }
 
@@ -272,8 +278,10 @@ rt::Dynamic ModchartState::callLua(std::string_view name, rt::Args args, std::st
   lua_State* L = lua_;
   const int top = lua_gettop(L);
   if (!lua_checkstack(L, static_cast<int>(args.size()) + 2)) return rt::Dynamic(LUA_ERRMEM);
+  // Globals are read and written raw: a metatable the script gave the
+  // globals table would otherwise run its code outside any call's limits.
   lua_pushlstring(L, name.data(), name.size());
-  lua_gettable(L, LUA_GLOBALSINDEX);
+  lua_rawget(L, LUA_GLOBALSINDEX);
   if (lua_isnil(L, -1)) {
     // A hook the script does not define: skipped without a word.
     lua_settop(L, top);
@@ -332,7 +340,7 @@ void ModchartState::setVar(std::string_view name, double value) {
   if (!lua_) return;
   lua_pushlstring(lua_, name.data(), name.size());
   lua_pushnumber(lua_, value);
-  lua_settable(lua_, LUA_GLOBALSINDEX);
+  lua_rawset(lua_, LUA_GLOBALSINDEX);
 }
 
 void ModchartState::setVar(std::string_view name, const rt::Dynamic& value) {
@@ -342,7 +350,7 @@ void ModchartState::setVar(std::string_view name, const rt::Dynamic& value) {
 rt::Dynamic ModchartState::getVar(std::string_view name, std::string_view type) {
   if (!lua_) return rt::Dynamic();
   lua_pushlstring(lua_, name.data(), name.size());
-  lua_gettable(lua_, LUA_GLOBALSINDEX);
+  lua_rawget(lua_, LUA_GLOBALSINDEX);
   rt::Dynamic value = LuaValues::toHost(lua_, -1);
   lua_pop(lua_, 1);
   if (value.isFloat() && !std::isfinite(value.toFloat())) {

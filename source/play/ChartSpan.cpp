@@ -37,7 +37,10 @@ double ChartSpan::end(const Song& song) {
 
 double ChartSpan::bar(const Song& song) { return usableTempo(song.bpm) ? 16 * stepLength(song.bpm) : 0; }
 
-double ChartSpan::holdLimit(const Song& song) { return end(song) + bar(song); }
+double ChartSpan::playLimit(const Song& song, double musicLength) {
+  const double ceiling = musicLength > 0 && std::isfinite(musicLength) ? musicLength : MAX_SILENT_SONG_MS;
+  return std::min(end(song) + bar(song), ceiling);
+}
 
 double ChartSpan::boundedSustain(double strumTime, double sustain, double limit) {
   if (!std::isfinite(sustain) || !(sustain > 0)) return 0;

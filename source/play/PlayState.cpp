@@ -373,7 +373,12 @@ void PlayState::reserveFrameDrawing() {
   // the screen (spawned ahead, or passing by for a second) and the pop-ups
   // of the busiest hits (a rating and up to four digits each) each a batch
   // of its own, or all the notes and receptors in one batch.
-  const size_t notes = static_cast<size_t>(mostNotesWithin(kSpawnAheadMs + 1000, false));
+  // Every batch is reserved for every note, so the reservation grows with
+  // the square of the notes: a chart that packs thousands of them into a
+  // few seconds (a tempo of 65,535) is reserved for this many, and draws
+  // past it grow the stacks instead.
+  constexpr size_t kMostNotesReserved = 256;
+  const size_t notes = std::min(static_cast<size_t>(mostNotesWithin(kSpawnAheadMs + 1000, false)), kMostNotesReserved);
   const size_t popUps = 5 * static_cast<size_t>(mostPopUpHits());
   const size_t batches = countDrawn(*this) + notes + popUps + 1;  // and the timing text
   const size_t quads = notes + 8;

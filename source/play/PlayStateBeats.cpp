@@ -11,6 +11,7 @@
 #include "brindlekit/system/frontEnds/SoundFrontEnd.h"
 #include "brindlekit/util/BkSave.h"
 #include "brindlekit/util/BkSort.h"
+#include "runtime/Error.h"
 #include "runtime/StringTools.h"
 #include "runtime/Trace.h"
 #include "source/stage/Character.h"
@@ -182,7 +183,14 @@ void PlayState::nextStorySong() {
   brindlekit::BkTransitionableState::skipNextTransIn = true;
   brindlekit::BkTransitionableState::skipNextTransOut = true;
   prevCamFollow = camFollow;
-  SONG = Song::loadFromJson(next + suffix, storyPlaylist.front());
+  try {
+    SONG = Song::loadFromJson(next + suffix, storyPlaylist.front());
+  } catch (const rt::Error& error) {
+    // The week cannot go on with a chart that is refused: back to the menu.
+    RT_TRACE("Cannot start the week's next song \"" + storyPlaylist.front() + "\": " + error.message());
+    BkG::switchState(PlayScreens::menuOrFirstScreen(true));
+    return;
+  }
   if (BkG::sound->music) BkG::sound->music->stop();
   LoadingState::loadAndSwitchState(rt::make<PlayState>(), false, storyWeek);
 }

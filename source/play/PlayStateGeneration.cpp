@@ -5,6 +5,8 @@
 #include "brindlekit/BkG.h"
 #include "brindlekit/math/BkPoint.h"
 #include "brindlekit/system/frontEnds/SoundFrontEnd.h"
+#include "display/media/Sound.h"
+#include "runtime/Error.h"
 #include "runtime/Trace.h"
 #include "source/play/ChartSpan.h"
 #include "source/play/Note.h"
@@ -16,6 +18,41 @@
 namespace beatwick {
 
 using brindlekit::BkG;
+
+namespace {
+
+struct GenerationCuts {
+  int64_t notesDropped = 0;
+  int64_t holdsCut = 0;
+  int64_t holdsShortened = 0;
+};
+
+// The instrumental's length in ms, 0 when the song has none that plays. The
+// sound is decoded into the cache the song's start then plays from.
+double musicLength(const Song& song) {
+  try {
+    const rt::Ref<display::Sound> music = brindlekit::SoundFrontEnd::cache(Paths::inst(song.song));
+    return music ? music->length() : 0;
+  } catch (const rt::Error&) {
+    return 0;
+  }
+}
+
+// One line for everything of the chart that play left out.
+void reportCuts(const Song& song, double limit, const GenerationCuts& cuts) {
+  std::string parts;
+  const auto add = [&parts](int64_t count, const std::string& what) {
+    if (count > 0) parts += (parts.empty() ? "" : "; ") + std::to_string(count) + " " + what;
+  };
+  const std::string end = rt::Dynamic::floatToString(limit) + " ms";
+  add(cuts.notesDropped, "note(s) after the end of the song (" + end + ") dropped");
+  add(cuts.holdsCut, "hold(s) ran past the end of the song (" + end + ") and were cut there");
+  add(cuts.holdsShortened, "hold(s) shortened: the song's holds may have " +
+                               std::to_string(ChartSpan::MAX_HOLD_PIECES) + " pieces in all");
+  if (!parts.empty()) RT_TRACE(song.song + ": " + parts);
+}
+
+}  // namespace
 
 int32_t PlayState::sortByShit(const Note& a, const Note& b) {
   if (a.strumTime < b.strumTime) return -1;
@@ -45,11 +82,17 @@ void PlayState::generateSong(const std::string&) {
 
   const double step = Conductor::stepCrochet;
   const double shift = settings_.offset + songOffset;
-  const double holdLimit = ChartSpan::holdLimit(song);
+  const double limit = ChartSpan::playLimit(song, musicLength(song));
+  GenerationCuts cuts;
+  int64_t piecesLeft = ChartSpan::MAX_HOLD_PIECES;
   double lastNoteEnd = 0;
-  int32_t holdsCut = 0;
   for (const Section& section : song.notes) {
     for (const SectionNote& entry : section.sectionNotes) {
+      // A note after the end of the song would never be reached.
+      if (!(entry.strumTime <= limit)) {
+        ++cuts.notesDropped;
+        continue;
+      }
       const double time = std::max(0.0, entry.strumTime + shift);
       // The side is decided on the lane as written (3.5 is past 3), the
       // direction on its integer part.
@@ -60,15 +103,22 @@ void PlayState::generateSong(const std::string&) {
       rt::Ref<Note> previous = unspawnNotes.empty() ? nullptr : unspawnNotes.back();
 
       auto head = rt::make<Note>(time, direction, previous);
-      head->sustainLength = ChartSpan::boundedSustain(entry.strumTime, entry.sustainLength, holdLimit);
-      if (head->sustainLength != entry.sustainLength && entry.sustainLength > 0) ++holdsCut;
+      head->sustainLength = ChartSpan::boundedSustain(entry.strumTime, entry.sustainLength, limit);
+      if (head->sustainLength != entry.sustainLength && entry.sustainLength > 0) ++cuts.holdsCut;
+      int64_t pieces = step > 0 ? static_cast<int64_t>(std::floor(head->sustainLength / step)) : 0;
+      if (pieces > piecesLeft) {
+        // Past the song's allowance the hold keeps only the pieces left.
+        pieces = piecesLeft;
+        head->sustainLength = static_cast<double>(pieces) * step;
+        ++cuts.holdsShortened;
+      }
+      piecesLeft -= pieces;
       lastNoteEnd = std::max(lastNoteEnd, time + head->sustainLength);
       head->scrollFactor->set(0, 0);
       unspawnNotes.push_back(head);
 
-      const int32_t pieces = step > 0 ? static_cast<int32_t>(std::floor(head->sustainLength / step)) : 0;
-      for (int32_t k = 0; k < pieces; ++k) {
-        auto piece = rt::make<Note>(time + step * k + step, direction, unspawnNotes.back(), true);
+      for (int64_t k = 0; k < pieces; ++k) {
+        auto piece = rt::make<Note>(time + step * static_cast<double>(k) + step, direction, unspawnNotes.back(), true);
         piece->scrollFactor->set(0, 0);
         unspawnNotes.push_back(piece);
         piece->mustPress = player;
@@ -78,13 +128,10 @@ void PlayState::generateSong(const std::string&) {
       if (player) head->set_x(head->x + BkG::width / 2.0);
     }
   }
-  if (holdsCut > 0) {
-    RT_TRACE(song.song + ": " + std::to_string(holdsCut) + " hold(s) ran past the end of the song (" +
-             rt::Dynamic::floatToString(holdLimit) + " ms) and were cut there");
-  }
+  reportCuts(song, limit, cuts);
   // Without music the song ends at the chart's end, and never sooner than a
   // bar after its last note, so that note is judged and has its outro.
-  silentSongEnd_ = std::max(ChartSpan::end(song) + shift, lastNoteEnd + ChartSpan::bar(song));
+  silentSongEnd_ = std::max(std::min(ChartSpan::end(song), limit) + shift, lastNoteEnd + ChartSpan::bar(song));
   std::stable_sort(unspawnNotes.begin(), unspawnNotes.end(),
                    [](const rt::Ref<Note>& a, const rt::Ref<Note>& b) { return sortByShit(*a, *b) < 0; });
   // Spawning takes notes from the front; keep them back to front so it pops.

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "host/LocalStore.h"
+#include "runtime/File.h"
 #include "runtime/Trace.h"
 #include "source/song/Replay.h"
 #include "source/song/SongOffsetFile.h"
@@ -12,13 +13,18 @@ namespace beatwick {
 
 namespace {
 
-constexpr std::string_view kMarker = ".tmp-";
-constexpr size_t kUniqueLength = 6;  // the XXXXXX that the temporary file's creation fills in
+constexpr size_t kTemporarySuffixLength = std::string_view(".tmp-XXXXXX").size();
 
 }  // namespace
 
 int StaleTemporaries::removeAll() {
-  const int removed = removeBelow(host::LocalStore::root(), {".json", Replay::kExtension, SongOffsetFile::kExtension});
+  int removed = removeBelow(host::LocalStore::root(), {".json", Replay::kExtension, SongOffsetFile::kExtension});
+  // Charts are saved into the pack's data folders and the mods' (when those
+  // can be written): a save killed there leaves a chart's temporary.
+  for (const char* charts : {"assets/data", "mods"}) {
+    const std::string folder = SongOffsetFile::root.empty() ? charts : SongOffsetFile::root + "/" + charts;
+    removed += removeBelow(folder, {".json"});
+  }
   if (removed > 0) RT_TRACE("Removed " + std::to_string(removed) + " unfinished temporary files of earlier writes");
   return removed;
 }
@@ -37,9 +43,8 @@ int StaleTemporaries::removeBelow(const std::string& folder, const std::vector<s
 }
 
 bool StaleTemporaries::isTemporaryOf(std::string_view name, const std::vector<std::string_view>& extensions) {
-  if (name.size() < kMarker.size() + kUniqueLength) return false;
-  const std::string_view file = name.substr(0, name.size() - kMarker.size() - kUniqueLength);
-  if (name.substr(file.size(), kMarker.size()) != kMarker) return false;
+  if (!rt::File::isTemporaryName(name)) return false;
+  const std::string_view file = name.substr(0, name.size() - kTemporarySuffixLength);
   for (std::string_view extension : extensions) {
     if (file.size() > extension.size() && file.substr(file.size() - extension.size()) == extension) return true;
   }

@@ -1,6 +1,6 @@
 #pragma once
-// Removes the temporary files that writes of the save and of replays leave
-// behind when the game is killed in the middle of one.
+// Removes the temporary files that writes of the save, of replays, offset
+// markers and charts leave behind when the game is killed in the middle of one.
 //
 // Every file is written to "<file>.tmp-XXXXXX" and renamed over the file
 // once complete, so a kill at any point leaves the old file or the new one
@@ -15,7 +15,8 @@ namespace beatwick {
 class StaleTemporaries {
  public:
   // Clears the folder of the game's own files (saves, replays, offset
-  // markers) and the folders below it; returns how many files went.
+  // markers) and the folders below it, and the chart temporaries in the
+  // pack's "assets/data" and "mods" folders; returns how many files went.
   static int removeAll();
   // Removes "<name><extension>.tmp-XXXXXX" files in `folder` and below for
   // the given extensions; other files are never touched, links not followed.

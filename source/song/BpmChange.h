@@ -6,7 +6,8 @@
 namespace beatwick {
 
 struct BpmChange {
-  int32_t stepTime = 0;
+  // 64 bits: a chart's step sum may pass what 32 bits hold.
+  int64_t stepTime = 0;
   double songTime = 0;
   double bpm = 0;
 };

@@ -4,7 +4,9 @@
 
 #include "runtime/Dynamic.h"
 #include "runtime/Error.h"
+#include "runtime/StringTools.h"
 #include "runtime/Trace.h"
+#include "source/shell/Paths.h"
 #include "source/song/Song.h"
 
 namespace beatwick {
@@ -22,7 +24,20 @@ void note(std::vector<std::string>& changes, size_t count, const std::string& wh
 
 }  // namespace
 
+void ChartCheck::checkSongName(const Song& chart) {
+  // Play makes the song's asset and folder names from it: it must stay one
+  // folder name below the song folders. An absent name is the empty folder.
+  if (chart.song.empty()) return;
+  try {
+    Paths::requireFolderName(Song::folderKey(chart.song), "song name");
+  } catch (const rt::Error&) {
+    throw rt::Error("the chart's song name \"" + rt::StringTools::replace(chart.song, std::string(1, '\0'), "\\0") +
+                    "\" cannot name a song folder");
+  }
+}
+
 void ChartCheck::apply(Song& chart) {
+  checkSongName(chart);
   if (!isPositive(chart.bpm)) {
     throw rt::Error("the chart's tempo must be above 0 (it is " + numberText(chart.bpm) + ")");
   }

@@ -17,10 +17,15 @@ class ChartCheck {
  public:
   static constexpr int kLanes = 8;
 
-  // Throws rt::Error when the chart's tempo is not a positive number. Drops
+  // Throws rt::Error when the chart's song name could not name one song
+  // folder (a "/", "..", a NUL) or its tempo is not a positive number. Drops
   // notes outside lanes 0 to 7, sets negative holds to 0, a speed that is not positive to 1 and turns off tempo
   // changes to a tempo that is not positive.
   static void apply(Song& chart);
+
+  // Throws rt::Error when the chart's song name could not name one song
+  // folder; for charts that reach play without being read (the editor's).
+  static void checkSongName(const Song& chart);
 
  private:
   static void checkNotes(Song& chart, std::vector<std::string>& changes);

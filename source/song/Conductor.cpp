@@ -63,7 +63,7 @@ bool Conductor::changeBPM(double newBpm) {
 void Conductor::mapBPMChanges(const Song& song) {
   bpmChangeMap.clear();
   double tempo = song.bpm;
-  int32_t totalSteps = 0;
+  int64_t totalSteps = 0;
   double totalTime = 0;
   if (!isUsableTempo(tempo)) {
     RT_TRACE("Chart tempo " + rt::Dynamic(tempo).toString() + " cannot time its sections; tempo map left empty");
@@ -82,7 +82,7 @@ void Conductor::mapBPMChanges(const Song& song) {
       }
     }
     // A negative length would run the map backwards in time; it counts as none.
-    int32_t steps = std::max<int32_t>(section.lengthInSteps, 0);
+    const int64_t steps = std::max<int64_t>(section.lengthInSteps, 0);
     totalSteps += steps;
     totalTime += beatLengthMs(tempo) * 0.25 * steps;
   }
@@ -106,7 +106,9 @@ BpmChange Conductor::lastChangeAt(double position) {
 
 int32_t Conductor::stepAt(double position) {
   BpmChange change = lastChangeAt(position);
-  return change.stepTime + floorToInt((position - change.songTime) / stepCrochet);
+  // Summed as a float: the change's step plus the steps since it may pass
+  // what an Int holds, and then wraps as Int conversions do.
+  return floorToInt(static_cast<double>(change.stepTime) + std::floor((position - change.songTime) / stepCrochet));
 }
 
 int32_t Conductor::beatAt(double position) { return floorToInt(stepAt(position) / 4.0); }

@@ -14,10 +14,14 @@ namespace beatwick {
 
 class Section {
  public:
+  // A longer section is refused when a chart is read.
+  static constexpr int32_t MAX_LENGTH_IN_STEPS = 999;
+
   explicit Section(int32_t lengthInSteps = 16) : lengthInSteps(lengthInSteps) {}
 
   // Builds a section from its chart record; throws rt::Error with `where`
-  // (e.g. "section 3") in the message when the record cannot be a section.
+  // (e.g. "section 3") in the message when the record cannot be a section
+  // or is longer than MAX_LENGTH_IN_STEPS.
   static Section fromRecord(const rt::Dynamic& record, const std::string& where);
   // The chart record of the section: the seven keys the chart editor writes
   // (`bpm` only when the section has one), then the other keys it was read with.

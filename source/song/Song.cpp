@@ -56,6 +56,10 @@ rt::Ref<Song> Song::loadFromJson(const std::string& chartName, const std::string
   // A missing or damaged chart is reported once with its id; the caller
   // decides how to go on (the menus stay where they are).
   try {
+    // The folder and the chart are one name each: "a/b" would reach into
+    // another song's folder, "/x" out of the data folder.
+    if (!key.empty()) Paths::requireFolderName(key, "chart folder name");
+    Paths::requireFolderName(chartFile, "chart name");
     id = Paths::getPath(id, host::AssetType::TEXT);
     text = host::Assets::getText(id);
   } catch (const rt::Error& error) {

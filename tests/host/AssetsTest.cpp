@@ -229,9 +229,10 @@ TEST_F(AssetsTest, FilesThatAreNotPlainFilesInsideTheFolderAreRefusedWithAnError
   } catch (const rt::Error& e) {
     manifestError = std::make_unique<std::string>(e.message());
   }
+  // A NUL byte is refused when the manifest is read, naming the asset.
+  ASSERT_TRUE(manifestError);
+  EXPECT_NE(manifestError->find("asset \"nul\" has a NUL byte in its path"), std::string::npos) << *manifestError;
   if (manifestError) {
-    // A NUL byte may already be refused when the manifest is read.
-    EXPECT_NE(manifestError->find("nul"), std::string::npos) << *manifestError;
     dir.write("game/manifest/links.json", R"({"rootPath": "../", "assets": [
         {"id": "leak", "path": "assets/data/leak.txt", "type": "TEXT"},
         {"id": "alias", "path": "assets/data/alias.txt", "type": "TEXT"},

@@ -1,6 +1,6 @@
 // The engine's readers against the fault cases that once crashed or
 // exhausted them: JSON with numbers of hundreds of zeros (the text every
-// game reader parses), Ogg Vorbis data whose setup divided by zero inside
+// game reader parses) or going on after a NUL byte, Ogg Vorbis data whose setup divided by zero inside
 // the decoder, and a PNG whose text chunk claims 2 GB. Each must give a
 // clear error or the right value. This file also builds alone in a Release
 // configuration (see CMakeLists.txt), where a decoder's division by zero is a
@@ -92,6 +92,40 @@ TEST(FaultCases, APngWhoseTextChunkClaimsGigabytesIsRefusedFromItsChunkTable) {
     ADD_FAILURE() << "decoded";
   } catch (const rt::Error& error) {
     EXPECT_NE(error.message().find("claims.png: a chunk claims"), std::string::npos) << error.message();
+  }
+}
+
+TEST(FaultCases, TextGoingOnAfterANulByteIsRefusedByBothJsonReaders) {
+  const std::string text = faulttest::text("json-nul-after-number.json");
+  ASSERT_EQ(text.substr(0, 4), std::string("123\0", 4));
+  struct Case {
+    std::string text;
+    const char* message;  // "" when it reads
+  };
+  const Case cases[] = {
+      {text, "Invalid JSON at line 1, column 4: a NUL byte is not JSON text."},
+      {std::string("123\0", 4), "Invalid JSON at line 1, column 4: a NUL byte is not JSON text."},
+      {std::string("{\"a\": 1}\n\0\0", 11), "Invalid JSON at line 2, column 1: a NUL byte is not JSON text."},
+      {std::string("\0{}", 3), "Invalid JSON at line 1, column 1: The document is empty."},
+      {"123 \n", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.text));
+    std::string dynamicError;
+    std::string documentError;
+    try {
+      rt::Json::parse(c.text);
+    } catch (const rt::Error& error) {
+      dynamicError = error.message();
+    }
+    rapidjson::Document document;
+    try {
+      rt::JsonDocument::parse(c.text, document);
+    } catch (const rt::Error& error) {
+      documentError = error.message();
+    }
+    EXPECT_EQ(dynamicError, c.message);
+    EXPECT_EQ(documentError, c.message);
   }
 }
 

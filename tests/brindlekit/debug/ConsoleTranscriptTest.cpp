@@ -3,6 +3,7 @@
 // with a time limit; and the completion list narrowing the names it offers.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,10 @@
 #include "runtime/ClassRegistry.h"
 #include "runtime/Error.h"
 #include "runtime/Function.h"
+#include "brindlekit/util/BkLuaLimits.h"
 #include "tests/brindlekit/core/CoreTestSupport.h"
+#include "tests/runtime/FaultCases.h"
+#include "tests/runtime/FuzzMutator.h"
 
 namespace brindlekit::test {
 namespace {
@@ -98,6 +102,54 @@ TEST_F(ConsoleTranscriptTest, BadLinesGiveAClearMessageAndKeepTheConsoleWorking)
     EXPECT_NE(shown.find(step.message), std::string::npos) << step.line << " gave " << shown;
   }
   EXPECT_EQ(answer("sprite.y"), "20") << "the console goes on after every error";
+}
+
+// A clock ten milliseconds further on at every read: a line's time limit
+// passes after a known number of instruction-count hooks, not of seconds.
+int clockReads = 0;
+std::chrono::steady_clock::time_point clockOfTenMsSteps() {
+  return std::chrono::steady_clock::time_point(std::chrono::milliseconds(10 * ++clockReads));
+}
+
+TEST_F(ConsoleTranscriptTest, ALineWhoseCostGrowsWithTheSquareOfItsLoopIsStoppedByTheTimeLimit) {
+  BkLuaLimits::useClock(&clockOfTenMsSteps);
+  clockReads = 0;
+  // Each assignment goes through the console's record of the table, whose
+  // cost grows with its size: few instructions, ever longer ones.
+  const std::string line = faulttest::text("console-global-table-fill.txt");
+  EXPECT_EQ(answer(line), "error: The line was stopped: it ran past its budget of 200 ms and was ended by the "
+                          "instruction-count hook");
+  EXPECT_EQ(clockReads, 1 + 21) << "the start of the line, then each hook until the 21st passes the limit";
+  BkLuaLimits::useClock(nullptr);
+  EXPECT_EQ(answer("sprite.y"), "20") << "the console goes on";
+}
+
+TEST_F(ConsoleTranscriptTest, MutatedLinesGiveAValueOrAClearError) {
+  BkLuaLimits::useClock(&clockOfTenMsSteps);
+  const char* const samples[] = {
+      "sprite.x",           "1 + 2 * 3",         "twice(21)", "local t = {1, 2, 3} return #t",
+      "sprite.x = sprite.x", "BkPoint.get(1, 2).x", R"({"x": 1, "y": [2, 3]})", "local a: Int = 3; return a",
+      "for i = 1, 3 do sprite.y = sprite.y end", "string.rep('ab', 3)",
+  };
+  uint32_t seed = 0x5eed65;
+  int refused = 0;
+  for (const char* sample : samples) {
+    fuzztest::Mutator mutator(seed++);
+    for (int i = 0; i < 300; ++i) {
+      const std::string input = mutator.mutate(sample);
+      SCOPED_TRACE(::testing::PrintToString(input));
+      try {
+        ConsoleUtil::runCommand(input);
+      } catch (const rt::Error&) {
+        ++refused;
+      }
+    }
+    // Whatever the lines did, the console still answers.
+    sprite->set_x(10);
+    EXPECT_EQ(answer("sprite.x"), "10") << sample;
+  }
+  EXPECT_GT(refused, 0);
+  BkLuaLimits::useClock(nullptr);
 }
 
 TEST_F(ConsoleTranscriptTest, OnlyTheNamesGivenAreReachable) {

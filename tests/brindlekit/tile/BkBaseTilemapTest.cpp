@@ -59,10 +59,16 @@ TEST_F(BkBaseTilemapTest, BadCsvCellsNameTheirRowAndColumn) {
     EXPECT_EQ(thrownBy([&] { map->loadMapFromCSV(text, BkGraphicAsset{}); }), message) << text;
     EXPECT_TRUE(map->calls.empty());
   }
+  // A failed load leaves a loaded map exactly as it was.
   auto map = rt::make<GridTilemap>();
+  map->loadMapFromCSV("7,8\n9,7", BkGraphicAsset{});
+  map->calls.clear();
   EXPECT_NE(thrownBy([&] { map->loadMapFromCSV("1,2,3\n4,x,6", BkGraphicAsset{}); }), "(nothing thrown)");
-  EXPECT_EQ(map->_data.value(), (Numbers{1, 2, 3, 4}));  // the numbers read so far
-  EXPECT_EQ(map->totalTiles, 0);
+  EXPECT_EQ(map->_data.value(), (Numbers{7, 8, 9, 7}));
+  EXPECT_EQ(map->widthInTiles, 2);
+  EXPECT_EQ(map->heightInTiles, 2);
+  EXPECT_EQ(map->totalTiles, 4);
+  EXPECT_TRUE(map->calls.empty());
 }
 
 TEST_F(BkBaseTilemapTest, ArraysLoadAndTheBaseMapFailsAtItsGraphics) {
@@ -160,10 +166,14 @@ TEST_F(BkBaseTilemapTest, ReadingAndEditingTiles) {
   EXPECT_EQ(map->getTile(2, 1), 6);
   EXPECT_EQ(map->getTile(5, 5), 0);
   EXPECT_EQ(map->getTileByIndex(-1), 0);
-  EXPECT_FALSE(map->setTile(3, 0, 9));
-  EXPECT_TRUE(map->setTile(-1, 1, 9));  // negative columns are not refused: row 0's last column
+  // Outside the map nothing is written, not even a neighbouring row's tile.
+  for (const auto& [x, y] : std::vector<std::pair<int32_t, int32_t>>{{3, 0}, {-1, 1}, {0, -1}, {0, 2}, {-7, -7}}) {
+    EXPECT_FALSE(map->setTile(x, y, 9)) << x << "," << y;
+  }
+  for (int32_t index : {6, -1, -4, -2147483647 - 1}) EXPECT_FALSE(map->setTileByIndex(index, 9)) << index;
+  EXPECT_EQ(map->_data.value(), (Numbers{1, 2, 3, 4, 5, 6}));
+  EXPECT_TRUE(map->setTile(2, 0, 9));
   EXPECT_EQ(map->getTile(2, 0), 9);
-  EXPECT_FALSE(map->setTileByIndex(6, 9));
   map->calls.clear();
   map->updatedTiles.clear();
   EXPECT_TRUE(map->setTileByIndex(0, 4, false));

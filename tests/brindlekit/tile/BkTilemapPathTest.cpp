@@ -113,8 +113,13 @@ TEST_F(BkTilemapPathTest, RequestsWithoutARoute) {
     EXPECT_FALSE(map->findPath(BkPoint::get(from.first, from.second), BkPoint::get(to.first, to.second)).has_value())
         << from.first << "," << from.second << " -> " << to.first << "," << to.second;
   }
+  // Distances from a start outside the map are refused before an array of
+  // them is made (one at 2^31 - 1 would be 8 GB of them).
+  for (int32_t start : {-1, 6, 2147483647, -2147483647 - 1}) {
+    EXPECT_FALSE(map->computePathDistance(start, 0, kNone).has_value()) << start;
+  }
   map->widthInTiles = 0;
-  EXPECT_EQ(testing::thrownBy([&] { map->computePathDistance(0, 1, kNone); }), "Mod by 0 Error.");
+  EXPECT_FALSE(map->computePathDistance(0, 1, kNone).has_value()) << "a map without columns has no inside";
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "brindlekit/BkG.h"
 #include "brindlekit/input/keyboard/BkKey.h"
 #include "runtime/TraceFunction.h"
+#include "tests/runtime/FaultCases.h"
 #include "source/menus/FreeplayState.h"
 #include "brindlekit/animation/BkAnimation.h"
 #include "brindlekit/animation/BkAnimationController.h"
@@ -239,6 +240,44 @@ TEST_F(FreeplayStateTest, AcceptWithPresentMissingAndBrokenCharts) {
       tap(BkKey::UP);
       EXPECT_EQ(menu->curSelected, c.downs - 1);
     }
+  }
+}
+
+// A song whose folder would not be one folder name, or whose chart names a
+// song that would not: the menu shows why, stays, and still answers.
+TEST_F(FreeplayStateTest, ChartsNamingFoldersTheyMayNotAreRefusedOnScreen) {
+  struct Case {
+    const char* song;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"Wobbet", "Cannot start \"Wobbet\": Chart assets/data/wobbet/wobbet.json cannot be read: the chart's song name "
+                 "\"a/../b\" cannot name a song folder"},
+      {"A/B", "Cannot start \"A/B\": Could not load chart data/a/b/a/b.json: Unsafe chart folder name: \"a/b\""},
+      {"/Abs", "Cannot start \"/Abs\": Could not load chart data//abs//abs.json: Unsafe chart folder name: \"/abs\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.song);
+    PlayLaunch::current = PlayChoice{};
+    auto menu = rt::make<FreeplayState>();
+    beforeCreate = [this] {
+      BkG::bitmap->add(iconGrid, false, std::string("assets/images/iconGrid.png"))->persist = true;
+    };
+    start(menu, {{"assets/data/freeplaySonglist.txt", std::string(c.song) + ":duv:0"},
+                 {"assets/data/wobbet/wobbet.json", faulttest::text("chart-song-name-dot-dot.json")}});
+    ASSERT_FALSE(menu->refusal->visible);
+    traces.clear();
+    tap(BkKey::ENTER);
+    EXPECT_EQ(PlayLaunch::current.song, nullptr);
+    EXPECT_EQ(tracedCount("Cannot start"), 1);
+    EXPECT_TRUE(menu->refusal->visible);
+    EXPECT_EQ(menu->refusal->text, c.shown);
+    step(120);
+    EXPECT_EQ(current(), menu.get()) << "the menu stays";
+    tap(BkKey::DOWN);
+    EXPECT_EQ(menu->curSelected, 0) << "and still answers";
+    seconds(RefusalNotice::SHOWN_SECONDS);
+    EXPECT_FALSE(menu->refusal->visible) << "the notice goes after a few seconds";
   }
 }
 

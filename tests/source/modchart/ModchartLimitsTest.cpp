@@ -10,14 +10,7 @@
 namespace beatwick::test {
 namespace {
 
-class ModchartLimitsTest : public ModchartTest {
- protected:
-  int tracedCount(const std::string& text) const {
-    int count = 0;
-    for (const std::string& line : traces) count += line.find(text) != std::string::npos ? 1 : 0;
-    return count;
-  }
-};
+using ModchartLimitsTest = ModchartTest;
 
 TEST_F(ModchartLimitsTest, AHookThatNeverReturnsIsStoppedWithOneMessageNamingIt) {
   const char* const hooks[] = {"start",         "update",        "beatHit",       "stepHit",

@@ -236,6 +236,11 @@ class ModchartTest : public GameTest {
     EXPECT_FALSE(outcome.ok) << code;
     return outcome.error;
   }
+  int tracedCount(const std::string& text) const {
+    int count = 0;
+    for (const std::string& line : traces) count += line.find(text) != std::string::npos ? 1 : 0;
+    return count;
+  }
   bool traced(const std::string& text) const {
     for (const std::string& line : traces) {
       if (line.find(text) != std::string::npos) return true;

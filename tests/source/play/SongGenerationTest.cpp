@@ -9,8 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "host/OggFixture.h"
 #include "runtime/TraceFunction.h"
-
+#include "source/play/ChartSpan.h"
 #include "tests/runtime/FaultCases.h"
 #include "tests/source/play/PlayTestSupport.h"
 
@@ -236,6 +237,99 @@ TEST_F(SongOffsetFileUserFolderTest, ALooseNameBesideTheMarkerIsNotTakenForIt) {
   }
   EXPECT_EQ(markers, std::vector<std::string>{"4.offset"});
   EXPECT_TRUE(fs::exists(userFolder("wobbet") / "0offse.offset")) << "a file that is not ours is left alone";
+}
+
+// Charts whose notes reach far past their music, or pack thousands of hold
+// pieces into seconds: generation builds no more than the song can play,
+// says so on one line, and the song starts.
+class SongGenerationBoundsTest : public SongGenerationTest {
+ protected:
+  void SetUp() override {
+    SongGenerationTest::SetUp();
+    rt::setTraceFunction([this](std::string_view, int, std::string_view message) { traces.emplace_back(message); });
+  }
+  void TearDown() override {
+    rt::setTraceFunction(nullptr);
+    SongGenerationTest::TearDown();
+  }
+  // Wobbet's instrumental in the song library: `seconds` long, or none.
+  void instrumental(double seconds) {
+    std::vector<TestAsset> assets;
+    if (seconds > 0) {
+      scratch.writeBytes("assets/songs/wobbet/Inst.ogg", hosttest::makeOggTone(seconds, 8000, 1));
+      assets.push_back({"assets/songs/wobbet/Inst.ogg", host::AssetType::MUSIC});
+    }
+    registerTestLibrary("songs", assets, scratch.path().string());
+  }
+  std::vector<std::string> cutLines() const {
+    std::vector<std::string> lines;
+    for (const std::string& line : traces) {
+      if (line.rfind("Wobbet: ", 0) == 0) lines.push_back(line);
+    }
+    return lines;
+  }
+  size_t pieceCount() {
+    size_t pieces = 0;
+    for (Note* note : generated()) pieces += note->isSustainNote ? 1 : 0;
+    return pieces;
+  }
+  std::vector<std::string> traces;
+};
+
+TEST_F(SongGenerationBoundsTest, NotesAndHoldsStopAtTheEndOfTheMusic) {
+  struct Case {
+    const char* file;
+    double musicSeconds;
+    size_t notes;  // heads and pieces
+    const char* line;
+  };
+  // At 100 bpm a piece is 150 ms. The far note (10^8 ms, or 2^31 - 1) is
+  // dropped; the hold at 1000 ms ends with the music, or without music at
+  // the twenty-minute cap.
+  const Case cases[] = {
+      {"chart-hold-kept-by-far-note.json", 0, 1 + (1200000 - 1000) / 150,
+       "Wobbet: 1 note(s) after the end of the song (1200000 ms) dropped; 1 hold(s) ran past the end of the song "
+       "(1200000 ms) and were cut there"},
+      {"chart-hold-kept-by-far-note.json", 4, 1 + (4000 - 1000) / 150,
+       "Wobbet: 1 note(s) after the end of the song (4000 ms) dropped; 1 hold(s) ran past the end of the song "
+       "(4000 ms) and were cut there"},
+      {"chart-hold-2e32-far-note.json", 4, 1 + (4000 - 1000) / 150,
+       "Wobbet: 1 note(s) after the end of the song (4000 ms) dropped; 1 hold(s) ran past the end of the song "
+       "(4000 ms) and were cut there"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " with " + std::to_string(c.musicSeconds) + " s of music");
+    traces.clear();
+    instrumental(c.musicSeconds);
+    start(Song::parseJSONshit(faulttest::text(c.file)));
+    EXPECT_EQ(generated().size(), c.notes);
+    EXPECT_EQ(cutLines(), std::vector<std::string>{c.line});
+    EXPECT_TRUE(play->generatedMusic);
+  }
+}
+
+TEST_F(SongGenerationBoundsTest, AFastTempoGetsNoMoreHoldPiecesThanTheSongAllows) {
+  instrumental(0);
+  const rt::Ref<Song> chart = Song::parseJSONshit(faulttest::text("chart-tempo-65535.json"));
+  ASSERT_EQ(chart->bpm, 65535);
+  start(chart);
+  // 80 notes, 14 of them holds of 300 ms: 18,340 pieces of 0.23 ms unbounded.
+  EXPECT_EQ(pieceCount(), static_cast<size_t>(ChartSpan::MAX_HOLD_PIECES));
+  EXPECT_EQ(generated().size(), 80 + static_cast<size_t>(ChartSpan::MAX_HOLD_PIECES));
+  ASSERT_EQ(cutLines().size(), 1u);
+  EXPECT_NE(cutLines()[0].find("hold(s) shortened: the song's holds may have 12800 pieces in all"), std::string::npos)
+      << cutLines()[0];
+  // The song plays on: a few frames of it.
+  runTo(100);
+  for (int frame = 0; frame < 5; ++frame) step();
+  EXPECT_TRUE(play->songStarted);
+}
+
+TEST_F(SongGenerationBoundsTest, AChartWithinItsMusicLosesNothing) {
+  instrumental(30);
+  start(makeChart("Wobbet", 100, {{{1000, 0, 600}, {2000, 5, 0}}, {{3000, 1, 1500}}}));
+  EXPECT_EQ(generated().size(), 3u + 4 + 10);
+  EXPECT_EQ(cutLines(), std::vector<std::string>{});
 }
 
 }  // namespace

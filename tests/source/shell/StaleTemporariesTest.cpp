@@ -17,7 +17,6 @@
 #include <fstream>
 #include <random>
 #include <string>
-#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -27,6 +26,7 @@
 #include "runtime/File.h"
 #include "runtime/Json.h"
 #include "source/shell/StaleTemporaries.h"
+#include "source/song/SongOffsetFile.h"
 #include "source/song/Replay.h"
 #include "source/song/Song.h"
 #include "tests/source/SourceTestSupport.h"
@@ -54,6 +54,44 @@ std::vector<std::string> temporariesIn(const fs::path& folder) {
     if (name.find(".tmp-") != std::string::npos) found.push_back(name);
   }
   return found;
+}
+
+// Starts this test program again, running only the disabled test `loop`
+// with `variable` set to `root`; its standard output comes back through
+// `lines`. Returns the child's id, or 0 when it could not start.
+pid_t spawnWriterLoop(const char* loop, const char* variable, const fs::path& root, FILE*& lines) {
+  int output[2];
+  if (pipe(output) != 0) return 0;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, output[0]);
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) {
+    // A sharded run's shard would leave the one test out of the child.
+    const std::string entry(*e);
+    if (entry.rfind("GTEST_SHARD_INDEX=", 0) == 0 || entry.rfind("GTEST_TOTAL_SHARDS=", 0) == 0) continue;
+    env.push_back(entry);
+  }
+  env.push_back(std::string(variable) + "=" + root.string());
+  env.push_back("ASAN_OPTIONS=detect_leaks=0");  // it never exits by itself
+  std::vector<char*> envp;
+  for (auto& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  std::string self = fs::read_symlink("/proc/self/exe").string();
+  std::string filter = std::string("--gtest_filter=StaleTemporariesTest.") + loop;
+  std::string disabled = "--gtest_also_run_disabled_tests";
+  char* argv[] = {self.data(), filter.data(), disabled.data(), nullptr};
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, self.c_str(), &actions, nullptr, argv, envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  close(output[1]);
+  if (spawned != 0) {
+    close(output[0]);
+    return 0;
+  }
+  lines = fdopen(output[0], "r");
+  return pid;
 }
 
 using StaleTemporariesTest = GameTest;
@@ -115,38 +153,15 @@ TEST_F(StaleTemporariesTest, KilledWritesLoseNothingConfirmedAndTheStartLeavesNo
   int temporariesLeft = 0;
   for (int round = 0; round < 8; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
-    int output[2];
-    ASSERT_EQ(pipe(output), 0);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, output[0]);
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) {
-      // The writer is this binary run for one test: a shard of the suite's would run none.
-      if (std::string_view(*e).rfind("GTEST_", 0) == 0) continue;
-      env.push_back(*e);
-    }
-    env.push_back(std::string(kWriterStore) + "=" + root.string());
-    env.push_back("ASAN_OPTIONS=detect_leaks=0");  // it never exits by itself
-    std::vector<char*> envp;
-    for (auto& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::string self = fs::read_symlink("/proc/self/exe").string();
-    std::string filter = "--gtest_filter=StaleTemporariesTest.DISABLED_WriterLoopForTheKillTest";
-    std::string disabled = "--gtest_also_run_disabled_tests";
-    char* argv[] = {self.data(), filter.data(), disabled.data(), nullptr};
-    pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, self.c_str(), &actions, nullptr, argv, envp.data()), 0);
-    posix_spawn_file_actions_destroy(&actions);
-    close(output[1]);
+    FILE* lines = nullptr;
+    const pid_t pid = spawnWriterLoop("DISABLED_WriterLoopForTheKillTest", kWriterStore, root, lines);
+    ASSERT_NE(pid, 0);
 
     // Read confirmations until a random number of writes is done, then kill
     // after a random pause: somewhere in a save, a replay or between them.
     const int wanted = 1 + static_cast<int>(random() % 6);
     int lastSave = 0;
     std::vector<std::string> replays;
-    FILE* lines = fdopen(output[0], "r");
     char line[512];
     while (static_cast<int>(replays.size()) < wanted && std::fgets(line, sizeof line, lines)) {
       std::string text(line);
@@ -186,6 +201,104 @@ TEST_F(StaleTemporariesTest, KilledWritesLoseNothingConfirmedAndTheStartLeavesNo
   }
   display::SharedObject::closeAll();
   RecordProperty("temporaries_left_by_kills", temporariesLeft);
+}
+
+constexpr const char* kChartRoot = "BEATWICK_KILL_TEST_CHARTS";
+
+// A chart of `notes` notes whose speed is `count`, so a saved chart tells
+// which save it was.
+std::string numberedChart(int count, int notes) {
+  Section section;
+  for (int i = 0; i < notes; ++i) section.sectionNotes.push_back(SectionNote{10.25 * i, i % 8, 0, {}});
+  auto chart = rt::make<Song>("Wobbet", std::vector<Section>{section}, 100);
+  chart->speed = count;
+  return chart->toJson();
+}
+
+fs::path chartIn(const fs::path& root) { return root / "assets" / "data" / "wobbet" / "wobbet.json"; }
+
+// Not a test of its own: the chart writer that KilledChartSaves starts in a
+// child process. It saves the chart the way the chart editor's saves are
+// written until it is killed, printing each save once it is complete.
+TEST_F(StaleTemporariesTest, DISABLED_ChartWriterLoopForTheKillTest) {
+  const char* root = std::getenv(kChartRoot);
+  ASSERT_NE(root, nullptr);
+  const fs::path chart = chartIn(root);
+  fs::create_directories(chart.parent_path());
+  for (int count = 1;; ++count) {
+    const std::string text = numberedChart(count, 20000);
+    // Slowed chunk by chunk and announced, so the kill lands inside a write.
+    rt::File::saveContent(
+        chart.string(), text,
+        [count](size_t written) {
+          if (written <= 4096) std::printf("writing %d\n", count);
+          std::fflush(stdout);
+          std::this_thread::sleep_for(std::chrono::microseconds(200));
+        },
+        4096);
+    std::printf("chart %d\n", count);
+    std::fflush(stdout);
+  }
+}
+
+// Kills the chart writer after a few saves and a random pause; returns the
+// last save it confirmed.
+int killChartWriterDuringASave(const fs::path& root, std::mt19937& random) {
+  FILE* lines = nullptr;
+  const pid_t pid = spawnWriterLoop("DISABLED_ChartWriterLoopForTheKillTest", kChartRoot, root, lines);
+  if (pid == 0) return -1;
+  // Some saves complete, then the kill comes a random while into the next.
+  const int wanted = 1 + static_cast<int>(random() % 3);
+  int confirmed = 0;
+  bool writing = false;
+  char line[128];
+  while (!writing && std::fgets(line, sizeof line, lines)) {
+    const std::string text(line);
+    if (text.rfind("chart ", 0) == 0) confirmed = std::atoi(line + 6);
+    if (text.rfind("writing ", 0) == 0) writing = std::atoi(line + 8) > wanted;
+  }
+  std::this_thread::sleep_for(std::chrono::microseconds(random() % 10000));
+  kill(pid, SIGKILL);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  while (std::fgets(line, sizeof line, lines)) {
+    const std::string text(line);
+    if (text.rfind("chart ", 0) == 0 && text.back() == '\n') confirmed = std::atoi(line + 6);
+  }
+  fclose(lines);
+  return WIFSIGNALED(status) ? confirmed : -1;
+}
+
+TEST_F(StaleTemporariesTest, KilledChartSavesLeaveNoTemporaryAfterTheNextSaveOrStart) {
+  const fs::path root = store.path() / "charts";
+  SongOffsetFile::root = root.string();
+  std::mt19937 random(0x5eed65);
+  int temporariesLeft = 0;
+  for (int round = 0; round < 6; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    const int confirmed = killChartWriterDuringASave(root, random);
+    ASSERT_GE(confirmed, 1) << "the writer ended by itself or never saved";
+    const fs::path folder = chartIn(root).parent_path();
+    temporariesLeft += static_cast<int>(temporariesIn(folder).size());
+    ASSERT_EQ(temporariesIn(folder).size(), 1u) << "the kill came inside a write";
+    // A save clears its own chart's temporaries only; a start clears every chart's.
+    ASSERT_TRUE(touch(folder / "wobbet-hard.json.tmp-Ab12Cd"));
+    std::vector<std::string> kept;
+    if (round % 2 == 0) {
+      rt::File::saveContent(chartIn(root).string(), numberedChart(confirmed + 1000, 20000));
+      kept.push_back("wobbet-hard.json.tmp-Ab12Cd");
+    } else {
+      StaleTemporaries::removeAll();
+    }
+    EXPECT_EQ(temporariesIn(folder), kept);
+    fs::remove(folder / "wobbet-hard.json.tmp-Ab12Cd");
+    // The chart on disk is whole: the last confirmed save or a later one.
+    const rt::Ref<Song> chart = Song::parseJSONshit(rt::File::getContent(chartIn(root).string()));
+    ASSERT_EQ(chart->notes.at(0).sectionNotes.size(), 20000u);
+    EXPECT_GE(chart->speed, confirmed) << "a confirmed save was lost";
+  }
+  SongOffsetFile::root.clear();
+  RecordProperty("chart_temporaries_left_by_kills", temporariesLeft);
 }
 
 }  // namespace

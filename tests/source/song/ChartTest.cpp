@@ -154,6 +154,47 @@ TEST_F(ChartTest, MissingOrBrokenChartsAreClearErrors) {
   }
 }
 
+// A chart names folders twice: the folder it is loaded from, and its song
+// name, from which play makes the song's asset and folder names. Each must
+// be one folder name; a section's length is bounded, since the clock and
+// the editor walk sections step by step.
+TEST_F(ChartTest, NamesThatAreNotOneFolderAndOverlongSectionsAreRefused) {
+  addCharts({{"assets/data/wobbet/wobbet.json", faulttest::text("chart-song-name-dot-dot.json")},
+             {"assets/data/wobbet/wobbet-hard.json", faulttest::text("chart-section-length-2147483647.json")}});
+  struct Load {
+    std::string chart;
+    std::string folder;
+    std::string expected;
+  };
+  for (const Load& c : std::vector<Load>{
+           {"wobbet", "a/b", "Unsafe chart folder name: \"a/b\""},
+           {"wobbet", "/abs", "Unsafe chart folder name: \"/abs\""},
+           {"wobbet", "..", "Unsafe chart folder name: \"..\""},
+           {"wobbet/../wobbet", "wobbet", "Unsafe chart name: \"wobbet/../wobbet\""},
+           {"wobbet", "wobbet", "the chart's song name \"a/../b\" cannot name a song folder"},
+           {"wobbet-hard", "wobbet", "section 0 is 2147483647 steps long; a section may have at most 999"}}) {
+    SCOPED_TRACE(c.chart + " in " + c.folder);
+    try {
+      Song::loadFromJson(c.chart, c.folder);
+      ADD_FAILURE() << "loaded";
+    } catch (const rt::Error& error) {
+      EXPECT_NE(error.message().find(c.expected), std::string::npos) << error.message();
+    }
+  }
+  const auto chartNamed = [](const std::string& name, int32_t steps) {
+    return std::string(R"({"song":{"song":)") + rt::Json::stringify(rt::Dynamic(name)) +
+           R"(,"bpm":100,"notes":[{"lengthInSteps":)" + std::to_string(steps) + R"(,"sectionNotes":[]}]}})";
+  };
+  for (const char* name : {"/abs", "a/b", "..", "a/../b", "c:d"}) {
+    EXPECT_THROW(Song::parseJSONshit(chartNamed(name, 16)), rt::Error) << name;
+  }
+  EXPECT_THROW(Song::parseJSONshit(chartNamed(std::string("a\0b", 3), 16)), rt::Error);
+  EXPECT_THROW(Song::parseJSONshit(chartNamed("Wobbet", Section::MAX_LENGTH_IN_STEPS + 1)), rt::Error);
+  for (const char* name : {"Sorvel Nice", "Wobbet", ""}) {
+    EXPECT_EQ(Song::parseJSONshit(chartNamed(name, Section::MAX_LENGTH_IN_STEPS))->song, name);
+  }
+}
+
 // What the play could not play is corrected at load, with one line saying
 // what changed; a playable chart loads untouched and silently.
 TEST_F(ChartTest, UnplayableNumbersAreCorrectedAtLoadWithOneLine) {

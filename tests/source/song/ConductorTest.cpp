@@ -121,6 +121,22 @@ TEST_F(ConductorTest, PositionToStepAndBeat) {
   EXPECT_DOUBLE_EQ(Conductor::lastChangeAt(4000).bpm, 240);
 }
 
+// Sections of up to 999 steps, as many as a chart holds: the map's step
+// counts are summed in 64 bits, and a position beyond what an Int holds
+// wraps as Int conversions do instead of overflowing.
+TEST_F(ConductorTest, StepSumsBeyondAnIntDoNotOverflow) {
+  std::vector<Section> sections(3, sectionOf(Section::MAX_LENGTH_IN_STEPS));
+  sections.push_back(sectionOf(16, true, 200));
+  Song chart("Wobbet", sections, 100);
+  Conductor::mapBPMChanges(chart);
+  ASSERT_EQ(Conductor::bpmChangeMap.size(), 1u);
+  EXPECT_EQ(Conductor::bpmChangeMap[0].stepTime, 3 * Section::MAX_LENGTH_IN_STEPS);
+
+  Conductor::bpmChangeMap = {{int64_t{3'000'000'000}, 1000, 100}};
+  Conductor::changeBPM(100);
+  EXPECT_EQ(Conductor::stepAt(1000 + 150 * 4), static_cast<int32_t>(int64_t{3'000'000'004} - (int64_t{1} << 32)));
+}
+
 TEST_F(ConductorTest, ChartWithoutATempoLeavesTheMapEmpty) {
   Song chart("Wobbet", {sectionOf(16), sectionOf(16, true, 200)}, 0);
   Conductor::mapBPMChanges(chart);

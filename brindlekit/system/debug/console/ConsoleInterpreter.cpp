@@ -4,6 +4,7 @@
 
 #include "brindlekit/system/debug/console/ConsoleLuaValues.h"
 #include "brindlekit/util/BkLuaLibraries.h"
+#include "brindlekit/util/BkLuaPatternGuard.h"
 #include "runtime/Error.h"
 
 namespace brindlekit {
@@ -26,6 +27,7 @@ void openSandbox(lua_State* L) {
     BkLuaLibraries::forgetModule(L, name);
   }
   BkLuaLimits::guardProtectedCalls(L);
+  BkLuaPatternGuard::install(L);
 }
 
 ConsoleInterpreter& selfOf(lua_State* L) {

@@ -5,8 +5,10 @@
 // written through the two hooks `get` and `set`. The state is a sandbox:
 // only the base functions that touch nothing outside it, string, table and
 // math; no files, processes, native code or loading of other code. Every
-// line runs under an instruction budget and a memory limit, so a line that
-// never ends stops with a message and the game goes on.
+// line runs under BkLuaLimits (instructions, wall-clock time, C stack,
+// memory) and patterns that could backtrack for long are refused
+// (BkLuaPatternGuard), so a line that never ends stops with a message and
+// the game goes on.
 #include <map>
 #include <memory>
 #include <string>
