@@ -13,6 +13,7 @@
 #include "brindlekit/system/frontEnds/VCRFrontEnd.h"
 #include "display/Lib.h"
 #include "display/Stage.h"
+#include "display/text/GlyphCache.h"
 #include "display/events/Event.h"
 #include "display/Sprite.h"
 #include "host/Assets.h"
@@ -191,6 +192,10 @@ void BkGame::switchState() {
   BkG::signals->preStateSwitch->dispatch();
   if (_state) _state->destroy();
   BkG::clearGraphicCache();
+  // What only the old screen used goes with it: the sounds it read (its
+  // music) and the glyphs its texts showed. The new screen reads its own.
+  host::Assets::releaseUnusedSounds();
+  display::GlyphCache::instance().clear();
   _state = _requestedState;
   if (_gameJustStarted) BkG::signals->preGameStart->dispatch();
   BkG::signals->preStateCreate->dispatch(rt::Dynamic(_state));
