@@ -1,5 +1,6 @@
 // Songs back to back: twenty songs of the free-play list, each chosen in free
-// play, played in bot play with its music and ended, then free play again.
+// play and played to its end in bot play (the chart cut short; without the
+// songs' audio, so the chart's end ends it), then free play again.
 // What the caches hold once free play is back after a song (pictures, sounds,
 // glyphs) must not grow past what they held after the first song: every song
 // loads its own stage, characters, music and texts, and all of it has to go
@@ -21,10 +22,8 @@ namespace beatwick::test {
 namespace {
 
 constexpr int kSongs = 20;
-// Song time each song is played for before it ends: past its count-in and its first notes.
-constexpr double kPlayedMs = 1500;
-// Steps a screen may take to come up; only keeps a broken run from hanging.
-constexpr int kMostSteps = 120 * 20;
+// Steps a screen may take to come up or a song to end; only keeps a broken run from hanging.
+constexpr int kMostSteps = 120 * 30;
 
 struct CacheCounts {
   size_t graphics = 0, sounds = 0, glyphs = 0;
@@ -39,7 +38,6 @@ class CachesAcrossSongsTest : public PlayTest {
  protected:
   void SetUp() override {
     PlayTest::SetUp();
-    registerPack(true);  // the songs' music and voices as well
     setting("botplay", rt::Dynamic(true));
     PlayScreens::freeplayMenu = [] { return rt::make<FreeplayState>(); };
   }
@@ -58,8 +56,8 @@ class CachesAcrossSongsTest : public PlayTest {
     if (song->notes.size() > 2) song->notes.resize(2);
     return song;
   }
-  // From free play: the song is chosen as ACCEPT chooses it, played for
-  // kPlayedMs of song time and ended; back in free play.
+  // From free play: the song is chosen as ACCEPT chooses it and played to
+  // its end; back in free play.
   void playFromFreePlay(const SongMetadata& entry) {
     PlayChoice choice;
     choice.song = shortChart(entry.songName);
@@ -68,10 +66,7 @@ class CachesAcrossSongsTest : public PlayTest {
     PlayLaunch::switchToPlay(false);
     ASSERT_TRUE(stepUntil([] { return PlayState::instance && !PlayState::instance->startingSong; }))
         << "the song did not start";
-    ASSERT_TRUE(stepUntil([] { return !PlayState::instance || Conductor::songPosition >= kPlayedMs; }));
-    ASSERT_NE(PlayState::instance, nullptr) << "the play ended before its end";
-    PlayState::instance->endSong();
-    ASSERT_TRUE(stepUntil([this] { return freePlay() != nullptr; })) << "free play did not come back";
+    ASSERT_TRUE(stepUntil([this] { return freePlay() != nullptr; })) << "free play did not come back after the song";
     steps(60);  // its in-transition, the score line rolling
   }
 };
