@@ -121,7 +121,12 @@ TEST_F(StaleTemporariesTest, KilledWritesLoseNothingConfirmedAndTheStartLeavesNo
     posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, output[0]);
     std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) env.push_back(*e);
+    // Not the suite's sharding: in any shard but the first the writer, alone
+    // in its filter, would be another shard's and the child would run nothing.
+    for (char** e = environ; *e; ++e) {
+      const std::string entry = *e;
+      if (entry.rfind("GTEST_TOTAL_SHARDS=", 0) != 0 && entry.rfind("GTEST_SHARD_INDEX=", 0) != 0) env.push_back(entry);
+    }
     env.push_back(std::string(kWriterStore) + "=" + root.string());
     env.push_back("ASAN_OPTIONS=detect_leaks=0");  // it never exits by itself
     std::vector<char*> envp;
