@@ -192,14 +192,17 @@ void BkGame::switchState() {
   BkG::signals->preStateSwitch->dispatch();
   if (_state) _state->destroy();
   BkG::clearGraphicCache();
-  // What only the old screen used goes with it: the sounds it read (its
-  // music) and the glyphs its texts showed. The new screen reads its own.
-  host::Assets::releaseUnusedSounds();
+  // The glyphs the old screen's texts showed go with it; the new screen
+  // rasterises what it shows.
   display::GlyphCache::instance().clear();
   _state = _requestedState;
   if (_gameJustStarted) BkG::signals->preGameStart->dispatch();
   BkG::signals->preStateCreate->dispatch(rt::Dynamic(_state));
   _state->create();
+  // The sounds only the old screen read (its music) go once the new one has
+  // taken what it plays from the cache (a restarted song's voices are read
+  // once), so each song's music leaves with the screen after it.
+  host::Assets::releaseUnusedSounds();
   BkPreparedImages::onStateCreated();
   if (_gameJustStarted) gameStart();
   BkG::signals->postStateSwitch->dispatch();
