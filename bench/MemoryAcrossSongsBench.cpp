@@ -187,7 +187,7 @@ std::vector<Sample> playSongsFromFreePlay(host::Application& app, bool withDraws
     frames.run(kSettleFrames);
     if (song > 0) samples.push_back(sampleNow());
     FreeplayState* menu = freePlay();
-    // A new free play starts at the top of its list: the next song down.
+    // Each free play starts at the top of its list: the song-th one down is picked from there.
     const auto listed = static_cast<int32_t>(menu->songs.size());
     if (listed > 0 && song % listed > 0) menu->changeSelection(song % listed);
     auto* accept = brindlekit::BkG::keys->getKey(brindlekit::BkKey::ENTER);
