@@ -12,7 +12,8 @@
 // threads and the audio mixer) per frame as percentiles, the part of the CPU
 // time spent feeding audio, updating, rendering and swapping (for the median
 // frame and for the slowest 1 % of frames), and the share of frames that
-// upload a texture or allocate. Only frames of play count (the count-in is
+// upload a texture, allocate, hit a note or begin a beat (of all frames and
+// of the slowest 1 %). Only frames of play count (the count-in is
 // left out). The song audio plays when an OpenAL device opens (ALSOFT_DRIVERS=
 // null gives one that plays to nothing in real time); `audio` says whether
 // it did. Needs a display server; a sanitized build plays 4 s instead of 30,
@@ -131,11 +132,14 @@ class FrameMarker : public host::ApplicationListener {
   Mark* atRender_;
 };
 
-// One frame of play: CPU time per part, wall and CPU in all.
+// One frame of play: CPU time per part, wall and CPU in all, and what
+// happened in it.
 struct FrameTime {
   double wallUs, cpuUs;
   double audioUs, updateUs, renderUs, swapUs;
   bool uploaded, allocated;
+  bool hit;   // the bot hit a note (the score changed)
+  bool beat;  // a new beat began
 };
 
 // The settings as play finds them after the menus; the bot plays, the frame
@@ -174,6 +178,8 @@ std::vector<FrameTime> playInRealTime(host::Application& app, Mark marks[3], con
     if (counted && Conductor::songPosition >= kPlayedMs) break;
     if (!counted && !frames.empty()) break;  // the play ended
     const uint64_t uploadsBefore = textureUploads;
+    const int32_t scoreBefore = PlayState::instance ? PlayState::instance->songScore : 0;
+    const int32_t beatBefore = PlayState::instance ? PlayState::instance->curBeat : 0;
     bench::AllocationScope allocations;
     std::optional<bench::GLCallScope> driverDraws;
     if (!withDraws) driverDraws.emplace(bench::GLCallScope::Draws::Skipped);
@@ -190,7 +196,8 @@ std::vector<FrameTime> playInRealTime(host::Application& app, Mark marks[3], con
     }
     frames.push_back({end.wallUs - start.wallUs, end.cpuUs - start.cpuUs, marks[0].cpuUs - start.cpuUs,
                       marks[1].cpuUs - marks[0].cpuUs, marks[2].cpuUs - marks[1].cpuUs, end.cpuUs - marks[2].cpuUs,
-                      textureUploads != uploadsBefore, allocations.allocations() > 0});
+                      textureUploads != uploadsBefore, allocations.allocations() > 0,
+                      PlayState::instance->songScore != scoreBefore, PlayState::instance->curBeat != beatBefore});
   }
   misses = PlayState::misses;
   if (root->game && root->game->_state) root->game->_state->destroy();
@@ -235,15 +242,25 @@ void reportFrames(benchmark::State& state, const std::vector<FrameTime>& frames)
   const size_t n = byCpu.size();
   partsOf("mid", n * 45 / 100, std::max(n * 55 / 100, n * 45 / 100 + 1));
   partsOf("slow1pct", n - std::max<size_t>(1, n / 100), n);
-  size_t uploading = 0, allocating = 0;
-  for (const FrameTime& f : frames) {
-    uploading += f.uploaded;
-    allocating += f.allocated;
-  }
-  const double count = std::max<double>(1, static_cast<double>(n));
+  // How often each event comes in all frames and in the slowest 1 %: an
+  // event that is far more common among the slow frames is what makes them.
+  const auto shares = [&](const char* prefix, size_t begin, size_t end) {
+    size_t uploading = 0, allocating = 0, hitting = 0, beating = 0;
+    for (size_t i = begin; i < end; ++i) {
+      uploading += byCpu[i].uploaded;
+      allocating += byCpu[i].allocated;
+      hitting += byCpu[i].hit;
+      beating += byCpu[i].beat;
+    }
+    const double count = std::max<double>(1, static_cast<double>(end - begin));
+    counter((std::string(prefix) + "_uploading").c_str(), uploading / count);
+    counter((std::string(prefix) + "_allocating").c_str(), allocating / count);
+    counter((std::string(prefix) + "_hitting").c_str(), hitting / count);
+    counter((std::string(prefix) + "_beating").c_str(), beating / count);
+  };
   counter("frames", static_cast<double>(n));
-  counter("frames_uploading", uploading / count);
-  counter("frames_allocating", allocating / count);
+  shares("frames", 0, n);
+  shares("slow1pct", n - std::max<size_t>(1, n / 100), n);
 }
 
 void BM_PlayFrameTimeOnPackStage(benchmark::State& state) {

@@ -13,6 +13,7 @@
 #include "brindlekit/system/frontEnds/VCRFrontEnd.h"
 #include "display/Lib.h"
 #include "display/Stage.h"
+#include "display/text/GlyphCache.h"
 #include "display/events/Event.h"
 #include "display/Sprite.h"
 #include "host/Assets.h"
@@ -191,10 +192,17 @@ void BkGame::switchState() {
   BkG::signals->preStateSwitch->dispatch();
   if (_state) _state->destroy();
   BkG::clearGraphicCache();
+  // The glyphs the old screen's texts showed go with it; the new screen
+  // rasterises what it shows.
+  display::GlyphCache::instance().clear();
   _state = _requestedState;
   if (_gameJustStarted) BkG::signals->preGameStart->dispatch();
   BkG::signals->preStateCreate->dispatch(rt::Dynamic(_state));
   _state->create();
+  // The sounds only the old screen read (its music) go once the new one has
+  // taken what it plays from the cache (a restarted song's voices are read
+  // once), so each song's music leaves with the screen after it.
+  host::Assets::releaseUnusedSounds();
   BkPreparedImages::onStateCreated();
   if (_gameJustStarted) gameStart();
   BkG::signals->postStateSwitch->dispatch();

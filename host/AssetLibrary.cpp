@@ -112,6 +112,16 @@ rt::Ref<AudioBuffer> AssetLibrary::getAudioBuffer(const std::string& id, bool us
   return buffer;
 }
 
+void AssetLibrary::releaseUnusedSounds() {
+  const bool overCap = sounds_.size() > kMostKeptSounds;
+  std::erase_if(sounds_, [&](const auto& cached) {
+    const auto& [id, buffer] = cached;
+    const AssetEntry* entry = find(id);
+    const bool preloaded = entry && entry->preload;
+    return buffer->refCount() == 1 && !preloaded && (overCap || buffer->isStreamed());
+  });
+}
+
 void AssetLibrary::uncache(const std::string& id) {
   images_.erase(id);
   sounds_.erase(id);

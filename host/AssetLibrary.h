@@ -58,6 +58,14 @@ class AssetLibrary : public rt::Object {
   rt::Ref<AudioBuffer> getAudioBuffer(const std::string& id, bool useCache = false);
   // Drops one cached image or sound (e.g. when the caller's cache lets it go).
   void uncache(const std::string& id);
+  // How many sounds the library keeps decoded (or, for music, read).
+  size_t cachedSoundCount() const { return sounds_.size(); }
+  // Drops the cached sounds nothing but the cache holds, except preloads:
+  // every streamed one (a song's music: read again, in milliseconds, when it
+  // plays next), and the decoded ones too once more than kMostKeptSounds are
+  // cached. Called between screens, so the songs played never add up.
+  static constexpr size_t kMostKeptSounds = 64;
+  void releaseUnusedSounds();
 
   // Decodes the assets marked "preload". Throws on the first that fails.
   void load();

@@ -177,6 +177,16 @@ rt::Ref<AudioBuffer> Assets::getAudioBuffer(const std::string& id, bool useCache
   return requireLibrary(library, id).getAudioBuffer(path, useCache);
 }
 
+size_t Assets::cachedSoundCount() {
+  size_t count = 0;
+  for (const auto& [id, library] : registry().libraries) count += library->cachedSoundCount();
+  return count;
+}
+
+void Assets::releaseUnusedSounds() {
+  for (const auto& [id, library] : registry().libraries) library->releaseUnusedSounds();
+}
+
 int Assets::addChangeListener(std::function<void()> listener) {
   int token = registry().nextToken++;
   registry().changeListeners[token] = std::move(listener);

@@ -52,6 +52,10 @@ class Assets {
   // See AssetLibrary for what the cache does for each kind.
   static rt::Ref<Image> getImage(const std::string& id, bool useCache = false);
   static rt::Ref<AudioBuffer> getAudioBuffer(const std::string& id, bool useCache = false);
+  // How many sounds the registered libraries keep, all together.
+  static size_t cachedSoundCount();
+  // AssetLibrary::releaseUnusedSounds for every registered library.
+  static void releaseUnusedSounds();
 
   // The asset system's "change" event: any registered library changed.
   static int addChangeListener(std::function<void()> listener);

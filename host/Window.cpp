@@ -74,14 +74,18 @@ void requestContext(const ContextAttributes& c) {
 // kilobytes for every draw call and every frame's binning. With the C
 // library's default policy the freed top of the heap often goes back to the
 // system at once and is faulted in again in the next frame. Freed memory up
-// to 32 MB stays in the heap for reuse instead; blocks from 4 MB up keep
-// their own mappings, so large images still go back when freed. Without
-// this the sprite scene's render took 23-43% longer and its main-thread
-// time per frame 16-25% more at 10,000 sprites (Release, medians of 3).
+// to 32 MB stays in the heap for reuse instead. Without this the sprite
+// scene's render took 23-43% longer and its main-thread time per frame
+// 16-25% more at 10,000 sprites (Release, medians of 3).
+// Blocks from 256 KB up keep their own mappings, so pictures, textures and
+// sound data go back to the system when freed. In the heap they left holes
+// the next song's pictures did not fit: resident memory in free play grew
+// 2-3 MB with every song played and never levelled off. Frames ask for no
+// block that large: 47 in a drawn song of 2,000 frames, its set-up included.
 void keepFreedHeapForReuse() {
 #if defined(__GLIBC__)
   static const bool applied = [] {
-    mallopt(M_MMAP_THRESHOLD, 4 << 20);
+    mallopt(M_MMAP_THRESHOLD, 256 << 10);
     mallopt(M_TRIM_THRESHOLD, 32 << 20);
     return true;
   }();

@@ -244,7 +244,7 @@ int main(int argc, char** argv) {
 
   // The heap policy host::Window sets for the engine, so that both programs
   // run with the same allocator settings.
-  mallopt(M_MMAP_THRESHOLD, 4 << 20);
+  mallopt(M_MMAP_THRESHOLD, 256 << 10);
   mallopt(M_TRIM_THRESHOLD, 32 << 20);
   SDL_GLContext context = nullptr;
   SDL_Window* window = openWindow(context);

@@ -443,6 +443,13 @@ GLTexture* GLRenderer::textureFor(const BitmapData& constBitmap) {
     texture->parametersSet = false;
   }
   texture->uploadedVersion = bitmap.version();
+  // The scratch keeps a band's room, what texts and bands reuse every frame;
+  // a whole picture larger than that gives its room back, or the largest
+  // picture ever shown (a character's atlas: tens of MB) stays held for the run.
+  if (uploadScratch_.capacity() > static_cast<std::size_t>(kUploadAheadTexels)) {
+    uploadScratch_.clear();
+    uploadScratch_.shrink_to_fit();
+  }
   return texture;
 }
 

@@ -472,6 +472,12 @@ void PlayState::destroy() {
   for (auto& note : unspawnNotes) note->destroy();
   unspawnNotes.clear();
   MusicBeatState::destroy();
+  // The replay and bot-play labels are made for every play but added only
+  // when they show; one left out is no member, so it is destroyed here (and
+  // lets go of its graphic).
+  for (const auto& label : {replayTxt, botPlayState}) {
+    if (label) label->destroy();
+  }
   // Pop-ups resting in the pool are no members: destroy them here.
   for (PopUp& popUp : popUps_) popUp.sprite->destroy();
   popUps_.clear();

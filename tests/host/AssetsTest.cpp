@@ -324,3 +324,57 @@ TEST_F(AssetsTest, PreloaderLoadsGivenLibrariesAndCompletesOnceEvenWithNothingQu
 }
 
 }  // namespace
+
+namespace {
+
+// A library of `effects` short sounds (the first one preloaded) and one
+// piece of music, each with its file.
+std::string writeSoundLibrary(TempDir& dir, int effects) {
+  std::string assets = R"({"id": "music.ogg", "type": "MUSIC"})";
+  const std::vector<uint8_t> tone = hosttest::makeOggTone(0.05, 22050, 1);
+  for (int i = 0; i < effects; ++i) {
+    const std::string id = "effect" + std::to_string(i) + ".ogg";
+    assets += R"(, {"id": ")" + id + R"(", "type": "SOUND")" + (i == 0 ? R"(, "preload": true})" : "}");
+    dir.writeBytes("sounds/" + id, tone);
+  }
+  dir.writeBytes("sounds/music.ogg", hosttest::makeOggTone(1.0));
+  dir.write("sounds/sounds.json", R"({"name": "sounds", "rootPath": "", "assets": [)" + assets + "]}");
+  return dir.file("sounds/sounds.json");
+}
+
+TEST_F(AssetsTest, BetweenScreensTheSoundsNobodyHoldsGoExceptPreloadsAndEffectsUnderTheirCap) {
+  host::Assets::libraryPaths()["sounds"] = writeSoundLibrary(dir, 3);
+  ASSERT_TRUE(host::Assets::loadLibrary("sounds").isComplete());
+  auto& library = *host::Assets::getLibrary("sounds");
+  EXPECT_EQ(host::Assets::cachedSoundCount(), 1u) << "the preload";
+
+  // The music is read for a screen that plays it, then for one that no longer does.
+  auto music = host::Assets::getAudioBuffer("sounds:music.ogg", true);
+  ASSERT_TRUE(music->isStreamed());
+  host::Assets::getAudioBuffer("sounds:effect1.ogg", true);
+  host::Assets::releaseUnusedSounds();
+  EXPECT_EQ(library.cachedSoundCount(), 3u) << "the music still plays, the effect is kept for the next screen";
+  EXPECT_EQ(host::Assets::getAudioBuffer("sounds:music.ogg", true).get(), music.get());
+
+  const host::AudioBuffer* played = music.get();
+  music = nullptr;
+  host::Assets::releaseUnusedSounds();
+  EXPECT_EQ(library.cachedSoundCount(), 2u) << "the preload and the effect";
+  music = host::Assets::getAudioBuffer("sounds:music.ogg", true);
+  EXPECT_NE(music.get(), played) << "read again when it plays next";
+}
+
+TEST_F(AssetsTest, PastTheirCapTheEffectsNobodyHoldsGoBetweenScreensToo) {
+  const int effects = static_cast<int>(host::AssetLibrary::kMostKeptSounds) + 2;
+  host::Assets::libraryPaths()["sounds"] = writeSoundLibrary(dir, effects);
+  ASSERT_TRUE(host::Assets::loadLibrary("sounds").isComplete());
+  auto held = host::Assets::getAudioBuffer("sounds:effect1.ogg", true);
+  for (int i = 2; i < effects; ++i) host::Assets::getAudioBuffer("sounds:effect" + std::to_string(i) + ".ogg", true);
+  auto& library = *host::Assets::getLibrary("sounds");
+  ASSERT_EQ(library.cachedSoundCount(), static_cast<size_t>(effects));
+  host::Assets::releaseUnusedSounds();
+  EXPECT_EQ(library.cachedSoundCount(), 2u) << "the preload and the effect still held";
+  EXPECT_EQ(host::Assets::getAudioBuffer("sounds:effect1.ogg", true).get(), held.get());
+}
+
+}  // namespace

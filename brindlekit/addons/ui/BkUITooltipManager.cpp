@@ -299,6 +299,9 @@ BkCameraListRef BkUITooltipManager::set_cameras(BkCameraListRef value) {
 void BkUITooltipManager::destroy() {
   for (auto& entry : list) entry->destroy();
   list.clear();
+  // The shared tooltip is on the screen only while it shows: destroyed here,
+  // its texts let go of their graphics, which the cache then frees.
+  if (tooltip) tooltip->destroy();
   tooltip = nullptr;
   if (lastPosition) lastPosition->put();
   lastPosition = nullptr;
