@@ -12,11 +12,13 @@
 #include "brindlekit/math/BkMath.h"
 #include "brindlekit/system/frontEnds/SoundFrontEnd.h"
 #include "runtime/Dynamic.h"
+#include "runtime/Error.h"
 #include "runtime/Trace.h"
 #include "source/editor/ChartingState.h"
 #include "source/play/PlayState.h"
 #include "source/shell/LoadingState.h"
 #include "source/shell/Paths.h"
+#include "source/song/ChartCheck.h"
 #include "source/song/Conductor.h"
 
 namespace beatwick {
@@ -329,6 +331,14 @@ void ChartingState::setTracksTime(double time) {
 }
 
 void ChartingState::leaveForPlay() {
+  // Play takes the song's folder from its name: a name play would refuse is
+  // refused here, where the chart is still open to be mended.
+  try {
+    ChartCheck::checkSongName(*_song);
+  } catch (const rt::Error& error) {
+    showMessage("Play refused: " + error.message());
+    return;
+  }
   lastSection = curSection;
   PlayState::SONG = _song;
   if (music()) music()->stop();

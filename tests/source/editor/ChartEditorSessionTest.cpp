@@ -219,6 +219,11 @@ TEST_F(ChartEditorSessionTest, AFailedSaveAndARefusedNameSayWhyOnScreenAndTheEdi
       EXPECT_NE(message().find(std::string(button) + " refused"), std::string::npos) << message();
       EXPECT_FALSE(charting._file) << "no dialog for a refused name";
     }
+    charting.messageText->visible = false;
+    tap(SDLK_RETURN);
+    frames(2);
+    EXPECT_EQ(&current(), &charting) << "play refused the name, the editor stays";
+    EXPECT_NE(message().find("Play refused"), std::string::npos) << message();
   }
   frames(2);
   EXPECT_EQ(&current(), &charting);
