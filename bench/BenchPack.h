@@ -10,6 +10,8 @@
 #include "host/AssetManifest.h"
 #include "host/Assets.h"
 
+#include <benchmark/benchmark.h>
+
 namespace bench {
 
 inline std::string packFolder() {
@@ -22,6 +24,20 @@ inline void registerPackLibraries(std::initializer_list<const char*> names) {
     auto manifest = host::AssetManifest::loadFromFile(packFolder() + "/manifest/" + name + ".json");
     host::Assets::registerLibrary(name, host::AssetLibrary::fromManifest(manifest));
   }
+}
+
+// A benchmark that starts the game needs the pack and a display server; without
+// either it is skipped with the reason, not failed.
+inline bool packAndDisplayPresent(benchmark::State& state) {
+  if (!std::filesystem::exists(packFolder() + "/manifest/default.json")) {
+    state.SkipWithError("the pack is not built beside the benchmark");
+    return false;
+  }
+  if (!std::getenv("DISPLAY")) {
+    state.SkipWithError("no display server (DISPLAY is not set)");
+    return false;
+  }
+  return true;
 }
 
 }  // namespace bench

@@ -183,14 +183,7 @@ void reportFrames(benchmark::State& state, const std::vector<Clocks>& frames) {
 }
 
 void BM_BlitAndGLFrames(benchmark::State& state) {
-  if (!fs::exists(bench::packFolder() + "/manifest/default.json")) {
-    state.SkipWithError("the pack is not built beside the benchmark");
-    return;
-  }
-  if (!std::getenv("DISPLAY")) {
-    state.SkipWithError("no display server (DISPLAY is not set)");
-    return;
-  }
+  if (!bench::packAndDisplayPresent(state)) return;
   const bool play = state.range(0) != 0;
   const bool blit = state.range(1) != 0;
   const bool threaded = state.range(2) != 0;

@@ -254,14 +254,7 @@ void reportSamples(benchmark::State& state, const std::vector<Sample>& samples) 
 }
 
 void BM_MemoryAcrossSongs(benchmark::State& state) {
-  if (!fs::exists(bench::packFolder() + "/manifest/default.json")) {
-    state.SkipWithError("the pack is not built beside the benchmark");
-    return;
-  }
-  if (!std::getenv("DISPLAY")) {
-    state.SkipWithError("no display server (DISPLAY is not set)");
-    return;
-  }
+  if (!bench::packAndDisplayPresent(state)) return;
   const bool withDraws = !bench::kSanitizedGL;
   rt::Ref<host::Application> app;
   {

@@ -264,14 +264,7 @@ void reportFrames(benchmark::State& state, const std::vector<FrameTime>& frames)
 }
 
 void BM_PlayFrameTimeOnPackStage(benchmark::State& state) {
-  if (!fs::exists(bench::packFolder() + "/manifest/default.json")) {
-    state.SkipWithError("the pack is not built beside the benchmark");
-    return;
-  }
-  if (!std::getenv("DISPLAY")) {
-    state.SkipWithError("no display server (DISPLAY is not set)");
-    return;
-  }
+  if (!bench::packAndDisplayPresent(state)) return;
   const std::string stageName = bench::kPackStages[state.range(0)];
   // Sanitized runs (the smoke pass) leave the draws out: their software
   // driver rasterises on this thread, far below the frame rate.

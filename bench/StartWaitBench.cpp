@@ -259,20 +259,8 @@ class ScreenWorld {
   rt::Ref<brindlekit::BkGame> game_;
 };
 
-bool benchReady(benchmark::State& state) {
-  if (!fs::exists(bench::packFolder() + "/manifest/default.json")) {
-    state.SkipWithError("the pack is not built beside the benchmark");
-    return false;
-  }
-  if (!std::getenv("DISPLAY")) {
-    state.SkipWithError("no display server (DISPLAY is not set)");
-    return false;
-  }
-  return true;
-}
-
 void BM_FreeplayAcceptToFirstPlayFrame(benchmark::State& state) {
-  if (!benchReady(state)) return;
+  if (!bench::packAndDisplayPresent(state)) return;
   ScreenWorld world;
   world.afterTitle();
   SpanSeries total, afterTransition, restartFrames;
@@ -324,7 +312,7 @@ void BM_FreeplayAcceptToFirstPlayFrame(benchmark::State& state) {
 BENCHMARK(BM_FreeplayAcceptToFirstPlayFrame)->Unit(benchmark::kMillisecond)->Iterations(kStartRuns);
 
 void BM_TitleStartToArt(benchmark::State& state) {
-  if (!benchReady(state)) return;
+  if (!bench::packAndDisplayPresent(state)) return;
   ScreenWorld world;
   SpanSeries total, afterTimer;
   for (auto _ : state) {
