@@ -105,10 +105,6 @@ uint32_t blendNormalLanes(uint32_t dst, const Lanes& s) {
 
 uint32_t blendPartlyOver(uint32_t dst, uint32_t texel) { return compositedOver(dst, premultipliedLanes(texel)); }
 
-uint32_t blendNormal(uint32_t dst, const Premultiplied& src) {
-  return blendNormalLanes(dst, Lanes{src.r, src.g, src.b, src.a});
-}
-
 uint32_t blendBilinearOver(uint32_t dst, uint32_t upperLeft, uint32_t upperRight, uint32_t lowerLeft,
                            uint32_t lowerRight, float wx, float wy) {
   const Lanes upper = premultipliedLanes(upperLeft) * (1 - wx) + premultipliedLanes(upperRight) * wx;

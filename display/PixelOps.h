@@ -64,8 +64,6 @@ inline uint32_t blendOver(uint32_t dst, uint32_t texel) {
 // time; a texel over the same pixel as the one before gives the same
 // result again without working it out (flat fills and overlays).
 void blendRowOver(uint32_t* out, const uint32_t* in, int count, uint32_t storedAlpha);
-// blend(dst, src, Normal), its four channels in one vector.
-uint32_t blendNormal(uint32_t dst, const Premultiplied& src);
 // The bilinear mix of four straight texels (the upper pair, then the lower;
 // wx and wy weigh the second of each) composited normally over dst: the same
 // as premultiplying each texel, mixing each channel and blending the mix,

@@ -230,11 +230,13 @@ rt::Ref<BkFramesCollection> BkGraphic::get_atlasFrames() {
 
 const rt::Ref<display::BitmapData>& BkGraphic::set_bitmap(const rt::Ref<display::BitmapData>& value) {
   if (value) {
+    // A cached graphic is found again by its new bitmap, no longer by its old one.
+    const bool cached = key && BkG::bitmap && BkG::bitmap->get(key).get() == this;
+    if (cached && bitmap) BkG::bitmap->forgetBitmapOf(bitmap.get(), *key);
     bitmap = value;
     width = value->width();
     height = value->height();
-    // A cached graphic is found again by its new bitmap.
-    if (key && BkG::bitmap && BkG::bitmap->get(key).get() == this) BkG::bitmap->noteBitmapOf(*this);
+    if (cached) BkG::bitmap->noteBitmapOf(*this);
   }
   return value;
 }

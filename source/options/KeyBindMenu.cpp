@@ -183,6 +183,8 @@ void KeyBindMenu::changeItem(int step) {
   curSelected += step;
   if (curSelected > SLOTS - 1) curSelected = 0;
   if (curSelected < 0) curSelected = SLOTS - 1;
+  // The pad moves the selection too, and a pad press is no key press.
+  textUpdate();
 }
 
 bool KeyBindMenu::addKey(const std::string& name) {

@@ -426,10 +426,7 @@ void PlayState::chooseIntro() {
 }
 
 void PlayState::lightsOnIntro() {
-  // Centred on the screen, so that the zoomed-out game camera sees no edge.
-  auto cover = rt::make<BkSprite>(-BkG::width / 2, -BkG::height / 2);
-  cover->makeGraphic(BkG::width * 2, BkG::height * 2, 0xFF000000u);
-  cover->scrollFactor->set(0, 0);
+  auto cover = screenCover(0xFF000000u);
   add(cover);
   camHUD->set_visible(false);
   auto first = rt::make<brindlekit::BkTimer>();

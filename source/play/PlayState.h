@@ -261,6 +261,8 @@ class PlayState : public MusicBeatState {
   void giveHudCameras();
   void chooseIntro();
   void lightsOnIntro();
+  // A black or coloured cover of the whole view, whatever the game camera's zoom.
+  static rt::Ref<brindlekit::BkSprite> screenCover(uint32_t color);
   void reportPresence(const std::string& details, const std::string& state);
   // The playing details with `state`, timed from now to the song's end.
   void reportTimedPresence(const std::string& state);

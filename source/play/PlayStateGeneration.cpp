@@ -105,7 +105,9 @@ void PlayState::generateSong(const std::string&) {
       auto head = rt::make<Note>(time, direction, previous);
       head->sustainLength = ChartSpan::boundedSustain(entry.strumTime, entry.sustainLength, limit);
       if (head->sustainLength != entry.sustainLength && entry.sustainLength > 0) ++cuts.holdsCut;
-      int64_t pieces = step > 0 ? static_cast<int64_t>(std::floor(head->sustainLength / step)) : 0;
+      // Compared as a double: at an absurd tempo the piece count is past any integer.
+      const double wanted = step > 0 ? std::floor(head->sustainLength / step) : 0;
+      int64_t pieces = wanted > static_cast<double>(piecesLeft) ? piecesLeft + 1 : static_cast<int64_t>(wanted);
       if (pieces > piecesLeft) {
         // Past the song's allowance the hold keeps only the pieces left.
         pieces = piecesLeft;

@@ -20,17 +20,17 @@ namespace {
 constexpr double kStep = 0.3;
 constexpr double kAlphaStep = 0.15;
 
+}  // namespace
+
 // Twice the screen's size and centred on it, so that it still covers the
 // whole view of a camera zoomed out to one half (the stages rest at 0.78 and
 // 0.9); pinned to the screen, it does not move with the camera's scroll.
-rt::Ref<BkSprite> screenCover(uint32_t color) {
+rt::Ref<BkSprite> PlayState::screenCover(uint32_t color) {
   auto cover = rt::make<BkSprite>(-BkG::width / 2, -BkG::height / 2);
   cover->makeGraphic(BkG::width * 2, BkG::height * 2, color);
   cover->scrollFactor->set(0, 0);
   return cover;
 }
-
-}  // namespace
 
 void PlayState::lorrowIntro(const rt::Ref<brindlekit::BkBasic>& box) {
   auto black = screenCover(0xFF000000u);

@@ -54,11 +54,13 @@ Section Section::fromRecord(const rt::Dynamic& record, const std::string& where)
   const rt::Dynamic length = fields.get("lengthInSteps");
   // Everything that walks a section (the editor's grid, the clock's step
   // sums) does so step by step; the chart editor sets at most this many.
-  if (length.isNumber() && !(length.toFloat() <= MAX_LENGTH_IN_STEPS)) {
+  // Bounded as written and as read: a large negative number wraps to a large
+  // positive Int.
+  Section section(ChartField::toInt(length, 16));
+  if ((length.isNumber() && !(length.toFloat() <= MAX_LENGTH_IN_STEPS)) || section.lengthInSteps > MAX_LENGTH_IN_STEPS) {
     throw rt::Error(where + " is " + length.toString() + " steps long; a section may have at most " +
                     std::to_string(MAX_LENGTH_IN_STEPS));
   }
-  Section section(ChartField::toInt(length, 16));
   section.typeOfSection = ChartField::toInt(fields.get("typeOfSection"), 0);
   section.mustHitSection = ChartField::toBool(fields.get("mustHitSection"), false);
   section.bpm = ChartField::toOptionalFloat(fields.get("bpm"));

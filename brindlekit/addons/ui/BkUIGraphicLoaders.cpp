@@ -161,7 +161,8 @@ rt::Ref<display::BitmapData> BkUI::_loadBitmapRect(const std::string& source, co
   for (size_t i = 0; i < 4; ++i) values[i] = rt::Std::parseInt(pieces[i]).value_or(0);
   const int32_t width = values[2];
   const int32_t height = values[3];
-  if (width < 1 || height < 1 || width > U::MAX_BITMAP_SIZE || height > U::MAX_BITMAP_SIZE) {
+  if (width < 1 || height < 1 || width > U::MAX_BITMAP_SIZE || height > U::MAX_BITMAP_SIZE ||
+      static_cast<int64_t>(width) * height > U::MAX_BITMAP_PIXELS) {
     throw rt::Error("BkUI._loadBitmapRect(): a " + std::to_string(width) + " x " + std::to_string(height) +
                     " picture cannot be made");
   }

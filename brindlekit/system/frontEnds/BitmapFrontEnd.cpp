@@ -51,14 +51,26 @@ const rt::Ref<BkGraphic>& BitmapFrontEnd::addGraphic(const rt::Ref<BkGraphic>& g
   // A graphic without a key is not cacheable; storing it under "" would make
   // it findable by a key nobody asked for.
   if (graphic && graphic->key) {
-    _cache[*graphic->key] = graphic;
+    rt::Ref<BkGraphic>& slot = _cache[*graphic->key];
+    if (slot && slot->bitmap) forgetBitmapOf(slot->bitmap.get(), *graphic->key);
+    slot = graphic;
     noteBitmapOf(*graphic);
   }
   return graphic;
 }
 
 void BitmapFrontEnd::noteBitmapOf(const BkGraphic& graphic) {
-  if (graphic.bitmap && graphic.key) _keysByBitmap.emplace(graphic.bitmap.get(), *graphic.key);
+  if (!graphic.bitmap || !graphic.key) return;
+  auto [first, last] = _keysByBitmap.equal_range(graphic.bitmap.get());
+  for (auto entry = first; entry != last; ++entry) {
+    if (entry->second == *graphic.key) return;
+  }
+  _keysByBitmap.emplace(graphic.bitmap.get(), *graphic.key);
+}
+
+void BitmapFrontEnd::forgetBitmapOf(const display::BitmapData* bitmap, const std::string& key) {
+  auto [first, last] = _keysByBitmap.equal_range(bitmap);
+  for (auto entry = first; entry != last;) entry = entry->second == key ? _keysByBitmap.erase(entry) : std::next(entry);
 }
 
 BkGraphicKey BitmapFrontEnd::findKeyForBitmap(const rt::Ref<display::BitmapData>& bitmap) const {
@@ -111,10 +123,7 @@ void BitmapFrontEnd::removeKey(const BkGraphicKey& key) {
   if (!key) return;
   auto found = _cache.find(*key);
   if (found == _cache.end()) return;
-  if (found->second && found->second->bitmap) {
-    auto [first, last] = _keysByBitmap.equal_range(found->second->bitmap.get());
-    for (auto entry = first; entry != last;) entry = entry->second == *key ? _keysByBitmap.erase(entry) : std::next(entry);
-  }
+  if (found->second && found->second->bitmap) forgetBitmapOf(found->second->bitmap.get(), *key);
   _cache.erase(found);
 }
 

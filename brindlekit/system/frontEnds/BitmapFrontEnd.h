@@ -36,8 +36,9 @@ class BitmapFrontEnd : public rt::Object {
   // A key the bitmap is cached under, found through an index, not a walk
   // over the cache.
   BkGraphicKey findKeyForBitmap(const rt::Ref<display::BitmapData>& bitmap) const;
-  // Keeps that index true when a cached graphic takes another bitmap.
+  // Keep that index true when a cached graphic takes another bitmap.
   void noteBitmapOf(const BkGraphic& graphic);
+  void forgetBitmapOf(const display::BitmapData* bitmap, const std::string& key);
   static std::string getKeyForClass(const BkBitmapClassRef& source) { return source ? source->name : std::string(); }
   std::string generateKey(const BkGraphicKey& systemKey, const BkGraphicKey& userKey, bool unique = false);
   std::string getUniqueKey(BkGraphicKey baseKey = std::nullopt);

@@ -247,6 +247,9 @@ TEST_F(OptionsMenuPadTest, TheKeyBindingMenuShowsThePadsBindsAndThePadLeavesIt) 
   EXPECT_NE(shown.find("RIGHT: D / RIGHT ARROW / PAD DPAD_RIGHT"), std::string::npos) << shown;
   padTap(DOWN);
   EXPECT_EQ(bindings->curSelected, 1);
+  const std::string moved = bindings->keyTextDisplay->text;
+  EXPECT_NE(moved.find("> DOWN"), std::string::npos) << "the marker moved with the pad: " << moved;
+  EXPECT_EQ(moved.find("> "), moved.find("> DOWN")) << moved;
   EXPECT_EQ(menu->curSelected, 0) << "the options menu waits";
   padTap(B);
   EXPECT_TRUE(menu->acceptInput);

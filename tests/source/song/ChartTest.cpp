@@ -190,6 +190,9 @@ TEST_F(ChartTest, NamesThatAreNotOneFolderAndOverlongSectionsAreRefused) {
   }
   EXPECT_THROW(Song::parseJSONshit(chartNamed(std::string("a\0b", 3), 16)), rt::Error);
   EXPECT_THROW(Song::parseJSONshit(chartNamed("Wobbet", Section::MAX_LENGTH_IN_STEPS + 1)), rt::Error);
+  // A negative length that wraps to a long one as an Int.
+  EXPECT_THROW(Song::parseJSONshit(R"({"song":{"song":"Wobbet","bpm":100,"notes":[{"lengthInSteps":-2147483649,"sectionNotes":[]}]}})"),
+               rt::Error);
   for (const char* name : {"Sorvel Nice", "Wobbet", ""}) {
     EXPECT_EQ(Song::parseJSONshit(chartNamed(name, Section::MAX_LENGTH_IN_STEPS))->song, name);
   }

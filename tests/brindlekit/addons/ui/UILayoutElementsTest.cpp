@@ -80,6 +80,8 @@ TEST_F(LayoutElements, TileRulesAndImageCutOuts) {
   EXPECT_FALSE(ui->_loadBitmapRect("sheet", "2,3,4"));
   EXPECT_FALSE(ui->_loadBitmapRect("absent", "0,0,1,1"));
   EXPECT_NE(testing::thrownBy([&] { ui->_loadBitmapRect("sheet", "0,0,100000,100000"); }), "(nothing thrown)");
+  // Each side within bounds, the area past the pixel budget.
+  EXPECT_NE(testing::thrownBy([&] { ui->_loadBitmapRect("sheet", "0,0,16384,16384"); }), "(nothing thrown)");
 }
 
 TEST_F(LayoutElements, AButtonStripNamedAllTakesItsFrameSizeFromTheImage) {
