@@ -369,11 +369,18 @@ void BkUI::_loadSub(pugi::xml_node data, int32_t depth) {
 
 pugi::xml_node BkUI::_loadThingGetInfo(pugi::xml_node data) {
   pugi::xml_node info = data;
+  // What a definition holds (a layout's children) is made again for every
+  // element that takes it, so each use counts against the load's limits.
   if (pugi::xml_node fallback = getDefinition("default:" + std::string(data.name()))) {
+    addElements(countElements(fallback) - 1, data);
     info = consolidateData(data, fallback, true);
   }
   const std::string useDef = U::xml_str(info, "use_def", true);
-  if (!useDef.empty()) info = consolidateData(info, getDefinition(useDef));
+  if (!useDef.empty()) {
+    pugi::xml_node definition = getDefinition(useDef);
+    if (definition) addElements(countElements(definition) - 1, data);
+    info = consolidateData(info, definition);
+  }
   info = applyNodeConditionals(info);
   return _loadTest(info) ? info : pugi::xml_node();
 }

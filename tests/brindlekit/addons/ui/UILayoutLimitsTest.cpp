@@ -100,6 +100,21 @@ TEST_F(LayoutLimits, TooManyElementsLeaveTheContainerAsItWas) {
             "counted)");
 }
 
+TEST_F(LayoutLimits, WhatADefinitionHoldsCountsForEveryUse) {
+  // A definition of 1,000 children, taken by 101 elements: each use copies
+  // them into the layout, 101,000 elements in all.
+  std::string xml = R"(<data><definition id="big">)";
+  for (int i = 0; i < 1000; ++i) xml += "<variable id=\"v\" value=\"1\"/>";
+  xml += "</definition>";
+  std::string fewer = xml;
+  for (int i = 0; i < 101; ++i) xml += R"(<region use_def="big" width="2" height="2"/>)";
+  for (int i = 0; i < 90; ++i) fewer += R"(<region use_def="big" width="2" height="2"/>)";
+  const std::string error = loadError(xml + "</data>");
+  EXPECT_NE(error.find("the layout has more than 100000 elements"), std::string::npos) << error;
+  EXPECT_NE(error.find("bad.xml: <region>"), std::string::npos) << error;
+  EXPECT_EQ(loadError(fewer + "</data>"), "(loaded)");
+}
+
 TEST_F(LayoutLimits, PicturesBeyondTheBudgetStopTheLoad) {
   EXPECT_EQ(loadError(R"(<data><chrome id="huge" width="16000" height="16000"/></data>)"),
             "bad.xml: <chrome id=\"huge\">: the layout's pictures would take more than 16777216 pixels (this one "
