@@ -1,8 +1,12 @@
 #pragma once
-// A line at the bottom of a menu saying why the chosen song cannot start
-// (its chart is missing, damaged, or names a folder it may not): shown for a
-// few seconds over the menu, which stays where it is.
+// A timed line saying why something the player asked for did not happen (a
+// song that cannot start, a chart the editor will not save) or what came of
+// it: shown for a few seconds over the screen, which stays where it is. The
+// menus show it at the bottom of the screen, the chart editor under its panel.
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "brindlekit/BkG.h"
 #include "brindlekit/text/BkText.h"
@@ -17,22 +21,40 @@ class RefusalNotice : public brindlekit::BkText {
   // Longer reasons are cut: the line stays within two rows.
   static constexpr size_t MAX_REASON_LENGTH = 160;
 
-  RefusalNotice()
-      : BkText(kMargin, brindlekit::BkG::height - 3 * kSize - kMargin, brindlekit::BkG::width - 2 * kMargin) {}
+  // Where the line stands and how it reads.
+  struct Look {
+    double x = 0, y = 0, width = 0;
+    int32_t size = 8;
+    std::optional<std::string> font;       // none: the engine's own
+    std::optional<std::string> alignment;  // none: from the left
+    double seconds = SHOWN_SECONDS;
+  };
+  // The menus' line: centred at the bottom of the screen.
+  static Look atTheBottom() {
+    using brindlekit::BkG;
+    return Look{kBottomMargin, BkG::height - 3 * kBottomTextSize - kBottomMargin, BkG::width - 2 * kBottomMargin,
+                kBottomTextSize, Paths::font("vcr.ttf"), std::string("center"), SHOWN_SECONDS};
+  }
+
+  explicit RefusalNotice(Look look = atTheBottom()) : BkText(look.x, look.y, look.width), look_(std::move(look)) {}
 
   void construct() override {
     BkText::construct();
-    setFormat(Paths::font("vcr.ttf"), kSize, 0xFFFFFFFFu, std::string("center"),
-              brindlekit::BkTextBorderStyle::OUTLINE, 0xFF000000u);
+    setFormat(look_.font, look_.size, 0xFFFFFFFFu, look_.alignment, brindlekit::BkTextBorderStyle::OUTLINE,
+              0xFF000000u);
     scrollFactor->set(0, 0);
     set_visible(false);
   }
 
-  // Shows "<what>: <reason>" from now on for SHOWN_SECONDS.
+  // Shows "<what>: <reason>" from now on for the look's seconds.
   void show(const std::string& what, const std::string& reason) {
-    const std::string shown = reason.size() > MAX_REASON_LENGTH ? reason.substr(0, MAX_REASON_LENGTH) + "..." : reason;
-    set_text(what + ": " + shown);
-    secondsLeft_ = SHOWN_SECONDS;
+    show(what + ": " + (reason.size() > MAX_REASON_LENGTH ? reason.substr(0, MAX_REASON_LENGTH) + "..." : reason));
+  }
+
+  // Shows the line as it stands.
+  void show(const std::string& line) {
+    set_text(line);
+    secondsLeft_ = look_.seconds;
     set_visible(true);
   }
 
@@ -44,9 +66,10 @@ class RefusalNotice : public brindlekit::BkText {
   }
 
  private:
-  static constexpr double kMargin = 20;
-  static constexpr int32_t kSize = 20;
+  static constexpr double kBottomMargin = 20;
+  static constexpr int32_t kBottomTextSize = 20;
 
+  Look look_;
   double secondsLeft_ = 0;
 };
 
