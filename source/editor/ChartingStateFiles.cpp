@@ -20,12 +20,8 @@ using brindlekit::BkG;
 bool ChartingState::songNameUsable(const std::string& action) {
   // The name is the song's folder, its tracks' folder and its chart's file
   // name: play, Save and Reload Audio all need one that names one folder.
-  if (_song->song.empty()) {
-    showMessage(action + " refused", "the song has no name");
-    return false;
-  }
   try {
-    ChartCheck::checkSongName(*_song);
+    ChartCheck::requirePlayable(*_song);
   } catch (const rt::Error& error) {
     showMessage(action + " refused", error.message());
     return false;
