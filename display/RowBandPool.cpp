@@ -3,6 +3,7 @@
 #include <sched.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace display {
 
@@ -72,7 +73,7 @@ void RowBandPool::startThreads() {
   for (int i = 0; i < threadCount_; ++i) threads_.emplace_back([this] { workLoop(); });
 }
 
-void RowBandPool::runBands(int top, int bottom, int bands, BandCall call, void* context) {
+std::exception_ptr RowBandPool::runBands(int top, int bottom, int bands, BandCall call, void* context) {
   if (threads_.empty()) startThreads();
   call_ = call;
   context_ = context;
@@ -86,6 +87,17 @@ void RowBandPool::runBands(int top, int bottom, int bands, BandCall call, void* 
   for (int round = 0; round < kSpinRounds && drawn_.load(std::memory_order_acquire) != bands; ++round) pause();
   for (int done = drawn_.load(std::memory_order_acquire); done != bands; done = drawn_.load(std::memory_order_acquire)) {
     drawn_.wait(done, std::memory_order_acquire);
+  }
+  // Every band is drawn: no thread touches the failure of this split any more.
+  return std::exchange(failure_, nullptr);
+}
+
+void RowBandPool::drawBand(int from, int to) noexcept {
+  try {
+    call_(context_, from, to);
+  } catch (...) {
+    const std::lock_guard<std::mutex> lock(failureLock_);
+    if (!failure_) failure_ = std::current_exception();
   }
 }
 
@@ -102,7 +114,7 @@ void RowBandPool::drawBands(uint64_t split) {
     // Claimed: the split cannot end (nor its fields change) before this band is drawn.
     const int from = top_ + static_cast<int>(static_cast<int64_t>(rows_) * band / bands);
     const int to = top_ + static_cast<int>(static_cast<int64_t>(rows_) * (band + 1) / bands);
-    if (from < to) call_(context_, from, to);
+    if (from < to) drawBand(from, to);
     if (drawn_.fetch_add(1, std::memory_order_acq_rel) + 1 == static_cast<int>(bands)) drawn_.notify_one();
     state = state_.load(std::memory_order_acquire);
   }

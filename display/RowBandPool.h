@@ -11,8 +11,14 @@
 // a split allocates nothing. Small operations are not split: handing a band
 // over costs more than drawing a few thousand pixels. One thread splits at a
 // time; another that draws meanwhile draws its operation alone.
+//
+// A band that throws does not take a thread down: the other bands are still
+// drawn, and once all of them are the first exception thrown reaches the
+// caller of forEachBand; the pool splits the next operation as before.
 #include <atomic>
 #include <cstdint>
+#include <exception>
+#include <mutex>
 #include <thread>
 #include <type_traits>
 #include <vector>
@@ -37,7 +43,8 @@ class RowBandPool {
 
   // Calls draw(top, bottom) for bands covering rows [top, bottom) (an area
   // of `pixels` pixels), on the pool's threads when it is worth it, else
-  // once on this thread.
+  // once on this thread. What a band throws is thrown here, after every
+  // band has been drawn.
   template <class Draw>
   void forEachBand(int top, int bottom, int64_t pixels, Draw&& draw) {
     const int bands = bandCount(bottom - top, pixels);
@@ -48,8 +55,10 @@ class RowBandPool {
       return;
     }
     using Fn = std::remove_reference_t<Draw>;
-    runBands(top, bottom, bands, &callDraw<Fn>, const_cast<void*>(static_cast<const void*>(&draw)));
+    const std::exception_ptr failure =
+        runBands(top, bottom, bands, &callDraw<Fn>, const_cast<void*>(static_cast<const void*>(&draw)));
     busy_.store(false, std::memory_order_release);
+    if (failure) std::rethrow_exception(failure);
   }
 
   RowBandPool(const RowBandPool&) = delete;
@@ -66,11 +75,13 @@ class RowBandPool {
   ~RowBandPool();
   // How many bands `rows` rows of `pixels` pixels are cut into (1: not split).
   int bandCount(int rows, int64_t pixels) const;
-  void runBands(int top, int bottom, int bands, BandCall call, void* context);
+  // Draws the split and returns the first exception a band threw, if any.
+  std::exception_ptr runBands(int top, int bottom, int bands, BandCall call, void* context);
   void startThreads();
   void workLoop();
   // Claims and draws bands of split `split` until none is left.
   void drawBands(uint64_t split);
+  void drawBand(int from, int to) noexcept;
 
   static std::atomic<bool> enabled_;
   static std::atomic<int64_t> smallestSplit_;
@@ -92,6 +103,10 @@ class RowBandPool {
   std::atomic<int> drawn_{0};  // bands of the current split drawn
   std::atomic<bool> stopping_{false};
   std::atomic<bool> busy_{false};  // a thread is splitting
+  // The first exception a band of the current split threw (taken by the
+  // caller once every band is drawn).
+  std::mutex failureLock_;
+  std::exception_ptr failure_;
   int threadCount_ = 0;  // besides the calling thread
   std::vector<std::thread> threads_;
 };

@@ -30,6 +30,8 @@ class TextField : public DisplayObject {
 
   // Reads give a copy.
   rt::Ref<TextFormat> defaultTextFormat() const { return defaultFormat_.clone(); }
+  // The same, read in place (for a check made at every edit).
+  const TextFormat& defaultTextFormatInPlace() const { return defaultFormat_; }
   void setDefaultTextFormat(const TextFormat& format);
   // Merges the set properties of `format` into the characters begin … end − 1
   // (see the index rules in the .cpp); throws rt::Error for rejected ranges.

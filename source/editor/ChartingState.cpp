@@ -144,10 +144,8 @@ void ChartingState::create() {
   add(snapText);
 
   // Under the panel, fixed on screen: what a save, a reload or a refused command came to.
-  messageText = rt::make<brindlekit::BkText>(UI_box->x, UI_box->y + 410, 620, "", 14);
-  messageText->setBorderStyle(brindlekit::BkTextBorderStyle::OUTLINE, 0xFF000000, 1);
-  messageText->scrollFactor->set(0, 0);
-  messageText->visible = false;
+  messageText = rt::make<RefusalNotice>(
+      RefusalNotice::Look{UI_box->x, UI_box->y + 410, 620, 14, std::nullopt, std::nullopt, kMessageSeconds});
   add(messageText);
   MusicBeatState::create();
 }

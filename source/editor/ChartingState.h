@@ -29,6 +29,7 @@
 #include "host/FileSaveOutcome.h"
 #include "source/play/Note.h"
 #include "source/shell/MusicBeatState.h"
+#include "source/shell/RefusalNotice.h"
 #include "source/song/Song.h"
 #include "source/stage/Character.h"
 #include "source/stage/HealthIcon.h"
@@ -104,8 +105,10 @@ class ChartingState : public MusicBeatState {
   void clearSong();
   void loadLevel();
 
-  // A short line on the editor's screen (and in the log) that fades after a while.
+  // A short line on the editor's screen (and in the log) that goes after a while.
   void showMessage(const std::string& text);
+  // "<what>: <reason>", the reason cut when it is long (a name it quotes, say).
+  void showMessage(const std::string& what, const std::string& reason);
 
   // The most sections an editor-made chart may reach (a shift, a section advance).
   static constexpr int32_t kMaxSections = 10000;
@@ -168,8 +171,8 @@ class ChartingState : public MusicBeatState {
   rt::Ref<brindlekit::BkUINumericStepper> stepperShiftNoteDialms;
   rt::Ref<brindlekit::BkUINumericStepper> stepperCopy;
 
-  // The message line and how long it stays.
-  rt::Ref<brindlekit::BkText> messageText;
+  // The message line under the panel, and how long a message stays.
+  rt::Ref<RefusalNotice> messageText;
   static constexpr double kMessageSeconds = 6;
 
  private:
@@ -216,7 +219,6 @@ class ChartingState : public MusicBeatState {
   bool typingInField() const;
   // Keeps the game's volume keys (0, -, +) from acting while a field takes the typing.
   void holdVolumeKeys(bool hold);
-  void fadeMessage(double elapsed);
   // The song name as a folder and file name, or a message saying why it cannot be one.
   bool songNameUsable(const std::string& action);
 
@@ -233,7 +235,6 @@ class ChartingState : public MusicBeatState {
     bool held = false;
     std::vector<int32_t> up, down, mute;
   } heldVolumeKeys_;
-  double messageSecondsLeft_ = 0;
 };
 
 }  // namespace beatwick

@@ -11,21 +11,19 @@
 #include "source/play/PlayState.h"
 #include "source/shell/LoadingState.h"
 #include "source/shell/Paths.h"
+#include "source/song/ChartCheck.h"
 
 namespace beatwick {
 
 using brindlekit::BkG;
 
 bool ChartingState::songNameUsable(const std::string& action) {
+  // The name is the song's folder, its tracks' folder and its chart's file
+  // name: play, Save and Reload Audio all need one that names one folder.
   try {
-    Paths::songFolder(_song->song);
+    ChartCheck::requirePlayable(*_song);
   } catch (const rt::Error& error) {
-    // The name is the song's folder and its chart's file name: one that leaves the folder is no name.
-    showMessage(action + " refused: " + error.message());
-    return false;
-  }
-  if (_song->song.empty()) {
-    showMessage(action + " refused: the song has no name");
+    showMessage(action + " refused", error.message());
     return false;
   }
   return true;
@@ -39,7 +37,7 @@ void ChartingState::loadSong(const std::string& daSong) {
     inst = Paths::inst(daSong);
     voices = Paths::voices(daSong);
   } catch (const rt::Error& error) {
-    showMessage("No audio loaded: " + error.message());
+    showMessage("No audio loaded", error.message());
     return;
   }
   if (BkG::sound->music) BkG::sound->music->stop();
@@ -69,7 +67,7 @@ void ChartingState::loadJson(const std::string& song) {
     reopenWith(Song::loadFromJson(name, name));
   } catch (const rt::Error& error) {
     // The chart file is missing or broken: the chart being edited stays.
-    showMessage("Reload JSON refused: " + error.message());
+    showMessage("Reload JSON refused", error.message());
   }
 }
 
@@ -92,7 +90,7 @@ void ChartingState::loadAutosave() {
     reopenWith(Song::parseJSONshit(autosave.asString()));
   } catch (const rt::Error& error) {
     // A damaged autosave is refused; the chart being edited stays.
-    showMessage("The autosave cannot be read: " + error.message());
+    showMessage("The autosave cannot be read", error.message());
   }
 }
 
@@ -133,7 +131,7 @@ void ChartingState::onSaveCancel(const host::FileSaveOutcome&) {
 
 void ChartingState::onSaveError(const host::FileSaveOutcome& outcome) {
   _file = nullptr;
-  showMessage("Not saved: " + outcome.reason);
+  showMessage("Not saved", outcome.reason);
 }
 
 void ChartingState::clearSong() {

@@ -81,7 +81,6 @@ void ChartingState::update(double elapsed) {
   }
   _song->bpm = tempBpm;
   writeInfoText();
-  fadeMessage(elapsed);
   MusicBeatState::update(elapsed);
 }
 
@@ -102,16 +101,12 @@ void ChartingState::holdVolumeKeys(bool hold) {
 
 void ChartingState::showMessage(const std::string& text) {
   RT_TRACE(text);
-  if (!messageText) return;
-  messageText->set_text(text);
-  messageText->visible = true;
-  messageSecondsLeft_ = kMessageSeconds;
+  if (messageText) messageText->show(text);
 }
 
-void ChartingState::fadeMessage(double elapsed) {
-  if (!messageText || !messageText->visible) return;
-  messageSecondsLeft_ -= elapsed;
-  if (messageSecondsLeft_ <= 0) messageText->visible = false;
+void ChartingState::showMessage(const std::string& what, const std::string& reason) {
+  RT_TRACE(what + ": " + reason);
+  if (messageText) messageText->show(what, reason);
 }
 
 void ChartingState::writeSnapText() {
@@ -333,12 +328,7 @@ void ChartingState::setTracksTime(double time) {
 void ChartingState::leaveForPlay() {
   // Play takes the song's folder from its name: a name play would refuse is
   // refused here, where the chart is still open to be mended.
-  try {
-    ChartCheck::checkSongName(*_song);
-  } catch (const rt::Error& error) {
-    showMessage("Play refused: " + error.message());
-    return;
-  }
+  if (!songNameUsable("Play")) return;
   lastSection = curSection;
   PlayState::SONG = _song;
   if (music()) music()->stop();

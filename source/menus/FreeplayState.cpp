@@ -14,6 +14,7 @@
 #include "source/play/PlayLaunch.h"
 #include "source/shell/CoolUtil.h"
 #include "source/shell/Paths.h"
+#include "source/song/ChartCheck.h"
 #include "source/song/Highscore.h"
 
 namespace beatwick {
@@ -214,6 +215,7 @@ void FreeplayState::startSong() {
   PlayChoice choice;
   try {
     choice.song = Song::loadFromJson(chart, folder);
+    ChartCheck::requirePlayable(*choice.song);
   } catch (const rt::Error& error) {
     // The menu stays; the player hears that the song cannot start.
     RT_TRACE("Cannot start \"" + entry.songName + "\": " + error.message());

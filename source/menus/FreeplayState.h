@@ -14,7 +14,7 @@
 #include "brindlekit/BkTypedGroup.h"
 #include "brindlekit/text/BkText.h"
 #include "source/menus/Alphabet.h"
-#include "source/menus/RefusalNotice.h"
+#include "source/shell/RefusalNotice.h"
 #include "source/shell/MusicBeatState.h"
 #include "source/song/SongMetadata.h"
 #include "source/stage/HealthIcon.h"

@@ -19,6 +19,7 @@
 #include "source/online/DiscordClient.h"
 #include "source/play/PlayLaunch.h"
 #include "source/shell/Paths.h"
+#include "source/song/ChartCheck.h"
 #include "source/song/Highscore.h"
 
 namespace beatwick {
@@ -204,6 +205,7 @@ void StoryMenuState::selectWeek() {
   PlayChoice choice;
   try {
     choice.song = Song::loadFromJson(id + difficultySuffix(curDifficulty), id);
+    ChartCheck::requirePlayable(*choice.song);
   } catch (const rt::Error& error) {
     // The week cannot start: the menu stays as it was.
     RT_TRACE("Cannot start the week: " + error.message());

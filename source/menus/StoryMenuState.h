@@ -13,7 +13,7 @@
 #include "brindlekit/text/BkText.h"
 #include "source/menus/MenuCharacter.h"
 #include "source/menus/MenuItem.h"
-#include "source/menus/RefusalNotice.h"
+#include "source/shell/RefusalNotice.h"
 #include "source/shell/MusicBeatState.h"
 
 namespace beatwick {

@@ -14,6 +14,7 @@
 #include "source/play/PlayState.h"
 #include "source/shell/LoadingState.h"
 #include "source/shell/Paths.h"
+#include "source/song/ChartCheck.h"
 #include "source/song/Highscore.h"
 
 namespace beatwick {
@@ -210,6 +211,7 @@ void LoadReplayState::startSelected() {
   rt::Ref<Song> chart;
   try {
     chart = Song::loadFromJson(Highscore::formatSong(song, record.songDiff), song);
+    ChartCheck::requirePlayable(*chart);
   } catch (const rt::Error& failure) {
     RT_TRACE("Cannot play replay " + entry.fileName + ": " + failure.message());
     if (poggerDetails) poggerDetails->set_text("Replay Details - \nCannot be played: " + failure.message());

@@ -15,6 +15,7 @@
 #include "runtime/StringTools.h"
 #include "runtime/Trace.h"
 #include "source/stage/Character.h"
+#include "source/song/ChartCheck.h"
 #include "source/song/Conductor.h"
 #include "source/online/DiscordClient.h"
 #include "source/stage/HealthIcon.h"
@@ -184,7 +185,9 @@ void PlayState::nextStorySong() {
   brindlekit::BkTransitionableState::skipNextTransOut = true;
   prevCamFollow = camFollow;
   try {
-    SONG = Song::loadFromJson(next + suffix, storyPlaylist.front());
+    rt::Ref<Song> nextChart = Song::loadFromJson(next + suffix, storyPlaylist.front());
+    ChartCheck::requirePlayable(*nextChart);
+    SONG = nextChart;
   } catch (const rt::Error& error) {
     // The week cannot go on with a chart that is refused: back to the menu.
     RT_TRACE("Cannot start the week's next song \"" + storyPlaylist.front() + "\": " + error.message());

@@ -36,6 +36,11 @@ void ChartCheck::checkSongName(const Song& chart) {
   }
 }
 
+void ChartCheck::requirePlayable(const Song& chart) {
+  if (chart.song.empty()) throw rt::Error("the song has no name");
+  checkSongName(chart);
+}
+
 void ChartCheck::apply(Song& chart) {
   checkSongName(chart);
   if (!isPositive(chart.bpm)) {

@@ -27,6 +27,11 @@ class ChartCheck {
   // folder; for charts that reach play without being read (the editor's).
   static void checkSongName(const Song& chart);
 
+  // Throws rt::Error unless the chart can start play: it needs a song name
+  // (its tracks' folder) that names one folder. Reading a chart accepts an
+  // absent name so the editor can still open it and give it one.
+  static void requirePlayable(const Song& chart);
+
  private:
   static void checkNotes(Song& chart, std::vector<std::string>& changes);
 };

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <new>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -93,6 +95,55 @@ TEST_F(RowBandPoolTest, OperationsFromSeveralThreadsAtOnceAreEachDrawnWhole) {
   }
   for (std::thread& thread : threads) thread.join();
   EXPECT_EQ(wrong.load(), 0);
+}
+
+// A band that throws (an allocation failing, say) reaches the caller as the
+// exception once every band is drawn, whichever thread drew it, and the pool
+// splits the next operation as before.
+TEST_F(RowBandPoolTest, ABandThatThrowsReachesTheCallerAfterEveryBandIsDrawn) {
+  if (RowBandPool::shared().threadCount() == 0) GTEST_SKIP() << "one processor: nothing is split";
+  RowBandPool::setSmallestSplit(0);
+  enum class Thrower { EveryBand, CallerOnly, PoolThreadsOnly };
+  struct Case {
+    const char* name;
+    Thrower thrower;
+  };
+  const Case cases[] = {{"every band", Thrower::EveryBand},
+                        {"the caller's bands", Thrower::CallerOnly},
+                        {"the pool threads' bands", Thrower::PoolThreadsOnly}};
+  for (const Case& c : cases) {
+    int thrown = 0;
+    // Which thread takes a band is not fixed: enough rounds that the pool's
+    // threads draw some.
+    for (int round = 0; round < 200; ++round) {
+      const std::thread::id caller = std::this_thread::get_id();
+      RowVisits visits(720);
+      std::atomic<int> throws{0};
+      bool caught = false;
+      try {
+        RowBandPool::shared().forEachBand(0, 720, 1'000'000, [&](int from, int to) {
+          visits.draw(from, to);
+          const bool onCaller = std::this_thread::get_id() == caller;
+          if (c.thrower == Thrower::EveryBand || (onCaller == (c.thrower == Thrower::CallerOnly))) {
+            throws.fetch_add(1);
+            throw std::bad_alloc();
+          }
+        });
+      } catch (const std::bad_alloc&) {
+        caught = true;
+      }
+      ASSERT_EQ(caught, throws.load() > 0) << c.name;
+      // No band is left half done or drawn twice because another threw.
+      ASSERT_EQ(visits.rowsNotDrawnOnce(0, 720), 0) << c.name;
+      thrown += throws.load() > 0;
+
+      RowVisits after(720);
+      RowBandPool::shared().forEachBand(0, 720, 1'000'000, [&](int from, int to) { after.draw(from, to); });
+      ASSERT_EQ(after.rowsNotDrawnOnce(0, 720), 0) << c.name;
+      ASSERT_GT(after.calls.load(), 1) << c.name << ": the pool no longer splits";
+    }
+    EXPECT_GT(thrown, 0) << c.name;
+  }
 }
 
 }  // namespace

@@ -33,48 +33,10 @@ constexpr uint32_t KEY_RIGHT = 39;
 constexpr uint32_t KEY_DELETE = 46;
 constexpr uint32_t KEY_BACKSLASH = 220;
 
-// The code point of the well-formed UTF-8 sequence at `at` and its length;
-// nothing for a malformed one (the caller skips one byte then).
-std::optional<int32_t> decodeAt(const std::string& text, size_t at, size_t& length) {
-  const auto lead = static_cast<unsigned char>(text[at]);
-  length = 1;
-  if (lead < 0x80) return lead;
-  int32_t code = 0;
-  size_t count = 0;
-  if ((lead & 0xE0) == 0xC0) {
-    code = lead & 0x1F;
-    count = 2;
-  } else if ((lead & 0xF0) == 0xE0) {
-    code = lead & 0x0F;
-    count = 3;
-  } else if ((lead & 0xF8) == 0xF0) {
-    code = lead & 0x07;
-    count = 4;
-  } else {
-    return std::nullopt;
-  }
-  if (at + count > text.size()) return std::nullopt;
-  for (size_t i = 1; i < count; ++i) {
-    const auto next = static_cast<unsigned char>(text[at + i]);
-    if ((next & 0xC0) != 0x80) return std::nullopt;
-    code = (code << 6) | (next & 0x3F);
-  }
-  static constexpr int32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (code < smallest[count] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return std::nullopt;
-  length = count;
-  return code;
-}
-
-// The length in bytes of the character at `at`, ASCII without a call (a
-// field's text is walked several times an edit).
-size_t characterBytes(const std::string& text, size_t at) {
-  return static_cast<unsigned char>(text[at]) < 0x80 ? 1 : BkUnicodeUtil::sequenceLength(text, at);
-}
-
 // The byte offset of character `index` (clamped to the text).
 size_t byteOffset(const std::string& text, int32_t index) {
   size_t at = 0;
-  for (int32_t i = 0; i < index && at < text.size(); ++i) at += characterBytes(text, at);
+  for (int32_t i = 0; i < index && at < text.size(); ++i) at += BkUnicodeUtil::sequenceLength(text, at);
   return std::min(at, text.size());
 }
 
@@ -151,11 +113,7 @@ int32_t BkInputText::measuredLength() const {
   return textField && _hasCharBoundaries ? static_cast<int32_t>(_charBoundaries.size()) : get_length();
 }
 
-int32_t BkInputText::get_length() const {
-  int32_t count = 0;
-  for (size_t at = 0; at < text.size(); at += characterBytes(text, at)) ++count;
-  return count;
-}
+int32_t BkInputText::get_length() const { return BkUnicodeUtil::uLength(text); }
 
 // ---------------------------------------------------------------- keys
 
@@ -208,12 +166,11 @@ void BkInputText::onKeyDown(uint32_t keyCode, uint32_t charCode) {
 
 void BkInputText::onTextInput(const std::string& utf8) {
   if (!hasFocus) return;
-  size_t at = 0;
-  while (at < utf8.size()) {
-    size_t length = 1;
-    const std::optional<int32_t> code = decodeAt(utf8, at, length);
-    // ASCII arrives with its key's character code; malformed bytes are dropped.
-    if (code && *code >= 128) insertTyped(utf8.substr(at, length));
+  for (size_t at = 0; at < utf8.size();) {
+    const size_t length = BkUnicodeUtil::sequenceLength(utf8, at);
+    // ASCII arrives with its key's character code; a byte that is no whole
+    // character (a stray or cut-off piece of one) is dropped.
+    if (length > 1) insertTyped(utf8.substr(at, length));
     at += length;
   }
 }
@@ -279,15 +236,42 @@ void BkInputText::prepareCharBoundaries(int32_t count) {
 
 namespace {
 
-// Characters (code points) in bytes [from, to) of well-formed UTF-8.
-int32_t charsIn(const std::string& text, size_t from, size_t to) {
-  int32_t count = 0;
-  for (size_t i = from; i < to; ++i) count += (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
-  return count;
+// The start both texts share in whole characters (as the text counts them:
+// a stray or cut-off byte is a character of its own): its bytes and its characters.
+size_t sharedStart(const std::string& a, const std::string& b, size_t& characters) {
+  size_t at = 0;
+  characters = 0;
+  while (at < a.size() && at < b.size()) {
+    const size_t length = BkUnicodeUtil::sequenceLength(a, at);
+    if (BkUnicodeUtil::sequenceLength(b, at) != length || a.compare(at, length, b, at, length) != 0) break;
+    at += length;
+    ++characters;
+  }
+  return at;
 }
 
-bool startsCharacter(const std::string& text, size_t at) {
-  return at >= text.size() || (static_cast<unsigned char>(text[at]) & 0xC0) != 0x80;
+// From `start` (a character start in both), the characters of `before` and
+// of `after` up to where the rest of each is the same bytes, starting a
+// character in both: the rest then splits into the same characters. Gives
+// the bytes of that rest.
+size_t sharedEnd(const std::string& before, const std::string& after, size_t start, size_t& oldCount,
+                 size_t& newCount) {
+  const size_t most = std::min(before.size(), after.size()) - start;
+  size_t sameBytes = 0;
+  while (sameBytes < most && before[before.size() - 1 - sameBytes] == after[after.size() - 1 - sameBytes]) ++sameBytes;
+  size_t a = start, b = start;
+  oldCount = newCount = 0;
+  for (;;) {
+    const size_t restA = before.size() - a, restB = after.size() - b;
+    if (restA == restB && restA <= sameBytes) return restB;
+    if (restA >= restB) {
+      a += BkUnicodeUtil::sequenceLength(before, a);
+      ++oldCount;
+    } else {
+      b += BkUnicodeUtil::sequenceLength(after, b);
+      ++newCount;
+    }
+  }
 }
 
 }  // namespace
@@ -310,17 +294,22 @@ const std::string& BkInputText::set_text(const std::string& value) {
 }
 
 bool BkInputText::MeasuredLook::matches(const BkInputText& field) const {
-  return valid && size == field.get_size() && bold == field.get_bold() && italic == field.get_italic() &&
-         lines == field.lines && font == field.get_font();
+  if (!valid || lines != field.lines) return false;
+  // What places and sizes a character; the colour and the like do not.
+  const display::TextFormat& now = field.textField->defaultTextFormatInPlace();
+  return format.font == now.font && format.size == now.size && format.bold == now.bold &&
+         format.italic == now.italic && format.letterSpacing == now.letterSpacing && format.leading == now.leading &&
+         format.leftMargin == now.leftMargin && format.rightMargin == now.rightMargin && format.indent == now.indent;
 }
 
 void BkInputText::MeasuredLook::take(const BkInputText& field) {
   valid = true;
-  size = field.get_size();
-  bold = field.get_bold();
-  italic = field.get_italic();
   lines = field.lines;
-  font = field.get_font();
+  format = field.textField->defaultTextFormatInPlace();
+}
+
+void BkInputText::remeasureIfRestyled() {
+  if (textField && !measuredLook_.matches(*this)) set_text(text);
 }
 
 void BkInputText::measureChange(const std::string& shown) {
@@ -336,17 +325,9 @@ void BkInputText::measureChange(const std::string& shown) {
   // One line: a character's box is its advance after the ones before it, so
   // only what changed is laid out and the rest is moved along. An edit costs
   // the same in a long text as in a short one.
-  size_t prefix = 0;
-  const size_t shorter = std::min(before.size(), shown.size());
-  while (prefix < shorter && before[prefix] == shown[prefix]) ++prefix;
-  while (prefix > 0 && !startsCharacter(shown, prefix)) --prefix;
-  size_t suffix = 0;
-  while (suffix < shorter - prefix && before[before.size() - 1 - suffix] == shown[shown.size() - 1 - suffix]) ++suffix;
-  while (suffix > 0 && !startsCharacter(shown, shown.size() - suffix)) --suffix;
-
-  const auto first = static_cast<size_t>(charsIn(shown, 0, prefix));
-  const auto oldCount = static_cast<size_t>(charsIn(before, prefix, before.size() - suffix));
-  const auto newCount = static_cast<size_t>(charsIn(shown, prefix, shown.size() - suffix));
+  size_t first = 0, oldCount = 0, newCount = 0;
+  const size_t prefix = sharedStart(before, shown, first);
+  const size_t suffix = sharedEnd(before, shown, prefix, oldCount, newCount);
   double oldWidth = 0;
   for (size_t i = first; i < first + oldCount && i < _charBoundaries.size(); ++i) oldWidth += _charBoundaries[i].width;
 
@@ -649,6 +630,9 @@ void BkInputText::draw() {
 
 void BkInputText::update(double elapsed) {
   BkText::update(elapsed);
+  // A format set past the field's own setters (a bold face, a letter
+  // spacing) shows from the next frame with boxes and caret to match.
+  remeasureIfRestyled();
   if (!BkG::mouse || !BkG::mouse->get_justPressed()) return;
   // Over the field as it is drawn on screen, whatever the camera's scroll.
   if (BkG::mouse->overlaps(this)) {

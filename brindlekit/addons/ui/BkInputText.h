@@ -19,6 +19,7 @@
 #include "brindlekit/text/BkText.h"
 #include "display/events/EventDispatcher.h"
 #include "display/geom/Rectangle.h"
+#include "display/text/TextFormat.h"
 #include "display/text/TextLayout.h"
 #include "runtime/DynamicArray.h"
 
@@ -158,17 +159,19 @@ class BkInputText : public BkText {
   int32_t scrollH_ = 0;
   double lineHeight_ = 0;
   // What the boxes were measured for: the shown text and the look it had.
+  // The look is the display field's own default format, which every
+  // measured character takes, however it was set (the text's setters, a
+  // font definition or the display field's format directly).
   std::string measuredShown_;
   struct MeasuredLook {
     bool valid = false;
-    int32_t size = 0;
-    bool bold = false;
-    bool italic = false;
     int32_t lines = 0;
-    std::string font;
+    display::TextFormat format;
     bool matches(const BkInputText& field) const;
     void take(const BkInputText& field);
   } measuredLook_;
+  // Measures again when the look changed since the boxes were measured.
+  void remeasureIfRestyled();
   // The solid parts' graphics as last made, so an unchanged look makes none.
   struct MadeGraphic {
     bool made = false;

@@ -230,6 +230,53 @@ TEST_F(ChartEditorSessionTest, AFailedSaveAndARefusedNameSayWhyOnScreenAndTheEdi
   EXPECT_EQ(entriesOf(0), (Entries{{450, 5, 0}}));
 }
 
+// Save, Reload Audio and ENTER (play) take the song's folder from its name:
+// each refuses or takes a name as the others do, and a refusal gives the same
+// reason whichever asked.
+TEST_F(ChartEditorSessionTest, SaveReloadAudioAndPlayRefuseOrTakeASongNameAlike) {
+  ScopedEnv noBus("DBUS_SESSION_BUS_ADDRESS", "");
+  ScopedEnv noHelpers("PATH", scratch.path().string());  // no save dialog opens
+  struct Case {
+    std::string name;
+    const char* reason;  // after "<action> refused: "; none: taken
+  };
+  const std::vector<Case> cases = {
+      {"a/b", "the chart's song name \"a/b\" cannot name a song folder"},
+      {"..", "the chart's song name \"..\" cannot name a song folder"},
+      {"/abs", "the chart's song name \"/abs\" cannot name a song folder"},
+      {"", "the song has no name"},
+      {std::string(300, 'l'), nullptr},
+      {"Test", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name.size() > 20 ? "a long name" : "\"" + c.name + "\"");
+    ChartingState& charting = open(chartOf({{{450, 5}}}));
+    charting.typingShit->set_text(c.name);
+    frame();  // the field's text is the song's name from the next frame
+    ASSERT_EQ(charting._song->song, c.name);
+    for (const std::string action : {"Save", "Reload Audio"}) {
+      charting.messageText->visible = false;
+      clickButton("Song", action);
+      if (action == "Save") awaitSave();
+      if (c.reason) {
+        EXPECT_EQ(message(), action + " refused: " + c.reason);
+      } else {
+        EXPECT_EQ(message().find("refused"), std::string::npos) << action << ": " << message();
+      }
+    }
+    charting.messageText->visible = false;
+    tap(SDLK_RETURN);
+    frames(2);
+    if (c.reason) {
+      EXPECT_EQ(game->_state.get(), &charting) << "play refused the name, the editor stays";
+      EXPECT_EQ(message(), std::string("Play refused: ") + c.reason);
+    } else {
+      EXPECT_NE(game->_state.get(), &charting) << "the editor left for play";
+    }
+    editor = nullptr;
+  }
+}
+
 TEST_F(ChartEditorSessionTest, AThousandSectionChangesKeepTheGraphicsCacheWhereItWas) {
   auto chart = chartOf({{{0, 1}, {600, 6, 300}}, {{2400, 2}}, {}});
   chart->notes[1].lengthInSteps = 20;

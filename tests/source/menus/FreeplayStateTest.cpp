@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 #include "tests/source/menus/MenuTestSupport.h"
 #include "brindlekit/BkG.h"
@@ -244,17 +245,28 @@ TEST_F(FreeplayStateTest, AcceptWithPresentMissingAndBrokenCharts) {
 }
 
 // A song whose folder would not be one folder name, or whose chart names a
-// song that would not: the menu shows why, stays, and still answers.
+// song that would not or names none: the menu shows why, stays, and still
+// answers.
 TEST_F(FreeplayStateTest, ChartsNamingFoldersTheyMayNotAreRefusedOnScreen) {
   struct Case {
     const char* song;
+    std::string chart;
     const char* shown;
   };
+  const std::string dotDot = faulttest::text("chart-song-name-dot-dot.json");
+  // A chart may leave its song name out (the editor opens it to give it
+  // one), but play cannot find its tracks without one.
+  const std::string nameless =
+      R"({"song": {"bpm": 100, "speed": 1, "needsVoices": false, "player1": "zov", "player2": "tolp", )"
+      R"("notes": [{"lengthInSteps": 16, "mustHitSection": true, "sectionNotes": [[1000, 0, 0]]}]}})";
   const Case cases[] = {
-      {"Wobbet", "Cannot start \"Wobbet\": Chart assets/data/wobbet/wobbet.json cannot be read: the chart's song name "
-                 "\"a/../b\" cannot name a song folder"},
-      {"A/B", "Cannot start \"A/B\": Could not load chart data/a/b/a/b.json: Unsafe chart folder name: \"a/b\""},
-      {"/Abs", "Cannot start \"/Abs\": Could not load chart data//abs//abs.json: Unsafe chart folder name: \"/abs\""},
+      {"Wobbet", dotDot,
+       "Cannot start \"Wobbet\": Chart assets/data/wobbet/wobbet.json cannot be read: the chart's song name "
+       "\"a/../b\" cannot name a song folder"},
+      {"A/B", dotDot, "Cannot start \"A/B\": Could not load chart data/a/b/a/b.json: Unsafe chart folder name: \"a/b\""},
+      {"/Abs", dotDot,
+       "Cannot start \"/Abs\": Could not load chart data//abs//abs.json: Unsafe chart folder name: \"/abs\""},
+      {"Wobbet", nameless, "Cannot start \"Wobbet\": the song has no name"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.song);
@@ -264,7 +276,7 @@ TEST_F(FreeplayStateTest, ChartsNamingFoldersTheyMayNotAreRefusedOnScreen) {
       BkG::bitmap->add(iconGrid, false, std::string("assets/images/iconGrid.png"))->persist = true;
     };
     start(menu, {{"assets/data/freeplaySonglist.txt", std::string(c.song) + ":duv:0"},
-                 {"assets/data/wobbet/wobbet.json", faulttest::text("chart-song-name-dot-dot.json")}});
+                 {"assets/data/wobbet/wobbet.json", c.chart}});
     ASSERT_FALSE(menu->refusal->visible);
     traces.clear();
     tap(BkKey::ENTER);

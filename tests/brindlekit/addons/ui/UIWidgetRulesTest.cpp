@@ -485,6 +485,108 @@ TEST_F(Rules, TextEntryBoxesAfterEditsAreTheBoxesOfTheWholeText) {
   }
 }
 
+// A byte that is no whole character (a stray continuation byte, a sequence
+// cut off) is one character to the field's length, its boxes and its caret
+// alike, as it is to the display field that draws it.
+TEST_F(Rules, TextEntryCountsBrokenBytesAlikeForLengthBoxesAndCaret) {
+  struct Case {
+    const char* what;
+    std::string before;  // what the field showed first
+    std::function<void(BkInputText&)> edit;
+    std::string text;  // the text after the edit
+  };
+  auto replaceBy = [](std::string text) { return [text](BkInputText& f) { f.set_text(text); }; };
+  const std::vector<Case> cases = {
+      {"a stray continuation byte", "ab", replaceBy("ab\x80" "c"), "ab\x80" "c"},
+      {"a sequence cut off at the end", "ab", replaceBy("ab\xE2\x82"), "ab\xE2\x82"},
+      {"a sequence cut off at the start", "ab", replaceBy("\xE2\x82" "ab"), "\xE2\x82" "ab"},
+      {"a whole character cut to its first bytes", "a\xE2\x82\xAC", replaceBy("a\xE2\x82"), "a\xE2\x82"},
+      {"a cut-off character made whole", "a\xE2\x82", replaceBy("a\xE2\x82\xAC"), "a\xE2\x82\xAC"},
+      {"typed after a stray byte", "a\x80" "b",
+       [](BkInputText& f) {
+         f.onKeyDown(kKeyHome, 0);
+         f.onKeyDown(39, 0);
+         f.onKeyDown(39, 0);
+         typeIntoField(f, "z");
+       },
+       "a\x80" "zb"},
+      {"a stray byte taken back", "a\x80" "b",
+       [](BkInputText& f) {
+         f.onKeyDown(kKeyLeft, 0);
+         f.onKeyDown(kKeyBackspace, 8);
+       },
+       "ab"},
+  };
+  for (const Case& c : cases) {
+    auto field = rt::make<BkInputText>(10, 10, 150, c.before);
+    field->set_hasFocus(true);
+    c.edit(*field);
+    ASSERT_EQ(field->text, c.text) << c.what;
+    const int32_t length = BkUnicodeUtil::uLength(c.text);
+    EXPECT_EQ(field->get_length(), length) << c.what;
+    EXPECT_EQ(static_cast<int32_t>(field->_charBoundaries.size()), length) << c.what;
+    field->onKeyDown(kKeyEnd, 0);
+    EXPECT_EQ(field->caretIndex, length) << c.what;
+    EXPECT_EQ(field->textField->length(), length) << c.what << ": the display field draws as many";
+    expectSameBoxes(*field, c.what);
+    field->destroy();
+  }
+}
+
+// The boxes are kept between edits for the look they were measured in: a
+// look changed after typing, by the field's setters or on its display
+// field directly, measures them again, from the next frame at the latest.
+TEST_F(Rules, TextEntryRestyledAfterTypingHasTheBoxesOfAFieldStyledSoFromTheStart) {
+  auto spacing = [](double pixels) {
+    return [pixels](BkInputText& f) {
+      display::TextFormat format;
+      format.letterSpacing = pixels;
+      f.textField->setDefaultTextFormat(format);
+    };
+  };
+  auto sizeOnTheDisplayField = [](double size) {
+    return [size](BkInputText& f) {
+      display::TextFormat format;
+      format.size = size;
+      f.textField->setDefaultTextFormat(format);
+    };
+  };
+  struct Case {
+    const char* what;
+    std::function<void(BkInputText&)> restyle;
+  };
+  const std::vector<Case> cases = {
+      {"letter spacing", spacing(3)},
+      {"letter spacing taken away", [spacing](BkInputText& f) { spacing(3)(f); f.update(0); spacing(0)(f); }},
+      {"font size on the display field", sizeOnTheDisplayField(17)},
+      {"font size by the setter", [](BkInputText& f) { f.set_size(15); }},
+      {"bold by the setter", [](BkInputText& f) { f.set_bold(true); }},
+      {"the whole format at once", [](BkInputText& f) { f.setFormat(std::nullopt, 13, 0xFF000000); }},
+  };
+  for (const Case& c : cases) {
+    auto edited = rt::make<BkInputText>(10, 10, 200);
+    edited->set_hasFocus(true);
+    typeIntoField(*edited, "Wide mmm iii");
+    c.restyle(*edited);
+    edited->update(0);  // a frame
+
+    auto fresh = rt::make<BkInputText>(10, 10, 200);
+    c.restyle(*fresh);
+    fresh->set_text(edited->text);
+    ASSERT_EQ(edited->_charBoundaries.size(), fresh->_charBoundaries.size()) << c.what;
+    for (size_t i = 0; i < fresh->_charBoundaries.size(); ++i) {
+      EXPECT_NEAR(edited->_charBoundaries[i].x, fresh->_charBoundaries[i].x, 1e-9) << c.what << ", character " << i;
+      EXPECT_NEAR(edited->_charBoundaries[i].width, fresh->_charBoundaries[i].width, 1e-9) << c.what << ", character " << i;
+      EXPECT_EQ(edited->_charBoundaries[i].height, fresh->_charBoundaries[i].height) << c.what << ", character " << i;
+    }
+    // The caret at the end stands after the last box as measured now.
+    const display::Rectangle last = fresh->_charBoundaries.back();
+    EXPECT_NEAR(edited->caret->x, edited->x + last.x + last.width - edited->get_scrollH(), 1e-9) << c.what;
+    fresh->destroy();
+    edited->destroy();
+  }
+}
+
 TEST_F(Rules, TextEntryALongLineShowsOnlyWhatIsInViewWithTheCaretInside) {
   auto field = rt::make<BkInputText>(10, 10, 70);
   field->set_hasFocus(true);
