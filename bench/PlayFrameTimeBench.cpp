@@ -12,8 +12,8 @@
 // threads and the audio mixer) per frame as percentiles, the part of the CPU
 // time spent feeding audio, updating, rendering and swapping (for the median
 // frame and for the slowest 1 % of frames), and the share of frames that
-// upload a texture, allocate, hit a note or begin a beat (of all frames and
-// of the slowest 1 %). Only frames of play count (the count-in is
+// upload a texture, allocate, hit a note, begin a step or begin a beat (of
+// all frames and of the slowest 1 %). Only frames of play count (the count-in is
 // left out). The song audio plays when an OpenAL device opens (ALSOFT_DRIVERS=
 // null gives one that plays to nothing in real time); `audio` says whether
 // it did. Needs a display server; a sanitized build plays 4 s instead of 30,
@@ -139,6 +139,7 @@ struct FrameTime {
   double audioUs, updateUs, renderUs, swapUs;
   bool uploaded, allocated;
   bool hit;   // the bot hit a note (the score changed)
+  bool step;  // a new step began (the rich presence is sent)
   bool beat;  // a new beat began
 };
 
@@ -179,6 +180,7 @@ std::vector<FrameTime> playInRealTime(host::Application& app, Mark marks[3], con
     if (!counted && !frames.empty()) break;  // the play ended
     const uint64_t uploadsBefore = textureUploads;
     const int32_t scoreBefore = PlayState::instance ? PlayState::instance->songScore : 0;
+    const int32_t stepBefore = PlayState::instance ? PlayState::instance->curStep : 0;
     const int32_t beatBefore = PlayState::instance ? PlayState::instance->curBeat : 0;
     bench::AllocationScope allocations;
     std::optional<bench::GLCallScope> driverDraws;
@@ -197,7 +199,8 @@ std::vector<FrameTime> playInRealTime(host::Application& app, Mark marks[3], con
     frames.push_back({end.wallUs - start.wallUs, end.cpuUs - start.cpuUs, marks[0].cpuUs - start.cpuUs,
                       marks[1].cpuUs - marks[0].cpuUs, marks[2].cpuUs - marks[1].cpuUs, end.cpuUs - marks[2].cpuUs,
                       textureUploads != uploadsBefore, allocations.allocations() > 0,
-                      PlayState::instance->songScore != scoreBefore, PlayState::instance->curBeat != beatBefore});
+                      PlayState::instance->songScore != scoreBefore, PlayState::instance->curStep != stepBefore,
+                      PlayState::instance->curBeat != beatBefore});
   }
   misses = PlayState::misses;
   if (root->game && root->game->_state) root->game->_state->destroy();
@@ -245,17 +248,19 @@ void reportFrames(benchmark::State& state, const std::vector<FrameTime>& frames)
   // How often each event comes in all frames and in the slowest 1 %: an
   // event that is far more common among the slow frames is what makes them.
   const auto shares = [&](const char* prefix, size_t begin, size_t end) {
-    size_t uploading = 0, allocating = 0, hitting = 0, beating = 0;
+    size_t uploading = 0, allocating = 0, hitting = 0, stepping = 0, beating = 0;
     for (size_t i = begin; i < end; ++i) {
       uploading += byCpu[i].uploaded;
       allocating += byCpu[i].allocated;
       hitting += byCpu[i].hit;
+      stepping += byCpu[i].step;
       beating += byCpu[i].beat;
     }
     const double count = std::max<double>(1, static_cast<double>(end - begin));
     counter((std::string(prefix) + "_uploading").c_str(), uploading / count);
     counter((std::string(prefix) + "_allocating").c_str(), allocating / count);
     counter((std::string(prefix) + "_hitting").c_str(), hitting / count);
+    counter((std::string(prefix) + "_stepping").c_str(), stepping / count);
     counter((std::string(prefix) + "_beating").c_str(), beating / count);
   };
   counter("frames", static_cast<double>(n));

@@ -131,21 +131,26 @@ JudgementCounts PlayState::judgementCounts() {
   return JudgementCounts{misses, shits, bads, goods};
 }
 
-std::string PlayState::presenceDetails() const {
-  return detailsText + " " + (SONG ? SONG->song : std::string()) + " (" + storyDifficultyText + ") " +
-         Ratings::GenerateLetterRank(accuracy, judgementCounts());
+const std::string& PlayState::presenceDetails() {
+  presenceDetails_.assign(detailsText).append(" ");
+  if (SONG) presenceDetails_.append(SONG->song);
+  presenceDetails_.append(" (").append(storyDifficultyText).append(") ");
+  presenceDetails_.append(Ratings::GenerateLetterRank(accuracy, judgementCounts()));
+  return presenceDetails_;
 }
 
-std::string PlayState::presenceState() const {
-  return "\nAcc: " + rt::Std::string(HelperFunctions::truncateFloat(accuracy, 2)) +
-         "% | Score: " + std::to_string(songScore) + " | Misses: " + std::to_string(misses);
+const std::string& PlayState::presenceState() {
+  presenceState_.assign("\nAcc: ").append(rt::Std::string(HelperFunctions::truncateFloat(accuracy, 2)));
+  presenceState_.append("% | Score: ").append(std::to_string(songScore));
+  presenceState_.append(" | Misses: ").append(std::to_string(misses));
+  return presenceState_;
 }
 
-void PlayState::reportPresence(const std::string& details, const std::string& state) {
+void PlayState::reportPresence(std::string_view details, std::string_view state) {
   DiscordClient::changePresence(details, state, iconRPC);
 }
 
-void PlayState::reportTimedPresence(const std::string& state) {
+void PlayState::reportTimedPresence(std::string_view state) {
   DiscordClient::changePresence(presenceDetails(), state, iconRPC, true, songLength - Conductor::songPosition);
 }
 
@@ -173,6 +178,9 @@ void PlayState::create() {
                                               : opponent;
   detailsText = isStoryMode ? "Story Mode: Week " + std::to_string(storyWeek) : "Freeplay";
   detailsPausedText = "Paused - " + detailsText;
+  // Room for the texts at their longest, so the steps that send them never grow them.
+  presenceDetails_.reserve(DiscordPresence::kTextRoom);
+  presenceState_.reserve(DiscordPresence::kTextRoom);
   reportPresence(presenceDetails(), presenceState());
 
   camGame = rt::make<brindlekit::BkCamera>();
@@ -475,9 +483,7 @@ void PlayState::destroy() {
   for (const auto& label : {replayTxt, botPlayState}) {
     if (label) label->destroy();
   }
-  // Pop-ups resting in the pool are no members: destroy them here.
-  for (PopUp& popUp : popUps_) popUp.sprite->destroy();
-  popUps_.clear();
+  dropPopUps();
   if (timingText_) timingText_->destroy();
   timingText_ = nullptr;
 }
