@@ -65,20 +65,6 @@ void DiscordClient::initialize() {
   RT_TRACE("Discord Client initialized");
 }
 
-namespace {
-
-void assignText(std::optional<std::string>& into, std::optional<std::string_view> text) {
-  if (!text) {
-    into.reset();
-  } else if (into) {
-    into->assign(*text);
-  } else {
-    into.emplace(*text);
-  }
-}
-
-}  // namespace
-
 void DiscordClient::fillPresence(DiscordPresence& presence, std::string_view details,
                                  std::optional<std::string_view> state, std::optional<std::string_view> smallImageKey,
                                  bool hasStartTimestamp, std::optional<double> endTimestamp) {
@@ -86,8 +72,8 @@ void DiscordClient::fillPresence(DiscordPresence& presence, std::string_view det
   double end = endTimestamp.value_or(0);
   if (end > 0) end = start + end;
   presence.details.assign(details);
-  assignText(presence.state, state);
-  assignText(presence.smallImageKey, smallImageKey);
+  DiscordPresence::assignText(presence.state, state);
+  DiscordPresence::assignText(presence.smallImageKey, smallImageKey);
   presence.largeImageKey.assign("icon");
   presence.largeImageText.assign("brassmoor");
   presence.startTimestamp = rt::Std::int_(start / 1000);

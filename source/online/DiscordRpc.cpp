@@ -152,6 +152,31 @@ rt::Dynamic DiscordPresence::toDynamic() const {
   return rt::Dynamic(record);
 }
 
+void DiscordPresence::assignText(std::optional<std::string>& into, std::optional<std::string_view> text) {
+  if (!text) {
+    into.reset();
+    return;
+  }
+  if (!into) {
+    into.emplace();
+    into->reserve(kTextRoom);
+  }
+  into->assign(*text);
+}
+
+void DiscordPresence::copyFrom(const DiscordPresence& other) {
+  const auto view = [](const std::optional<std::string>& text) {
+    return text ? std::optional<std::string_view>(*text) : std::nullopt;
+  };
+  details.assign(other.details);
+  assignText(state, view(other.state));
+  largeImageKey.assign(other.largeImageKey);
+  largeImageText.assign(other.largeImageText);
+  assignText(smallImageKey, view(other.smallImageKey));
+  startTimestamp = other.startTimestamp;
+  endTimestamp = other.endTimestamp;
+}
+
 void DiscordPresence::reserveTexts() {
   details.reserve(kTextRoom);
   if (!state) state.emplace();
@@ -198,7 +223,7 @@ void DiscordRpc::presence(const DiscordPresence& presence) {
   ClientState& s = state();
   std::lock_guard lock(s.mutex);
   if (!s.started) return;
-  s.pendingPresence = presence;  // member by member: the strings reuse their storage
+  s.pendingPresence.copyFrom(presence);
   s.presencePending = true;
 }
 

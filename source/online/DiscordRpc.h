@@ -14,6 +14,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "runtime/Dynamic.h"
 
@@ -38,6 +39,11 @@ struct DiscordPresence {
   // so that copying one in allocates nothing (an absent state becomes an
   // empty one, which holds the room).
   void reserveTexts();
+  // Takes the fields of `other`, each text into the storage this one has.
+  void copyFrom(const DiscordPresence& other);
+  // Sets an optional text; one that comes back after being absent is given
+  // the usual room again.
+  static void assignText(std::optional<std::string>& into, std::optional<std::string_view> text);
 };
 
 struct DiscordStartOptions {

@@ -5,6 +5,7 @@
 #include "brindlekit/input/keyboard/BkKey.h"
 #include "display/TextureUploads.h"
 #include "source/online/DiscordClient.h"
+#include "source/online/DiscordRpc.h"
 #include "tests/source/ThreadAllocations.h"
 #include "tests/source/play/PlayTestSupport.h"
 
@@ -23,6 +24,7 @@ class PlayFrameAllocationTest : public PlayTest {
     if (!ThreadAllocations::available()) GTEST_SKIP() << "allocations are counted through the sanitizer's hooks";
   }
   void TearDown() override {
+    DiscordRpc::shutdown();
     DiscordClient::clock = savedClock;
     PlayTest::TearDown();
   }
@@ -54,6 +56,10 @@ TEST_F(PlayFrameAllocationTest, StepsBeatsSectionsAndHitsOfEveryRatingAllocateNo
   };
   auto chart = makeChart("Wobbet", 100, sections);
   chart->notes[1].mustHitSection = false;
+  // The client queues what play sends (it connects to nothing here), after
+  // a menu's presence without a state.
+  DiscordRpc::start({"1", nullptr, nullptr, nullptr});
+  DiscordClient::changePresence("In the Freeplay Menu", std::nullopt);
   start(chart);
   runTo(200);  // the song has started
   const int32_t scoreBefore = play->songScore;
