@@ -476,6 +476,8 @@ void PlayState::destroy() {
   PlayModchart::close(luaModchart);
   for (auto& note : unspawnNotes) note->destroy();
   unspawnNotes.clear();
+  // While every pop-up still holds its graphic (those shown are members).
+  unqueuePopUpUploads();
   MusicBeatState::destroy();
   // The replay and bot-play labels are made for every play but added only
   // when they show; one left out is no member, so it is destroyed here (and
@@ -483,7 +485,9 @@ void PlayState::destroy() {
   for (const auto& label : {replayTxt, botPlayState}) {
     if (label) label->destroy();
   }
-  dropPopUps();
+  // Pop-ups resting in the pool are no members: destroy them here.
+  for (PopUp& popUp : popUps_) popUp.sprite->destroy();
+  popUps_.clear();
   if (timingText_) timingText_->destroy();
   timingText_ = nullptr;
 }

@@ -324,8 +324,8 @@ class PlayState : public MusicBeatState {
   void applyRating(const std::string& rating);
   // Hands the pooled pop-ups' pictures to the renderer to upload ahead.
   void queuePopUpUploads();
-  // Destroys the pooled pop-ups, their pictures no longer waiting for upload.
-  void dropPopUps();
+  // Takes the pooled pop-ups' pictures off the upload queue again.
+  void unqueuePopUpUploads();
   void showComboDigits(const brindlekit::BkSprite& rating);
   rt::Ref<brindlekit::BkSprite> takePopUp(int32_t kind, const std::string& image, double sizeShare, double delay,
                                           bool rating);

@@ -265,14 +265,11 @@ void PlayState::queuePopUpUploads() {
   }
 }
 
-void PlayState::dropPopUps() {
-  for (PopUp& popUp : popUps_) {
+void PlayState::unqueuePopUpUploads() {
+  for (const PopUp& popUp : popUps_) {
     const auto& graphic = popUp.sprite->graphic;
     if (graphic && graphic->bitmap) display::TextureUploads::remove(graphic->bitmap.get());
-    // One resting in the pool is no member: it is destroyed here.
-    popUp.sprite->destroy();
   }
-  popUps_.clear();
 }
 
 rt::Ref<brindlekit::BkText> PlayState::takeTimingText() {

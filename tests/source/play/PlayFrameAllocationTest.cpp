@@ -96,7 +96,7 @@ TEST_F(PlayFrameAllocationTest, StepsBeatsSectionsAndHitsOfEveryRatingAllocateNo
 
 // The pictures of the pooled pop-ups (four ratings, ten digits) wait for the
 // renderer to upload them ahead, so the hit that first shows one uploads
-// nothing; once play is left they no longer wait.
+// nothing; once play is left, also with pop-ups showing, they no longer wait.
 TEST_F(PlayFrameAllocationTest, PopUpPicturesAreUploadedAheadAndLetGoWithThePlay) {
   const bool tiles = brindlekit::BkG::renderTile;
   brindlekit::BkG::renderTile = true;
@@ -104,6 +104,8 @@ TEST_F(PlayFrameAllocationTest, PopUpPicturesAreUploadedAheadAndLetGoWithThePlay
   start(makeChart("Wobbet", 100, {{{1000, 0}, {1400, 1}, {1800, 2}}}));
   const size_t waiting = display::TextureUploads::size();
   EXPECT_GE(waiting, 14u);
+  hit(1000, 0, 0);  // its pop-ups are shown (members) as play is left
+  ASSERT_EQ(PlayState::sicks, 1);
   game->_state->destroy();
   EXPECT_EQ(display::TextureUploads::size(), waiting - 14);
   game->_state = rt::make<brindlekit::BkState>();
