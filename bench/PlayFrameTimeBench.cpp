@@ -17,13 +17,16 @@
 // left out). The song audio plays when an OpenAL device opens (ALSOFT_DRIVERS=
 // null gives one that plays to nothing in real time); `audio` says whether
 // it did. Needs a display server; a sanitized build plays 4 s instead of 30,
-// always without the driver's draws.
+// always without the driver's draws. BM_FixedWorkAtFrameRate paces a fixed,
+// allocation-free piece of work the same way: its p99/p50 is the spread the
+// machine itself gives a frame.
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
 #include <time.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -324,5 +327,45 @@ BENCHMARK(BM_PlayFrameTimeOnPackStage)
     ->ArgNames({"stage", "draws"})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
+
+// The machine's own spread, for reading the figures above: the same pacing
+// (one frame every 1/120 s of real time, the thread asleep in between) with
+// a fixed piece of work in each frame that allocates nothing and takes about
+// a play frame's median (passes over a 4 MB buffer, as a frame walks its
+// sprites, buffers and textures). Its thread-CPU p99/p50 is what the cores
+// and the other processes on them add to any frame; a play frame's ratio
+// near it has no slow frames of its own.
+void BM_FixedWorkAtFrameRate(benchmark::State& state) {
+  constexpr size_t kWords = 1u << 20;
+  constexpr int kPasses = 3;
+  const int frameCount = static_cast<int>(kPlayedMs / kFrameMs);
+  std::vector<uint32_t> words(kWords, 1);
+  std::vector<double> cpu;
+  cpu.reserve(static_cast<size_t>(frameCount));
+  uint64_t mixed = 0;
+  for (auto _ : state) {
+    cpu.clear();
+    auto due = SteadyClock::now();
+    for (int frame = 0; frame < frameCount; ++frame) {
+      std::this_thread::sleep_until(due);
+      const Mark start = markNow();
+      for (int pass = 0; pass < kPasses; ++pass) {
+        for (size_t i = 0; i < kWords; i += 4) {
+          mixed += words[i] * 2654435761u;
+          words[i] ^= static_cast<uint32_t>(mixed);
+        }
+      }
+      cpu.push_back(markNow().cpuUs - start.cpuUs);
+      due += std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double, std::milli>(kFrameMs));
+    }
+  }
+  benchmark::DoNotOptimize(mixed);
+  const double median = bench::percentile(cpu, 0.5);
+  state.counters["cpu_p50_us"] = median;
+  state.counters["cpu_p99_us"] = bench::percentile(cpu, 0.99);
+  state.counters["cpu_p99_per_p50"] = median > 0 ? bench::percentile(cpu, 0.99) / median : 0;
+  state.counters["frames"] = static_cast<double>(cpu.size());
+}
+BENCHMARK(BM_FixedWorkAtFrameRate)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace frametime
