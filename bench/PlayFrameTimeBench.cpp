@@ -12,18 +12,21 @@
 // threads and the audio mixer) per frame as percentiles, the part of the CPU
 // time spent feeding audio, updating, rendering and swapping (for the median
 // frame and for the slowest 1 % of frames), and the share of frames that
-// upload a texture, allocate, hit a note or begin a beat (of all frames and
-// of the slowest 1 %). Only frames of play count (the count-in is
+// upload a texture, allocate, hit a note, begin a step or begin a beat (of
+// all frames and of the slowest 1 %). Only frames of play count (the count-in is
 // left out). The song audio plays when an OpenAL device opens (ALSOFT_DRIVERS=
 // null gives one that plays to nothing in real time); `audio` says whether
 // it did. Needs a display server; a sanitized build plays 4 s instead of 30,
-// always without the driver's draws.
+// always without the driver's draws. BM_FixedWorkAtFrameRate paces a fixed,
+// allocation-free piece of work the same way: its p99/p50 is the spread the
+// machine itself gives a frame.
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
 #include <time.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -139,6 +142,7 @@ struct FrameTime {
   double audioUs, updateUs, renderUs, swapUs;
   bool uploaded, allocated;
   bool hit;   // the bot hit a note (the score changed)
+  bool step;  // a new step began (the rich presence is sent)
   bool beat;  // a new beat began
 };
 
@@ -179,6 +183,7 @@ std::vector<FrameTime> playInRealTime(host::Application& app, Mark marks[3], con
     if (!counted && !frames.empty()) break;  // the play ended
     const uint64_t uploadsBefore = textureUploads;
     const int32_t scoreBefore = PlayState::instance ? PlayState::instance->songScore : 0;
+    const int32_t stepBefore = PlayState::instance ? PlayState::instance->curStep : 0;
     const int32_t beatBefore = PlayState::instance ? PlayState::instance->curBeat : 0;
     bench::AllocationScope allocations;
     std::optional<bench::GLCallScope> driverDraws;
@@ -197,7 +202,8 @@ std::vector<FrameTime> playInRealTime(host::Application& app, Mark marks[3], con
     frames.push_back({end.wallUs - start.wallUs, end.cpuUs - start.cpuUs, marks[0].cpuUs - start.cpuUs,
                       marks[1].cpuUs - marks[0].cpuUs, marks[2].cpuUs - marks[1].cpuUs, end.cpuUs - marks[2].cpuUs,
                       textureUploads != uploadsBefore, allocations.allocations() > 0,
-                      PlayState::instance->songScore != scoreBefore, PlayState::instance->curBeat != beatBefore});
+                      PlayState::instance->songScore != scoreBefore, PlayState::instance->curStep != stepBefore,
+                      PlayState::instance->curBeat != beatBefore});
   }
   misses = PlayState::misses;
   if (root->game && root->game->_state) root->game->_state->destroy();
@@ -245,17 +251,19 @@ void reportFrames(benchmark::State& state, const std::vector<FrameTime>& frames)
   // How often each event comes in all frames and in the slowest 1 %: an
   // event that is far more common among the slow frames is what makes them.
   const auto shares = [&](const char* prefix, size_t begin, size_t end) {
-    size_t uploading = 0, allocating = 0, hitting = 0, beating = 0;
+    size_t uploading = 0, allocating = 0, hitting = 0, stepping = 0, beating = 0;
     for (size_t i = begin; i < end; ++i) {
       uploading += byCpu[i].uploaded;
       allocating += byCpu[i].allocated;
       hitting += byCpu[i].hit;
+      stepping += byCpu[i].step;
       beating += byCpu[i].beat;
     }
     const double count = std::max<double>(1, static_cast<double>(end - begin));
     counter((std::string(prefix) + "_uploading").c_str(), uploading / count);
     counter((std::string(prefix) + "_allocating").c_str(), allocating / count);
     counter((std::string(prefix) + "_hitting").c_str(), hitting / count);
+    counter((std::string(prefix) + "_stepping").c_str(), stepping / count);
     counter((std::string(prefix) + "_beating").c_str(), beating / count);
   };
   counter("frames", static_cast<double>(n));
@@ -319,5 +327,45 @@ BENCHMARK(BM_PlayFrameTimeOnPackStage)
     ->ArgNames({"stage", "draws"})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
+
+// The machine's own spread, for reading the figures above: the same pacing
+// (one frame every 1/120 s of real time, the thread asleep in between) with
+// a fixed piece of work in each frame that allocates nothing and takes about
+// a play frame's median (passes over a 4 MB buffer, as a frame walks its
+// sprites, buffers and textures). Its thread-CPU p99/p50 is what the cores
+// and the other processes on them add to any frame; a play frame's ratio
+// near it has no slow frames of its own.
+void BM_FixedWorkAtFrameRate(benchmark::State& state) {
+  constexpr size_t kWords = 1u << 20;
+  constexpr int kPasses = 3;
+  const int frameCount = static_cast<int>(kPlayedMs / kFrameMs);
+  std::vector<uint32_t> words(kWords, 1);
+  std::vector<double> cpu;
+  cpu.reserve(static_cast<size_t>(frameCount));
+  uint64_t mixed = 0;
+  for (auto _ : state) {
+    cpu.clear();
+    auto due = SteadyClock::now();
+    for (int frame = 0; frame < frameCount; ++frame) {
+      std::this_thread::sleep_until(due);
+      const Mark start = markNow();
+      for (int pass = 0; pass < kPasses; ++pass) {
+        for (size_t i = 0; i < kWords; i += 4) {
+          mixed += words[i] * 2654435761u;
+          words[i] ^= static_cast<uint32_t>(mixed);
+        }
+      }
+      cpu.push_back(markNow().cpuUs - start.cpuUs);
+      due += std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double, std::milli>(kFrameMs));
+    }
+  }
+  benchmark::DoNotOptimize(mixed);
+  const double median = bench::percentile(cpu, 0.5);
+  state.counters["cpu_p50_us"] = median;
+  state.counters["cpu_p99_us"] = bench::percentile(cpu, 0.99);
+  state.counters["cpu_p99_per_p50"] = median > 0 ? bench::percentile(cpu, 0.99) / median : 0;
+  state.counters["frames"] = static_cast<double>(cpu.size());
+}
+BENCHMARK(BM_FixedWorkAtFrameRate)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace frametime

@@ -65,27 +65,40 @@ void DiscordClient::initialize() {
   RT_TRACE("Discord Client initialized");
 }
 
-DiscordPresence DiscordClient::presenceFor(const std::string& details, const std::optional<std::string>& state,
-                                           const std::optional<std::string>& smallImageKey, bool hasStartTimestamp,
-                                           std::optional<double> endTimestamp) {
+void DiscordClient::fillPresence(DiscordPresence& presence, std::string_view details,
+                                 std::optional<std::string_view> state, std::optional<std::string_view> smallImageKey,
+                                 bool hasStartTimestamp, std::optional<double> endTimestamp) {
   const double start = hasStartTimestamp ? clock() : 0;
   double end = endTimestamp.value_or(0);
   if (end > 0) end = start + end;
-  DiscordPresence presence;
-  presence.details = details;
-  presence.state = state;
-  presence.smallImageKey = smallImageKey;
-  presence.largeImageKey = "icon";
-  presence.largeImageText = "brassmoor";
+  presence.details.assign(details);
+  DiscordPresence::assignText(presence.state, state);
+  DiscordPresence::assignText(presence.smallImageKey, smallImageKey);
+  presence.largeImageKey.assign("icon");
+  presence.largeImageText.assign("brassmoor");
   presence.startTimestamp = rt::Std::int_(start / 1000);
   presence.endTimestamp = rt::Std::int_(end / 1000);
+}
+
+DiscordPresence DiscordClient::presenceFor(std::string_view details, std::optional<std::string_view> state,
+                                           std::optional<std::string_view> smallImageKey, bool hasStartTimestamp,
+                                           std::optional<double> endTimestamp) {
+  DiscordPresence presence;
+  fillPresence(presence, details, state, smallImageKey, hasStartTimestamp, endTimestamp);
   return presence;
 }
 
-void DiscordClient::changePresence(const std::string& details, const std::optional<std::string>& state,
-                                   const std::optional<std::string>& smallImageKey, bool hasStartTimestamp,
+void DiscordClient::changePresence(std::string_view details, std::optional<std::string_view> state,
+                                   std::optional<std::string_view> smallImageKey, bool hasStartTimestamp,
                                    std::optional<double> endTimestamp) {
-  DiscordRpc::presence(presenceFor(details, state, smallImageKey, hasStartTimestamp, endTimestamp));
+  // One record per thread that sends, kept so its texts keep their storage.
+  thread_local DiscordPresence record = [] {
+    DiscordPresence roomy;
+    roomy.reserveTexts();
+    return roomy;
+  }();
+  fillPresence(record, details, state, smallImageKey, hasStartTimestamp, endTimestamp);
+  DiscordRpc::presence(record);
 }
 
 void DiscordClient::shutdown() { DiscordRpc::shutdown(); }

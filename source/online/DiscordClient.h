@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "source/online/DiscordRpc.h"
 
@@ -24,8 +25,11 @@ class DiscordClient {
 
   // Starts the presence thread unless it is already running.
   static void initialize();
-  static void changePresence(const std::string& details, const std::optional<std::string>& state,
-                             const std::optional<std::string>& smallImageKey = std::nullopt,
+  // Queues the presence. The texts are copied into storage the client
+  // keeps, so a presence sent at every step of a song allocates nothing once
+  // its texts have been as long before.
+  static void changePresence(std::string_view details, std::optional<std::string_view> state,
+                             std::optional<std::string_view> smallImageKey = std::nullopt,
                              bool hasStartTimestamp = false, std::optional<double> endTimestamp = std::nullopt);
   // Closes the connection; the thread keeps running until stop.
   static void shutdown();
@@ -38,9 +42,13 @@ class DiscordClient {
   static void onDisconnected(int code, const std::string& message);
 
   // The record changePresence sends.
-  static DiscordPresence presenceFor(const std::string& details, const std::optional<std::string>& state,
-                                     const std::optional<std::string>& smallImageKey, bool hasStartTimestamp,
+  static DiscordPresence presenceFor(std::string_view details, std::optional<std::string_view> state,
+                                     std::optional<std::string_view> smallImageKey, bool hasStartTimestamp,
                                      std::optional<double> endTimestamp);
+  // Writes that record into `presence`, reusing the storage of its texts.
+  static void fillPresence(DiscordPresence& presence, std::string_view details, std::optional<std::string_view> state,
+                           std::optional<std::string_view> smallImageKey, bool hasStartTimestamp,
+                           std::optional<double> endTimestamp);
 };
 
 }  // namespace beatwick

@@ -26,14 +26,17 @@ constexpr uint32_t kMaxFrame = 64 * 1024;
 using Event = PresenceEvent;
 
 struct ClientState {
+  ClientState() { pendingPresence.reserveTexts(); }
   std::mutex mutex;
   DiscordStartOptions options;
   bool started = false;
   int socket = -1;
   std::string received;
   // Framed when it is sent, on the client's thread: a presence is set at
-  // every step of a song, and the frame that sets it only hands it over.
-  std::optional<DiscordPresence> pendingPresence;
+  // every step of a song, and the frame that sets it only copies its fields
+  // into this record, whose texts keep their storage from one to the next.
+  DiscordPresence pendingPresence;
+  bool presencePending = false;
 };
 
 ClientState& state() {
@@ -126,13 +129,13 @@ std::string presenceMessage(const DiscordPresence& presence) {
 }
 
 void flushPresence(ClientState& s, std::vector<Event>& events) {
-  if (s.socket < 0 || !s.pendingPresence) return;
-  if (!sendAll(s.socket, presenceMessage(*s.pendingPresence))) {
+  if (s.socket < 0 || !s.presencePending) return;
+  if (!sendAll(s.socket, presenceMessage(s.pendingPresence))) {
     closeSocket(s);
     events.push_back({Event::Disconnected, 1, "connection closed"});
     return;
   }
-  s.pendingPresence.reset();
+  s.presencePending = false;
 }
 
 }  // namespace
@@ -147,6 +150,37 @@ rt::Dynamic DiscordPresence::toDynamic() const {
   if (startTimestamp) record->set("startTimestamp", *startTimestamp);
   if (endTimestamp) record->set("endTimestamp", *endTimestamp);
   return rt::Dynamic(record);
+}
+
+void DiscordPresence::assignText(std::optional<std::string>& into, std::optional<std::string_view> text) {
+  if (!text) {
+    into.reset();
+    return;
+  }
+  if (!into) {
+    into.emplace();
+    into->reserve(kTextRoom);
+  }
+  into->assign(*text);
+}
+
+void DiscordPresence::copyFrom(const DiscordPresence& other) {
+  const auto view = [](const std::optional<std::string>& text) {
+    return text ? std::optional<std::string_view>(*text) : std::nullopt;
+  };
+  details.assign(other.details);
+  assignText(state, view(other.state));
+  largeImageKey.assign(other.largeImageKey);
+  largeImageText.assign(other.largeImageText);
+  assignText(smallImageKey, view(other.smallImageKey));
+  startTimestamp = other.startTimestamp;
+  endTimestamp = other.endTimestamp;
+}
+
+void DiscordPresence::reserveTexts() {
+  details.reserve(kTextRoom);
+  if (!state) state.emplace();
+  state->reserve(kTextRoom);
 }
 
 std::string DiscordRpc::socketPath() {
@@ -189,7 +223,8 @@ void DiscordRpc::presence(const DiscordPresence& presence) {
   ClientState& s = state();
   std::lock_guard lock(s.mutex);
   if (!s.started) return;
-  s.pendingPresence = presence;
+  s.pendingPresence.copyFrom(presence);
+  s.presencePending = true;
 }
 
 void DiscordRpc::shutdown() {
@@ -197,7 +232,7 @@ void DiscordRpc::shutdown() {
   std::lock_guard lock(s.mutex);
   closeSocket(s);
   s.started = false;
-  s.pendingPresence.reset();
+  s.presencePending = false;
   s.options = {};
 }
 

@@ -9,16 +9,22 @@
 // `process`. All I/O happens inside `process` on the caller's thread; the
 // client starts no thread of its own. Every operation may be called from
 // any thread.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "runtime/Dynamic.h"
 
 namespace beatwick {
 
 struct DiscordPresence {
+  // Room kept for each text of a presence: a song's details and state are
+  // well within it, and a longer one only grows its text once.
+  static constexpr size_t kTextRoom = 128;
+
   std::string details;
   std::optional<std::string> state;
   std::string largeImageKey;
@@ -29,6 +35,15 @@ struct DiscordPresence {
 
   // The record as sent: absent fields are left out.
   rt::Dynamic toDynamic() const;
+  // Gives the details and the state room for presences of the usual length,
+  // so that copying one in allocates nothing (an absent state becomes an
+  // empty one, which holds the room).
+  void reserveTexts();
+  // Takes the fields of `other`, each text into the storage this one has.
+  void copyFrom(const DiscordPresence& other);
+  // Sets an optional text; one that comes back after being absent is given
+  // the usual room again.
+  static void assignText(std::optional<std::string>& into, std::optional<std::string_view> text);
 };
 
 struct DiscordStartOptions {

@@ -131,21 +131,26 @@ JudgementCounts PlayState::judgementCounts() {
   return JudgementCounts{misses, shits, bads, goods};
 }
 
-std::string PlayState::presenceDetails() const {
-  return detailsText + " " + (SONG ? SONG->song : std::string()) + " (" + storyDifficultyText + ") " +
-         Ratings::GenerateLetterRank(accuracy, judgementCounts());
+const std::string& PlayState::presenceDetails() {
+  presenceDetails_.assign(detailsText).append(" ");
+  if (SONG) presenceDetails_.append(SONG->song);
+  presenceDetails_.append(" (").append(storyDifficultyText).append(") ");
+  presenceDetails_.append(Ratings::GenerateLetterRank(accuracy, judgementCounts()));
+  return presenceDetails_;
 }
 
-std::string PlayState::presenceState() const {
-  return "\nAcc: " + rt::Std::string(HelperFunctions::truncateFloat(accuracy, 2)) +
-         "% | Score: " + std::to_string(songScore) + " | Misses: " + std::to_string(misses);
+const std::string& PlayState::presenceState() {
+  presenceState_.assign("\nAcc: ").append(rt::Std::string(HelperFunctions::truncateFloat(accuracy, 2)));
+  presenceState_.append("% | Score: ").append(std::to_string(songScore));
+  presenceState_.append(" | Misses: ").append(std::to_string(misses));
+  return presenceState_;
 }
 
-void PlayState::reportPresence(const std::string& details, const std::string& state) {
+void PlayState::reportPresence(std::string_view details, std::string_view state) {
   DiscordClient::changePresence(details, state, iconRPC);
 }
 
-void PlayState::reportTimedPresence(const std::string& state) {
+void PlayState::reportTimedPresence(std::string_view state) {
   DiscordClient::changePresence(presenceDetails(), state, iconRPC, true, songLength - Conductor::songPosition);
 }
 
@@ -173,6 +178,9 @@ void PlayState::create() {
                                               : opponent;
   detailsText = isStoryMode ? "Story Mode: Week " + std::to_string(storyWeek) : "Freeplay";
   detailsPausedText = "Paused - " + detailsText;
+  // Room for the texts at their longest, so the steps that send them never grow them.
+  presenceDetails_.reserve(DiscordPresence::kTextRoom);
+  presenceState_.reserve(DiscordPresence::kTextRoom);
   reportPresence(presenceDetails(), presenceState());
 
   camGame = rt::make<brindlekit::BkCamera>();
@@ -468,6 +476,8 @@ void PlayState::destroy() {
   PlayModchart::close(luaModchart);
   for (auto& note : unspawnNotes) note->destroy();
   unspawnNotes.clear();
+  // While every pop-up still holds its graphic (those shown are members).
+  unqueuePopUpUploads();
   MusicBeatState::destroy();
   // The replay and bot-play labels are made for every play but added only
   // when they show; one left out is no member, so it is destroyed here (and

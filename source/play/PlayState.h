@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "brindlekit/BkCamera.h"
@@ -263,11 +264,13 @@ class PlayState : public MusicBeatState {
   void lightsOnIntro();
   // A black or coloured cover of the whole view, whatever the game camera's zoom.
   static rt::Ref<brindlekit::BkSprite> screenCover(uint32_t color);
-  void reportPresence(const std::string& details, const std::string& state);
+  void reportPresence(std::string_view details, std::string_view state);
   // The playing details with `state`, timed from now to the song's end.
-  void reportTimedPresence(const std::string& state);
-  std::string presenceDetails() const;
-  std::string presenceState() const;
+  void reportTimedPresence(std::string_view state);
+  // The presence texts, written into buffers the play keeps: a step sends
+  // them and allocates nothing once they have reached their length.
+  const std::string& presenceDetails();
+  const std::string& presenceState();
 
   // Frame-update pieces.
   void feedModchart(double elapsed);
@@ -319,6 +322,10 @@ class PlayState : public MusicBeatState {
     double age = 0;       // seconds since it was shown
   };
   void applyRating(const std::string& rating);
+  // Hands the pooled pop-ups' pictures to the renderer to upload ahead.
+  void queuePopUpUploads();
+  // Takes the pooled pop-ups' pictures off the upload queue again.
+  void unqueuePopUpUploads();
   void showComboDigits(const brindlekit::BkSprite& rating);
   rt::Ref<brindlekit::BkSprite> takePopUp(int32_t kind, const std::string& image, double sizeShare, double delay,
                                           bool rating);
@@ -366,6 +373,8 @@ class PlayState : public MusicBeatState {
 
   PlaySettings settings_;
   std::optional<ScoreLineInputs> scoreLineInputs_;
+  std::string presenceDetails_;
+  std::string presenceState_;
   std::vector<PopUp> popUps_;
   rt::Ref<brindlekit::BkText> timingText_;
   int32_t countdownTick_ = 0;

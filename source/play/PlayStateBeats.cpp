@@ -63,7 +63,7 @@ void PlayState::stepHit() {
   }
   if (music && !musicIsSilent()) songLength = music->get_length();
   // The playing texts, with the time left to the song's end.
-  reportTimedPresence(presenceState().substr(1));
+  reportTimedPresence(std::string_view(presenceState()).substr(1));
 }
 
 namespace {
@@ -227,7 +227,7 @@ void PlayState::openSubState(const rt::Ref<brindlekit::BkSubState>& subState) {
     }
     DiscordClient::changePresence("PAUSED on " + SONG->song + " (" + storyDifficultyText + ") " +
                                       Ratings::GenerateLetterRank(accuracy, judgementCounts()),
-                                  presenceState().substr(1), iconRPC);
+                                  std::string_view(presenceState()).substr(1), iconRPC);
     if (startTimer && !startTimer->finished) startTimer->active = false;
   }
   MusicBeatState::openSubState(subState);

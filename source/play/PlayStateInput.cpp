@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iostream>
+#include <string_view>
 
 #include "brindlekit/BkG.h"
 #include "brindlekit/animation/BkAnimation.h"
@@ -75,6 +76,42 @@ void PlayState::holdSustains(const std::array<bool, 4>& hold) {
   }
 }
 
+namespace {
+
+// The lanes a press found two notes in, as the diagnostic line shows them;
+// written into a buffer on the stack, as a press allocates nothing.
+void traceClosedLanes(const std::array<bool, 4>& closed) {
+  std::array<char, 64> line{};
+  size_t length = 0;
+  const auto append = [&](std::string_view piece) {
+    piece.copy(line.data() + length, piece.size());
+    length += piece.size();
+  };
+  append("\nCURRENT LINE:\n[");
+  for (size_t lane = 0; lane < closed.size(); ++lane) {
+    if (lane > 0) append(",");
+    append(closed[lane] ? "true" : "false");
+  }
+  append("]");
+  RT_TRACE(std::string_view(line.data(), length));
+}
+
+// Orders the first `count` notes by strum time (whole milliseconds apart),
+// keeping the order of equal ones: an insertion sort needs no buffer.
+void sortByStrumTime(std::array<rt::Ref<Note>, 4>& notes, int32_t count) {
+  const auto before = [](const rt::Ref<Note>& a, const rt::Ref<Note>& b) {
+    return static_cast<int64_t>(a->strumTime - b->strumTime) < 0;
+  };
+  for (int32_t i = 1; i < count; ++i) {
+    rt::Ref<Note> moving = std::move(notes[i]);
+    int32_t j = i;
+    for (; j > 0 && before(moving, notes[j - 1]); --j) notes[j] = std::move(notes[j - 1]);
+    notes[j] = std::move(moving);
+  }
+}
+
+}  // namespace
+
 void PlayState::judgePresses(const std::array<bool, 4>& press) {
   zovrel->holdTimer = 0;
   std::array<Note*, 4> candidateOf = {nullptr, nullptr, nullptr, nullptr};
@@ -101,8 +138,7 @@ void PlayState::judgePresses(const std::array<bool, 4>& press) {
       candidateOf[lane] = note;
     }
   });
-  RT_TRACE(std::string("\nCURRENT LINE:\n[") + (closed[0] ? "true" : "false") + "," + (closed[1] ? "true" : "false") +
-           "," + (closed[2] ? "true" : "false") + "," + (closed[3] ? "true" : "false") + "]");
+  traceClosedLanes(closed);
   for (int32_t i = 0; i < duplicateCount; ++i) removeNote(*duplicates[i], true);
 
   bool stray = false;
@@ -110,10 +146,7 @@ void PlayState::judgePresses(const std::array<bool, 4>& press) {
     if (candidateOf[lane]) candidates[candidateCount++] = rt::Ref<Note>(candidateOf[lane]);
     if (press[lane] && !candidateOf[lane]) stray = true;
   }
-  std::stable_sort(candidates.begin(), candidates.begin() + candidateCount,
-                   [](const rt::Ref<Note>& a, const rt::Ref<Note>& b) {
-                     return static_cast<int64_t>(a->strumTime - b->strumTime) < 0;
-                   });
+  sortByStrumTime(candidates, candidateCount);
 
   if (candidateCount > 0 && !stray) {
     for (int32_t i = 0; i < candidateCount; ++i) {

@@ -13,7 +13,10 @@
 #include "brindlekit/BkG.h"
 #include "brindlekit/math/BkPoint.h"
 #include "brindlekit/math/BkRandom.h"
+#include "brindlekit/graphics/BkGraphic.h"
 #include "brindlekit/text/BkTextBorderStyle.h"
+#include "display/BitmapData.h"
+#include "display/TextureUploads.h"
 #include "runtime/Std.h"
 #include "source/play/Note.h"
 #include "source/play/PlayState.h"
@@ -62,6 +65,22 @@ constexpr int32_t kDigitKind = 10;
 constexpr double kFadeSeconds = 0.2;
 // A pool is filled at set-up with at most this many sprites of one kind.
 constexpr int32_t kMostWarmPerKind = 16;
+
+// Every character a timing ("-12.345ms") or a score line's numbers show.
+constexpr const char* kNumberCharacters = "-0123456789.ms%";
+
+// Lays out and draws `characters` once in the look of `like`, so that the
+// glyphs a later text of that look shows are already in the glyph cache and
+// a hit that first shows one does not make it. Draws into a picture of its
+// own: `like`'s picture keeps its size.
+void warmGlyphs(const brindlekit::BkText& like, const char* characters) {
+  auto probe = rt::make<brindlekit::BkText>(0, 0, 0, std::string(characters), like.get_size());
+  probe->set_font(like.get_font());
+  probe->set_bold(like.get_bold());
+  probe->setBorderStyle(like.borderStyle, like.borderColor, like.borderSize, like.borderQuality);
+  probe->regenGraphic();
+  probe->destroy();
+}
 
 int32_t ratingKind(const std::string& rating) {
   for (int32_t i = 0; i < 4; ++i) {
@@ -208,16 +227,17 @@ int32_t PlayState::mostPopUpHits() const {
 
 void PlayState::warmPopUps() {
   const int32_t perKind = std::min(mostPopUpHits(), kMostWarmPerKind);
-  popUps_.reserve(popUps_.size() + static_cast<size_t>(perKind) * (4 + 2 * 10) + 8);
+  popUps_.reserve(popUps_.size() + static_cast<size_t>(perKind) * (4 + 2 * 10 + 1) + 8);
   for (int32_t kind = 0; kind < 4; ++kind) {
     // Bot play rates every hit "good".
     if (settings_.botplay && std::string_view(kRows[kind].name) != "good") continue;
     for (int32_t i = 0; i < perKind; ++i) makePopUp(kind, kRows[kind].name, 0.7);
   }
-  // A digit may show twice in one combo ("100") and stays up while the next
-  // hits show it again.
+  // A digit may show twice in one combo ("100"), a zero three times (the
+  // "000" after a combo break), and stays up while the next hits show it again.
   for (int32_t digit = 0; digit < 10; ++digit) {
-    for (int32_t i = 0; i < 2 * perKind; ++i) makePopUp(kDigitKind + digit, "num" + std::to_string(digit), 0.5);
+    const int32_t perCombo = digit == 0 ? 3 : 2;
+    for (int32_t i = 0; i < perCombo * perKind; ++i) makePopUp(kDigitKind + digit, "num" + std::to_string(digit), 0.5);
   }
   // The timing text is drawn once at its widest, so later timings redraw
   // its picture in place.
@@ -226,9 +246,30 @@ void PlayState::warmPopUps() {
   timing->regenGraphic();
   timing->set_text(std::string());
   timing->regenGraphic();
+  warmGlyphs(*timing, kNumberCharacters);
   // Every pooled pop-up and the timing text may be members at once.
   if (members) members->reserve(members->size() + popUps_.size() + 1);
   warmScoreLine();
+  if (scoreTxt) warmGlyphs(*scoreTxt, kNumberCharacters);
+  queuePopUpUploads();
+}
+
+void PlayState::queuePopUpUploads() {
+  // Uploaded a band a frame during the count-in, so the hit that first shows
+  // a digit or a rating does not upload its picture. Bot play shows no rating.
+  if (!BkG::renderTile) return;
+  for (const PopUp& popUp : popUps_) {
+    if (settings_.botplay && popUp.kind < kDigitKind) continue;
+    const auto& graphic = popUp.sprite->graphic;
+    if (graphic && graphic->bitmap) display::TextureUploads::add(graphic->bitmap);
+  }
+}
+
+void PlayState::unqueuePopUpUploads() {
+  for (const PopUp& popUp : popUps_) {
+    const auto& graphic = popUp.sprite->graphic;
+    if (graphic && graphic->bitmap) display::TextureUploads::remove(graphic->bitmap.get());
+  }
 }
 
 rt::Ref<brindlekit::BkText> PlayState::takeTimingText() {

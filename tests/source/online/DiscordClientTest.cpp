@@ -135,6 +135,18 @@ TEST_F(DiscordRpcTest, ConnectsSaysHelloDeliversEventsAndSendsTheLatestPresence)
   EXPECT_EQ(presence->get("startTimestamp").toString(), "1700000000");
   EXPECT_EQ(presence->get("endTimestamp").toString(), "1700000090");
 
+  // The next presence, shorter and without a state or a small image, is sent
+  // as it is: nothing of the one before stays in it.
+  DiscordClient::changePresence("Menus", std::nullopt);
+  DiscordRpc::process();
+  auto next = app.receive();
+  ASSERT_TRUE(next);
+  auto shorter = next->get("presence").asObject();
+  EXPECT_EQ(shorter->get("details").toString(), "Menus");
+  EXPECT_FALSE(shorter->has("state"));
+  EXPECT_FALSE(shorter->has("smallImageKey"));
+  EXPECT_EQ(shorter->get("startTimestamp").toString(), "0");
+
   app.closeClient();
   DiscordRpc::process();
   EXPECT_EQ(events.back(), "disconnected");
