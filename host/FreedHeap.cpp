@@ -18,12 +18,13 @@ namespace host {
 // the next song's pictures did not fit: resident memory in free play grew
 // 2-3 MB with every song played and never levelled off. Frames ask for no
 // block that large: 47 in a drawn song of 2,000 frames, its set-up included.
-// Every thread allocates from the one heap. A thread of its own heap (the
-// picture decoders' first of all) kept the top of that heap, where a
-// decode's freed blocks gather, for good under the 32 MB rule, and no call
-// gives such a top back: the two decoders held 1.5-3.8 MB each in free play,
-// more with each new stage's pictures. Threads other than the main one
-// allocate at loading, not per frame.
+// Every thread allocates from the one heap. A thread with a heap of its own
+// (the picture decoders' above all) kept that heap's top, where a decode's
+// freed blocks gather, for good under the 32 MB rule, and no call gives such
+// a top back: the two decoders held 1.5-3.8 MB each in free play, more with
+// each new stage's pictures. Threads other than the main one allocate
+// mostly while a screen loads (the decoders), so they hardly wait for one
+// another: play's and the sprite scene's frame times did not change.
 void keepFreedHeapForReuse() {
 #if defined(__GLIBC__)
   static const bool applied = [] {
@@ -39,8 +40,9 @@ void keepFreedHeapForReuse() {
 // The 32 MB kept for frames would otherwise hold, in free play, the pages a
 // song's loading and play had freed: freed blocks lie between blocks that
 // stay, so the heap's resident part grew with every song (4.6 MB over 18
-// songs, 1.3 MB of it in use). Faulting the pages in again costs the next
-// screen's loading and its first frames, once.
+// songs, 1.3 MB of it in use). The hand-back takes under a millisecond;
+// faulting the pages in again costs the next screen's loading and its first
+// frames, once.
 void giveFreedHeapBack() {
 #if defined(__GLIBC__)
   malloc_trim(0);
