@@ -17,6 +17,7 @@
 #include "display/events/Event.h"
 #include "display/Sprite.h"
 #include "host/Assets.h"
+#include "host/FreedHeap.h"
 
 namespace brindlekit {
 
@@ -204,6 +205,9 @@ void BkGame::switchState() {
   // once), so each song's music leaves with the screen after it.
   host::Assets::releaseUnusedSounds();
   BkPreparedImages::onStateCreated();
+  // The old screen is gone and the new one loaded: the pages both freed go
+  // back to the system rather than staying resident through the next song.
+  host::giveFreedHeapBack();
   if (_gameJustStarted) gameStart();
   BkG::signals->postStateSwitch->dispatch();
 }

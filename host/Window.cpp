@@ -3,15 +3,12 @@
 #include <SDL.h>
 #include <SDL_opengl.h>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 
 #include "host/Application.h"
+#include "host/FreedHeap.h"
 #include "host/System.h"
 #include "runtime/Error.h"
 #include "runtime/Trace.h"
@@ -68,29 +65,6 @@ void requestContext(const ContextAttributes& c) {
   SDL_GL_SetAttribute(SDL_GL_ACCELERATED_VISUAL, c.hardware ? 1 : 0);
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, c.antialiasing > 0 ? 1 : 0);
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, c.antialiasing > 0 ? c.antialiasing : 0);
-}
-
-// A GL driver that draws on the CPU allocates and frees blocks of tens of
-// kilobytes for every draw call and every frame's binning. With the C
-// library's default policy the freed top of the heap often goes back to the
-// system at once and is faulted in again in the next frame. Freed memory up
-// to 32 MB stays in the heap for reuse instead. Without this the sprite
-// scene's render took 23-43% longer and its main-thread time per frame
-// 16-25% more at 10,000 sprites (Release, medians of 3).
-// Blocks from 256 KB up keep their own mappings, so pictures, textures and
-// sound data go back to the system when freed. In the heap they left holes
-// the next song's pictures did not fit: resident memory in free play grew
-// 2-3 MB with every song played and never levelled off. Frames ask for no
-// block that large: 47 in a drawn song of 2,000 frames, its set-up included.
-void keepFreedHeapForReuse() {
-#if defined(__GLIBC__)
-  static const bool applied = [] {
-    mallopt(M_MMAP_THRESHOLD, 256 << 10);
-    mallopt(M_TRIM_THRESHOLD, 32 << 20);
-    return true;
-  }();
-  (void)applied;
-#endif
 }
 
 std::string glText(GLenum name) {

@@ -38,12 +38,14 @@ PauseSubState::PauseSubState(double, double) {}
 
 void PauseSubState::construct() {
   MusicBeatSubstate::construct();
-  pauseMusic = rt::make<brindlekit::BkSound>();
+  // The sound list's member an earlier pause left (destroyed when that menu
+  // closed) plays again, so pausing a hundred times adds one member, not a
+  // hundred.
+  pauseMusic = BkG::sound ? BkG::sound->list->recycle<brindlekit::BkSound>() : rt::make<brindlekit::BkSound>();
   pauseMusic->loadEmbedded(Paths::music("snorrel"), true, true);
   pauseMusic->set_volume(0);
   const int32_t half = static_cast<int32_t>(pauseMusic->get_length() / 2);
   pauseMusic->play(false, BkG::random ? BkG::random->int_(0, half) : 0);
-  if (BkG::sound) BkG::sound->list->add(pauseMusic);
 
   auto dimmer = rt::make<brindlekit::BkSprite>();
   dimmer->makeGraphic(BkG::width, BkG::height, 0xFF000000);

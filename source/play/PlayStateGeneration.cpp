@@ -65,13 +65,16 @@ void PlayState::generateSong(const std::string&) {
   Conductor::changeBPM(song.bpm);
   curSong = song.song;
 
-  vocals = rt::make<brindlekit::BkSound>();
   // A silent voices track stays out of the sound list: the list recycles
   // members that hold no sound, and the next sound played would then be this
-  // object, paused and resumed with the voices.
+  // object, paused and resumed with the voices. Voices that play reuse the
+  // member an earlier song's voices left there, so the list does not grow by
+  // one with every song.
   if (song.needsVoices) {
+    vocals = BkG::sound->list->recycle<brindlekit::BkSound>();
     vocals->loadEmbedded(Paths::voices(song.song));
-    BkG::sound->list->add(vocals);
+  } else {
+    vocals = rt::make<brindlekit::BkSound>();
   }
   RT_TRACE("loaded vocals");
 

@@ -1,7 +1,8 @@
 // Songs back to back: songs of the free-play list, each chosen in free play
 // and played in bot play, then free play again. What the caches hold once
-// free play is back after a song (pictures, sounds, glyphs) must not grow past
-// what they held after the first song: every song loads its own stage,
+// free play is back after a song (pictures, sounds, glyphs, the sound list's
+// members) must not grow past what they held after the first song: every
+// song loads its own stage,
 // characters, music and texts, and all of it has to go again when the next
 // screen comes. Twenty songs play to their end without the songs' audio (the
 // chart, cut short, ends them); ten more with their music and voices, which
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "brindlekit/system/frontEnds/BitmapFrontEnd.h"
+#include "brindlekit/system/frontEnds/SoundFrontEnd.h"
 #include "display/text/GlyphCache.h"
 #include "host/Assets.h"
 #include "source/menus/FreeplayState.h"
@@ -27,11 +29,12 @@ constexpr int kMostSteps = 120 * 30;
 
 struct CacheCounts {
   size_t graphics = 0, sounds = 0, glyphs = 0;
+  int32_t soundListMembers = 0;  // the sound front end's list: played and destroyed sounds wait there for reuse
 };
 
 CacheCounts countCaches() {
   return {brindlekit::BkG::bitmap->size(), host::Assets::cachedSoundCount(),
-          display::GlyphCache::instance().glyphCount()};
+          display::GlyphCache::instance().glyphCount(), brindlekit::BkG::sound->list->length};
 }
 
 class CachesAcrossSongsTest : public PlayTest {
@@ -104,6 +107,7 @@ class CachesAcrossSongsTest : public PlayTest {
       EXPECT_LE(counts[i].graphics, first.graphics);
       EXPECT_LE(counts[i].sounds, first.sounds);
       EXPECT_LE(counts[i].glyphs, first.glyphs);
+      EXPECT_LE(counts[i].soundListMembers, first.soundListMembers);
     }
   }
 };

@@ -1,7 +1,7 @@
 // The pause menu over a stand-in play: its texts and quiet music, moving
 // with wrap, the offset change that renames the song's marker file (and
-// counts only when that worked), the reduced menu after it, and the three
-// choices.
+// counts only when that worked), the reduced menu after it, the three
+// choices, and pausing again without the sound list growing.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,6 +10,7 @@
 #include "brindlekit/BkState.h"
 #include "brindlekit/input/keyboard/BkKey.h"
 #include "brindlekit/input/keyboard/BkKeyboard.h"
+#include "brindlekit/system/frontEnds/SoundFrontEnd.h"
 #include "source/menus/MainMenuState.h"
 #include "source/play/PauseSubState.h"
 #include "source/play/PlayState.h"
@@ -122,6 +123,22 @@ TEST_F(PauseSubStateTest, ResumeClosesTheMenu) {
   step({});  // the close takes effect in the play's next update
   EXPECT_EQ(play->subState, nullptr);
   EXPECT_EQ(game->_requestedState, nullptr);
+}
+
+TEST_F(PauseSubStateTest, PausingAgainPlaysTheQuietMusicFromTheSameSoundListMember) {
+  ASSERT_TRUE(brindlekit::BkG::sound);
+  const int32_t members = brindlekit::BkG::sound->list->length;
+  for (int pause = 0; pause < 5; ++pause) {
+    step({BkKey::ENTER});
+    step({});
+    ASSERT_EQ(play->subState, nullptr);
+    menu = rt::make<PauseSubState>(0, 0);
+    play->openSubState(menu);
+    step({});
+    ASSERT_TRUE(menu->pauseMusic);
+    EXPECT_TRUE(menu->pauseMusic->exists);
+  }
+  EXPECT_EQ(brindlekit::BkG::sound->list->length, members);
 }
 
 TEST_F(PauseSubStateTest, ExitDuringAReplayGivesThePlayerTheirSettingsBack) {
