@@ -42,9 +42,11 @@ void ChartingState::loadSong(const std::string& daSong) {
   }
   if (BkG::sound->music) BkG::sound->music->stop();
   BkG::sound->playMusic(inst, 0.6);
-  vocals = rt::make<brindlekit::BkSound>();
+  // The voices loaded before go, and their sound list member takes the new
+  // ones, so reloading the audio again and again does not grow the list.
+  if (vocals) vocals->destroy();
+  vocals = BkG::sound->list->recycle<brindlekit::BkSound>();
   vocals->loadEmbedded(voices);
-  BkG::sound->list->add(vocals);
   BkG::sound->music->pause();
   vocals->pause();
   BkG::sound->music->onComplete = [this] {

@@ -277,6 +277,20 @@ TEST_F(ChartEditorSessionTest, SaveReloadAudioAndPlayRefuseOrTakeASongNameAlike)
   }
 }
 
+// Each Reload Audio replaces the voices: the sound list keeps one member for
+// them however often the audio is reloaded, and the old voices stop.
+TEST_F(ChartEditorSessionTest, ReloadingTheAudioKeepsOneSoundListMemberForTheVoices) {
+  ChartingState& charting = open(chartOf({{{450, 5}}}));
+  clickButton("Song", "Reload Audio");
+  const int32_t members = BkG::sound->list->length;
+  for (int i = 0; i < 20; ++i) clickButton("Song", "Reload Audio");
+  frame();
+  EXPECT_EQ(BkG::sound->list->length, members);
+  ASSERT_TRUE(charting.vocals);
+  EXPECT_TRUE(charting.vocals->exists) << "the voices in use are the live member";
+  EXPECT_EQ(message().find("refused"), std::string::npos) << message();
+}
+
 TEST_F(ChartEditorSessionTest, AThousandSectionChangesKeepTheGraphicsCacheWhereItWas) {
   auto chart = chartOf({{{0, 1}, {600, 6, 300}}, {{2400, 2}}, {}});
   chart->notes[1].lengthInSteps = 20;
