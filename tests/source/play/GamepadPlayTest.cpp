@@ -19,8 +19,6 @@ using brindlekit::BkG;
 using brindlekit::BkKey;
 namespace pad = hosttest::pad;
 
-constexpr double kStepMs = 1000.0 / 120;
-
 class GamepadPlayTest : public PlayTest {
  protected:
   void SetUp() override {

@@ -14,9 +14,6 @@ namespace {
 
 using brindlekit::BkKey;
 
-constexpr double kStepMs = 1000.0 / 120;
-const int kLaneKeys[] = {BkKey::LEFT, BkKey::DOWN, BkKey::UP, BkKey::RIGHT};
-
 class PlayFrameAllocationTest : public PlayTest {
  protected:
   void SetUp() override {

@@ -18,9 +18,6 @@ namespace {
 
 using brindlekit::BkKey;
 
-constexpr double kStepMs = 1000.0 / 120;
-const int kLaneKeys[] = {BkKey::LEFT, BkKey::DOWN, BkKey::UP, BkKey::RIGHT};
-
 class PlayJudgingTest : public PlayTest {
  protected:
   // Runs until the next step takes the clock to `time` (or just past it).

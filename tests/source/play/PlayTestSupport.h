@@ -14,6 +14,7 @@
 #include "runtime/Error.h"
 #include "runtime/TraceFunction.h"
 #include "brindlekit/input/BkInput.h"
+#include "brindlekit/input/keyboard/BkKey.h"
 #include "brindlekit/input/keyboard/BkKeyboard.h"
 #include "brindlekit/util/BkSave.h"
 #include "brindlekit/util/BkTimer.h"
@@ -60,6 +61,11 @@ inline rt::Ref<Song> makeChart(const std::string& name, double bpm, const std::v
   song->speed = 1;
   return song;
 }
+
+// One game step at 120 steps a second, and the keys of lanes 0 to 3.
+inline constexpr double kStepMs = 1000.0 / 120;
+inline const int kLaneKeys[] = {brindlekit::BkKey::LEFT, brindlekit::BkKey::DOWN, brindlekit::BkKey::UP,
+                                brindlekit::BkKey::RIGHT};
 
 class PlayTest : public GameTest {
  protected:
