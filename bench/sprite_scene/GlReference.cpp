@@ -13,9 +13,9 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 #include <SDL.h>
-#include <malloc.h>
 
 #include "bench/sprite_scene/FrameSplit.h"
+#include "host/FreedHeap.h"
 
 #include <cmath>
 #include <cstdint>
@@ -242,10 +242,9 @@ int main(int argc, char** argv) {
   const int measured = static_cast<int>(argument(argc, argv, 2, 300));
   const float scale = static_cast<float>(argument(argc, argv, 3, 1.0));
 
-  // The heap policy host::Window sets for the engine, so that both programs
-  // run with the same allocator settings.
-  mallopt(M_MMAP_THRESHOLD, 256 << 10);
-  mallopt(M_TRIM_THRESHOLD, 32 << 20);
+  // The heap policy the engine's window sets, so that both programs run
+  // with the same allocator settings.
+  host::keepFreedHeapForReuse();
   SDL_GLContext context = nullptr;
   SDL_Window* window = openWindow(context);
   if (!window) {

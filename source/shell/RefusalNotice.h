@@ -11,6 +11,7 @@
 #include "brindlekit/BkG.h"
 #include "brindlekit/text/BkText.h"
 #include "brindlekit/text/BkTextBorderStyle.h"
+#include "brindlekit/util/BkUnicodeUtil.h"
 #include "source/shell/Paths.h"
 
 namespace beatwick {
@@ -18,7 +19,7 @@ namespace beatwick {
 class RefusalNotice : public brindlekit::BkText {
  public:
   static constexpr double SHOWN_SECONDS = 5;
-  // Longer reasons are cut: the line stays within two rows.
+  // Longer reasons (in characters) are cut: the line stays within two rows.
   static constexpr size_t MAX_REASON_LENGTH = 160;
 
   // Where the line stands and how it reads.
@@ -47,8 +48,15 @@ class RefusalNotice : public brindlekit::BkText {
   }
 
   // Shows "<what>: <reason>" from now on for the look's seconds.
-  void show(const std::string& what, const std::string& reason) {
-    show(what + ": " + (reason.size() > MAX_REASON_LENGTH ? reason.substr(0, MAX_REASON_LENGTH) + "..." : reason));
+  void show(const std::string& what, const std::string& reason) { show(what + ": " + shortened(reason)); }
+
+  // The reason as shown: past MAX_REASON_LENGTH characters it is cut, at a
+  // character's start (a name it quotes may be any UTF-8), and ends in "...".
+  static std::string shortened(const std::string& reason) {
+    using brindlekit::BkUnicodeUtil;
+    constexpr auto most = static_cast<int32_t>(MAX_REASON_LENGTH);
+    if (BkUnicodeUtil::uLength(reason) <= most) return reason;
+    return BkUnicodeUtil::uSub(reason, 0, most) + "...";
   }
 
   // Shows the line as it stands.
