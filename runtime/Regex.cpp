@@ -43,7 +43,7 @@ std::string pcreMessage(int code) {
 
 }  // namespace
 
-Regex::Regex(std::string_view pattern, std::string_view options) {
+Regex::Regex(std::string_view pattern, std::string_view options) : source_(pattern) {
   uint32_t flags = compileOptions(options, global_);
   int errorCode = 0;
   PCRE2_SIZE errorOffset = 0;
@@ -61,6 +61,7 @@ Regex::~Regex() { delete compiled_; }
 Regex::Regex(Regex&& other) noexcept
     : compiled_(std::exchange(other.compiled_, nullptr)),
       global_(other.global_),
+      source_(std::move(other.source_)),
       subject_(std::move(other.subject_)),
       groups_(std::move(other.groups_)),
       hasMatch_(other.hasMatch_) {}
@@ -70,6 +71,7 @@ Regex& Regex::operator=(Regex&& other) noexcept {
     delete compiled_;
     compiled_ = std::exchange(other.compiled_, nullptr);
     global_ = other.global_;
+    source_ = std::move(other.source_);
     subject_ = std::move(other.subject_);
     groups_ = std::move(other.groups_);
     hasMatch_ = other.hasMatch_;

@@ -44,6 +44,9 @@ class Regex {
   // `by` may name groups as $1..$9; "$$" is a dollar sign.
   std::string replace(std::string_view text, std::string_view by);
 
+  // The pattern as it was written.
+  const std::string& source() const noexcept { return source_; }
+
  private:
   bool search(std::string_view text, size_t start, size_t end);
   // Searches the text already held in subject_ (loops over one text copy it once).
@@ -55,6 +58,7 @@ class Regex {
   struct Compiled;
   Compiled* compiled_ = nullptr;
   bool global_ = false;
+  std::string source_;
   std::string subject_;  // the text of the last match, which accessors read
   std::vector<std::pair<size_t, size_t>> groups_;  // (start, end); npos when unset
   bool hasMatch_ = false;

@@ -10,6 +10,7 @@
 #include "brindlekit/util/BkUnicodeUtil.h"
 #include "display/Stage.h"
 #include "display/events/KeyboardEvent.h"
+#include "runtime/AnonObject.h"
 #include "display/events/TextEvent.h"
 #include "display/text/TextField.h"
 #include "runtime/AnonObject.h"
@@ -759,6 +760,13 @@ uint32_t BkInputText::set_backgroundColor(uint32_t value) {
   backgroundColor = value;
   refreshLook();
   return backgroundColor;
+}
+
+rt::Dynamic BkInputText::scrollBoundsRecord() {
+  auto record = rt::make<rt::AnonObject>();
+  record->set("left", rt::Dynamic(0));
+  record->set("right", rt::Dynamic(0));
+  return rt::Dynamic(record);
 }
 
 }  // namespace brindlekit

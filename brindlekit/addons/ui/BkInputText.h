@@ -125,11 +125,14 @@ class BkInputText : public BkText {
   rt::Ref<BkTimer> _caretTimer;
   rt::Ref<BkSprite> caret;
   rt::Ref<BkSprite> fieldBorderSprite;
+  // Kept for layouts and scripts that read it: {left 0, right 0}, used by nothing.
+  rt::Dynamic _scrollBoundIndeces = scrollBoundsRecord();
   std::vector<display::Rectangle> _charBoundaries;
   bool _hasCharBoundaries = false;
   int32_t lastScroll = 0;
 
  private:
+  static rt::Dynamic scrollBoundsRecord();
   // Border, background and caret as the field's current state wants them.
   void refreshLook();
   void refreshParts();

@@ -2,6 +2,7 @@
 
 #include "brindlekit/addons/ui/Anchor.h"
 #include "brindlekit/addons/ui/BkUI.h"
+#include "brindlekit/addons/ui/BkUIIndexReflection.h"
 #include "brindlekit/addons/ui/BorderDef.h"
 #include "brindlekit/addons/ui/FontDef.h"
 #include "brindlekit/addons/ui/U.h"
@@ -361,6 +362,7 @@ void BkUILayoutReflection::registerMembers(rt::ClassBuilder<BkUI, BkUIGroup>& bu
   addStructure(builder);
   addLoadingAndTooltips(builder);
   addRegistry(builder);
+  BkUIIndexReflection::registerMembers(builder);
 }
 
 }  // namespace brindlekit

@@ -67,12 +67,26 @@ BkUITypedButton::Assets assetList(const Dynamic& value) {
   return value.isNull() ? BkUITypedButton::Assets() : value.asArray()->items;
 }
 
+// An input's state as a record of values: a copy, so holding it keeps
+// nothing of the button alive and cannot outlive what it reads.
+Dynamic inputSnapshot(const BkInput& input) {
+  auto record = rt::make<rt::AnonObject>();
+  record->set("ID", Dynamic(input.ID));
+  record->set("current", Dynamic(static_cast<int32_t>(input.current)));
+  record->set("last", Dynamic(static_cast<int32_t>(input.last)));
+  record->set("justPressed", Dynamic(input.get_justPressed()));
+  record->set("pressed", Dynamic(input.get_pressed()));
+  record->set("justReleased", Dynamic(input.get_justReleased()));
+  record->set("released", Dynamic(input.get_released()));
+  return Dynamic(record);
+}
+
 void registerGroupAndContainer() {
   if (!registered<BkUIGroup>()) {
     using T = BkUIGroup;
     rt::ClassBuilder<T, BkSpriteGroup>("brindlekit.addons.ui.BkUIGroup")
         .factory([](Args a) -> rt::Ref<rt::Object> { return rt::make<T>(argOr<double>(a, 0, 0), argOr<double>(a, 1, 0)); })
-        BK_OPTIONAL(T, name)
+        .accessor("name", &ui_reflection::readOptional<&T::name>, &ui_reflection::writeOptional<&T::name>)
         .field<&T::broadcastToBkUI>("broadcastToBkUI")
         .field<&T::autoBounds>("autoBounds")
         .method("add", [](T& t, Args a) { return Dynamic(t.add(rt::fromDynamic<rt::Ref<BkSprite>>(arg(a, 0)))); })
@@ -175,7 +189,7 @@ void registerSpriteAndText() {
                                     : rt::make<T>(argOr<double>(a, 0, 0), argOr<double>(a, 1, 0));
         })
         .field<&T::broadcastToBkUI>("broadcastToBkUI")
-        BK_OPTIONAL(T, name)
+        .accessor("name", &ui_reflection::readOptional<&T::name>, &ui_reflection::writeOptional<&T::name>)
         .field<&T::ptr_owner>("ptr_owner")
         .field<&T::recycled>("recycled")
         .property<&T::resize_ratio, &T::set_resize_ratio>("resize_ratio")
@@ -230,7 +244,7 @@ void registerSpriteAndText() {
                              optionalArg<std::string>(a, 3), argOr<int32_t>(a, 4, 8), argOr<bool>(a, 5, true));
         })
         .field<&T::broadcastToBkUI>("broadcastToBkUI")
-        BK_OPTIONAL(T, name)
+        .accessor("name", &ui_reflection::readOptional<&T::name>, &ui_reflection::writeOptional<&T::name>)
         .property<&T::params, &T::set_params>("params")
         .property<&T::minimumHeight, &T::set_minimumHeight>("minimumHeight")
         .method("resize",
@@ -253,7 +267,7 @@ void registerButtons() {
           return rt::make<T>(argOr<double>(a, 0, 0), argOr<double>(a, 1, 0),
                              rt::fromDynamic<BkButtonEvent::Callback>(arg(a, 2)));
         })
-        BK_OPTIONAL(T, name)
+        .accessor("name", &ui_reflection::readOptional<&T::name>, &ui_reflection::writeOptional<&T::name>)
         .field<&T::resize_ratio>("resize_ratio")
         .field<&T::resize_ratio_axis>("resize_ratio_axis")
         .field<&T::resize_point>("resize_point")
@@ -261,8 +275,8 @@ void registerButtons() {
         .field<&T::has_toggle>("has_toggle")
         .property<&T::toggled, &T::set_toggled>("toggled")
         .field<&T::broadcastToBkUI>("broadcastToBkUI")
-        BK_OPTIONAL(T, up_color) BK_OPTIONAL(T, over_color) BK_OPTIONAL(T, down_color)
-        BK_OPTIONAL(T, up_toggle_color) BK_OPTIONAL(T, over_toggle_color) BK_OPTIONAL(T, down_toggle_color)
+        .accessor("up_color", &ui_reflection::readOptional<&T::up_color>, &ui_reflection::writeOptional<&T::up_color>) .accessor("over_color", &ui_reflection::readOptional<&T::over_color>, &ui_reflection::writeOptional<&T::over_color>) .accessor("down_color", &ui_reflection::readOptional<&T::down_color>, &ui_reflection::writeOptional<&T::down_color>)
+        .accessor("up_toggle_color", &ui_reflection::readOptional<&T::up_toggle_color>, &ui_reflection::writeOptional<&T::up_toggle_color>) .accessor("over_toggle_color", &ui_reflection::readOptional<&T::over_toggle_color>, &ui_reflection::writeOptional<&T::over_toggle_color>) .accessor("down_toggle_color", &ui_reflection::readOptional<&T::down_toggle_color>, &ui_reflection::writeOptional<&T::down_toggle_color>)
         .field<&T::up_visible>("up_visible")
         .field<&T::over_visible>("over_visible")
         .field<&T::down_visible>("down_visible")
@@ -275,12 +289,45 @@ void registerButtons() {
         .property<&T::params, &T::set_params>("params")
         .field<&T::autoResizeLabel>("autoResizeLabel")
         .field<&T::_autoCleanup>("_autoCleanup")
-        BK_OPTIONAL(T, _assetsToCleanup)
+        .accessor("_assetsToCleanup", &ui_reflection::readOptional<&T::_assetsToCleanup>, &ui_reflection::writeOptional<&T::_assetsToCleanup>)
         .field<&T::_no_graphic>("_no_graphic")
         .field<&T::_src_w>("_src_w")
         .field<&T::_src_h>("_src_h")
-        BK_OPTIONAL(T, _frame_indeces)
+        .accessor("_frame_indeces", &ui_reflection::readOptional<&T::_frame_indeces>, &ui_reflection::writeOptional<&T::_frame_indeces>)
         .field<&T::_centerLabelOffset>("_centerLabelOffset")
+        .accessor("inputOver", [](rt::Object& o) { return inputSnapshot(static_cast<T&>(o).inputOver); }, nullptr)
+        .accessor("_slice9_arrays", &ui_reflection::readOptional<&T::_slice9_arrays>,
+                  &ui_reflection::writeOptional<&T::_slice9_arrays>)
+        .accessor("_slice9_assets",
+                  [](rt::Object& o) {
+                    const auto& assets = static_cast<T&>(o)._slice9_assets;
+                    return assets ? rt::toDynamic(*assets) : Dynamic();
+                  },
+                  [](rt::Object& o, const Dynamic& d) {
+                    auto& assets = static_cast<T&>(o)._slice9_assets;
+                    if (d.isNull()) {
+                      assets.reset();
+                    } else {
+                      assets = assetList(d);
+                    }
+                  })
+        .method("set_toggle_label",
+                [](T& t, Args a) { return Dynamic(t.set_toggle_label(rt::fromDynamic<rt::Ref<BkSprite>>(arg(a, 0)))); })
+        .method<&T::get_justMousedOver>("get_justMousedOver")
+        .method("fetchAndShowCorrectLabel",
+                [](T& t, Args) {
+                  BkSprite* label = t.fetchAndShowCorrectLabel();
+                  return label ? Dynamic(rt::refOf(label)) : Dynamic();
+                })
+        .method("doResize",
+                [](T& t, Args a) {
+                  t.doResize(argOr<double>(a, 0, 0), argOr<double>(a, 1, 0), argOr<bool>(a, 2, true));
+                  return Dynamic();
+                })
+        .method<&T::onUpHandler>("onUpHandler")
+        .method<&T::onDownHandler>("onDownHandler")
+        .method<&T::onOverHandler>("onOverHandler")
+        .method<&T::onOutHandler>("onOutHandler")
         .accessor<&T::get_justMousedOver>("justMousedOver")
         .accessor<&T::get_mouseIsOver>("mouseIsOver")
         .accessor<&T::get_mouseIsOut>("mouseIsOut")
@@ -379,6 +426,12 @@ void registerButtons() {
         .field<&T::up_toggle_style>("up_toggle_style")
         .field<&T::over_toggle_style>("over_toggle_style")
         .field<&T::down_toggle_style>("down_toggle_style")
+        .method<&T::loadDefaultGraphic>("loadDefaultGraphic")
+        .method<&T::resetHelpers>("resetHelpers")
+        .method<&T::onUpHandler>("onUpHandler")
+        .method<&T::onDownHandler>("onDownHandler")
+        .method<&T::onOverHandler>("onOverHandler")
+        .method<&T::onOutHandler>("onOutHandler")
         .method("getLabel", [](T& t, Args) { return Dynamic(t.getLabel()); })
         .method("setLabel",
                 [](T& t, Args a) { return Dynamic(t.setLabel(rt::fromDynamic<rt::Ref<BkUIText>>(arg(a, 0)))); })
@@ -451,6 +504,14 @@ void registerCheckBoxAndRadios() {
         .field<&T::checkbox_dirty>("checkbox_dirty")
         .property<&T::textX, &T::set_textX>("textX")
         .property<&T::textY, &T::set_textY>("textY")
+        .method<&T::set_textX>("set_textX")
+        .method<&T::set_textY>("set_textY")
+        .method<&T::set_skipButtonUpdate>("set_skipButtonUpdate")
+        .method("anchorTime",
+                [](T& t, Args a) {
+                  t.anchorTime(ui_reflection::instanceArg<BkTimer>(a, 0));
+                  return Dynamic();
+                })
         .field<&T::box_space>("box_space")
         .property<&T::skipButtonUpdate, &T::set_skipButtonUpdate>("skipButtonUpdate")
         .field<&T::callback>("callback")
@@ -488,6 +549,7 @@ void registerCheckBoxAndRadios() {
                              rt::fromDynamic<rt::Ref<BkUITypedButton>>(arg(a, 11)));
         })
         .property<&T::scrollIndex, &T::set_scrollIndex>("scrollIndex")
+        .method<&T::set_scrollIndex>("set_scrollIndex")
         .property<&T::stacking, &T::set_stacking>("stacking")
         .property<&T::spacing, &T::set_spacing>("spacing")
         .field<&T::prevButtonOffset>("prevButtonOffset")
@@ -601,6 +663,23 @@ void registerCheckBoxAndRadios() {
         .field<&T::_y_space>("_y_space")
         .field<&T::_selected>("_selected")
         .field<&T::_clickable>("_clickable")
+        .field<&T::_list_radios>("_list_radios")
+        .method<&T::set_clickable>("set_clickable")
+        .method<&T::set_skipButtonUpdate>("set_skipButtonUpdate")
+        .method<&T::set_selectedIndex>("set_selectedIndex")
+        .method("set_selectedId",
+                [](T& t, Args a) { return optionalText(t.set_selectedId(optionalArg<std::string>(a, 0))); })
+        .method("set_selectedLabel",
+                [](T& t, Args a) { return optionalText(t.set_selectedLabel(optionalArg<std::string>(a, 0))); })
+        .method("_onCheckBoxEvent",
+                [](T& t, Args a) {
+                  t._onCheckBoxEvent(ui_reflection::instanceArg<BkUICheckBox>(a, 0));
+                  return Dynamic();
+                })
+        .method("_onClick",
+                [](T& t, Args a) {
+                  return Dynamic(t._onClick(ui_reflection::instanceArg<BkUICheckBox>(a, 0), argOr<bool>(a, 1, true)));
+                })
         .method("_refreshRadios",
                 [](T& t, Args) {
                   t._refreshRadios();
@@ -611,6 +690,33 @@ void registerCheckBoxAndRadios() {
           return Dynamic();
         })
         .staticAccessor<&constant<&T::CLICK_EVENT>>("CLICK_EVENT");
+  }
+}
+
+// The custom filter reads as its pattern text; a text written by name
+// becomes a global pattern (every match removed), null clears it.
+Dynamic readFilterPattern(rt::Object& o) {
+  const auto& pattern = static_cast<BkInputText&>(o).customFilterPattern;
+  return pattern ? Dynamic(pattern->source()) : Dynamic();
+}
+void writeFilterPattern(rt::Object& o, const Dynamic& value) {
+  auto& field = static_cast<BkInputText&>(o);
+  field.set_customFilterPattern(value.isNull() ? nullptr : std::make_shared<rt::Regex>(value.toString(), "g"));
+}
+
+// Character boxes travel as rectangles (copies): the field keeps its own.
+Dynamic readCharBoundaries(rt::Object& o) {
+  auto list = rt::make<rt::DynamicArray>();
+  for (const display::Rectangle& box : static_cast<BkInputText&>(o)._charBoundaries)
+    list->items.push_back(Dynamic(BkRect::get(box.x, box.y, box.width, box.height)));
+  return Dynamic(list);
+}
+void writeCharBoundaries(rt::Object& o, const Dynamic& value) {
+  auto& boxes = static_cast<BkInputText&>(o)._charBoundaries;
+  boxes.clear();
+  if (value.isNull()) return;
+  for (const rt::Ref<BkRect>& rect : rt::fromDynamic<std::vector<rt::Ref<BkRect>>>(value)) {
+    if (rect) boxes.emplace_back(rect->x, rect->y, rect->width, rect->height);
   }
 }
 
@@ -651,6 +757,39 @@ void registerTextEntry() {
         .field<&T::caret>("caret")
         .field<&T::fieldBorderSprite>("fieldBorderSprite")
         .field<&T::lastScroll>("lastScroll")
+        .accessor("customFilterPattern", &readFilterPattern, &writeFilterPattern)
+        .field<&T::_scrollBoundIndeces>("_scrollBoundIndeces")
+        .accessor("_charBoundaries", &readCharBoundaries, &writeCharBoundaries)
+        .method("getCharBoundaries",
+                [](T& t, Args a) {
+                  auto bounds = t.getCharBoundaries(argOr<int32_t>(a, 0, 0));
+                  return bounds ? Dynamic(BkRect::get(bounds->x, bounds->y, bounds->width, bounds->height)) : Dynamic();
+                })
+        .method<&T::prepareCharBoundaries>("prepareCharBoundaries")
+        .method<&T::onSetTextCheck>("onSetTextCheck")
+        .method("calcFrame",
+                [](T& t, Args a) {
+                  t.calcFrame(argOr<bool>(a, 0, false));
+                  return Dynamic();
+                })
+        .method("drawSprite",
+                [](T& t, Args a) {
+                  t.drawSprite(ui_reflection::instanceArg<BkSprite>(a, 0));
+                  return Dynamic();
+                })
+        .method<&T::set_lines>("set_lines")
+        .method<&T::set_caretColor>("set_caretColor")
+        .method<&T::set_caretWidth>("set_caretWidth")
+        .method<&T::set_hasFocus>("set_hasFocus")
+        .method<&T::set_caretIndex>("set_caretIndex")
+        .method<&T::set_forceCase>("set_forceCase")
+        .method<&T::set_maxLength>("set_maxLength")
+        .method<&T::set_filterMode>("set_filterMode")
+        .method<&T::set_fieldBorderColor>("set_fieldBorderColor")
+        .method<&T::set_fieldBorderThickness>("set_fieldBorderThickness")
+        .method<&T::set_backgroundColor>("set_backgroundColor")
+        .method<&T::get_passwordMode>("get_passwordMode")
+        .method<&T::set_passwordMode>("set_passwordMode")
         .accessor<&T::get_passwordMode, &T::set_passwordMode>("passwordMode")
         .method("onChange",
                 [](T& t, Args a) {
@@ -699,7 +838,7 @@ void registerTextEntry() {
                              argOr<uint32_t>(a, 5, 0xFF000000), argOr<uint32_t>(a, 6, 0xFFFFFFFF),
                              argOr<bool>(a, 7, true));
         })
-        BK_OPTIONAL(T, name)
+        .accessor("name", &ui_reflection::readOptional<&T::name>, &ui_reflection::writeOptional<&T::name>)
         .field<&T::broadcastToBkUI>("broadcastToBkUI")
         .method("resize", [](T& t, Args a) {
           t.resize(argOr<double>(a, 0, 0), argOr<double>(a, 1, 0));
@@ -734,6 +873,13 @@ void registerTextEntry() {
         .property<&T::params, &T::set_params>("params")
         .property<&T::skipButtonUpdate, &T::set_skipButtonUpdate>("skipButtonUpdate")
         .method("set_value", [](T& t, Args a) { return Dynamic(t.set_value(argOr<double>(a, 0, 0))); })
+        .method<&T::set_min>("set_min")
+        .method<&T::set_max>("set_max")
+        .method<&T::set_decimals>("set_decimals")
+        .method<&T::set_isPercent>("set_isPercent")
+        .method<&T::set_stack>("set_stack")
+        .method<&T::set_skipButtonUpdate>("set_skipButtonUpdate")
+        .method<&T::set_color>("set_color")
         .method("decimalize",
                 [](T&, Args a) { return Dynamic(T::decimalize(argOr<double>(a, 0, 0), argOr<int32_t>(a, 1, 0))); })
         .method("_onInputTextEvent",
@@ -828,7 +974,7 @@ void registerTabMenu() {
       .field<&T::_tabs>("_tabs")
       .field<&T::_tab_groups>("_tab_groups")
       .field<&T::_stretch_tabs>("_stretch_tabs")
-      BK_OPTIONAL(T, _tab_spacing)
+      .accessor("_tab_spacing", &readOptional<&T::_tab_spacing>, &writeOptional<&T::_tab_spacing>)
       .field<&T::_tab_stacking>("_tab_stacking")
       .field<&T::_tab_offset>("_tab_offset")
       .field<&T::_selected_tab_id>("_selected_tab_id")
@@ -839,6 +985,21 @@ void registerTabMenu() {
                 return Dynamic();
               })
       .method("getFirstTab", [](T& t, Args) { return Dynamic(t.getFirstTab()); })
+      .method("_onTabEvent",
+              [](T& t, Args a) {
+                t._onTabEvent(argOr<std::string>(a, 0, ""));
+                return Dynamic();
+              })
+      .method("_showOnlyGroup",
+              [](T& t, Args a) {
+                t._showOnlyGroup(argOr<std::string>(a, 0, ""));
+                return Dynamic();
+              })
+      .staticMethod("sortTabs",
+                    [](Args a) {
+                      return Dynamic(T::sortTabs(rt::fromDynamic<rt::Ref<BkUITypedButton>>(arg(a, 0)),
+                                                 rt::fromDynamic<rt::Ref<BkUITypedButton>>(arg(a, 1))));
+                    })
       .method("distributeTabs", [](T& t, Args a) {
         t.distributeTabs(argOr<double>(a, 0, -1));
         return Dynamic();

@@ -57,19 +57,19 @@ void registerTextFormat() {
         return format;
       })
       .accessor("align", &readAlign, &writeAlign)
-      BK_OPTIONAL(T, bold)
-      BK_OPTIONAL(T, color)
-      BK_OPTIONAL(T, font)
-      BK_OPTIONAL(T, indent)
-      BK_OPTIONAL(T, italic)
-      BK_OPTIONAL(T, leading)
-      BK_OPTIONAL(T, leftMargin)
-      BK_OPTIONAL(T, letterSpacing)
-      BK_OPTIONAL(T, rightMargin)
-      BK_OPTIONAL(T, size)
-      BK_OPTIONAL(T, target)
-      BK_OPTIONAL(T, underline)
-      BK_OPTIONAL(T, url);
+      .accessor("bold", &ui_reflection::readOptional<&T::bold>, &ui_reflection::writeOptional<&T::bold>)
+      .accessor("color", &ui_reflection::readOptional<&T::color>, &ui_reflection::writeOptional<&T::color>)
+      .accessor("font", &ui_reflection::readOptional<&T::font>, &ui_reflection::writeOptional<&T::font>)
+      .accessor("indent", &ui_reflection::readOptional<&T::indent>, &ui_reflection::writeOptional<&T::indent>)
+      .accessor("italic", &ui_reflection::readOptional<&T::italic>, &ui_reflection::writeOptional<&T::italic>)
+      .accessor("leading", &ui_reflection::readOptional<&T::leading>, &ui_reflection::writeOptional<&T::leading>)
+      .accessor("leftMargin", &ui_reflection::readOptional<&T::leftMargin>, &ui_reflection::writeOptional<&T::leftMargin>)
+      .accessor("letterSpacing", &ui_reflection::readOptional<&T::letterSpacing>, &ui_reflection::writeOptional<&T::letterSpacing>)
+      .accessor("rightMargin", &ui_reflection::readOptional<&T::rightMargin>, &ui_reflection::writeOptional<&T::rightMargin>)
+      .accessor("size", &ui_reflection::readOptional<&T::size>, &ui_reflection::writeOptional<&T::size>)
+      .accessor("target", &ui_reflection::readOptional<&T::target>, &ui_reflection::writeOptional<&T::target>)
+      .accessor("underline", &ui_reflection::readOptional<&T::underline>, &ui_reflection::writeOptional<&T::underline>)
+      .accessor("url", &ui_reflection::readOptional<&T::url>, &ui_reflection::writeOptional<&T::url>);
 }
 
 void registerBorderDef() {
@@ -212,8 +212,8 @@ void addLabelStyleMembers(Builder& builder) {
                   [](rt::Object& o, const Dynamic& d) {
                     static_cast<T&>(o).border = rt::Ref<BorderDef>(instanceOf<BorderDef>(d));
                   })
-        BK_OPTIONAL(T, color)
-        BK_OPTIONAL(T, align)
+        .accessor("color", &ui_reflection::readOptional<&T::color>, &ui_reflection::writeOptional<&T::color>)
+        .accessor("align", &ui_reflection::readOptional<&T::align>, &ui_reflection::writeOptional<&T::align>)
         .method("apply", [](T& t, Args a) {
           if (BkText* text = instanceOf<BkText>(arg(a, 0))) t.apply(*text);
           return Dynamic();
@@ -245,7 +245,7 @@ void registerLabelStyles() {
         return rt::make<T>(optionalColour(a, 0), rt::Ref<FontDef>(instanceOf<FontDef>(arg(a, 1))), optionalWord(a, 2),
                            optionalColour(a, 3), rt::Ref<BorderDef>(instanceOf<BorderDef>(arg(a, 4))));
       })
-      BK_OPTIONAL(T, checkColor);
+      .accessor("checkColor", &ui_reflection::readOptional<&T::checkColor>, &ui_reflection::writeOptional<&T::checkColor>);
   builder.method("applyToCheck", [](T& t, Args a) {
     if (auto* check = instanceOf<BkUICheckBox>(arg(a, 0))) t.applyToCheck(*check);
     return Dynamic();

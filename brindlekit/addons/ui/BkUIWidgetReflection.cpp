@@ -22,6 +22,10 @@
 #include "runtime/ClassRegistry.h"
 #include "runtime/Convert.h"
 #include "runtime/Reflect.h"
+#include "runtime/AnonObject.h"
+#include "runtime/StringMap.h"
+#include "display/BitmapData.h"
+#include "brindlekit/math/BkRect.h"
 
 namespace brindlekit {
 
@@ -71,6 +75,28 @@ display::Rectangle rectangleOf(const Dynamic& value) {
                             rt::Reflect::field(value, "width").toFloat(), rt::Reflect::field(value, "height").toFloat());
 }
 
+// The section and use caches read as maps; they change only by painting,
+// so that the use counts always match the sprites that hold the sections.
+Dynamic sectionCacheValue() {
+  const auto* cache = BkUI9SliceSprite::sectionCache;
+  if (!cache) return Dynamic();
+  auto map = rt::make<rt::StringMap>();
+  for (const auto& [key, bitmap] : *cache) map->set(key, Dynamic(bitmap));
+  return Dynamic(map);
+}
+Dynamic cacheCounterValue() {
+  const auto* counter = BkUI9SliceSprite::cacheCounter;
+  if (!counter) return Dynamic();
+  auto map = rt::make<rt::StringMap>();
+  for (const auto& [key, use] : *counter) {
+    auto record = rt::make<rt::AnonObject>();
+    record->set("useCount", Dynamic(use.useCount));
+    record->set("subKeys", rt::toDynamic(use.subKeys));
+    map->set(key, Dynamic(record));
+  }
+  return Dynamic(map);
+}
+
 void registerNineSlice() {
   if (registered<BkUI9SliceSprite>()) return;
   using T = BkUI9SliceSprite;
@@ -93,6 +119,60 @@ void registerNineSlice() {
       .method("purgeSections", [](T&, Args a) { return run([&] { T::purgeSections(argOr<std::string>(a, 0, "")); }); })
       .staticField<&T::bitmapsCreated>("bitmapsCreated")
       .staticField<&T::useSectionCache>("useSectionCache")
+      .staticAccessor<&sectionCacheValue>("sectionCache")
+      .staticAccessor<&cacheCounterValue>("cacheCounter")
+      .staticMethod("makePaintScale9Id",
+                    [](Args a) {
+                      const auto rect = rt::fromDynamic<rt::Ref<BkRect>>(arg(a, 2));
+                      if (!rect) throw rt::Error("makePaintScale9Id needs a rectangle");
+                      return Dynamic(T::makePaintScale9Id(argOr<std::string>(a, 0, ""), argOr<T::Slices>(a, 1, {}), *rect));
+                    })
+      .staticMethod("paintScale9",
+                    [](Args a) {
+                      auto* target = ui_reflection::instanceArg<display::BitmapData>(a, 0);
+                      const auto rect = rt::fromDynamic<rt::Ref<BkRect>>(arg(a, 3));
+                      if (!target || !rect) throw rt::Error("paintScale9 needs a target bitmap and a rectangle");
+                      const Dynamic slices = arg(a, 2);
+                      const T::Slices list = slices.isNull() ? T::Slices() : rt::fromDynamic<T::Slices>(slices);
+                      return Dynamic(T::paintScale9(*target, argOr<std::string>(a, 1, ""), slices.isNull() ? nullptr : &list,
+                                                    *rect, argOr<int32_t>(a, 4, 0), argOr<bool>(a, 5, false),
+                                                    rt::fromDynamic<T::Bitmap>(arg(a, 6))));
+                    })
+      .staticMethod("paintCompoundBitmap",
+                    [](Args a) {
+                      auto* target = ui_reflection::instanceArg<display::BitmapData>(a, 0);
+                      const auto rect = rt::fromDynamic<rt::Ref<BkRect>>(arg(a, 3));
+                      if (!target || !rect) throw rt::Error("paintCompoundBitmap needs a target bitmap and a rectangle");
+                      T::SectionRects sections;
+                      if (arg(a, 2).isMap()) {
+                        for (const auto& [key, value] : arg(a, 2).asMap()->entries)
+                          sections[key] = rt::fromDynamic<rt::Ref<BkRect>>(value);
+                      }
+                      T::paintCompoundBitmap(*target, argOr<std::string>(a, 1, ""), sections, *rect, argOr<int32_t>(a, 4, 0),
+                                             argOr<bool>(a, 5, false), rt::fromDynamic<T::Bitmap>(arg(a, 6)));
+                      return Dynamic();
+                    })
+      .staticMethod("paintBitmapSection",
+                    [](Args a) {
+                      auto* target = ui_reflection::instanceArg<display::BitmapData>(a, 0);
+                      const auto source = rt::fromDynamic<rt::Ref<BkRect>>(arg(a, 2));
+                      const auto destination = rt::fromDynamic<rt::Ref<BkRect>>(arg(a, 3));
+                      if (!target || !source || !destination)
+                        throw rt::Error("paintBitmapSection needs a target bitmap and two rectangles");
+                      T::paintBitmapSection(*target, argOr<std::string>(a, 1, ""), *source, *destination,
+                                            rt::fromDynamic<T::Bitmap>(arg(a, 4)), argOr<int32_t>(a, 5, 0),
+                                            argOr<bool>(a, 6, false), rt::fromDynamic<T::Bitmap>(arg(a, 7)));
+                      return Dynamic();
+                    })
+      .staticMethod("bitmapFillRect",
+                    [](Args a) {
+                      auto* target = ui_reflection::instanceArg<display::BitmapData>(a, 0);
+                      auto* fill = ui_reflection::instanceArg<display::BitmapData>(a, 2);
+                      if (!target || !fill) throw rt::Error("bitmapFillRect needs a target and a fill bitmap");
+                      T::bitmapFillRect(*target, rectangleOf(arg(a, 1)), *fill, argOr<int32_t>(a, 3, 0),
+                                        argOr<bool>(a, 4, false));
+                      return Dynamic();
+                    })
       .staticAccessor<&constant<&T::TILE_NONE>>("TILE_NONE")
       .staticAccessor<&constant<&T::TILE_H>>("TILE_H")
       .staticAccessor<&constant<&T::TILE_V>>("TILE_V")
@@ -169,6 +249,19 @@ void registerDropDown() {
                   static_cast<T&>(o).set_dropDirection(static_cast<BkUIDropDownMenuDropDirection>(d.toInt()));
                 })
       .field<&T::callback>("callback")
+      .method("set_selectedId", [](T& t, Args a) { return optionalText(t.set_selectedId(textOf(arg(a, 0)))); })
+      .method("set_selectedLabel", [](T& t, Args a) { return optionalText(t.set_selectedLabel(textOf(arg(a, 0)))); })
+      .method("set_dropDirection",
+              [](T& t, Args a) {
+                return Dynamic(static_cast<int32_t>(
+                    t.set_dropDirection(static_cast<BkUIDropDownMenuDropDirection>(arg(a, 0).toInt()))));
+              })
+      .method<&T::set_skipButtonUpdate>("set_skipButtonUpdate")
+      .method("makeListButton",
+              [](T& t, Args a) {
+                return Dynamic(t.makeListButton(argOr<int32_t>(a, 0, 0), argOr<std::string>(a, 1, ""),
+                                                argOr<std::string>(a, 2, "")));
+              })
       .staticAccessor<&constant<&T::CLICK_EVENT>>("CLICK_EVENT")
       .staticMethod("makeStrIdLabelArray",
                     [](Args a) {
@@ -220,6 +313,11 @@ void registerSmallWidgets() {
                   [](rt::Object& o, const Dynamic& d) {
                     static_cast<T&>(o).set_axis(d.toInt() == 1 ? LineAxis::VERTICAL : LineAxis::HORIZONTAL);
                   })
+        .method("set_axis",
+                [](T& t, Args a) {
+                  return Dynamic(static_cast<int32_t>(
+                      t.set_axis(arg(a, 0).toInt() == 1 ? LineAxis::VERTICAL : LineAxis::HORIZONTAL)));
+                })
         .property<&T::length, &T::set_length>("length")
         .property<&T::thickness, &T::set_thickness>("thickness")
         .method("refresh", [](T& t, Args) { return run([&] { t.refresh(); }); });
@@ -242,6 +340,7 @@ void registerSmallWidgets() {
         .field<&T::floorToEven>("floorToEven")
         .field<&T::baseTileSize>("baseTileSize")
         .accessor<&T::get_widthInTiles>("widthInTiles")
+        .method<&T::get_widthInTiles>("get_widthInTiles")
         .accessor<&T::get_heightInTiles>("heightInTiles")
         .method("makeTiles",
                 [](T& t, Args a) {
@@ -290,14 +389,25 @@ void registerBar() {
       .property<&T::style, &T::set_style>("style")
       .property<&T::params, &T::set_params>("params")
       .field<&T::broadcastToBkUI>("broadcastToBkUI")
+      .method<&T::set_style>("set_style")
       .method("resize",
               [](T& t, Args a) { return run([&] { t.resize(argOr<double>(a, 0, 0), argOr<double>(a, 1, 0)); }); })
       .method("clone", [](T& t, Args) { return Dynamic(t.clone()); });
   if (!registered<BkUIBarStyle>()) {
     using S = BkUIBarStyle;
-    rt::ClassBuilder<S>("brindlekit.addons.ui.BkUIBarStyle").factory([](Args) -> rt::Ref<rt::Object> {
-      return rt::make<S>();
-    });
+    // Every style field may be left unset (null), so a layout's bar keeps
+    // the toolkit's default for it.
+    rt::ClassBuilder<S>("brindlekit.addons.ui.BkUIBarStyle")
+        .factory([](Args) -> rt::Ref<rt::Object> { return rt::make<S>(); })
+        .accessor("emptyColor", &ui_reflection::readOptional<&S::emptyColor>, &ui_reflection::writeOptional<&S::emptyColor>)
+        .accessor("filledColor", &ui_reflection::readOptional<&S::filledColor>, &ui_reflection::writeOptional<&S::filledColor>)
+        .accessor("borderColor", &ui_reflection::readOptional<&S::borderColor>, &ui_reflection::writeOptional<&S::borderColor>)
+        .accessor("emptyColors", &ui_reflection::readOptional<&S::emptyColors>, &ui_reflection::writeOptional<&S::emptyColors>)
+        .accessor("filledColors", &ui_reflection::readOptional<&S::filledColors>, &ui_reflection::writeOptional<&S::filledColors>)
+        .accessor("chunkSize", &ui_reflection::readOptional<&S::chunkSize>, &ui_reflection::writeOptional<&S::chunkSize>)
+        .accessor("gradRotation", &ui_reflection::readOptional<&S::gradRotation>, &ui_reflection::writeOptional<&S::gradRotation>)
+        .accessor("emptyImgSrc", &ui_reflection::readOptional<&S::emptyImgSrc>, &ui_reflection::writeOptional<&S::emptyImgSrc>)
+        .accessor("filledImgSrc", &ui_reflection::readOptional<&S::filledImgSrc>, &ui_reflection::writeOptional<&S::filledImgSrc>);
   }
 }
 

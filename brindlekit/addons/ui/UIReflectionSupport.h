@@ -81,7 +81,3 @@ void writeOptional(rt::Object& o, const rt::Dynamic& d) {
 }
 
 }  // namespace brindlekit::ui_reflection
-
-#define BK_OPTIONAL(Class, member)                                       \
-  .accessor(#member, &::brindlekit::ui_reflection::readOptional<&Class::member>, \
-            &::brindlekit::ui_reflection::writeOptional<&Class::member>)
