@@ -166,6 +166,42 @@ Dynamic listsValue(const BkUICursor& cursor) {
   return Dynamic(array);
 }
 
+// The current list's widgets, always those of `_lists[listIndex]`.
+CursorWidgetList* currentList(BkUICursor& cursor) {
+  const int32_t index = cursor.listIndex;
+  if (index < 0 || static_cast<size_t>(index) >= cursor._lists.size()) return nullptr;
+  return cursor._lists[index].get();
+}
+Dynamic readCurrentWidgets(rt::Object& o) {
+  auto array = rt::make<rt::DynamicArray>();
+  if (CursorWidgetList* list = currentList(static_cast<BkUICursor&>(o))) {
+    for (const auto& widget : list->widgets) array->push(Dynamic(widget));
+  }
+  return Dynamic(array);
+}
+void writeCurrentWidgets(rt::Object& o, const Dynamic& value) {
+  CursorWidgetList* list = currentList(static_cast<BkUICursor&>(o));
+  if (!list) throw rt::Error("the cursor has no current widget list");
+  list->widgets = value.isNull() ? CursorWidgetList::Widgets()
+                                 : rt::fromDynamic<CursorWidgetList::Widgets>(value);
+}
+std::vector<IBkUIWidget*> widgetsOf(const Dynamic& value) {
+  std::vector<IBkUIWidget*> widgets;
+  if (!value.isArray()) return widgets;
+  for (const Dynamic& item : value.asArray()->items) {
+    if (auto* widget = item.isInstance() ? dynamic_cast<IBkUIWidget*>(item.asInstance().get()) : nullptr) {
+      widgets.push_back(widget);
+    }
+  }
+  return widgets;
+}
+Dynamic spriteOrder(Args a, int32_t (*order)(BkSprite&, BkSprite&)) {
+  auto left = objectOf<BkSprite>(arg(a, 0));
+  auto right = objectOf<BkSprite>(arg(a, 1));
+  if (!left || !right) throw rt::Error("the cursor's sort compares two sprites");
+  return Dynamic(order(*left, *right));
+}
+
 }  // namespace
 
 void BkUICursorReflection::registerInputs() {
@@ -208,9 +244,35 @@ void BkUICursorReflection::addCursorMembers(rt::ClassBuilder<BkUICursor, BkUISpr
       .accessor("callback", [](rt::Object& o) { return callbackValue(static_cast<T&>(o)); },
                 [](rt::Object& o, const Dynamic& v) { setCallback(static_cast<T&>(o), v); })
       .accessor("_lists", [](rt::Object& o) { return listsValue(static_cast<T&>(o)); })
-      .method("addWidgetsFromUI", [](T& t, Args a) {
-        if (auto ui = objectOf<BkUI>(arg(a, 0))) t.addWidgetsFromUI(*ui);
-        return Dynamic();
+      .method("addWidgetsFromUI",
+              [](T& t, Args a) {
+                if (auto ui = objectOf<BkUI>(arg(a, 0))) t.addWidgetsFromUI(*ui);
+                return Dynamic();
+              })
+      .accessor("_widgets", &readCurrentWidgets, &writeCurrentWidgets)
+      .field<&T::_rightAnchor>("_rightAnchor")
+      .field<&T::_topAnchor>("_topAnchor")
+      .field<&T::_leftAnchor>("_leftAnchor")
+      .field<&T::_bottomAnchor>("_bottomAnchor")
+      .field<&T::_gamepad>("_gamepad")
+      .method("addWidgetList",
+              [](T& t, Args a) {
+                t.addWidgetList(widgetsOf(arg(a, 0)));
+                return Dynamic();
+              })
+      .method<&T::set_location>("set_location")
+      .method<&T::set_listIndex>("set_listIndex")
+      .method("getGamepad", [](T& t, Args a) { return Dynamic(rt::refOf(t.getGamepad(ui_reflection::argOr<bool>(a, 0, true)))); })
+      .method("get_gamepad", [](T& t, Args) { return Dynamic(rt::refOf(t.get_gamepad())); })
+      .method("set_gamepad",
+              [](T& t, Args a) { return Dynamic(rt::refOf(t.set_gamepad(objectOf<BkGamepad>(arg(a, 0)).get()))); })
+      .staticMethod("_sortXYVisible", [](Args a) { return spriteOrder(a, &T::_sortXYVisible); })
+      .staticMethod("_sortIDVisible", [](Args a) { return spriteOrder(a, &T::_sortIDVisible); })
+      .staticMethod("_sortXYWidgetList", [](Args a) {
+        auto left = objectOf<CursorWidgetList>(arg(a, 0));
+        auto right = objectOf<CursorWidgetList>(arg(a, 1));
+        if (!left || !right) throw rt::Error("_sortXYWidgetList compares two widget lists");
+        return Dynamic(T::_sortXYWidgetList(*left, *right));
       });
 }
 

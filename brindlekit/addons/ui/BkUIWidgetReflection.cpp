@@ -15,7 +15,11 @@
 #include "brindlekit/addons/ui/BkUIMouse.h"
 #include "brindlekit/addons/ui/BkUIRegion.h"
 #include "brindlekit/addons/ui/BkUITileTest.h"
+#include "brindlekit/BkCamera.h"
+#include "brindlekit/addons/ui/BkUITooltipEntry.h"
 #include "brindlekit/addons/ui/BkUITooltipManager.h"
+#include "brindlekit/addons/ui/BkUIState.h"
+#include "brindlekit/addons/ui/BkUISubState.h"
 #include "brindlekit/addons/ui/UIReflectionSupport.h"
 #include "brindlekit/math/BkPoint.h"
 #include "runtime/ClassBuilder.h"
@@ -551,7 +555,54 @@ void registerCursor() {
       .method("_clickKeysPressed", [](T& t, Args) { return Dynamic(t._clickKeysPressed()); });
 }
 
+// The fixed position travels as a record {object, anchor}; null for none.
+Dynamic readFixedPosition(rt::Object& o) {
+  const auto& fixed = static_cast<BkUITooltipManager&>(o).fixedPosition;
+  if (!fixed) return Dynamic();
+  auto record = rt::make<rt::AnonObject>();
+  record->set("object", Dynamic(fixed->object));
+  record->set("anchor", Dynamic(fixed->anchor));
+  return Dynamic(record);
+}
+void writeFixedPosition(rt::Object& o, const Dynamic& value) {
+  auto& manager = static_cast<BkUITooltipManager&>(o);
+  if (value.isNull()) {
+    manager.set_fixedPosition(std::nullopt);
+    return;
+  }
+  manager.set_fixedPosition(BkUITooltipManager::FixedPosition{
+      rt::fromDynamic<rt::Ref<BkObject>>(rt::Reflect::field(value, "object")),
+      rt::fromDynamic<rt::Ref<Anchor>>(rt::Reflect::field(value, "anchor"))});
+}
+Dynamic camerasValue(const BkCameraListRef& list) { return list ? rt::toDynamic(*list) : Dynamic(); }
+BkCameraListRef camerasFrom(const Dynamic& value) {
+  if (value.isNull()) return nullptr;
+  return std::make_shared<BkCameraList>(rt::fromDynamic<BkCameraList>(value));
+}
+// The owning screen; by name it is only read (the manager does not keep it alive).
+Dynamic ownerValue(rt::Object* screen) { return screen ? Dynamic(rt::refOf(screen)) : Dynamic(); }
+
+void registerTooltipEntry() {
+  if (registered<BkUITooltipEntry>()) return;
+  using T = BkUITooltipEntry;
+  rt::ClassBuilder<T>("brindlekit.addons.ui.BkUITooltipEntry")
+      .factory([](Args a) -> rt::Ref<rt::Object> {
+        const Dynamic data = arg(a, 1);
+        return rt::make<T>(rt::fromDynamic<rt::Ref<BkSprite>>(arg(a, 0)),
+                           data.isObject() ? data.asObject() : rt::Ref<rt::AnonObject>(),
+                           rt::fromDynamic<rt::Ref<BkObject>>(arg(a, 2)));
+      })
+      .field<&T::obj>("obj")
+      .field<&T::btn>("btn")
+      .field<&T::count>("count")
+      .field<&T::data>("data")
+      .field<&T::enabled>("enabled")
+      .field<&T::sticky>("sticky")
+      .method("destroy", [](T& t, Args) { return run([&] { t.destroy(); }); });
+}
+
 void registerTooltips() {
+  registerTooltipEntry();
   if (!registered<BkUITooltip>()) {
     using T = BkUITooltip;
     rt::ClassBuilder<T, BkUIGroup>("brindlekit.addons.ui.BkUITooltip")
@@ -569,6 +620,36 @@ void registerTooltips() {
         .field<&T::_arrow>("_arrow")
         .field<&T::_arrowBkg>("_arrowBkg")
         .field<&T::_anchorArrow>("_anchorArrow")
+        .method("refreshBkg",
+                [](T& t, Args a) {
+                  return run([&] {
+                    t.refreshBkg(argOr<int32_t>(a, 0, 0), argOr<int32_t>(a, 1, 0), rt::fromDynamic<TooltipStyle>(arg(a, 2)));
+                  });
+                })
+        .staticMethod("getStyleKey",
+                      [](Args a) {
+                        return Dynamic(T::getStyleKey(argOr<int32_t>(a, 0, 0), argOr<int32_t>(a, 1, 0),
+                                                      rt::fromDynamic<TooltipStyle>(arg(a, 2))));
+                      })
+        .method("makeArrowBkg",
+                [](T& t, Args a) { return Dynamic(t.makeArrowBkg(rt::fromDynamic<rt::Ref<BkSprite>>(arg(a, 0)))); })
+        .method("getArrowAnchor",
+                [](T& t, Args a) {
+                  return Dynamic(t.getArrowAnchor(rt::fromDynamic<rt::Ref<Anchor>>(arg(a, 0)),
+                                                  rt::fromDynamic<rt::Ref<Anchor>>(arg(a, 1))));
+                })
+        .method<&T::set_anchor>("set_anchor")
+        .method<&T::set_style>("set_style")
+        .staticMethod("fillFontDefNulls",
+                      [](Args a) {
+                        T::fillFontDefNulls(arg(a, 0), arg(a, 1));
+                        return Dynamic();
+                      })
+        .staticMethod("fillFormatNulls",
+                      [](Args a) {
+                        T::fillFormatNulls(arg(a, 0), arg(a, 1));
+                        return Dynamic();
+                      })
         .method("show",
                 [](T& t, Args a) {
                   return run([&] {
@@ -599,6 +680,25 @@ void registerTooltips() {
       .field<&T::tooltip>("tooltip")
       .field<&T::current>("current")
       .field<&T::lastPosition>("lastPosition")
+      .field<&T::list>("list")
+      .accessor("fixedPosition", &readFixedPosition, &writeFixedPosition)
+      .method("set_fixedPosition",
+              [](T& t, Args a) {
+                writeFixedPosition(t, arg(a, 0));
+                return readFixedPosition(t);
+              })
+      .accessor("cameras", [](rt::Object& o) { return camerasValue(static_cast<T&>(o).cameras); },
+                [](rt::Object& o, const Dynamic& v) { static_cast<T&>(o).set_cameras(camerasFrom(v)); })
+      .method("set_cameras", [](T& t, Args a) { return camerasValue(t.set_cameras(camerasFrom(arg(a, 0)))); })
+      .method<&T::set_showTooltipArrow>("set_showTooltipArrow")
+      .accessor("state", [](rt::Object& o) { return ownerValue(static_cast<T&>(o).state); }, nullptr)
+      .accessor("subState", [](rt::Object& o) { return ownerValue(static_cast<T&>(o).subState); }, nullptr)
+      .method("checkAutoFlip",
+              [](T& t, Args a) {
+                auto* widget = ui_reflection::instanceArg<BkUITooltip>(a, 0);
+                if (!widget) throw rt::Error("checkAutoFlip needs a tooltip");
+                return Dynamic(t.checkAutoFlip(*widget, rt::fromDynamic<rt::Ref<Anchor>>(arg(a, 1))));
+              })
       .method("init", [](T& t, Args) { return run([&] { t.init(); }); })
       .method("add",
               [](T& t, Args a) {
