@@ -1,5 +1,7 @@
 #include "brindlekit/system/debug/DebugReflection.h"
 
+#include <algorithm>
+#include <map>
 #include <utility>
 
 #include "brindlekit/math/BkRect.h"
@@ -26,6 +28,11 @@
 #include "runtime/ClassBuilder.h"
 #include "runtime/ClassRegistry.h"
 #include "runtime/Reflect.h"
+#include "runtime/StringMap.h"
+#include "display/events/MouseEvent.h"
+#include "brindlekit/BkState.h"
+#include "brindlekit/input/BkPointer.h"
+#include "brindlekit/BkTypedGroup.h"
 
 namespace brindlekit {
 
@@ -78,6 +85,60 @@ std::optional<std::vector<const rt::ClassInfo*>> classesFrom(const rt::Dynamic& 
   std::vector<const rt::ClassInfo*> classes;
   for (const rt::Dynamic& item : v.asArray()->items) classes.push_back(item.isClass() ? item.asClass() : nullptr);
   return classes;
+}
+
+// Rows a completion list is given by name: each is a sprite with its own
+// bitmap, so a script's count is bounded well above what fits on screen.
+constexpr int32_t kMaxCompletionRows = 64;
+
+// The list's text callbacks as function values of one argument (the text, or null).
+using TextCallback = std::function<void(const std::optional<std::string>&)>;
+rt::Dynamic textCallbackValue(const TextCallback& callback) {
+  if (!callback) return none();
+  return rt::Dynamic(rt::Function::closure([callback](rt::Args a) {
+    callback(optionalTextFrom(given(a, 0) ? a[0] : none()));
+    return none();
+  }));
+}
+TextCallback textCallbackFrom(const rt::Dynamic& value) {
+  if (!value.isFunction()) return nullptr;
+  return [function = value.asFunction()](const std::optional<std::string>& text) {
+    const rt::Dynamic args[] = {optionalText(text)};
+    function->call(rt::Args(args, 1));
+  };
+}
+
+// Mouse events are not objects of their own: by name one is a record of
+// `type`, `stageX`, `stageY` and `buttonDown`.
+display::MouseEvent mouseEventFrom(const rt::Dynamic& value) {
+  if (value.isNull()) throw rt::Error("a mouse event record {type, stageX, stageY, buttonDown} is expected");
+  auto field = [&value](const char* name) { return rt::Reflect::getProperty(value, name); };
+  const rt::Dynamic type = field("type");
+  const rt::Dynamic down = field("buttonDown");
+  return display::MouseEvent(type.isNull() ? display::MouseEvent::MOUSE_MOVE : type.toString(), field("stageX").toFloat(),
+                             field("stageY").toFloat(), down.isBool() && down.asBool());
+}
+
+// The interaction's own pointer as a record of its positions: a copy, so a
+// script holding it keeps nothing of the debugger alive.
+rt::Dynamic pointerSnapshot(const BkPointer* pointer) {
+  if (!pointer) return none();
+  auto record = rt::make<rt::AnonObject>();
+  record->set("x", rt::Dynamic(pointer->x));
+  record->set("y", rt::Dynamic(pointer->y));
+  record->set("screenX", rt::Dynamic(pointer->screenX));
+  record->set("screenY", rt::Dynamic(pointer->screenY));
+  return rt::Dynamic(record);
+}
+
+// The interaction's key tables read as maps from key code to value; they
+// change only with key events.
+template <class V>
+rt::Dynamic keyMapValue(const std::map<int32_t, V>* keys) {
+  if (!keys) return none();
+  auto map = rt::make<rt::StringMap>();
+  for (const auto& [code, state] : *keys) map->set(std::to_string(code), rt::Dynamic(state));
+  return rt::Dynamic(map);
 }
 
 template <class W>
@@ -255,6 +316,11 @@ void registerTooltips() {
       .method<&O::putOnTop>("putOnTop")
       .method<&O::update>("update")
       .method<&O::ensureOnScreen>("ensureOnScreen")
+      .method("handleMouseEvents",
+              [](O& t, rt::Args a) {
+                t.handleMouseEvents(mouseEventFrom(given(a, 0) ? a[0] : none()));
+                return none();
+              })
       .method<&O::destroy>("destroy");
   rt::ClassBuilder<Tooltip>("brindlekit.system.debug.Tooltip")
       .staticField<&Tooltip::_container>("_container")
@@ -278,6 +344,14 @@ void registerConsole() {
   using C = ConsoleUtil;
   rt::ClassBuilder<C>("brindlekit.system.debug.console.ConsoleUtil")
       .staticField<&C::interp>("interp")
+      .staticField<&C::parser>("parser")
+      .staticMethod("parseCommand", [](rt::Args a) { return rt::Dynamic(C::parseCommand(value<std::string>(a, 0, ""))); })
+      .staticMethod("runExpr",
+                    [](rt::Args a) {
+                      auto expression = object<ConsoleExpr>(a, 0);
+                      if (!expression) throw rt::Error("runExpr takes an expression made by parseCommand");
+                      return C::runExpr(*expression);
+                    })
       .staticMethod<&C::init>("init")
       .staticMethod("runCommand", [](rt::Args a) { return C::runCommand(value<std::string>(a, 0, "")); })
       .staticMethod("registerObject", [](rt::Args a) {
@@ -305,6 +379,8 @@ void registerCompletion() {
       .field<&E::label>("label")
       .staticField<&E::normalBitmapData>("normalBitmapData")
       .staticField<&E::highlightBitmapData>("highlightBitmapData")
+      .method("set_selected", [](E& e, rt::Args a) { return rt::Dynamic(e.set_selected(flag(a, 0))); })
+      .staticMethod("initBitmapDatas", [](rt::Args) { E::initBitmapDatas(); return none(); })
       .method("setItem", [](E& e, rt::Args a) { e.setItem(value<std::string>(a, 0, "")); return none(); });
   using S = CompletionListScrollBar;
   rt::ClassBuilder<S>("brindlekit.system.debug.completion.CompletionListScrollBar")
@@ -329,6 +405,28 @@ void registerCompletion() {
       })
       .method("setY", [](L& l, rt::Args a) { l.setY(number(a, 0)); return none(); })
       .method<&L::close>("close")
+      .accessor("completed", [](rt::Object& o) { return textCallbackValue(static_cast<L&>(o).completed); },
+                [](rt::Object& o, const rt::Dynamic& v) { static_cast<L&>(o).completed = textCallbackFrom(v); })
+      .accessor("selectionChanged", [](rt::Object& o) { return textCallbackValue(static_cast<L&>(o).selectionChanged); },
+                [](rt::Object& o, const rt::Dynamic& v) { static_cast<L&>(o).selectionChanged = textCallbackFrom(v); })
+      .field<&L::closed>("closed")
+      .field<&L::entries>("entries")
+      .method("set_filter", [](L& l, rt::Args a) { return optionalText(l.set_filter(optionalTextFrom(given(a, 0) ? a[0] : none()))); })
+      .method("setItems",
+              [](L& l, rt::Args a) {
+                l.setItems(given(a, 0) ? rt::fromDynamic<std::vector<std::string>>(a[0]) : std::vector<std::string>());
+                return none();
+              })
+      .method<&L::updateLabels>("updateLabels")
+      .method<&L::updateSelectedItem>("updateSelectedItem")
+      .method("filterItems",
+              [](L& l, rt::Args a) { return listValue(l.filterItems(optionalTextFrom(given(a, 0) ? a[0] : none()))); })
+      .method("createPopupEntries",
+              [](L& l, rt::Args a) {
+                l.createPopupEntries(std::clamp(value<int32_t>(a, 0, 0), 0, kMaxCompletionRows));
+                return none();
+              })
+      .method<&L::createScrollBar>("createScrollBar")
       .method<&L::updateEntries>("updateEntries")
       .method("onKeyDown", [](L& l, rt::Args a) { l.onKeyDown(value<uint32_t>(a, 0, 0)); return none(); });
 }
@@ -348,6 +446,9 @@ void registerTools() {
       .method<&T::onButtonClicked>("onButtonClicked")
       .method("setCursorInUse", [](T& t, rt::Args a) { t.setCursorInUse(value<std::string>(a, 0, "")); return none(); })
       .method<&T::useDefaultCursor>("useDefaultCursor")
+      .accessor("_brain", [](rt::Object& o) { return rt::Dynamic(rt::refOf(static_cast<T&>(o)._brain)); }, nullptr)
+      .method("setButton", [](T& t, rt::Args a) { t.setButton(object<display::BitmapData>(a, 0)); return none(); })
+      .method("setCursor", [](T& t, rt::Args a) { t.setCursor(object<display::BitmapData>(a, 0)); return none(); })
       .method("update", [](T& t, rt::Args) { t.update(); return none(); })
       .method("draw", [](T& t, rt::Args) { t.draw(); return none(); })
       .method("activate", [](T& t, rt::Args) { t.activate(); return none(); })
@@ -361,6 +462,8 @@ void registerTools() {
       .field<&P::_selectionCancelled>("_selectionCancelled")
       .field<&P::_selectionArea>("_selectionArea")
       .method<&P::cancelSelection>("cancelSelection")
+      .field<&P::_itemsInSelectionArea>("_itemsInSelectionArea")
+      .method<&P::startSelection>("startSelection")
       .method<&P::updateConsoleSelection>("updateConsoleSelection");
   rt::ClassBuilder<Mover, T>("brindlekit.system.debug.interaction.tools.Mover")
       .constructor<>()
@@ -369,11 +472,21 @@ void registerTools() {
       .method<&Mover::stopDragging>("stopDragging");
   rt::ClassBuilder<Eraser, T>("brindlekit.system.debug.interaction.tools.Eraser")
       .constructor<>()
+      .method("findAndDelete",
+              [](Eraser& e, rt::Args a) {
+                if (auto items = object<BkGroup>(a, 0)) e.findAndDelete(*items, flag(a, 1));
+                return none();
+              })
       .method("doDeletion", [](Eraser& e, rt::Args a) { e.doDeletion(flag(a, 0)); return none(); });
   using X = Transform;
   rt::ClassBuilder<X, T>("brindlekit.system.debug.interaction.tools.Transform")
       .constructor<>()
       .field<&X::_actionHappening>("_actionHappening")
+      .field<&X::_actionTargetStartScale>("_actionTargetStartScale")
+      .field<&X::_actionTargetStartAngle>("_actionTargetStartAngle")
+      .field<&X::_actionStartPoint>("_actionStartPoint")
+      .field<&X::_actionScaleDirection>("_actionScaleDirection")
+      .method<&X::updateTargetArea>("updateTargetArea")
       .field<&X::_actionMarker>("_actionMarker")
       .field<&X::_target>("_target")
       .field<&X::_targetArea>("_targetArea")
@@ -419,7 +532,54 @@ void registerInteraction() {
       .method<&I::updateCustomCursors>("updateCustomCursors")
       .method<&I::saveSystemCursorInfo>("saveSystemCursorInfo")
       .method<&I::restoreSystemCursor>("restoreSystemCursor")
-      .method<&I::handleDebuggerVisibilityChanged>("handleDebuggerVisibilityChanged");
+
+      .accessor("_keysDown", [](rt::Object& o) { return keyMapValue(static_cast<I&>(o)._keysDown.get()); }, nullptr)
+      .accessor("_keysUp", [](rt::Object& o) { return keyMapValue(static_cast<I&>(o)._keysUp.get()); }, nullptr)
+      .field<&I::_wasMouseVisible>("_wasMouseVisible")
+      .field<&I::_wasUsingSystemCursor>("_wasUsingSystemCursor")
+      .accessor("_brindlekitPointer", [](rt::Object& o) { return pointerSnapshot(static_cast<I&>(o)._brindlekitPointer.get()); },
+                nullptr)
+      .method("getTool",
+              [](I& i, rt::Args a) {
+                const rt::ClassInfo* wanted = given(a, 0) && a[0].isClass() ? a[0].asClass() : nullptr;
+                for (const auto& tool : i._tools) {
+                  if (wanted && wanted->isInstance(*tool)) return rt::Dynamic(tool);
+                }
+                return none();
+              })
+      .method("findItemsWithinArea",
+              [](I& i, rt::Args a) {
+                auto members = object<BkTypedGroupBase>(a, 1);
+                auto area = object<BkRect>(a, 2);
+                std::vector<rt::Ref<BkBasic>> items = given(a, 0) ? rt::fromDynamic<std::vector<rt::Ref<BkBasic>>>(a[0])
+                                                                 : std::vector<rt::Ref<BkBasic>>();
+                if (members && area) i.findItemsWithinArea(items, *members, *area);
+                return rt::toDynamic(items);
+              })
+      .method("findItemsWithinState",
+              [](I& i, rt::Args a) {
+                auto area = object<BkRect>(a, 2);
+                std::vector<rt::Ref<BkBasic>> items = given(a, 0) ? rt::fromDynamic<std::vector<rt::Ref<BkBasic>>>(a[0])
+                                                                 : std::vector<rt::Ref<BkBasic>>();
+                if (area) i.findItemsWithinState(items, object<BkState>(a, 1).get(), *area);
+                return rt::toDynamic(items);
+              })
+      .method<&I::drawItemsSelection>("drawItemsSelection")
+      .method("getDebugGraphics", [](I& i, rt::Args) { return rt::Dynamic(rt::refOf(i.getDebugGraphics())); })
+      .method("registerCustomCursor",
+              [](I& i, rt::Args a) {
+                i.registerCustomCursor(value<std::string>(a, 0, ""), object<display::BitmapData>(a, 1));
+                return none();
+              })
+      .method("setToolsCursorVisibility", [](I& i, rt::Args a) { i.setToolsCursorVisibility(flag(a, 0)); return none(); })
+      .method("setSystemCursorVisibility", [](I& i, rt::Args a) { i.setSystemCursorVisibility(flag(a, 0)); return none(); })
+      .method("updateMouse",
+              [](I& i, rt::Args a) {
+                i.updateMouse(mouseEventFrom(given(a, 0) ? a[0] : none()));
+                return none();
+              })
+      .staticMethod("belongsToDebugger",
+                    [](rt::Args a) { return rt::Dynamic(I::belongsToDebugger(object<display::DisplayObject>(a, 0).get())); })      .method<&I::handleDebuggerVisibilityChanged>("handleDebuggerVisibilityChanged");
 }
 
 }  // namespace
