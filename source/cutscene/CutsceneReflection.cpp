@@ -10,6 +10,7 @@
 #include "source/cutscene/VideoHandler.h"
 #include "source/cutscene/VideoState.h"
 #include "source/cutscene/WebmHandler.h"
+#include "source/cutscene/WebmPlayer.h"
 #include "source/shell/ShellReflection.h"
 
 namespace beatwick {
@@ -48,7 +49,30 @@ void addCommon(rt::ClassBuilder<H>& builder) {
       .method("update", [](H& h, rt::Args a) { return h.update(number(a, 0)), none(); });
 }
 
+// The player's counts are read by name; writing them would only confuse the
+// clock they follow, so the player alone changes them.
+void registerWebmPlayer() {
+  using P = WebmPlayer;
+  rt::ClassBuilder<P>("WebmPlayer")
+      .constructor<>()
+      .method("fuck",
+              [](P& p, rt::Args a) {
+                auto io = object<WebmIoFile>(a, 0);
+                if (!io) throw rt::Error("fuck takes the reader of the video to open");
+                return p.fuck(io, flag(a, 1)), none();
+              })
+      .method("play", [](P& p, rt::Args) { return p.play(), none(); })
+      .method("stop", [](P& p, rt::Args a) { return p.stop(flag(a, 0)), none(); })
+      .method("restart", [](P& p, rt::Args) { return p.restart(), none(); })
+      .method("changePlaying", [](P& p, rt::Args a) { return p.changePlaying(flag(a, 0)), none(); })
+      .method("removePause", [](P& p, rt::Args) { return p.removePause(), none(); })
+      .accessor("renderedCount", [](rt::Object& o) { return rt::Dynamic(static_cast<P&>(o).renderedCount); }, nullptr)
+      .accessor("wasHitOnce", [](rt::Object& o) { return rt::Dynamic(static_cast<P&>(o).wasHitOnce); }, nullptr)
+      .accessor("droppedCount", [](rt::Object& o) { return rt::Dynamic(static_cast<P&>(o).droppedCount); }, nullptr);
+}
+
 void registerWebmHandler() {
+  registerWebmPlayer();
   using W = WebmHandler;
   rt::ClassBuilder<W> builder("WebmHandler");
   builder.constructor<>()

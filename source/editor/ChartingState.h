@@ -55,6 +55,9 @@ class ChartingState : public MusicBeatState {
   explicit ChartingState(rt::Ref<brindlekit::TransitionData> transIn = nullptr,
                          rt::Ref<brindlekit::TransitionData> transOut = nullptr);
 
+  // Makes the editor reachable by name (ChartingStateReflection.cpp).
+  static void registerClass();
+
   void create() override;
   void update(double elapsed) override;
   void getEvent(const std::string& name, const rt::Dynamic& sender, const rt::Dynamic& data,

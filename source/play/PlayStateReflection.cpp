@@ -3,6 +3,7 @@
 // lists are written whole and checked: a value of another kind is refused
 // with an error naming the field, and the field keeps what it held.
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <string>
@@ -216,6 +217,22 @@ void set_noteBools(const rt::Dynamic& v) {
   for (size_t i = 0; i < PlayState::noteBools.size(); ++i) PlayState::noteBools[i] = items[i].isBool() && items[i].asBool();
 }
 
+Note* noteArg(rt::Args a, size_t i) {
+  if (i >= a.size() || !a[i].isInstance()) return nullptr;
+  return dynamic_cast<Note*>(a[i].asInstance().get());
+}
+
+// The four lanes' presses as a list of four booleans (missing ones false).
+std::array<bool, 4> lanesArg(rt::Args a, size_t i) {
+  std::array<bool, 4> lanes{};
+  if (i >= a.size() || !a[i].isArray()) return lanes;
+  const auto& items = a[i].asArray()->items;
+  for (size_t lane = 0; lane < lanes.size() && lane < items.size(); ++lane) {
+    lanes[lane] = items[lane].isBool() && items[lane].asBool();
+  }
+  return lanes;
+}
+
 }  // namespace
 
 void PlayState::registerClass() {
@@ -372,10 +389,37 @@ void PlayState::registerClass() {
         }
         return rt::Dynamic();
       })
-      .method("removeObject", [](P& p, rt::Args a) {
-        if (!a.empty() && a[0].isInstance()) {
-          if (auto basic = rt::dynamicCast<brindlekit::BkBasic>(a[0].asInstance())) p.removeObject(basic);
-        }
+      .method("removeObject",
+              [](P& p, rt::Args a) {
+                if (!a.empty() && a[0].isInstance()) {
+                  if (auto basic = rt::dynamicCast<brindlekit::BkBasic>(a[0].asInstance())) p.removeObject(basic);
+                }
+                return rt::Dynamic();
+              })
+      // Judging by name: what the frame's input step runs, for a script that
+      // drives a note itself.
+      .method("keyShit",
+              [](P& p, rt::Args) {
+                p.keyShit();
+                return rt::Dynamic();
+              })
+      .method("noteMiss",
+              [](P& p, rt::Args a) {
+                p.noteMiss(a.empty() || a[0].isNull() ? 1 : a[0].toInt(), noteArg(a, 1));
+                return rt::Dynamic();
+              })
+      .method("getKeyPresses", [](P& p, rt::Args a) { return rt::Dynamic(p.getKeyPresses(noteArg(a, 0))); })
+      .method("noteCheck",
+              [](P& p, rt::Args a) {
+                Note* note = noteArg(a, 1);
+                if (!note) throw rt::Error("noteCheck takes the four lanes' presses and a note");
+                p.noteCheck(lanesArg(a, 0), *note);
+                return rt::Dynamic();
+              })
+      .method("goodNoteHit", [](P& p, rt::Args a) {
+        Note* note = noteArg(a, 0);
+        if (!note) throw rt::Error("goodNoteHit takes a note");
+        p.goodNoteHit(*note, a.size() < 2 || a[1].isNull() || (a[1].isBool() && a[1].asBool()));
         return rt::Dynamic();
       });
 }

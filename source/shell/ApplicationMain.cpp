@@ -37,6 +37,7 @@
 #include "source/shell/PackFolder.h"
 #include "source/shell/StaleTemporaries.h"
 #include "source/shell/Version.h"
+#include "source/song/Replay.h"
 #include "source/stage/BackgroundDancer.h"
 #include "source/stage/BackgroundGirls.h"
 #include "source/stage/HealthIcon.h"
@@ -61,6 +62,8 @@ void registerGameClasses() {
   WiggleEffect::registerClass();
   OptionsReflection::registerClasses();
   CutsceneReflection::registerClasses();
+  Replay::registerClass();
+  ChartingState::registerClass();
 }
 
 // The screens the play opens that live in other parts of the game.

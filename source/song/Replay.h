@@ -23,6 +23,8 @@ class Replay : public rt::Object {
   // A replay of `path` (a file name in the replay folder; "na" for a new
   // recording) holding a new record stamped with the current time.
   explicit Replay(std::string path);
+  // Makes the class reachable by name (ReplayReflection.cpp).
+  static void registerClass();
 
   // The writable folder replays go to.
   static std::string folder();
