@@ -23,6 +23,7 @@
 #include "source/cutscene/DialogueBox.h"
 #include "source/cutscene/VideoState.h"
 #include "source/editor/ChartingState.h"
+#include "source/modchart/ModchartStateReflection.h"
 #include "source/online/DiscordClient.h"
 #include "source/online/NGio.h"
 #include "source/options/OptionsReflection.h"
@@ -64,6 +65,7 @@ void registerGameClasses() {
   CutsceneReflection::registerClasses();
   Replay::registerClass();
   ChartingState::registerClass();
+  ModchartStateReflection::registerClass();
 }
 
 // The screens the play opens that live in other parts of the game.
