@@ -141,14 +141,15 @@ TEST_F(SmallWidgets, ReachableByName) {
       {"brindlekit.addons.ui.BkUILine", [] { return std::vector<D>{D(1), D(2), D(1), D(30), D(3), D(0xFF00FF00)}; },
        {reads("axis", D(1)), reads("length", D(30)),
         setterRuns("length", D(40.0), [](const D& t) { return rt::Reflect::getProperty(t, "height"); }, D(40)),
-        writable("thickness", D(5.0)), method("refresh"), method("resize")}},
+        writable("thickness", D(5.0)), method("refresh"), method("resize"), method("set_axis")}},
       {"brindlekit.addons.ui.BkUITileTest", [] { return std::vector<D>{D(0), D(0), D(8), D(8), D(3), D(2)}; },
        {reads("widthInTiles", D(3)), reads("heightInTiles", D(2)), writable("baseTileSize", D(4)),
-        writable("floorToEven", D(true)), method("makeTiles"), method("constrain")}},
+        writable("floorToEven", D(true)), method("makeTiles"), method("constrain"), method("get_widthInTiles")}},
       {"brindlekit.addons.ui.BkUIRegion", [] { return std::vector<D>{D(0), D(0), D(5), D(6)}; },
        {reads("name", D()), writable("name", D("gap")), writable("broadcastToBkUI", D(false)), method("resize")}},
       {"brindlekit.addons.ui.BkUIBar", [] { return std::vector<D>{D(0), D(0), D(), D(50), D(8)}; },
-       {reads("broadcastToBkUI", D(false)), writable("name", D("health")), method("resize"), method("clone")}},
+       {reads("broadcastToBkUI", D(false)), writable("name", D("health")), method("resize"), method("clone"),
+        method("set_style")}},
       {"brindlekit.addons.ui.StrNameLabel", [] { return std::vector<D>{D("lead"), D("Lead singer")}; },
        std::vector<MemberRow>{reads("name", D("lead")), reads("label", D("Lead singer")), method("copy")} +
            staticMethods({"sortByName", "sortByLabel"})},
@@ -165,14 +166,17 @@ TEST_F(SmallWidgets, ReachableByName) {
                               staticMethod("makeStrIdLabelArray")} +
            methods({"setData", "selectSomething", "showList", "onDropdown", "onClickItem", "getBtnById",
                     "getBtnByIndex", "changeLabelById", "changeLabelByIndex", "dropsUp", "exceedsHeight",
-                    "getPanelHeight", "updateButtonPositions"})},
+                    "getPanelHeight", "updateButtonPositions", "set_selectedId", "set_selectedLabel",
+                    "set_dropDirection", "set_skipButtonUpdate", "makeListButton"})},
       {"brindlekit.addons.ui.BkUI9SliceSprite",
        [] { return std::vector<D>{D(0), D(0), D(), D(rt::make<BkRect>(0, 0, 20, 20))}; },
        std::vector<MemberRow>{reads("_asset_id", D("brindlekit/brindlekit-ui/img/chrome.png")), readable("paintScale9_id"),
                               writable("_tile", D(1)), writable("_smooth", D(true)), staticReadable("TILE_BOTH"),
                               staticWritable("useSectionCache", D(false)), staticReadable("bitmapsCreated")} +
            methods({"resize", "noLongerUsingCachedID", "purgeSections"}) +
-           staticMethods({"getRectFromString", "getRectIntsFromString"})},
+           staticMethods({"getRectFromString", "getRectIntsFromString", "makePaintScale9Id", "paintScale9",
+                          "paintCompoundBitmap", "paintBitmapSection", "bitmapFillRect"}) +
+           std::vector<MemberRow>{staticReadable("sectionCache"), staticReadable("cacheCounter")}},
       {"brindlekit.addons.ui.BkUICursor", [] { return std::vector<D>{D(), D(1), D(0x101)}; },
        std::vector<MemberRow>{reads("location", D(-1)), reads("wrap", D(true)), reads("_defaultCode", D(0x101)),
                               writable("wrap", D(false)), writable("ignoreNextInput", D(true)),
@@ -181,15 +185,22 @@ TEST_F(SmallWidgets, ReachableByName) {
                               staticReadable("INPUT_GAMEPAD")} +
            methods({"addWidget", "removeWidget", "clearWidgets", "sortWidgets", "setDefaultKeys", "getCurrentWidget",
                     "jumpTo", "jumpToXY", "findVisibleLocation", "_doInput", "_updateCursor", "_doPress",
-                    "_doRelease"})},
+                    "_doRelease", "addWidgetList", "set_location", "set_listIndex", "getGamepad", "get_gamepad"}) +
+           std::vector<MemberRow>{reads("_widgets", D(rt::make<rt::DynamicArray>())), readable("_rightAnchor"),
+                                  readable("_topAnchor"), readable("_leftAnchor"), readable("_bottomAnchor")} +
+           staticMethods({"_sortXYVisible", "_sortIDVisible", "_sortXYWidgetList"})},
       {"brindlekit.addons.ui.BkUITooltip", [] { return std::vector<D>{D(100), D(50)}; },
        std::vector<MemberRow>{readable("style"), readable("anchor"), readable("_arrow"), readable("_bkg"),
                               writable("title", D("Speed")), staticMethod("styleFix"), staticMethod("cloneStyle")} +
-           methods({"show", "hide"})},
+           methods({"show", "hide", "refreshBkg", "makeArrowBkg", "getArrowAnchor", "set_anchor", "set_style"}) +
+           staticMethods({"getStyleKey", "fillFontDefNulls", "fillFormatNulls"})},
       {"brindlekit.addons.ui.BkUITooltipManager", [] { return std::vector<D>{}; },
        std::vector<MemberRow>{reads("delay", D(0.1)), reads("current", D(-1)), reads("autoFlipAnchor", D(true)),
                               writable("delay", D(0.5)), writable("showTooltipArrow", D(true)),
-                              readable("tooltip"), readable("defaultAnchor")} +
+                              readable("tooltip"), readable("defaultAnchor"), reads("fixedPosition", D()),
+                              reads("list", D(rt::make<rt::DynamicArray>())), reads("cameras", D()),
+                              reads("state", D()), reads("subState", D())} +
+           methods({"set_fixedPosition", "set_cameras", "set_showTooltipArrow", "checkAutoFlip"}) +
            methods({"add", "remove", "clear", "update", "show", "hide", "hideCurrent", "isVisible",
                     "enableTooltipFor", "stickyTooltipFor", "showTooltipFor", "doesCurrentTooltipBelongTo",
                     "findBtn", "findObj", "findThing"})},
