@@ -53,7 +53,7 @@ std::vector<ClassRow> shellAndWindowRows() {
        std::vector<MemberRow>{readable("textField"), readable("_background"), reads("owner", D()),
                               staticReadable("MARGIN_X"), staticWritable("TEXT_ALPHA", D(0.5))} +
            methods({"setText", "resize", "updateSize", "reposition", "setVisible", "toggleVisible", "putOnTop", "update",
-                    "ensureOnScreen", "destroy"})},
+                    "ensureOnScreen", "destroy", "handleMouseEvents"})},
       {"brindlekit.system.debug.Tooltip", nullptr, staticMethods({"init", "add", "remove"})},
   };
 }
@@ -70,17 +70,21 @@ std::vector<ClassRow> imageRows() {
 std::vector<ClassRow> consoleAndCompletionRows() {
   return {
       {"brindlekit.system.debug.console.ConsoleUtil", nullptr,
-       std::vector<MemberRow>{staticReadable("interp")} +
-           staticMethods({"init", "runCommand", "registerObject", "registerFunction", "getFields", "sortFields", "log"})},
+       std::vector<MemberRow>{staticReadable("interp"), staticReadable("parser")} +
+           staticMethods({"init", "runCommand", "registerObject", "registerFunction", "getFields", "sortFields", "log",
+                          "parseCommand", "runExpr"})},
       {"brindlekit.system.debug.console._ConsoleUtil.Interp", none, methods({"getGlobals", "toArray", "get", "set"})},
       {"brindlekit.system.debug.completion.CompletionList", [] { return std::vector<D>{D(3)}; },
        std::vector<MemberRow>{reads("actualHeight", D(60)), reads("upperVisibleIndex", D(2)), readable("scrollBar"),
-                              writable("selectedIndex", D(1))} +
-           methods({"show", "setY", "close", "updateEntries", "onKeyDown"})},
+                              writable("selectedIndex", D(1)), reads("completed", D()), reads("selectionChanged", D()),
+                              reads("closed", D()), writable("completed", D(rt::Function::closure([](rt::Args) { return D(); }))),
+                              readable("entries")} +
+           methods({"show", "setY", "close", "updateEntries", "onKeyDown", "set_filter", "setItems", "updateLabels",
+                    "updateSelectedItem", "filterItems", "createPopupEntries", "createScrollBar"})},
       {"brindlekit.system.debug.completion.CompletionListEntry", none,
        {setterRuns("selected", D(true),
                    [](const D& e) { return D(rt::Reflect::getProperty(e, "background") != D()); }, D(true)),
-        readable("label"), method("setItem")}},
+        readable("label"), method("setItem"), method("set_selected"), staticMethod("initBitmapDatas")}},
       {"brindlekit.system.debug.completion.CompletionListScrollBar",
        [] { return std::vector<D>{D(0), D(0), D(5), D(60)}; }, {readable("handle"), method("updateHandle")}},
   };
@@ -88,26 +92,36 @@ std::vector<ClassRow> consoleAndCompletionRows() {
 
 std::vector<ClassRow> toolRows() {
   const auto toolMembers = std::vector<MemberRow>{readable("button"), readable("cursor"), writable("cursorInUse", D("x")),
-                                                  writable("_name", D("Named")), writable("_shortcut", D("Shift"))} +
+                                                  writable("_name", D("Named")), writable("_shortcut", D("Shift")),
+                                                  reads("_brain", D())} +
                            methods({"getName", "isActive", "onButtonClicked", "setCursorInUse", "useDefaultCursor",
-                                    "update", "draw", "activate", "deactivate"});
+                                    "update", "draw", "activate", "deactivate", "setButton", "setCursor"});
   return {
       {"brindlekit.system.debug.interaction.tools.Tool", none, toolMembers},
       {"brindlekit.system.debug.interaction.tools.Pointer", none,
        toolMembers + std::vector<MemberRow>{reads("_selectionHappening", D(false)), readable("_selectionArea"),
-                                            method("cancelSelection"), method("updateConsoleSelection")}},
+                                            method("cancelSelection"), method("updateConsoleSelection"),
+                                            readable("_itemsInSelectionArea"), method("startSelection")}},
       {"brindlekit.system.debug.interaction.tools.Mover", none,
        toolMembers + std::vector<MemberRow>{writable("_dragging", D(true)), method("stopDragging")}},
-      {"brindlekit.system.debug.interaction.tools.Eraser", none, toolMembers + methods({"doDeletion"})},
+      {"brindlekit.system.debug.interaction.tools.Eraser", none, toolMembers + methods({"doDeletion", "findAndDelete"})},
       {"brindlekit.system.debug.interaction.tools.Transform", none,
-       toolMembers + std::vector<MemberRow>{reads("_actionMarker", D(-1)), readable("_targetArea")} +
+       toolMembers + std::vector<MemberRow>{reads("_actionMarker", D(-1)), readable("_targetArea"),
+                                            readable("_actionTargetStartScale"), reads("_actionTargetStartAngle", D(0)),
+                                            readable("_actionStartPoint"), readable("_actionScaleDirection"),
+                                            method("updateTargetArea")} +
            staticMethods({"getCursorNameByMarker", "formatFloat"})},
       {"brindlekit.system.debug.interaction.Interaction", [] { return std::vector<D>{D(rt::make<display::Sprite>())}; },
        std::vector<MemberRow>{readable("selectedItems"), readable("brindlekitPointer"), reads("_turn", D(2)),
                               writable("shouldDrawItemsSelection", D(false)), reads("_width", D(60)),
                               reads("_height", D(60))} +
            methods({"setActiveTool", "countToolsWithUIButton", "addTool", "isActive", "isInUse", "keyPressed",
-                    "keyJustPressed", "clearSelection", "updateCustomCursors", "destroy", "toggleVisible"})},
+                    "keyJustPressed", "clearSelection", "updateCustomCursors", "destroy", "toggleVisible", "getTool",
+                    "findItemsWithinArea", "findItemsWithinState", "drawItemsSelection", "getDebugGraphics",
+                    "registerCustomCursor", "setToolsCursorVisibility", "setSystemCursorVisibility", "updateMouse"}) +
+           std::vector<MemberRow>{readable("_keysDown"), readable("_keysUp"), writable("_wasMouseVisible", D(true)),
+                                  writable("_wasUsingSystemCursor", D(true)), readable("_brindlekitPointer"),
+                                  staticMethod("belongsToDebugger")}},
   };
 }
 
@@ -132,6 +146,18 @@ TEST_F(DebuggerClassesByNameTest, TheImageClasses) { checkClasses(imageRows()); 
 TEST_F(DebuggerClassesByNameTest, ConsoleAndCompletionList) { checkClasses(consoleAndCompletionRows()); }
 
 TEST_F(DebuggerClassesByNameTest, InteractionLayerAndTools) { checkClasses(toolRows()); }
+
+// Each row is a sprite with its own picture: a count written by a script
+// stays within what a list can show.
+TEST_F(DebuggerClassesByNameTest, CompletionRowsAskedForByNameAreBounded) {
+  const D list = rt::Type::createInstance(rt::Type::resolveClass("brindlekit.system.debug.completion.CompletionList"),
+                                          std::vector<D>{D(3)});
+  const D huge[] = {D(50000000)};
+  rt::Reflect::callMethod(list, "createPopupEntries", rt::Args(huge, 1));
+  const size_t rows = rt::Reflect::getProperty(list, "entries").asArray()->items.size();
+  EXPECT_GE(rows, 3u);
+  EXPECT_LE(rows, 64u + 3u);
+}
 
 }  // namespace
 }  // namespace brindlekit::testing
