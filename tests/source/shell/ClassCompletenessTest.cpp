@@ -6,6 +6,8 @@
 // row here.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "brindlekit/BkCamera.h"
 #include "brindlekit/BkGame.h"
 #include "brindlekit/BkSprite.h"
@@ -16,6 +18,7 @@
 #include "brindlekit/util/BkSave.h"
 #include "display/Bitmap.h"
 #include "runtime/AnonObject.h"
+#include "runtime/Convert.h"
 #include "runtime/DynamicArray.h"
 #include "runtime/Error.h"
 #include "runtime/Reflect.h"
@@ -28,6 +31,9 @@
 #include "source/options/OptionsReflection.h"
 #include "source/options/entries/AccuracyOption.h"
 #include "source/play/PlayState.h"
+#include "source/editor/ChartingState.h"
+#include "source/modchart/ModchartStateReflection.h"
+#include "source/song/Replay.h"
 #include "source/settings/PlayerSettings.h"
 #include "source/settings/VestoEngineData.h"
 #include "source/shell/MultiCallback.h"
@@ -194,6 +200,40 @@ std::vector<ClassRow> videoRows() {
   };
 }
 
+std::vector<ClassRow> gameRows() {
+  auto record = rt::make<rt::AnonObject>();
+  record->set("songName", D("wobbet"));
+  record->set("songDiff", D(2));
+  record->set("noteSpeed", D(2.5));
+  record->set("isDownscroll", D(true));
+  record->set("songNotes", rt::toDynamic(std::vector<double>{120.5, 480}));
+  record->set("replayGameVer", D("1.0"));
+  record->set("timestamp", D("2026-01-02 03:04:05"));
+  return {
+      {"WebmPlayer", [] { return std::vector<D>{}; },
+       std::vector<MemberRow>{reads("renderedCount", D(0)), reads("wasHitOnce", D(false)), reads("droppedCount", D(0))} +
+           methods({"fuck", "play", "stop", "restart", "changePlaying", "removePause"})},
+      {"Replay", [] { return std::vector<D>{D("na")}; },
+       std::vector<MemberRow>{reads("path", D("na")), writable("path", D("replay-wobbet-time1.vestoReplay")),
+                              writable("replay", D(record)), reads("loadError", D("")), method("LoadFromJSON"),
+                              brindlekit::testing::staticMethod("LoadReplay"), brindlekit::testing::staticMethod("folder"), staticReadable("version")}},
+      {"ChartingState", nullptr,
+       std::vector<MemberRow>{readable("stepperLength"), readable("stepperSectionBPM"), readable("check_mustHitSection"),
+                              readable("stepperSusLength"), readable("_song"), readable("lastNote"), readable("_file"),
+                              staticReadable("lastSection")} +
+           methods({"addSongUI", "addSectionUI", "addNoteUI", "updateSectionUI", "updateNoteUI", "getYfromStrum",
+                    "getStrumTime", "sectionStartTime", "stepStartTime", "addNote", "deleteNote", "selectNote",
+                    "changeNoteSustain", "clearSection", "copySection", "shiftNotes", "addSection", "newSection",
+                    "changeSection", "resetSection", "recalculateSteps", "updateGrid", "getNotes", "loadSong",
+                    "loadJson", "autosaveSong", "loadAutosave", "saveLevel", "onSaveComplete", "clearSong",
+                    "loadLevel"})},
+      {"ModchartState", nullptr,
+       std::vector<MemberRow>{staticReadable("luaSprites")} +
+           methods({"getActorByName", "getPropertyByName", "convert", "makeLuaSprite"})},
+      {"PlayState", nullptr, methods({"keyShit", "goodNoteHit", "noteMiss", "noteCheck", "getKeyPresses"})},
+  };
+}
+
 class ClassCompletenessTest : public GameTest {
  protected:
   void SetUp() override {
@@ -205,6 +245,10 @@ class ClassCompletenessTest : public GameTest {
     PlayerSettings::init();
     OptionsReflection::registerClasses();
     CutsceneReflection::registerClasses();
+    PlayState::registerClass();
+    Replay::registerClass();
+    ChartingState::registerClass();
+    ModchartStateReflection::registerClass();
   }
   void TearDown() override {
     PlayerSettings::reset();
@@ -221,6 +265,24 @@ class ClassCompletenessTest : public GameTest {
 TEST_F(ClassCompletenessTest, ShellScreensByName) { brindlekit::testing::checkClasses(shellRows()); }
 
 TEST_F(ClassCompletenessTest, OptionsEntriesAndCategoriesByName) { brindlekit::testing::checkClasses(optionRows()); }
+
+TEST_F(ClassCompletenessTest, ReplaysEditorBridgeAndPlayStepsByName) { brindlekit::testing::checkClasses(gameRows()); }
+
+// A replay record written by name keeps what it leaves out and refuses note
+// times the replay reader would refuse.
+TEST_F(ClassCompletenessTest, ReplayRecordWrittenByNameStaysReadable) {
+  const D replay = rt::Type::createInstance(rt::Type::resolveClass("Replay"), std::vector<D>{D("na")});
+  auto partial = rt::make<rt::AnonObject>();
+  partial->set("noteSpeed", D(2.5));
+  rt::Reflect::setProperty(replay, "replay", D(partial));
+  const D read = rt::Reflect::getProperty(replay, "replay");
+  EXPECT_EQ(read.asObject()->get("noteSpeed").toFloat(), 2.5);
+  EXPECT_EQ(read.asObject()->get("songName").toString(), "Wobbet");
+  auto broken = rt::make<rt::AnonObject>();
+  broken->set("songNotes", rt::toDynamic(std::vector<double>{1, std::nan("")}));
+  EXPECT_THROW(rt::Reflect::setProperty(replay, "replay", D(broken)), rt::Error);
+  EXPECT_EQ(rt::Reflect::getProperty(replay, "replay").asObject()->get("songNotes").asArray()->items.size(), 0u);
+}
 
 TEST_F(ClassCompletenessTest, VideoHandlersRegistryAndCutSceneByName) {
   brindlekit::testing::checkClasses(videoRows());
