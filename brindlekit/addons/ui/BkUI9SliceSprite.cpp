@@ -369,4 +369,6 @@ BkUI9SliceSprite::Bitmap BkUI9SliceSprite::paintBitmap(const Bitmap& source, int
   return canvas;
 }
 
+const BkUI9SliceSprite::SectionRects* BkUI9SliceSprite::paintRects() { return staticRects; }
+
 }  // namespace brindlekit

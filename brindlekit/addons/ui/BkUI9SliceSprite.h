@@ -59,6 +59,9 @@ class BkUI9SliceSprite : public BkUISprite {
 
   void noLongerUsingCachedID(const std::string& id);
   static void purgeSections(const std::string& id);
+  // The nine source rectangles of the last paint, by section name; null
+  // before the first paint.
+  static const SectionRects* paintRects();
 
   static std::optional<display::Rectangle> getRectFromString(const std::string& text);
   static std::optional<Slices> getRectIntsFromString(const std::string& text);

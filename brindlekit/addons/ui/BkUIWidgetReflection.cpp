@@ -101,6 +101,17 @@ Dynamic cacheCounterValue() {
   return Dynamic(map);
 }
 
+// Copies: the painter reuses its rectangles for every paint.
+Dynamic paintRectsValue() {
+  const auto* rects = BkUI9SliceSprite::paintRects();
+  if (!rects) return Dynamic();
+  auto map = rt::make<rt::StringMap>();
+  for (const auto& [name, rect] : *rects) {
+    map->set(name, rect ? Dynamic(BkRect::get(rect->x, rect->y, rect->width, rect->height)) : Dynamic());
+  }
+  return Dynamic(map);
+}
+
 void registerNineSlice() {
   if (registered<BkUI9SliceSprite>()) return;
   using T = BkUI9SliceSprite;
@@ -125,6 +136,7 @@ void registerNineSlice() {
       .staticField<&T::useSectionCache>("useSectionCache")
       .staticAccessor<&sectionCacheValue>("sectionCache")
       .staticAccessor<&cacheCounterValue>("cacheCounter")
+      .staticAccessor<&paintRectsValue>("_staticRects")
       .staticMethod("makePaintScale9Id",
                     [](Args a) {
                       const auto rect = rt::fromDynamic<rt::Ref<BkRect>>(arg(a, 2));

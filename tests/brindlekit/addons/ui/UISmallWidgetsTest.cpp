@@ -176,7 +176,8 @@ TEST_F(SmallWidgets, ReachableByName) {
            methods({"resize", "noLongerUsingCachedID", "purgeSections"}) +
            staticMethods({"getRectFromString", "getRectIntsFromString", "makePaintScale9Id", "paintScale9",
                           "paintCompoundBitmap", "paintBitmapSection", "bitmapFillRect"}) +
-           std::vector<MemberRow>{staticReadable("sectionCache"), staticReadable("cacheCounter")}},
+           std::vector<MemberRow>{staticReadable("sectionCache"), staticReadable("cacheCounter"),
+                                  staticReadable("_staticRects")}},
       {"brindlekit.addons.ui.BkUICursor", [] { return std::vector<D>{D(), D(1), D(0x101)}; },
        std::vector<MemberRow>{reads("location", D(-1)), reads("wrap", D(true)), reads("_defaultCode", D(0x101)),
                               writable("wrap", D(false)), writable("ignoreNextInput", D(true)),
