@@ -9,6 +9,9 @@
 #include "brindlekit/math/BkRect.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Error.h"
+#include "runtime/Reflect.h"
+#include "runtime/Type.h"
+#include "tests/brindlekit/ClassCompleteness.h"
 
 namespace brindlekit::testing {
 namespace {
@@ -201,6 +204,30 @@ TEST_F(BkBarTest, NoNaNBeforeTheRangeIsSet) {
   EXPECT_FALSE(std::isnan(b->get_percent()));
   b->set_value(std::numeric_limits<double>::quiet_NaN());
   EXPECT_EQ(b->value, 0);
+}
+
+TEST_F(BkBarTest, ReachableByNameWithItsBuildersAndParts) {
+  using D = rt::Dynamic;
+  BkBar::registerClass();
+  checkClasses({
+      {"brindlekit.ui.BkBar", [] { return std::vector<D>{D(0), D(0), D(), D(40), D(6)}; },
+       std::vector<MemberRow>{reads("_fillHorizontal", D(true)), reads("_maxPercent", D(100)), readable("_frontFrame"),
+                              readable("_filledBkRect"), readable("_emptyBar"), readable("_filledBar"),
+                              readable("_emptyBarRect"), readable("_filledBarRect"), readable("_zeroOffset"),
+                              readable("_filledBarPoint")} +
+           methods({"setCallbacks", "createColoredEmptyBar", "createColoredFilledBar", "createGradientEmptyBar",
+                    "createGradientFilledBar", "createImageBar", "createImageEmptyBar", "createImageFilledBar",
+                    "updateValueFromParent", "updateEmptyBar", "updateFilledBar", "get_value", "get_percent",
+                    "set_percent", "set_numDivisions", "set_fillDirection", "get_frontFrames", "set_frontFrames",
+                    "get_backFrames", "set_backFrames", "set_pixels"})},
+  });
+  // A builder called by name hands the bar back, so calls chain as in code.
+  const D bar = rt::Type::createInstance(rt::Type::resolveClass("brindlekit.ui.BkBar"), std::vector<D>{D(0), D(0), D(), D(40), D(6)});
+  const D colour[] = {D(0xFF00FF00)};
+  EXPECT_TRUE(rt::Reflect::callMethod(bar, "createColoredFilledBar", rt::Args(colour, 1)) == bar);
+  const D half[] = {D(50)};
+  rt::Reflect::callMethod(bar, "set_percent", rt::Args(half, 1));
+  EXPECT_EQ(rt::Reflect::callMethod(bar, "get_percent", {}).toFloat(), 50);
 }
 
 }  // namespace
