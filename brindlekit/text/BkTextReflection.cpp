@@ -1,6 +1,14 @@
 // Registration of the text sprite and its records for access by name (scripts,
 // tweens and UI layouts address texts that way).
+#include <iterator>
+
 #include "brindlekit/text/BkText.h"
+#include "brindlekit/text/BkTextAlign.h"
+#include "brindlekit/graphics/BkGraphic.h"
+#include "brindlekit/graphics/atlas/BkAtlas.h"
+#include "brindlekit/graphics/frames/BkFramesCollection.h"
+#include "display/text/TextFormat.h"
+#include "display/text/TextField.h"
 #include "brindlekit/util/BkUtilReflection.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Error.h"
@@ -25,8 +33,51 @@ std::vector<rt::Ref<BkTextFormatMarkerPair>> rulesArg(rt::Args a, size_t i) {
   return rt::fromDynamic<std::vector<rt::Ref<BkTextFormatMarkerPair>>>(arg(a, i));
 }
 
+// BkTextAlign has no instances; this stands for its class. Alignments of
+// the display layer travel by name as numbers in the platform's own order:
+// 0 centre, 1 end, 2 justify, 3 left, 4 right, 5 start.
+class BkTextAlignClass : public rt::Object {};
+
+constexpr display::TextFormatAlign kAlignByNumber[] = {
+    display::TextFormatAlign::Center, display::TextFormatAlign::End,   display::TextFormatAlign::Justify,
+    display::TextFormatAlign::Left,   display::TextFormatAlign::Right, display::TextFormatAlign::Start};
+
+int32_t numberOfAlign(display::TextFormatAlign align) {
+  for (int32_t i = 0; i < static_cast<int32_t>(std::size(kAlignByNumber)); ++i) {
+    if (kAlignByNumber[i] == align) return i;
+  }
+  return 3;
+}
+
+std::string alignText(const char* name) { return name; }
+std::string leftText() { return alignText(BkTextAlign::LEFT); }
+std::string centerText() { return alignText(BkTextAlign::CENTER); }
+std::string rightText() { return alignText(BkTextAlign::RIGHT); }
+std::string justifyText() { return alignText(BkTextAlign::JUSTIFY); }
+
+void registerAlign() {
+  constexpr int32_t kAlignCount = static_cast<int32_t>(std::size(kAlignByNumber));
+  rt::ClassBuilder<BkTextAlignClass>("brindlekit.text.BkTextAlign")
+      .staticAccessor<&leftText>("LEFT")
+      .staticAccessor<&centerText>("CENTER")
+      .staticAccessor<&rightText>("RIGHT")
+      .staticAccessor<&justifyText>("JUSTIFY")
+      .staticMethod("fromOpenFL",
+                    [](rt::Args a) {
+                      const rt::Dynamic value = arg(a, 0);
+                      if (!value.isNumber()) return rt::Dynamic(BkTextAlign::fromOpenFL(std::nullopt));
+                      const int32_t index = value.toInt();
+                      if (index < 0 || index >= kAlignCount) throw rt::Error("no such alignment");
+                      return rt::Dynamic(BkTextAlign::fromOpenFL(kAlignByNumber[index]));
+                    })
+      .staticMethod("toOpenFL", [](rt::Args a) {
+        return rt::Dynamic(numberOfAlign(BkTextAlign::toOpenFL(optionalArg<std::string>(a, 0))));
+      });
+}
+
 void registerRecords() {
   BkUtilReflection::registerRange();
+  registerAlign();
   rt::ClassBuilder<BkTextFormat>("brindlekit.text.BkTextFormat")
       .factory([](rt::Args a) -> rt::Ref<rt::Object> {
         return rt::make<BkTextFormat>(optionalArg<uint32_t>(a, 0), optionalArg<bool>(a, 1), optionalArg<bool>(a, 2),
@@ -121,6 +172,59 @@ void BkText::registerClass() {
       .method("applyMarkup", [](T& t, rt::Args a) {
         t.applyMarkup(rt::fromDynamic<std::string>(arg(a, 0)), rulesArg(a, 1));
         return rt::Dynamic(rt::refOf(&t));
+      })
+      // The text's formats, dirty flag, border layer and rebuild steps.
+      // Formats a script writes replace the text's own; a missing default
+      // format is refused, since every rebuild starts from it.
+      .accessor("_defaultFormat", [](rt::Object& o) { return rt::Dynamic(static_cast<T&>(o)._defaultFormat); },
+                [](rt::Object& o, const rt::Dynamic& v) {
+                  auto format = rt::fromDynamic<rt::Ref<display::TextFormat>>(v);
+                  if (!format) throw rt::Error("a text keeps a default format");
+                  auto& text = static_cast<T&>(o);
+                  text._defaultFormat = format;
+                  text.updateDefaultFormat();
+                })
+      .field<&T::_formatAdjusted>("_formatAdjusted")
+      .field<&T::_formatRanges>("_formatRanges")
+      .field<&T::_regen>("_regen")
+      .accessor("_borderPixels", [](rt::Object& o) { return rt::Dynamic(static_cast<T&>(o)._borderPixels); }, nullptr)
+      .field<&T::_hasBorderAlpha>("_hasBorderAlpha")
+      .method("stampOnAtlas",
+              [](T& t, rt::Args a) {
+                auto atlas = rt::fromDynamic<rt::Ref<BkAtlas>>(arg(a, 0));
+                return rt::Dynamic(atlas ? t.stampOnAtlas(*atlas) : false);
+              })
+      .method("updateDefaultFormat", [](T& t, rt::Args) { return t.updateDefaultFormat(), rt::Dynamic(); })
+      .staticMethod("copyTextFormat",
+                    [](rt::Args a) {
+                      auto from = rt::fromDynamic<rt::Ref<display::TextFormat>>(arg(a, 0));
+                      auto to = rt::fromDynamic<rt::Ref<display::TextFormat>>(arg(a, 1));
+                      if (!from || !to) throw rt::Error("copyTextFormat copies one text format into another");
+                      T::copyTextFormat(*from, *to, argOr<bool>(a, 2, true));
+                      return rt::Dynamic();
+                    })
+      .method("dtfCopy",
+              [](T& t, rt::Args) {
+                if (!t.textField) return rt::Dynamic();
+                const display::TextFormat& from = t.textField->defaultTextFormatInPlace();
+                return rt::Dynamic(rt::make<display::TextFormat>(from.font, from.size, from.color, from.bold, from.italic,
+                                                                 from.underline, from.url, from.target, from.align));
+              })
+      .method("drawTextFieldTo",
+              [](T& t, rt::Args a) {
+                const bool border = argOr<std::string>(a, 0, "graphic") == "border";
+                t.drawTextFieldTo(border ? BkTextPaint::Layer::Border : BkTextPaint::Layer::Graphic);
+                return rt::Dynamic();
+              })
+      .method("copyTextWithOffset",
+              [](T& t, rt::Args a) { return t.copyTextWithOffset(argOr<double>(a, 0, 0), argOr<double>(a, 1, 0)), rt::Dynamic(); })
+      .method("regenGraphic", [](T& t, rt::Args) { return t.regenGraphic(), rt::Dynamic(); })
+      .method("drawFrame", [](T& t, rt::Args a) { return t.drawFrame(argOr<bool>(a, 0, false)), rt::Dynamic(); })
+      .method("updateColorTransform", [](T& t, rt::Args) { return t.updateColorTransform(), rt::Dynamic(); })
+      .method("set_graphic",
+              [](T& t, rt::Args a) { return rt::Dynamic(t.set_graphic(rt::fromDynamic<rt::Ref<BkGraphic>>(arg(a, 0)))); })
+      .method("set_frames", [](T& t, rt::Args a) {
+        return rt::Dynamic(t.set_frames(rt::fromDynamic<rt::Ref<BkFramesCollection>>(arg(a, 0))));
       });
 }
 

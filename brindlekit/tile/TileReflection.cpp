@@ -10,6 +10,12 @@
 #include "brindlekit/tile/BkTileblock.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Convert.h"
+#include "runtime/Error.h"
+#include "brindlekit/BkCamera.h"
+#include "brindlekit/graphics/frames/BkFramesCollection.h"
+#include "brindlekit/math/BkPoint.h"
+#include "brindlekit/math/BkRect.h"
+#include "brindlekit/util/BkColor.h"
 
 namespace brindlekit {
 
@@ -115,9 +121,42 @@ void BkBaseTilemap::registerClass() {
       .method("applyAutoTile", [](T& t, rt::Args) { return t.applyAutoTile(), nothing(); })
       .method("autoTile", [](T& t, rt::Args a) { return t.autoTile(value<int32_t>(a, 0, 0)), nothing(); })
       .method("autoTileFull", [](T& t, rt::Args a) { return t.autoTileFull(value<int32_t>(a, 0, 0)), nothing(); })
-      .method("computePathDistance", [](T& t, rt::Args a) {
-        return listOf(t.computePathDistance(value<int32_t>(a, 0, 0), value<int32_t>(a, 1, 0),
-                                            value<int32_t>(a, 2, 2), flag(a, 3, true)));
+      .method("computePathDistance",
+              [](T& t, rt::Args a) {
+                return listOf(t.computePathDistance(value<int32_t>(a, 0, 0), value<int32_t>(a, 1, 0),
+                                                    value<int32_t>(a, 2, 2), flag(a, 3, true)));
+              })
+      .field<&T::_randomLambda>("_randomLambda")
+      .method("loadMapFrom2DArray",
+              [](T& t, rt::Args a) {
+                const auto rows = given(a, 0) ? rt::fromDynamic<std::vector<Numbers>>(a[0]) : std::vector<Numbers>();
+                t.loadMapFrom2DArray(rows, graphicSource(a, 1), value<int32_t>(a, 2, 0), value<int32_t>(a, 3, 0),
+                                     autoTilingArg(a, 4), value<int32_t>(a, 5, 0), value<int32_t>(a, 6, 1),
+                                     value<int32_t>(a, 7, 1));
+                return self(t);
+              })
+      .method("loadMapFromGraphic",
+              [](T& t, rt::Args a) {
+                std::vector<BkColor> colours;
+                if (given(a, 3)) {
+                  for (int32_t colour : rt::fromDynamic<std::vector<int32_t>>(a[3])) colours.emplace_back(colour);
+                }
+                t.loadMapFromGraphic(graphicSource(a, 0), flag(a, 1), value<int32_t>(a, 2, 1),
+                                     given(a, 3) ? &colours : nullptr, graphicSource(a, 4), value<int32_t>(a, 5, 0),
+                                     value<int32_t>(a, 6, 0), autoTilingArg(a, 7), value<int32_t>(a, 8, 0),
+                                     value<int32_t>(a, 9, 1), value<int32_t>(a, 10, 1));
+                return self(t);
+              })
+      .method("getBounds", [](T& t, rt::Args a) { return rt::Dynamic(t.getBounds(object<BkRect>(a, 0))); })
+      .method("tileAtPointAllowsCollisions",
+              [](T& t, rt::Args a) {
+                auto point = object<BkPoint>(a, 0);
+                if (!point) throw rt::Error("tileAtPointAllowsCollisions takes a point");
+                return rt::Dynamic(t.tileAtPointAllowsCollisions(point));
+              })
+      .method("tilemapOverlapsCallback", [](T& t, rt::Args a) {
+        return rt::Dynamic(t.tilemapOverlapsCallback(object<BkBasic>(a, 0).get(), number(a, 1), number(a, 2),
+                                                     flag(a, 3), object<BkCamera>(a, 4).get()));
       });
 
 }
@@ -137,9 +176,13 @@ void BkTileblock::registerClass() {
                             value<int32_t>(a, 3, 0));
                 return self(b);
               })
-      .method("setTile", [](B& b, rt::Args a) {
-        b.setTile(value<int32_t>(a, 0, 0), value<int32_t>(a, 1, 0), value<int32_t>(a, 2, 0));
-        return nothing();
+      .method("setTile",
+              [](B& b, rt::Args a) {
+                b.setTile(value<int32_t>(a, 0, 0), value<int32_t>(a, 1, 0), value<int32_t>(a, 2, 0));
+                return nothing();
+              })
+      .method("loadFrames", [](B& b, rt::Args a) {
+        return self(b.loadFrames(object<BkFramesCollection>(a, 0), value<int32_t>(a, 1, 0)));
       });
 }
 

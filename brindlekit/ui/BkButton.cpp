@@ -78,6 +78,14 @@ void BkButton::registerClass() {
                 auto text = b.get_text();
                 return text ? rt::Dynamic(*text) : rt::Dynamic();
               })
+      .method("initLabel",
+              [](BkButton& b, rt::Args a) {
+                std::optional<std::string> text;
+                if (!a.empty() && !a[0].isNull()) text = a[0].toString();
+                b.initLabel(text);
+                return rt::Dynamic();
+              })
+      .method("resetHelpers", [](BkButton& b, rt::Args) { b.resetHelpers(); return rt::Dynamic(); })
       .method("set_text", [](BkButton& b, rt::Args a) {
         std::optional<std::string> text;
         if (!a.empty() && !a[0].isNull()) text = rt::fromDynamic<std::string>(a[0]);

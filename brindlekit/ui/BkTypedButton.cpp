@@ -348,7 +348,37 @@ void BkTypedButton::registerClass() {
       .accessor<&B::get_justReleased>("justReleased")
       .accessor<&B::get_released>("released")
       .accessor<&B::get_pressed>("pressed")
-      .accessor<&B::get_justPressed>("justPressed");
+      .accessor<&B::get_justPressed>("justPressed")
+      // The label's sprite side is the label itself (read); the pointer
+      // input in use belongs to its device and is only told apart from none.
+      .accessor("_spriteLabel",
+                [](rt::Object& o) {
+                  BkSprite* label = static_cast<B&>(o)._spriteLabel;
+                  return label ? rt::Dynamic(rt::refOf(label)) : rt::Dynamic();
+                },
+                nullptr)
+      .accessor("currentInput", [](rt::Object& o) { return rt::Dynamic(static_cast<B&>(o).currentInput != nullptr); },
+                nullptr)
+      .method("set_label",
+              [](B& b, rt::Args a) {
+                return rt::Dynamic(b.set_label(a.empty() ? nullptr : rt::fromDynamic<rt::Ref<BkObject>>(a[0])));
+              })
+      .method("updateLabelPosition", [](B& b, rt::Args) { b.updateLabelPosition(); return rt::Dynamic(); })
+      .method("updateLabelAlpha", [](B& b, rt::Args) { b.updateLabelAlpha(); return rt::Dynamic(); })
+      .method("onUpEventListener", [](B& b, rt::Args) { b.onUpEventListener(); return rt::Dynamic(); })
+      .method("stampOnAtlas",
+              [](B& b, rt::Args a) {
+                auto atlas = a.empty() ? nullptr : rt::fromDynamic<rt::Ref<BkAtlas>>(a[0]);
+                return rt::Dynamic(atlas ? b.stampOnAtlas(*atlas) : false);
+              })
+      .method("get_justReleased", [](B& b, rt::Args) { return rt::Dynamic(b.get_justReleased()); })
+      .method("graphicLoaded", [](B& b, rt::Args) { b.graphicLoaded(); return rt::Dynamic(); })
+      .method("setupAnimation",
+              [](B& b, rt::Args a) {
+                b.setupAnimation(a.empty() ? std::string() : a[0].toString(), a.size() > 1 ? a[1].toInt() : 0);
+                return rt::Dynamic();
+              })
+      .method("updateStatusAnimation", [](B& b, rt::Args) { b.updateStatusAnimation(); return rt::Dynamic(); });
 }
 
 }  // namespace brindlekit

@@ -1,0 +1,87 @@
+// Texts, buttons and tilemaps reachable by name with the rendering, label and
+// map-loading members their documents list.
+#include <gtest/gtest.h>
+
+#include "brindlekit/graphics/GraphicsFixture.h"
+#include "brindlekit/text/BkText.h"
+#include "brindlekit/tile/BkBaseTilemap.h"
+#include "brindlekit/tile/BkTileblock.h"
+#include "brindlekit/ui/BkButton.h"
+#include "display/text/TextFormat.h"
+#include "runtime/Convert.h"
+#include "runtime/DynamicArray.h"
+#include "runtime/Error.h"
+#include "display/BitmapData.h"
+#include "runtime/Reflect.h"
+#include "runtime/Type.h"
+#include "tests/brindlekit/ClassCompleteness.h"
+
+namespace brindlekit::testing {
+namespace {
+
+using D = rt::Dynamic;
+
+class TextButtonTilemapByName : public GraphicsFixture {
+ protected:
+  void SetUp() override {
+    GraphicsFixture::SetUp();
+    BkText::registerClass();
+    BkButton::registerClass();
+    BkBaseTilemap::registerClass();
+    BkTileblock::registerClass();
+  }
+};
+
+TEST_F(TextButtonTilemapByName, MembersOfTextsButtonsAndMaps) {
+  checkClasses({
+      {"brindlekit.text.BkText", [] { return std::vector<D>{D(0), D(0), D(100), D("Wobbet")}; },
+       std::vector<MemberRow>{readable("_defaultFormat"), readable("_formatAdjusted"), reads("_formatRanges", D(rt::make<rt::DynamicArray>())),
+                              writable("_regen", D(true)), readable("_borderPixels"), writable("_hasBorderAlpha", D(true))} +
+           methods({"stampOnAtlas", "updateDefaultFormat", "dtfCopy", "drawTextFieldTo", "copyTextWithOffset",
+                    "regenGraphic", "drawFrame", "updateColorTransform", "set_graphic", "set_frames"}) +
+           staticMethods({"copyTextFormat"})},
+      {"brindlekit.text.BkTextAlign", nullptr,
+       std::vector<MemberRow>{staticReadable("LEFT"), staticReadable("JUSTIFY")} + staticMethods({"fromOpenFL", "toOpenFL"})},
+      {"brindlekit.ui.BkTypedButton", nullptr,
+       std::vector<MemberRow>{readable("_spriteLabel"), readable("currentInput")} +
+           methods({"set_label", "updateLabelPosition", "updateLabelAlpha", "onUpEventListener", "stampOnAtlas",
+                    "get_justReleased", "graphicLoaded", "setupAnimation", "updateStatusAnimation"})},
+      {"brindlekit.ui.BkButton", [] { return std::vector<D>{D(0), D(0), D("Play")}; },
+       std::vector<MemberRow>{reads("currentInput", D(false))} + methods({"initLabel", "resetHelpers"})},
+      {"brindlekit.tile.BkBaseTilemap", [] { return std::vector<D>{}; },
+       std::vector<MemberRow>{reads("_randomLambda", D())} +
+           methods({"loadMapFrom2DArray", "loadMapFromGraphic", "getBounds", "tileAtPointAllowsCollisions",
+                    "tilemapOverlapsCallback"})},
+      {"brindlekit.tile.BkTileblock", [] { return std::vector<D>{D(0), D(0), D(16), D(16)}; }, {method("loadFrames")}},
+  });
+}
+
+// Alignments cross by name as the platform's numbers (0 centre ... 5 start);
+// a text's default format can be replaced but never removed.
+TEST_F(TextButtonTilemapByName, AlignmentNumbersAndTheDefaultFormat) {
+  const D align(rt::Type::resolveClass("brindlekit.text.BkTextAlign"));
+  struct Case {
+    int number;
+    const char* name;
+  };
+  for (const Case& c : {Case{0, "center"}, Case{2, "justify"}, Case{3, "left"}, Case{4, "right"}}) {
+    const D number[] = {D(c.number)};
+    EXPECT_EQ(rt::Reflect::callMethod(align, "fromOpenFL", rt::Args(number, 1)).toString(), c.name);
+    const D name[] = {D(c.name)};
+    EXPECT_EQ(rt::Reflect::callMethod(align, "toOpenFL", rt::Args(name, 1)).toInt(), c.number);
+  }
+  const D outOfRange[] = {D(6)};
+  EXPECT_THROW(rt::Reflect::callMethod(align, "fromOpenFL", rt::Args(outOfRange, 1)), rt::Error);
+
+  const D text = rt::Type::createInstance(rt::Type::resolveClass("brindlekit.text.BkText"),
+                                          std::vector<D>{D(0), D(0), D(100), D("Wobbet")});
+  EXPECT_THROW(rt::Reflect::setProperty(text, "_defaultFormat", D()), rt::Error);
+  auto format = rt::make<display::TextFormat>(std::optional<std::string>("DejaVu Sans"), 20.0);
+  rt::Reflect::setProperty(text, "_defaultFormat", D(format));
+  const D copy = rt::Reflect::callMethod(text, "dtfCopy", {});
+  ASSERT_TRUE(copy.isInstance());
+  EXPECT_EQ(rt::dynamicCast<display::TextFormat>(copy.asInstance())->size.value_or(0), 20);
+}
+
+}  // namespace
+}  // namespace brindlekit::testing
