@@ -12,6 +12,13 @@
 #include "runtime/ClassRegistry.h"
 #include "runtime/Function.h"
 #include "runtime/Reflect.h"
+#include "brindlekit/BkObject.h"
+#include "brindlekit/math/BkPoint.h"
+#include "runtime/AnonObject.h"
+#include "runtime/Convert.h"
+#include "runtime/Error.h"
+#include "runtime/Type.h"
+#include "tests/brindlekit/ClassCompleteness.h"
 
 namespace brindlekit {
 namespace {
@@ -66,6 +73,61 @@ TEST_F(TweenReflectionTest, ScriptTweenWithOptionsRecordOfFunctionValues) {
   EXPECT_EQ(completedAt, (std::vector<double>{1}));
   EXPECT_EQ(rt::Reflect::getProperty(tween, "active"), rt::Dynamic(false));
   EXPECT_EQ(manager->tweens().size(), 1u);  // PERSIST stays listed
+}
+
+TEST_F(TweenReflectionTest, ChainMotionsManagerTimerAndSaveMembers) {
+  using namespace brindlekit::testing;
+  using D = rt::Dynamic;
+  const auto motions = std::vector<const char*>{"linearMotion", "quadMotion", "cubicMotion", "circularMotion",
+                                                "linearPath", "quadPath"};
+  std::vector<MemberRow> tweenStatics = staticMethods({"resolveTweenOptions"});
+  std::vector<MemberRow> managerMotions;
+  for (const char* name : motions) {
+    tweenStatics.push_back(staticMethod(name));
+    managerMotions.push_back(method(name));
+  }
+  checkClasses({
+      {"brindlekit.tweens.BkTween", [] { return std::vector<D>{}; },
+       std::vector<MemberRow>{reads("_chainedTweens", D(rt::make<rt::DynamicArray>())), reads("_nextTweenInChain", D())} +
+           methods({"addChainedTween", "setVarsOnEnd", "processTweenChain", "doNextTween", "setChain", "isTweenOf",
+                    "set_startDelay", "set_loopDelay", "set_type", "set_active", "get_percent", "set_percent"}) +
+           tweenStatics},
+      {"brindlekit.tweens.misc.VarTween", nullptr, {readable("_object"), readable("_properties"), readable("_propertyInfos")}},
+      {"brindlekit.tweens.BkTweenManager", nullptr,
+       std::vector<MemberRow>{readable("_tweens"), method("forEachTweensOf")} + managerMotions},
+      {"brindlekit.util.BkTimer", [] { return std::vector<D>{}; }, {method("onLoopFinished")}},
+      {"brindlekit.util.BkSave", [] { return std::vector<D>{}; },
+       {reads("_sharedObject", D()), readable("_onComplete"), method("onDone")}},
+  });
+}
+
+// A motion made by name runs on the global manager; a tween chained to
+// itself is refused (it would run forever); the start values of a variable
+// tween read by name are copies.
+TEST_F(TweenReflectionTest, MotionsChainsAndStartValuesByName) {
+  const rt::Dynamic tweenClass = classNamed("brindlekit.tweens.BkTween");
+  auto object = rt::make<BkObject>(0, 0, 10, 10);
+  const rt::Dynamic line[] = {rt::Dynamic(object), rt::Dynamic(0), rt::Dynamic(0), rt::Dynamic(100), rt::Dynamic(0),
+                              rt::Dynamic(1.0)};
+  const rt::Dynamic motion = rt::Reflect::callMethod(tweenClass, "linearMotion", line);
+  ASSERT_TRUE(motion.isInstance());
+  manager->update(0.5);
+  manager->update(0.25);  // a motion places its object where the step before took it
+  EXPECT_NEAR(object->x, 50, 1e-6);
+  const rt::Dynamic self[] = {motion};
+  EXPECT_THROW(rt::Reflect::callMethod(motion, "addChainedTween", self), rt::Error);
+
+  auto target = rt::make<rt::AnonObject>();
+  target->set("alpha", 1.0);
+  auto values = rt::make<rt::AnonObject>();
+  values->set("alpha", 0.0);
+  const rt::Dynamic args[] = {rt::Dynamic(target), rt::Dynamic(values), rt::Dynamic(2.0)};
+  const rt::Dynamic fade = rt::Reflect::callMethod(tweenClass, "tween", args);
+  manager->update(0.1);
+  const rt::Dynamic infos = rt::Reflect::getProperty(fade, "_propertyInfos");
+  ASSERT_EQ(infos.asArray()->items.size(), 1u);
+  EXPECT_EQ(rt::Reflect::getProperty(infos.asArray()->items[0], "field").toString(), "alpha");
+  EXPECT_EQ(rt::Reflect::getProperty(infos.asArray()->items[0], "startValue").toFloat(), 1.0);
 }
 
 TEST_F(TweenReflectionTest, TimerPropertiesByName) {
