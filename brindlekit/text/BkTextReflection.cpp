@@ -75,8 +75,34 @@ void registerAlign() {
       });
 }
 
+// The platform text field a text draws with, as far as texts and scripts use
+// it by name: its text, its default format (read as a copy) and formats
+// applied over a range of characters.
+void registerTextField() {
+  using F = display::TextField;
+  if (rt::ClassRegistry::instance().classOf<F>()) return;
+  rt::ClassBuilder<F>("openfl.text.TextField")
+      .accessor("text", [](rt::Object& o) { return rt::Dynamic(static_cast<F&>(o).text()); },
+                [](rt::Object& o, const rt::Dynamic& v) { static_cast<F&>(o).setText(v.isNull() ? "" : v.toString()); })
+      .accessor("defaultTextFormat", [](rt::Object& o) { return rt::Dynamic(static_cast<F&>(o).defaultTextFormat()); },
+                [](rt::Object& o, const rt::Dynamic& v) {
+                  auto format = rt::fromDynamic<rt::Ref<display::TextFormat>>(v);
+                  if (!format) throw rt::Error("a text field keeps a default format");
+                  static_cast<F&>(o).setDefaultTextFormat(*format);
+                })
+      .method("setTextFormat",
+              [](F& f, rt::Args a) {
+                auto format = rt::fromDynamic<rt::Ref<display::TextFormat>>(arg(a, 0));
+                if (!format) throw rt::Error("setTextFormat applies a text format");
+                f.setTextFormat(*format, argOr<int32_t>(a, 1, -1), argOr<int32_t>(a, 2, -1));
+                return rt::Dynamic();
+              })
+      .method("getTextFormat", [](F& f, rt::Args a) { return rt::Dynamic(f.getTextFormat(argOr<int32_t>(a, 0, -1))); });
+}
+
 void registerRecords() {
   BkUtilReflection::registerRange();
+  registerTextField();
   registerAlign();
   rt::ClassBuilder<BkTextFormat>("brindlekit.text.BkTextFormat")
       .factory([](rt::Args a) -> rt::Ref<rt::Object> {

@@ -40,6 +40,8 @@ TEST_F(TextButtonTilemapByName, MembersOfTextsButtonsAndMaps) {
            methods({"stampOnAtlas", "updateDefaultFormat", "dtfCopy", "drawTextFieldTo", "copyTextWithOffset",
                     "regenGraphic", "drawFrame", "updateColorTransform", "set_graphic", "set_frames"}) +
            staticMethods({"copyTextFormat"})},
+      {"openfl.text.TextField", nullptr,
+       {readable("text"), readable("defaultTextFormat"), method("setTextFormat"), method("getTextFormat")}},
       {"brindlekit.text.BkTextAlign", nullptr,
        std::vector<MemberRow>{staticReadable("LEFT"), staticReadable("JUSTIFY")} + staticMethods({"fromOpenFL", "toOpenFL"})},
       {"brindlekit.ui.BkTypedButton", nullptr,
@@ -81,6 +83,16 @@ TEST_F(TextButtonTilemapByName, AlignmentNumbersAndTheDefaultFormat) {
   const D copy = rt::Reflect::callMethod(text, "dtfCopy", {});
   ASSERT_TRUE(copy.isInstance());
   EXPECT_EQ(rt::dynamicCast<display::TextFormat>(copy.asInstance())->size.value_or(0), 20);
+  // The text's field: a format applied by name over the first two characters.
+  const D field = rt::Reflect::getProperty(text, "textField");
+  auto bold = rt::make<display::TextFormat>(std::nullopt);
+  bold->bold = true;
+  const D boldArgs[] = {D(bold), D(0), D(2)};
+  rt::Reflect::callMethod(field, "setTextFormat", rt::Args(boldArgs, 3));
+  const D first[] = {D(0)};
+  const D last[] = {D(5)};
+  EXPECT_TRUE(rt::dynamicCast<display::TextFormat>(rt::Reflect::callMethod(field, "getTextFormat", rt::Args(first, 1)).asInstance())->bold.value_or(false));
+  EXPECT_FALSE(rt::dynamicCast<display::TextFormat>(rt::Reflect::callMethod(field, "getTextFormat", rt::Args(last, 1)).asInstance())->bold.value_or(false));
 }
 
 }  // namespace
