@@ -522,7 +522,7 @@ T barArgOr(rt::Args a, size_t i, T fallback) {
 }
 
 // A picture given by name: a bitmap, a cached graphic or an asset key.
-BkGraphicAsset pictureArg(rt::Args a, size_t i) {
+BkGraphicAsset barPictureArg(rt::Args a, size_t i) {
   const rt::Dynamic value = barArg(a, i);
   if (value.isString()) return BkGraphicAsset(value.asString());
   if (value.isInstance()) {
@@ -534,8 +534,8 @@ BkGraphicAsset pictureArg(rt::Args a, size_t i) {
 
 // The bar's areas are values of the display layer: by name a copy, as a
 // rectangle or a point.
-rt::Dynamic areaValue(const display::Rectangle& r) { return rt::Dynamic(BkRect::get(r.x, r.y, r.width, r.height)); }
-rt::Dynamic pointValue(const display::Point& p) { return rt::Dynamic(BkPoint::get(p.x, p.y)); }
+rt::Dynamic barAreaValue(const display::Rectangle& r) { return rt::Dynamic(BkRect::get(r.x, r.y, r.width, r.height)); }
+rt::Dynamic barPointValue(const display::Point& p) { return rt::Dynamic(BkPoint::get(p.x, p.y)); }
 
 void addBuilders(rt::ClassBuilder<BkBar, BkSprite>& b) {
   using B = BkBar;
@@ -569,16 +569,16 @@ void addBuilders(rt::ClassBuilder<BkBar, BkSprite>& b) {
               })
       .method("createImageBar",
               [](B& bar, rt::Args a) {
-                return rt::Dynamic(rt::refOf(&bar.createImageBar(pictureArg(a, 0), pictureArg(a, 1),
+                return rt::Dynamic(rt::refOf(&bar.createImageBar(barPictureArg(a, 0), barPictureArg(a, 1),
                                                                  barArgOr<uint32_t>(a, 2, 0xFF000000),
                                                                  barArgOr<uint32_t>(a, 3, 0xFF00FF00))));
               })
       .method("createImageEmptyBar",
               [](B& bar, rt::Args a) {
-                return rt::Dynamic(rt::refOf(&bar.createImageEmptyBar(pictureArg(a, 0), barArgOr<uint32_t>(a, 1, 0xFF000000))));
+                return rt::Dynamic(rt::refOf(&bar.createImageEmptyBar(barPictureArg(a, 0), barArgOr<uint32_t>(a, 1, 0xFF000000))));
               })
       .method("createImageFilledBar", [](B& bar, rt::Args a) {
-        return rt::Dynamic(rt::refOf(&bar.createImageFilledBar(pictureArg(a, 0), barArgOr<uint32_t>(a, 1, 0xFF00FF00))));
+        return rt::Dynamic(rt::refOf(&bar.createImageFilledBar(barPictureArg(a, 0), barArgOr<uint32_t>(a, 1, 0xFF00FF00))));
       });
 }
 
@@ -590,10 +590,10 @@ void addParts(rt::ClassBuilder<BkBar, BkSprite>& b) {
       .field<&B::_emptyBar>("_emptyBar")
       .field<&B::_filledBar>("_filledBar")
       .field<&B::_maxPercent>("_maxPercent")
-      .accessor("_emptyBarRect", [](rt::Object& o) { return areaValue(static_cast<B&>(o)._emptyBarRect); }, nullptr)
-      .accessor("_filledBarRect", [](rt::Object& o) { return areaValue(static_cast<B&>(o)._filledBarRect); }, nullptr)
-      .accessor("_zeroOffset", [](rt::Object& o) { return pointValue(static_cast<B&>(o)._zeroOffset); }, nullptr)
-      .accessor("_filledBarPoint", [](rt::Object& o) { return pointValue(static_cast<B&>(o)._filledBarPoint); }, nullptr)
+      .accessor("_emptyBarRect", [](rt::Object& o) { return barAreaValue(static_cast<B&>(o)._emptyBarRect); }, nullptr)
+      .accessor("_filledBarRect", [](rt::Object& o) { return barAreaValue(static_cast<B&>(o)._filledBarRect); }, nullptr)
+      .accessor("_zeroOffset", [](rt::Object& o) { return barPointValue(static_cast<B&>(o)._zeroOffset); }, nullptr)
+      .accessor("_filledBarPoint", [](rt::Object& o) { return barPointValue(static_cast<B&>(o)._filledBarPoint); }, nullptr)
       .method("updateValueFromParent", [](B& bar, rt::Args) { bar.updateValueFromParent(); return rt::Dynamic(); })
       .method("updateEmptyBar", [](B& bar, rt::Args) { bar.updateEmptyBar(); return rt::Dynamic(); })
       .method("updateFilledBar", [](B& bar, rt::Args) { bar.updateFilledBar(); return rt::Dynamic(); })

@@ -8,6 +8,7 @@
 #include "brindlekit/addons/ui/BkUIButton.h"
 #include "brindlekit/addons/ui/BkUINumericStepper.h"
 #include "runtime/AnonObject.h"
+#include "runtime/Convert.h"
 #include "runtime/DynamicArray.h"
 #include "runtime/Error.h"
 #include "runtime/Reflect.h"
