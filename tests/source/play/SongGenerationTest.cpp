@@ -12,6 +12,7 @@
 #include "host/OggFixture.h"
 #include "runtime/TraceFunction.h"
 #include "source/play/ChartSpan.h"
+#include "source/song/ChartCheck.h"
 #include "tests/runtime/FaultCases.h"
 #include "tests/source/play/PlayTestSupport.h"
 
@@ -311,7 +312,10 @@ TEST_F(SongGenerationBoundsTest, NotesAndHoldsStopAtTheEndOfTheMusic) {
 TEST_F(SongGenerationBoundsTest, AFastTempoGetsNoMoreHoldPiecesThanTheSongAllows) {
   instrumental(0);
   const rt::Ref<Song> chart = Song::parseJSONshit(faulttest::text("chart-tempo-65535.json"));
-  ASSERT_EQ(chart->bpm, 65535);
+  ASSERT_EQ(chart->bpm, ChartCheck::MAX_BPM) << "the reader bounds the tempo";
+  // A chart that reaches play without the reader (the editor's) is bounded
+  // by generation itself.
+  chart->bpm = 65535;
   start(chart);
   // 80 notes, 14 of them holds of 300 ms: 18,340 pieces of 0.23 ms unbounded.
   EXPECT_EQ(pieceCount(), static_cast<size_t>(ChartSpan::MAX_HOLD_PIECES));
