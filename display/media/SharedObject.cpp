@@ -61,7 +61,10 @@ std::string SharedObject::keepReadableEntries(const std::string& stored) {
   rt::Dynamic value = StoredValueCodec::decode(salvage.value);
   if (!value.isObject()) return "starts empty";
   data = value.asObject();
-  std::string kept = "starts with the " + std::to_string(data->fields().size()) + " entries that could be read";
+  const size_t entries = data->size();
+  std::string kept = entries == 0   ? std::string("starts empty")
+                     : entries == 1 ? std::string("starts with the 1 entry that could be read")
+                                    : "starts with the " + std::to_string(entries) + " entries that could be read";
   if (salvage.droppedCount > 0) {
     kept += "; left out: ";
     for (size_t i = 0; i < salvage.dropped.size(); ++i) kept += (i ? ", " : "") + salvage.dropped[i];
