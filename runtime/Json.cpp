@@ -100,7 +100,7 @@ class TreeBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, TreeB
   bool loneSurrogate_ = false;
 };
 
-bool isHex4(std::string_view text, size_t at) {
+bool escapeHasFourHexDigits(std::string_view text, size_t at) {
   if (at + 4 > text.size()) return false;
   for (size_t i = at; i < at + 4; ++i) {
     if (!std::isxdigit(static_cast<unsigned char>(text[i]))) return false;
@@ -109,13 +109,14 @@ bool isHex4(std::string_view text, size_t at) {
 }
 
 // The UTF-16 unit of the \u escape at `at`, or -1 when there is none.
-long escapedUnit(std::string_view text, size_t at) {
-  if (at + 1 >= text.size() || text[at] != '\\' || text[at + 1] != 'u' || !isHex4(text, at + 2)) return -1;
+long utf16UnitOfEscape(std::string_view text, size_t at) {
+  if (at + 1 >= text.size() || text[at] != '\\' || text[at + 1] != 'u') return -1;
+  if (!escapeHasFourHexDigits(text, at + 2)) return -1;
   return std::stol(std::string(text.substr(at + 2, 4)), nullptr, 16);
 }
 
-bool isHighSurrogate(long unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-bool isLowSurrogate(long unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+bool isHighSurrogateUnit(long unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool isLowSurrogateUnit(long unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
 }  // namespace
 
@@ -124,14 +125,14 @@ size_t Json::findLoneSurrogate(std::string_view text) {
   // escape by escape keeps "\\u" (an escaped backslash, then "u") apart from
   // a real \u escape.
   for (size_t at = text.find('\\'); at != std::string_view::npos; at = text.find('\\', at)) {
-    const long unit = escapedUnit(text, at);
+    const long unit = utf16UnitOfEscape(text, at);
     if (unit < 0) {
       at += 2;
       continue;
     }
-    if (isLowSurrogate(unit)) return at;
-    if (isHighSurrogate(unit)) {
-      if (!isLowSurrogate(escapedUnit(text, at + 6))) return at;
+    if (isLowSurrogateUnit(unit)) return at;
+    if (isHighSurrogateUnit(unit)) {
+      if (!isLowSurrogateUnit(utf16UnitOfEscape(text, at + 6))) return at;
       at += 12;
       continue;
     }

@@ -4,7 +4,7 @@ namespace rt {
 
 namespace {
 
-bool isContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+bool isUtf8ContinuationByte(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
 }  // namespace
 
@@ -31,7 +31,7 @@ size_t Utf8Text::sequenceAt(std::string_view text, size_t at, size_t& bad) {
   for (size_t i = 1; i < length; ++i) {
     if (at + i >= text.size()) return 0;
     const unsigned char next = byte(at + i);
-    const bool fits = i == 1 ? next >= low && next <= high : isContinuation(next);
+    const bool fits = i == 1 ? next >= low && next <= high : isUtf8ContinuationByte(next);
     if (!fits) return 0;
     bad = i + 1;
   }

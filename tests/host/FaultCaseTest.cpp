@@ -164,7 +164,8 @@ TEST(FaultCases, ALoneSurrogateOfEitherKindIsRefusedAtItsEscapeByBothJsonReaders
       {lowFile, "Invalid JSON at line 1, column 11: The surrogate pair in string is invalid."},
       {R"({"name":"w\ud800x"})", "Invalid JSON at line 1, column 11: The surrogate pair in string is invalid."},
       {R"({"w\udfffx":1})", "Invalid JSON at line 1, column 4: The surrogate pair in string is invalid."},
-      {R"(["ok", "\ud83d\ude00", "\ude00\ud83d"])", "Invalid JSON at line 1, column 25: The surrogate pair in string is invalid."},
+      {R"(["ok", "\ud83d\ude00", "\ude00\ud83d"])",
+       "Invalid JSON at line 1, column 25: The surrogate pair in string is invalid."},
       {R"(["\\ude00", "\ud83d\ude00", "\\\ud83d\ude00"])", ""},
   };
   for (const Case& c : cases) {
@@ -184,7 +185,8 @@ TEST(FaultCases, TheWriterNeverWritesTextItsReadersRefuse) {
   record->set("pair", std::string("\xF0\x9F\x98\x80"));         // well-formed: kept as it is
   const std::string written = rt::Json::stringify(rt::Dynamic(record));
   const std::string mark = "\xEF\xBF\xBD";  // U+FFFD, once for each ill-formed byte of ED B8 80
-  EXPECT_EQ(written, "{\"name\":\"w" + mark + mark + mark + "x\",\"k" + mark + "\":\"" + mark + "\",\"pair\":\"\xF0\x9F\x98\x80\"}");
+  EXPECT_EQ(written, "{\"name\":\"w" + mark + mark + mark + "x\",\"k" + mark + "\":\"" + mark +
+                         "\",\"pair\":\"\xF0\x9F\x98\x80\"}");
   std::string documentError;
   EXPECT_EQ(refusalOfBoth(written, documentError), "");
   EXPECT_EQ(documentError, "");

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "brindlekit/util/BkSave.h"
+#include "runtime/DynamicArray.h"
 #include "runtime/Json.h"
 #include "tests/host/ScopedEnv.h"
 #include "tests/source/editor/EditorTestSupport.h"
@@ -119,7 +120,9 @@ TEST_F(ChartSaveTest, SaveWritesOnlyChartsThatOpenAgain) {
   // deeper than the reader follows: the writer can write it, the reader refuses it.
   ChartingState& deep = open(makeChart("Test", 100, {{{0, 1}}}));
   rt::Dynamic nested(rt::make<rt::DynamicArray>());
-  for (size_t i = 0; i < rt::Json::kMaxDepth; ++i) nested = rt::Dynamic(rt::make<rt::DynamicArray>(std::vector<rt::Dynamic>{nested}));
+  for (size_t i = 0; i < rt::Json::kMaxDepth; ++i) {
+    nested = rt::Dynamic(rt::make<rt::DynamicArray>(std::vector<rt::Dynamic>{nested}));
+  }
   deep._song->otherFields = rt::make<rt::AnonObject>();
   deep._song->otherFields->set("deep", nested);
   clickButton("Song", "Save");

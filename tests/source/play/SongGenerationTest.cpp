@@ -354,7 +354,7 @@ class StepCountingPlay : public PlayState {
   int32_t stepsThisUpdate = 0;
 };
 
-std::vector<std::string> linesStartingWith(const std::vector<std::string>& traces, std::string_view start) {
+std::vector<std::string> tracedLinesStartingWith(const std::vector<std::string>& traces, std::string_view start) {
   std::vector<std::string> lines;
   for (const std::string& line : traces) {
     if (line.rfind(start, 0) == 0) lines.push_back(line);
@@ -362,7 +362,7 @@ std::vector<std::string> linesStartingWith(const std::vector<std::string>& trace
   return lines;
 }
 
-size_t notesHeld(const Song& chart, size_t& capacity) {
+size_t chartNotesAndRoom(const Song& chart, size_t& capacity) {
   size_t notes = 0;
   capacity = 0;
   for (const Section& section : chart.notes) {
@@ -379,8 +379,9 @@ TEST_F(SongGenerationBoundsTest, TemposAreBoundedAtLoadAndStepsPerUpdateInPlay) 
   instrumental(0);
   const rt::Ref<Song> chart = Song::parseJSONshit(faulttest::text("chart-tempo-16777217-hold.json"));
   EXPECT_EQ(chart->bpm, ChartCheck::MAX_BPM);
-  EXPECT_EQ(linesStartingWith(traces, "Chart wobbet corrected"),
-            std::vector<std::string>{"Chart wobbet corrected: tempo 16777217 set to 5000 (tempos run from 1 to 5000 bpm)"});
+  EXPECT_EQ(tracedLinesStartingWith(traces, "Chart wobbet corrected"),
+            std::vector<std::string>{
+                "Chart wobbet corrected: tempo 16777217 set to 5000 (tempos run from 1 to 5000 bpm)"});
 
   chart->bpm = 2147483648.0;
   PlayState::SONG = chart;
@@ -413,9 +414,9 @@ TEST_F(SongGenerationBoundsTest, ASongKeepsItsNoteCapFromTheReaderThroughPlaySet
     traces.clear();
     kept = Song::parseJSONshit(tapChartText(taps, 20));
     size_t capacity = 0;
-    EXPECT_EQ(notesHeld(*kept, capacity), cap);
+    EXPECT_EQ(chartNotesAndRoom(*kept, capacity), cap);
     EXPECT_LE(capacity * sizeof(SectionNote), cap * sizeof(SectionNote)) << "room for the kept notes only";
-    EXPECT_EQ(linesStartingWith(traces, "Chart Wobbet corrected"),
+    EXPECT_EQ(tracedLinesStartingWith(traces, "Chart Wobbet corrected"),
               std::vector<std::string>{"Chart Wobbet corrected: " + std::to_string(taps - ChartCheck::MAX_NOTES) +
                                        " notes past the song's cap of 60000 notes dropped"});
   }
