@@ -11,6 +11,7 @@
 // renderer (a display server is needed) and counts the pixels it covers.
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -54,8 +55,10 @@
 #include "source/settings/PlayerSettings.h"
 #include "source/settings/VestoEngineData.h"
 #include "source/shell/Paths.h"
+#include "source/song/ChartCheck.h"
 #include "source/song/Conductor.h"
 #include "source/song/SongOffsetFile.h"
+#include "tests/source/song/TapChart.h"
 
 namespace {
 
@@ -201,6 +204,35 @@ void BM_PlaySetUpOfDamagedChart(benchmark::State& state) {
   state.SetLabel(state.range(0) != 0 ? "65,535 bpm with 14 holds" : "10^8 ms hold and a note at 10^8 ms");
 }
 BENCHMARK(BM_PlaySetUpOfDamagedChart)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(kSetUpRuns);
+
+double peakResidentMegabytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024;  // kilobytes on Linux
+}
+
+// Song set-up at the note cap: the text of a chart of that many taps over
+// twenty minutes (and of ten and twenty times as many, which the reader cuts
+// to the cap) read and set up for play, up to its first frame. Time, the
+// notes play made, and the peak resident memory above what the process held
+// before: the peak only grows, so run one size a process
+// (--benchmark_filter=BM_PlaySetUpAtNoteCap/60000).
+void BM_PlaySetUpAtNoteCap(benchmark::State& state) {
+  if (!packPresent(state)) return;
+  const std::string text = beatwick::test::tapChartText(state.range(0), 20);
+  PlayWorld world(false);
+  const double before = peakResidentMegabytes();
+  for (auto _ : state) world.start(Song::parseJSONshit(text));
+  state.counters["peakMBAdded"] = peakResidentMegabytes() - before;
+  state.counters["chartMB"] = static_cast<double>(text.size()) / (1 << 20);
+  state.counters["notes"] = static_cast<double>(world.play().unspawnNotes.size() + world.play().notes->length);
+}
+BENCHMARK(BM_PlaySetUpAtNoteCap)
+    ->Arg(beatwick::ChartCheck::MAX_NOTES)
+    ->Arg(600'000)
+    ->Arg(1'200'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 // 1,600 tap notes and 100 sustained ones of three pieces each, all within the
 // first 1.4 s of the song on both sides, so with the clock held at the song's

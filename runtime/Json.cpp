@@ -1,5 +1,6 @@
 #include "runtime/Json.h"
 
+#include <cctype>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "runtime/JsonDocument.h"
 #include "runtime/JsonNumber.h"
 #include "runtime/Reflect.h"
+#include "runtime/Utf8Text.h"
 
 namespace rt {
 
@@ -40,8 +42,12 @@ class TreeBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, TreeB
     }
     return number->sendTo(*this);
   }
-  bool String(const char* s, rapidjson::SizeType length, bool) { return add(Dynamic(std::string(s, length))); }
+  bool String(const char* s, rapidjson::SizeType length, bool) {
+    if (refuseSurrogate(std::string_view(s, length))) return false;
+    return add(Dynamic(std::string(s, length)));
+  }
   bool Key(const char* s, rapidjson::SizeType length, bool) {
+    if (refuseSurrogate(std::string_view(s, length))) return false;
     key_.assign(s, length);
     return true;
   }
@@ -53,8 +59,13 @@ class TreeBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, TreeB
   Dynamic result() { return std::move(root_); }
   bool tooDeep() const noexcept { return tooDeep_; }
   bool tooBig() const noexcept { return tooBig_; }
+  bool loneSurrogate() const noexcept { return loneSurrogate_; }
 
  private:
+  bool refuseSurrogate(std::string_view decoded) {
+    loneSurrogate_ = Json::decodedLoneSurrogate(decoded);
+    return loneSurrogate_;
+  }
   bool add(Dynamic value) {
     if (stack_.empty()) {
       root_ = std::move(value);
@@ -86,9 +97,64 @@ class TreeBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, TreeB
   std::string key_;
   bool tooDeep_ = false;
   bool tooBig_ = false;
+  bool loneSurrogate_ = false;
 };
 
+bool escapeHasFourHexDigits(std::string_view text, size_t at) {
+  if (at + 4 > text.size()) return false;
+  for (size_t i = at; i < at + 4; ++i) {
+    if (!std::isxdigit(static_cast<unsigned char>(text[i]))) return false;
+  }
+  return true;
+}
+
+// The UTF-16 unit of the \u escape at `at`, or -1 when there is none.
+long utf16UnitOfEscape(std::string_view text, size_t at) {
+  if (at + 1 >= text.size() || text[at] != '\\' || text[at + 1] != 'u') return -1;
+  if (!escapeHasFourHexDigits(text, at + 2)) return -1;
+  return std::stol(std::string(text.substr(at + 2, 4)), nullptr, 16);
+}
+
+bool isHighSurrogateUnit(long unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool isLowSurrogateUnit(long unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
 }  // namespace
+
+size_t Json::findLoneSurrogate(std::string_view text) {
+  // A backslash starts an escape of two characters or, for \u, six: walking
+  // escape by escape keeps "\\u" (an escaped backslash, then "u") apart from
+  // a real \u escape.
+  for (size_t at = text.find('\\'); at != std::string_view::npos; at = text.find('\\', at)) {
+    const long unit = utf16UnitOfEscape(text, at);
+    if (unit < 0) {
+      at += 2;
+      continue;
+    }
+    if (isLowSurrogateUnit(unit)) return at;
+    if (isHighSurrogateUnit(unit)) {
+      if (!isLowSurrogateUnit(utf16UnitOfEscape(text, at + 6))) return at;
+      at += 12;
+      continue;
+    }
+    at += 6;
+  }
+  return std::string_view::npos;
+}
+
+bool Json::decodedLoneSurrogate(std::string_view decoded) {
+  // The reader has checked the raw bytes, and a pair decodes to four bytes
+  // from 0xF0 on: ED A0..BF can only come from a lone escape.
+  for (size_t at = decoded.find('\xED'); at != std::string_view::npos; at = decoded.find('\xED', at + 1)) {
+    if (at + 1 < decoded.size() && static_cast<unsigned char>(decoded[at + 1]) >= 0xA0) return true;
+  }
+  return false;
+}
+
+std::string Json::loneSurrogateError(std::string_view text, size_t readTo) {
+  const size_t at = findLoneSurrogate(text);
+  return "Invalid JSON at " + positionOf(text, at == std::string_view::npos ? readTo : at) +
+         ": The surrogate pair in string is invalid.";
+}
 
 void Json::requireWholeText(std::string_view text, size_t readTo) {
   if (readTo >= text.size()) return;
@@ -141,7 +207,14 @@ class Encoder {
       writer_.Double(d);  // shortest text that reads back as the same double
     }
   }
-  void writeString(const std::string& s) { writer_.String(s.data(), static_cast<rapidjson::SizeType>(s.size())); }
+  void writeString(const std::string& s) {
+    if (Utf8Text::isValid(s)) {
+      writer_.String(s.data(), static_cast<rapidjson::SizeType>(s.size()));
+      return;
+    }
+    const std::string mended = Utf8Text::replaceInvalid(s);
+    writer_.String(mended.data(), static_cast<rapidjson::SizeType>(mended.size()));
+  }
 
   void enter(const Object* container) {
     for (const Object* open : open_) {
@@ -207,6 +280,9 @@ Dynamic Json::parse(std::string_view text) {
   // rounded: a number reads back as exactly the double that was written, so
   // data saved and loaded again does not drift.
   rapidjson::ParseResult ok = reader.Parse<JsonDocument::kParseFlags>(input, builder);
+  if (!ok && (builder.loneSurrogate() || ok.Code() == rapidjson::kParseErrorStringUnicodeSurrogateInvalid)) {
+    throw Error(loneSurrogateError(text, ok.Offset()));
+  }
   if (!ok) {
     std::string reason = builder.tooDeep() ? "Nesting deeper than " + std::to_string(kMaxDepth) + " levels."
                          : builder.tooBig() ? JsonNumber::kTooBig

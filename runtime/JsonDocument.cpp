@@ -36,8 +36,12 @@ class DepthLimitedHandler : public rapidjson::BaseReaderHandler<rapidjson::UTF8<
     }
     return number->sendTo(document_);
   }
-  bool String(const char* s, rapidjson::SizeType length, bool copy) { return document_.String(s, length, copy); }
-  bool Key(const char* s, rapidjson::SizeType length, bool copy) { return document_.Key(s, length, copy); }
+  bool String(const char* s, rapidjson::SizeType length, bool copy) {
+    return !refuseSurrogate(s, length) && document_.String(s, length, copy);
+  }
+  bool Key(const char* s, rapidjson::SizeType length, bool copy) {
+    return !refuseSurrogate(s, length) && document_.Key(s, length, copy);
+  }
   bool StartObject() { return open() && document_.StartObject(); }
   bool EndObject(rapidjson::SizeType members) { return close() && document_.EndObject(members); }
   bool StartArray() { return open() && document_.StartArray(); }
@@ -45,8 +49,13 @@ class DepthLimitedHandler : public rapidjson::BaseReaderHandler<rapidjson::UTF8<
 
   bool tooDeep() const noexcept { return tooDeep_; }
   bool tooBig() const noexcept { return tooBig_; }
+  bool loneSurrogate() const noexcept { return loneSurrogate_; }
 
  private:
+  bool refuseSurrogate(const char* s, rapidjson::SizeType length) {
+    loneSurrogate_ = Json::decodedLoneSurrogate(std::string_view(s, length));
+    return loneSurrogate_;
+  }
   bool open() {
     if (depth_ >= Json::kMaxDepth) {
       tooDeep_ = true;
@@ -64,6 +73,7 @@ class DepthLimitedHandler : public rapidjson::BaseReaderHandler<rapidjson::UTF8<
   size_t depth_ = 0;
   bool tooDeep_ = false;
   bool tooBig_ = false;
+  bool loneSurrogate_ = false;
 };
 
 }  // namespace
@@ -72,6 +82,7 @@ void JsonDocument::parse(std::string_view text, rapidjson::Document& document) {
   rapidjson::ParseResult result;
   bool tooDeep = false;
   bool tooBig = false;
+  bool loneSurrogate = false;
   size_t readTo = 0;
   auto generate = [&](rapidjson::Document& target) {
     rapidjson::MemoryStream input(text.data(), text.size());
@@ -80,6 +91,7 @@ void JsonDocument::parse(std::string_view text, rapidjson::Document& document) {
     result = reader.Parse<kParseFlags>(input, handler);
     tooDeep = handler.tooDeep();
     tooBig = handler.tooBig();
+    loneSurrogate = handler.loneSurrogate();
     readTo = input.Tell();
     return !result.IsError();
   };
@@ -90,6 +102,9 @@ void JsonDocument::parse(std::string_view text, rapidjson::Document& document) {
   }
   if (result.IsError()) {
     document.SetNull();
+    if (loneSurrogate || result.Code() == rapidjson::kParseErrorStringUnicodeSurrogateInvalid) {
+      throw Error(Json::loneSurrogateError(text, result.Offset()));
+    }
     std::string reason = tooDeep ? "Nesting deeper than " + std::to_string(Json::kMaxDepth) + " levels."
                          : tooBig  ? JsonNumber::kTooBig
                                    : rapidjson::GetParseError_En(result.Code());

@@ -2,7 +2,8 @@
 // Reading JSON into a RapidJSON document for readers that walk it directly
 // (atlas descriptions, asset manifests), under the same rules as rt::Json:
 // the parser does not recurse, nesting deeper than rt::Json::kMaxDepth is
-// refused, text must be valid UTF-8 and numbers are read at full precision
+// refused, text must be valid UTF-8 (a lone surrogate escape of either kind
+// is refused alike) and numbers are read at full precision
 // (by rt::JsonNumber, from their text).
 #include <string_view>
 

@@ -4,6 +4,7 @@
 #include "host/LocalStore.h"
 #include "runtime/Error.h"
 #include "runtime/Json.h"
+#include "runtime/JsonSalvage.h"
 #include "runtime/Trace.h"
 
 namespace display {
@@ -47,9 +48,32 @@ void SharedObject::readStored() {
   } catch (const rt::Error& e) {
     problem = e.message();
   }
+  // The damaged file is kept as it was for recovery by hand; the game goes
+  // on with every entry that can still be read.
   setAsidePath_ = host::LocalStore::setAside(path_);
+  const std::string kept = keepReadableEntries(*stored);
   RT_TRACE("Save data \"" + name_ + "\" could not be read (" + problem + "); it was moved to " + setAsidePath_ +
-           " and starts empty");
+           " and " + kept);
+}
+
+std::string SharedObject::keepReadableEntries(const std::string& stored) {
+  rt::JsonSalvage::Result salvage = rt::JsonSalvage::read(stored);
+  rt::Dynamic value = StoredValueCodec::decode(salvage.value);
+  if (!value.isObject()) return "starts empty";
+  data = value.asObject();
+  const size_t entries = data->size();
+  std::string kept = entries == 0   ? std::string("starts empty")
+                     : entries == 1 ? std::string("starts with the 1 entry that could be read")
+                                    : "starts with the " + std::to_string(entries) + " entries that could be read";
+  if (salvage.droppedCount > 0) {
+    kept += "; left out: ";
+    for (size_t i = 0; i < salvage.dropped.size(); ++i) kept += (i ? ", " : "") + salvage.dropped[i];
+    if (salvage.droppedCount > salvage.dropped.size()) {
+      kept += " and " + std::to_string(salvage.droppedCount - salvage.dropped.size()) + " more";
+    }
+  }
+  if (!salvage.stoppedAt.empty()) kept += "; nothing after line " + salvage.stoppedAt.substr(5);
+  return kept;
 }
 
 SharedObjectFlushStatus SharedObject::flush(int minDiskSpace) {

@@ -6,8 +6,10 @@
 // stored). `data` is changed in place by the caller; `flush` writes it
 // atomically as JSON, so a crash mid-write leaves the previous save intact.
 // A stored file that cannot be read back (damaged, not an object) is set
-// aside next to the original, reported on standard output, and the game
-// starts from empty data instead of failing.
+// aside next to the original and reported on standard output; the game
+// starts from the entries that can still be read (rt::JsonSalvage: an entry
+// with ill-formed text is left out, a file cut short keeps what came before
+// the cut) instead of failing, and from empty data when nothing can be.
 #include <map>
 #include <string>
 
@@ -47,6 +49,8 @@ class SharedObject : public EventDispatcher {
 
  private:
   void readStored();
+  // Takes what can be read of damaged stored text into `data`; says what it kept.
+  std::string keepReadableEntries(const std::string& stored);
 
   std::string name_;
   std::string path_;

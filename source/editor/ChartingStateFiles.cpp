@@ -17,6 +17,20 @@ namespace beatwick {
 
 using brindlekit::BkG;
 
+namespace {
+
+// Why the chart text would not open again through the chart reader, or "".
+std::string whyChartTextWouldNotReopen(const std::string& text) {
+  try {
+    Song::parseJSONshit(Song::trimChartText(text));
+  } catch (const rt::Error& error) {
+    return error.message();
+  }
+  return "";
+}
+
+}  // namespace
+
 bool ChartingState::songNameUsable(const std::string& action) {
   // The name is the song's folder, its tracks' folder and its chart's file
   // name: play, Save and Reload Audio all need one that names one folder.
@@ -104,6 +118,12 @@ void ChartingState::saveLevel() {
   if (!songNameUsable("Save")) return;
   const std::string data = _song->toJson();
   if (data.empty()) return;
+  // What is written must open again, by the same reader that will open it.
+  const std::string problem = whyChartTextWouldNotReopen(data);
+  if (!problem.empty()) {
+    showMessage("Not saved: the chart could not be opened again", problem);
+    return;
+  }
   _file = rt::make<host::FileSaveDialog>();
   const bool started = _file->save(rt::StringTools::trim(data), rt::StringTools::toLowerCase(_song->song) + ".json",
                                    [this](const host::FileSaveOutcome& outcome) {

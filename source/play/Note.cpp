@@ -64,41 +64,34 @@ void Note::construct() {
   if (prevNote && prevNote->isSustainNote) prevNote->becomeTrailPiece();
 }
 
+// A note only ever plays the animations of its own lane (its scroll arrow
+// and, for a piece, its hold end and hold piece), so it is given only those:
+// each animation added is a search of the atlas's frames and a list of its
+// own, and a song has tens of thousands of notes.
 void Note::loadSkin() {
+  const std::string color = colorOf(noteData);
   if (isPixelStyle()) {
     loadGraphic(Paths::image("kazzle/pixelUI/arrows-pixels", std::string("week6")), true, 17, 17);
-    animation->add("greenScroll", std::vector<int32_t>{6});
-    animation->add("redScroll", std::vector<int32_t>{7});
-    animation->add("blueScroll", std::vector<int32_t>{5});
-    animation->add("purpleScroll", std::vector<int32_t>{4});
+    if (lanePlayable()) animation->add(color + "Scroll", std::vector<int32_t>{4 + noteData});
     if (isSustainNote) {
       loadGraphic(Paths::image("kazzle/pixelUI/arrowEnds", std::string("week6")), true, 7, 6);
-      animation->add("purpleholdend", std::vector<int32_t>{4});
-      animation->add("greenholdend", std::vector<int32_t>{6});
-      animation->add("redholdend", std::vector<int32_t>{7});
-      animation->add("blueholdend", std::vector<int32_t>{5});
-      animation->add("purplehold", std::vector<int32_t>{0});
-      animation->add("greenhold", std::vector<int32_t>{2});
-      animation->add("redhold", std::vector<int32_t>{3});
-      animation->add("bluehold", std::vector<int32_t>{1});
+      if (lanePlayable()) {
+        animation->add(color + "holdend", std::vector<int32_t>{4 + noteData});
+        animation->add(color + "hold", std::vector<int32_t>{noteData});
+      }
     }
     setGraphicSize(static_cast<int32_t>(width * PlayState::daPixelZoom));
     updateHitbox();
     return;
   }
+  // The atlas names the purple hold end "pruple end hold".
+  static const char* const kHoldEndPrefixes[] = {"pruple end hold", "blue hold end", "green hold end", "red hold end"};
   set_frames(Paths::getSparrowAtlas("NOTE_assets"));
-  animation->addByPrefix("greenScroll", "green0");
-  animation->addByPrefix("redScroll", "red0");
-  animation->addByPrefix("blueScroll", "blue0");
-  animation->addByPrefix("purpleScroll", "purple0");
-  animation->addByPrefix("purpleholdend", "pruple end hold");
-  animation->addByPrefix("greenholdend", "green hold end");
-  animation->addByPrefix("redholdend", "red hold end");
-  animation->addByPrefix("blueholdend", "blue hold end");
-  animation->addByPrefix("purplehold", "purple hold piece");
-  animation->addByPrefix("greenhold", "green hold piece");
-  animation->addByPrefix("redhold", "red hold piece");
-  animation->addByPrefix("bluehold", "blue hold piece");
+  if (lanePlayable()) animation->addByPrefix(color + "Scroll", color + "0");
+  if (lanePlayable() && isSustainNote) {
+    animation->addByPrefix(color + "holdend", kHoldEndPrefixes[noteData]);
+    animation->addByPrefix(color + "hold", color + " hold piece");
+  }
   setGraphicSize(static_cast<int32_t>(width * 0.7));
   updateHitbox();
   set_antialiasing(true);

@@ -384,6 +384,8 @@ class PlayState : public MusicBeatState {
   bool silentSongEnded_ = false;
   int32_t walkIndex_ = -1;
   double frameSpeed_ = 1;
+  // The notes' draw order was sorted at a beat of this update.
+  bool notesSortedThisUpdate_ = false;
 };
 
 }  // namespace beatwick

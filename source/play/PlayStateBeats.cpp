@@ -92,7 +92,9 @@ void sortNotesByY(PlayState::NoteGroup& notes, int32_t order) {
 
 void PlayState::beatHit() {
   MusicBeatState::beatHit();
-  if (generatedMusic) {
+  // The notes move between updates, not between the beats of one: sorted once.
+  if (generatedMusic && !notesSortedThisUpdate_) {
+    notesSortedThisUpdate_ = true;
     const int32_t order = settings_.downscroll ? brindlekit::BkSort::ASCENDING : brindlekit::BkSort::DESCENDING;
     sortNotesByY(*notes, order);
   }

@@ -12,6 +12,7 @@
 #include "source/play/Note.h"
 #include "source/play/PlayState.h"
 #include "source/shell/Paths.h"
+#include "source/song/ChartCheck.h"
 #include "source/song/Conductor.h"
 #include "source/song/SongOffsetFile.h"
 
@@ -23,6 +24,7 @@ namespace {
 
 struct GenerationCuts {
   int64_t notesDropped = 0;
+  int64_t notesOverCap = 0;
   int64_t holdsCut = 0;
   int64_t holdsShortened = 0;
 };
@@ -46,6 +48,7 @@ void reportCuts(const Song& song, double limit, const GenerationCuts& cuts) {
   };
   const std::string end = rt::Dynamic::floatToString(limit) + " ms";
   add(cuts.notesDropped, "note(s) after the end of the song (" + end + ") dropped");
+  add(cuts.notesOverCap, "note(s) past the song's cap of " + std::to_string(ChartCheck::MAX_NOTES) + " notes dropped");
   add(cuts.holdsCut, "hold(s) ran past the end of the song (" + end + ") and were cut there");
   add(cuts.holdsShortened, "hold(s) shortened: the song's holds may have " +
                                std::to_string(ChartSpan::MAX_HOLD_PIECES) + " pieces in all");
@@ -88,6 +91,9 @@ void PlayState::generateSong(const std::string&) {
   const double limit = ChartSpan::playLimit(song, musicLength(song));
   GenerationCuts cuts;
   int64_t piecesLeft = ChartSpan::MAX_HOLD_PIECES;
+  // The reader keeps a chart within the cap; a chart that reaches play
+  // without it (the editor's) is held to it here.
+  int64_t headsLeft = ChartCheck::MAX_NOTES;
   double lastNoteEnd = 0;
   for (const Section& section : song.notes) {
     for (const SectionNote& entry : section.sectionNotes) {
@@ -96,6 +102,11 @@ void PlayState::generateSong(const std::string&) {
         ++cuts.notesDropped;
         continue;
       }
+      if (headsLeft == 0) {
+        ++cuts.notesOverCap;
+        continue;
+      }
+      --headsLeft;
       const double time = std::max(0.0, entry.strumTime + shift);
       // The side is decided on the lane as written (3.5 is past 3), the
       // direction on its integer part.

@@ -59,6 +59,7 @@ const Section* sectionAt(int32_t index) {
 }  // namespace
 
 void PlayState::update(double elapsed) {
+  notesSortedThisUpdate_ = false;
   settings_ = PlaySettings::read();
   perfectMode = false;
   if (settings_.botplay && justPressed(kKeyOne)) camHUD->set_visible(!camHUD->visible);

@@ -13,7 +13,10 @@ void walk(int32_t oldStep, int32_t newStep, const std::function<void(int32_t)>& 
     hit(newStep);
     return;
   }
-  for (int32_t step = std::max(oldStep + 1, 1); step <= newStep; ++step) hit(step);
+  // In 64 bits: the steps of a wrapped clock are far apart.
+  const int64_t latest = static_cast<int64_t>(newStep) - kMostStepsPerUpdate + 1;
+  const int64_t first = std::max({static_cast<int64_t>(oldStep) + 1, int64_t{1}, latest});
+  for (int64_t step = first; step <= newStep; ++step) hit(static_cast<int32_t>(step));
 }
 
 }  // namespace beatwick::BeatSteps

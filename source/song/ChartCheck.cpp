@@ -47,6 +47,7 @@ void ChartCheck::apply(Song& chart) {
     throw rt::Error("the chart's tempo must be above 0 (it is " + numberText(chart.bpm) + ")");
   }
   std::vector<std::string> changes;
+  checkTempos(chart, changes);
   if (!isPositive(chart.speed)) {
     changes.push_back("speed " + numberText(chart.speed) + " set to 1");
     chart.speed = 1;
@@ -58,8 +59,27 @@ void ChartCheck::apply(Song& chart) {
   RT_TRACE(line);
 }
 
+double ChartCheck::boundedTempo(double bpm) { return std::clamp(bpm, MIN_BPM, MAX_BPM); }
+
+void ChartCheck::checkTempos(Song& chart, std::vector<std::string>& changes) {
+  const std::string range = numberText(MIN_BPM) + " to " + numberText(MAX_BPM) + " bpm";
+  if (boundedTempo(chart.bpm) != chart.bpm) {
+    changes.push_back("tempo " + numberText(chart.bpm) + " set to " + numberText(boundedTempo(chart.bpm)) +
+                      " (tempos run from " + range + ")");
+    chart.bpm = boundedTempo(chart.bpm);
+  }
+  size_t outOfRange = 0;
+  for (Section& section : chart.notes) {
+    if (!section.bpm || !isPositive(*section.bpm) || boundedTempo(*section.bpm) == *section.bpm) continue;
+    section.bpm = boundedTempo(*section.bpm);
+    ++outOfRange;
+  }
+  note(changes, outOfRange, "section tempos brought within " + range);
+}
+
 void ChartCheck::checkNotes(Song& chart, std::vector<std::string>& changes) {
   size_t outsideLanes = 0, negativeHolds = 0, badTempoChanges = 0;
+  int64_t overCap = 0, kept = 0;
   for (Section& section : chart.notes) {
     if (section.changeBPM && !(section.bpm && isPositive(*section.bpm))) {
       section.changeBPM = false;
@@ -67,9 +87,16 @@ void ChartCheck::checkNotes(Song& chart, std::vector<std::string>& changes) {
     }
     auto& notes = section.sectionNotes;
     const auto outside = [](const SectionNote& entry) { return entry.noteData < 0 || entry.noteData >= kLanes; };
-    const auto kept = std::remove_if(notes.begin(), notes.end(), outside);
-    outsideLanes += static_cast<size_t>(notes.end() - kept);
-    notes.erase(kept, notes.end());
+    const auto inLanes = std::remove_if(notes.begin(), notes.end(), outside);
+    outsideLanes += static_cast<size_t>(notes.end() - inLanes);
+    notes.erase(inLanes, notes.end());
+    const int64_t room = std::max<int64_t>(0, MAX_NOTES - kept);
+    if (static_cast<int64_t>(notes.size()) > room) {
+      overCap += static_cast<int64_t>(notes.size()) - room;
+      notes.erase(notes.begin() + room, notes.end());
+      notes.shrink_to_fit();
+    }
+    kept += static_cast<int64_t>(notes.size());
     for (SectionNote& entry : notes) {
       if (entry.sustainLength >= 0) continue;
       entry.sustainLength = 0;
@@ -77,6 +104,10 @@ void ChartCheck::checkNotes(Song& chart, std::vector<std::string>& changes) {
     }
   }
   note(changes, outsideLanes, "notes outside lanes 0 to 7 dropped");
+  if (overCap > 0) {
+    changes.push_back(std::to_string(overCap) + " notes past the song's cap of " + std::to_string(MAX_NOTES) +
+                      " notes dropped");
+  }
   note(changes, negativeHolds, "negative holds set to 0");
   note(changes, badTempoChanges, "tempo changes without a positive tempo turned off");
 }

@@ -130,3 +130,66 @@ TEST(FaultCases, TextGoingOnAfterANulByteIsRefusedByBothJsonReaders) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string refusalOfBoth(const std::string& text, std::string& documentError) {
+  std::string dynamicError;
+  try {
+    rt::Json::parse(text);
+  } catch (const rt::Error& error) {
+    dynamicError = error.message();
+  }
+  rapidjson::Document document;
+  documentError.clear();
+  try {
+    rt::JsonDocument::parse(text, document);
+  } catch (const rt::Error& error) {
+    documentError = error.message();
+  }
+  return dynamicError;
+}
+
+// A lone low surrogate once read as the raw bytes ED B8 80, was written back
+// so and then refused: the readers now refuse a lone surrogate of either kind
+// at its escape, the same way, and read a true pair.
+TEST(FaultCases, ALoneSurrogateOfEitherKindIsRefusedAtItsEscapeByBothJsonReaders) {
+  const std::string lowFile = faulttest::text("json-lone-low-surrogate.json");
+  ASSERT_NE(lowFile.find("\\ude00"), std::string::npos);
+  struct Case {
+    std::string text;
+    const char* message;  // "" when it reads
+  };
+  const Case cases[] = {
+      {lowFile, "Invalid JSON at line 1, column 11: The surrogate pair in string is invalid."},
+      {R"({"name":"w\ud800x"})", "Invalid JSON at line 1, column 11: The surrogate pair in string is invalid."},
+      {R"({"w\udfffx":1})", "Invalid JSON at line 1, column 4: The surrogate pair in string is invalid."},
+      {R"(["ok", "\ud83d\ude00", "\ude00\ud83d"])",
+       "Invalid JSON at line 1, column 25: The surrogate pair in string is invalid."},
+      {R"(["\\ude00", "\ud83d\ude00", "\\\ud83d\ude00"])", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::string documentError;
+    EXPECT_EQ(refusalOfBoth(c.text, documentError), c.message);
+    EXPECT_EQ(documentError, c.message);
+  }
+}
+
+// Whatever bytes a string holds (the raw bytes an older reader left, text
+// from a file name or a script), what the writer writes reads back.
+TEST(FaultCases, TheWriterNeverWritesTextItsReadersRefuse) {
+  auto record = rt::make<rt::AnonObject>();
+  record->set("name", std::string("w\xED\xB8\x80x"));           // what the old reader made of the fault case
+  record->set(std::string("k\xFF"), std::string("\xC3"));      // a stray byte, a sequence cut short
+  record->set("pair", std::string("\xF0\x9F\x98\x80"));         // well-formed: kept as it is
+  const std::string written = rt::Json::stringify(rt::Dynamic(record));
+  const std::string mark = "\xEF\xBF\xBD";  // U+FFFD, once for each ill-formed byte of ED B8 80
+  EXPECT_EQ(written, "{\"name\":\"w" + mark + mark + mark + "x\",\"k" + mark + "\":\"" + mark +
+                         "\",\"pair\":\"\xF0\x9F\x98\x80\"}");
+  std::string documentError;
+  EXPECT_EQ(refusalOfBoth(written, documentError), "");
+  EXPECT_EQ(documentError, "");
+}
+
+}  // namespace

@@ -183,17 +183,22 @@ TEST_F(BkSaveTest, EraseEmptiesTheDataAndTheStoredCopy) {
   EXPECT_EQ(next->data->get("x").toInt(), 2);
 }
 
-TEST_F(BkSaveTest, ADamagedStoreStartsEmptyAndIsSetAsideNotLost) {
+TEST_F(BkSaveTest, ADamagedStoreKeepsWhatCanBeReadAndIsSetAsideNotLost) {
   auto save = rt::make<BkSave>();
   ASSERT_TRUE(save->bind("brindlekit"));
   save->data->set("volume", 1);
   ASSERT_TRUE(save->flush());
   const std::string file = save->_sharedObject->path();
-  for (const std::string& damage : {std::string("{\"volume\": 0.5,"), std::string("[1, 2]"),
-                                    std::string("\x00\xff garbage", 10)}) {
+  struct Case {
+    std::string damage;
+    size_t kept;  // entries read from it
+  };
+  const Case cases[] = {{"{\"volume\": 0.5,", 1}, {"[1, 2]", 0}, {std::string("\x00\xff garbage", 10), 0}};
+  for (const auto& [damage, entries] : cases) {
     std::ofstream(file, std::ios::binary | std::ios::trunc) << damage;
     auto next = nextRun("brindlekit", std::nullopt);
-    EXPECT_EQ(next->data->size(), 0u);
+    EXPECT_EQ(next->data->size(), entries);
+    if (entries > 0) EXPECT_EQ(next->data->get("volume").toFloat(), 0.5);
     const std::string setAside = next->_sharedObject->setAsidePath();
     ASSERT_FALSE(setAside.empty());
     std::ifstream kept(setAside, std::ios::binary);

@@ -10,6 +10,7 @@
 #include "host/LocalStore.h"
 #include "runtime/DynamicArray.h"
 #include "runtime/Error.h"
+#include "runtime/Json.h"
 #include "runtime/Function.h"
 #include "runtime/StringMap.h"
 #include "tests/host/TempDir.h"
@@ -168,21 +169,22 @@ TEST_F(SharedObjectTest, RefusedNamesAndPathsThrowAndTouchNoFile) {
   EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 
-TEST_F(SharedObjectTest, DamagedStoreIsSetAsideAndTheGameStartsEmpty) {
+TEST_F(SharedObjectTest, DamagedStoreIsSetAsideAndTheGameStartsFromWhatCanBeRead) {
   struct Case {
     const char* name;
     std::string stored;
+    const char* kept;  // the data it starts with, as JSON
   };
   const Case cases[] = {
-      {"truncated", "{\"volume\": 0.5, \"binds\": [\"A\""},
-      {"garbage", std::string("\x00\xff\xfe junk", 9)},
-      {"notobject", "[1, 2, 3]"},
+      {"truncated", "{\"volume\": 0.5, \"binds\": [\"A\"", R"({"volume":0.5})"},  // a list cut short is not kept
+      {"garbage", std::string("\x00\xff\xfe junk", 9), "{}"},
+      {"notobject", "[1, 2, 3]", "{}"},
   };
   std::string firstAside;  // of "truncated"
   for (const Case& c : cases) {
     dir.write(std::string(c.name) + ".json", c.stored);
     auto save = SharedObject::getLocal(c.name);
-    EXPECT_EQ(save->data->size(), 0u) << c.name;
+    EXPECT_EQ(rt::Json::stringify(rt::Dynamic(save->data)), c.kept) << c.name;
     ASSERT_FALSE(save->setAsidePath().empty()) << c.name;
     const std::string asideName = std::filesystem::path(save->setAsidePath()).filename().string();
     const std::regex dated(std::string(c.name) + R"(\.json\.corrupt-\d{4}-\d\d-\d\d-\d{6})");

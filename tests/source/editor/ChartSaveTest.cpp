@@ -5,9 +5,12 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <cstdio>
+#include <filesystem>
 #include <thread>
 
 #include "brindlekit/util/BkSave.h"
+#include "runtime/DynamicArray.h"
 #include "runtime/Json.h"
 #include "tests/host/ScopedEnv.h"
 #include "tests/source/editor/EditorTestSupport.h"
@@ -91,6 +94,42 @@ TEST_F(ChartSaveTest, ASavedChartLoadsBackTheSameAndPlaysToItsEndInBotPlay) {
   EXPECT_EQ(game->_state, menu) << "the song played to its end";
   EXPECT_EQ(PlayState::misses, 0);
   EXPECT_GT(play->songScore, 0) << "the bot hit the player's note";
+}
+
+// Save writes only what opens again: a song name holding the raw bytes of a
+// lone surrogate (what an older reader made of "\ude00") is written as text
+// that reads, and a chart the reader would refuse is not written at all.
+TEST_F(ChartSaveTest, SaveWritesOnlyChartsThatOpenAgain) {
+  ScopedEnv noBus("DBUS_SESSION_BUS_ADDRESS", "");
+  ScopedEnv path("PATH", helperChoosing(scratch.file("chart.json")));
+  const auto message = [](ChartingState& charting) {
+    return charting.messageText->visible ? charting.messageText->text : std::string();
+  };
+
+  ChartingState& named = open(makeChart("w\xED\xB8\x80x", 100, {{{0, 1}}}));
+  clickButton("Song", "Save");
+  awaitSave(named);
+  const std::string text = scratch.read("chart.json");
+  auto reopened = Song::parseJSONshit(text);
+  EXPECT_EQ(reopened->song, "w\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBDx");
+  ASSERT_FALSE(reopened->notes.empty());
+  EXPECT_EQ(reopened->notes[0].sectionNotes.size(), 1u);
+
+  std::remove(scratch.file("chart.json").c_str());
+  // A field kept from the chart it was read from (or set by hand), nested
+  // deeper than the reader follows: the writer can write it, the reader refuses it.
+  ChartingState& deep = open(makeChart("Test", 100, {{{0, 1}}}));
+  rt::Dynamic nested(rt::make<rt::DynamicArray>());
+  for (size_t i = 0; i < rt::Json::kMaxDepth; ++i) {
+    nested = rt::Dynamic(rt::make<rt::DynamicArray>(std::vector<rt::Dynamic>{nested}));
+  }
+  deep._song->otherFields = rt::make<rt::AnonObject>();
+  deep._song->otherFields->set("deep", nested);
+  clickButton("Song", "Save");
+  EXPECT_FALSE(deep._file) << "no dialog was opened";
+  EXPECT_EQ(message(deep).rfind("Not saved: the chart could not be opened again", 0), 0u) << message(deep);
+  EXPECT_NE(message(deep).find("Nesting deeper than 512 levels"), std::string::npos) << message(deep);
+  EXPECT_FALSE(std::filesystem::exists(scratch.file("chart.json")));
 }
 
 }  // namespace

@@ -1,8 +1,15 @@
 // The end of a song: a three-song story week from the first chart to the
 // story menu (scores, camera hand-over, unlock and week score saved and read
 // back), free play back to its menu, and the replay's settings given back.
+#include <filesystem>
+
 #include "brindlekit/addons/transition/BkTransitionableState.h"
+#include "display/media/SharedObject.h"
 #include "runtime/DynamicArray.h"
+#include "runtime/Error.h"
+#include "runtime/Utf8Text.h"
+#include "source/song/Replay.h"
+#include "tests/runtime/FaultCases.h"
 #include "source/menus/StoryMenuState.h"
 #include "source/song/Highscore.h"
 #include "tests/source/play/PlayTestSupport.h"
@@ -99,6 +106,54 @@ TEST_F(PlaySongEndTest, LeavingAReplayAnyWayGivesThePlayersSettingsBack) {
   EXPECT_TRUE(brindlekit::BkG::save->data->get("downscroll").asBool());
   PlayState::restorePlayerSettings();  // a second way out changes nothing
   EXPECT_EQ(brindlekit::BkG::save->data->get("scrollSpeed").toFloat(), 2.4);
+}
+
+// The chart of the fault case is refused by the reader now. A song name that
+// holds the bytes its lone surrogate once became (as the older reader left
+// them, or from anywhere else) still plays to its end, and the score and the
+// replay written under it read back at the next start with everything else.
+TEST_F(PlaySongEndTest, ASongNameWithALoneSurrogateNeitherWipesTheSaveNorLosesItsScore) {
+  try {
+    Song::parseJSONshit(faulttest::text("chart-song-name-lone-low-surrogate.json"));
+    ADD_FAILURE() << "the chart was read";
+  } catch (const rt::Error& error) {
+    EXPECT_EQ(error.message(), "Invalid JSON at line 1, column 19: The surrogate pair in string is invalid.");
+  }
+  setting("upBind", std::string("W"));
+  setting("scrollSpeed", 2.5);
+  Highscore::setScore("Wobbet", 1200);
+  const std::string name("w\xED\xB8\x80x");
+  const rt::Ref<Song> chart = makeChart(name, 150, {{{500, 0}}, {}});
+  chart->validScore = true;  // as every chart the reader returns
+  start(chart);
+  steps(10);
+  play->songScore = 4321;
+  finishSong();
+  ASSERT_EQ(game->_state, menu);
+
+  // The next start: the save is read from its file again.
+  const std::string savePath = brindlekit::BkG::save->_sharedObject->path();
+  const std::string saveName = brindlekit::BkG::save->name.value_or("");
+  display::SharedObject::closeAll();
+  ASSERT_TRUE(brindlekit::BkG::save->bind(saveName));
+  VestoEngineData::initSave();
+  Highscore::initStatics();
+  Highscore::load();
+  EXPECT_EQ(brindlekit::BkG::save->_sharedObject->setAsidePath(), "") << "the save read whole";
+  EXPECT_TRUE(std::filesystem::exists(savePath));
+  EXPECT_EQ(brindlekit::BkG::save->data->get("upBind").toString(), "W");
+  EXPECT_EQ(brindlekit::BkG::save->data->get("scrollSpeed").toFloat(), 2.5);
+  EXPECT_EQ(Highscore::getScore("Wobbet", 1), 1200);
+  const std::string written = rt::Utf8Text::replaceInvalid(name);
+  EXPECT_EQ(Highscore::getScore(written, 1), 4321) << "the score is kept under the name as written";
+
+  std::vector<std::string> replays;
+  for (const auto& entry : std::filesystem::directory_iterator(Replay::folder())) {
+    replays.push_back(entry.path().filename().string());
+  }
+  ASSERT_EQ(replays.size(), 1u);
+  const rt::Ref<Replay> replay = Replay::LoadReplay(replays[0]);
+  EXPECT_EQ(replay->replay.songName, written);
 }
 
 }  // namespace

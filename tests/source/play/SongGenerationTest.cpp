@@ -12,8 +12,11 @@
 #include "host/OggFixture.h"
 #include "runtime/TraceFunction.h"
 #include "source/play/ChartSpan.h"
+#include "source/shell/BeatSteps.h"
+#include "source/song/ChartCheck.h"
 #include "tests/runtime/FaultCases.h"
 #include "tests/source/play/PlayTestSupport.h"
+#include "tests/source/song/TapChart.h"
 
 namespace beatwick::test {
 namespace {
@@ -311,7 +314,10 @@ TEST_F(SongGenerationBoundsTest, NotesAndHoldsStopAtTheEndOfTheMusic) {
 TEST_F(SongGenerationBoundsTest, AFastTempoGetsNoMoreHoldPiecesThanTheSongAllows) {
   instrumental(0);
   const rt::Ref<Song> chart = Song::parseJSONshit(faulttest::text("chart-tempo-65535.json"));
-  ASSERT_EQ(chart->bpm, 65535);
+  ASSERT_EQ(chart->bpm, ChartCheck::MAX_BPM) << "the reader bounds the tempo";
+  // A chart that reaches play without the reader (the editor's) is bounded
+  // by generation itself.
+  chart->bpm = 65535;
   start(chart);
   // 80 notes, 14 of them holds of 300 ms: 18,340 pieces of 0.23 ms unbounded.
   EXPECT_EQ(pieceCount(), static_cast<size_t>(ChartSpan::MAX_HOLD_PIECES));
@@ -330,6 +336,96 @@ TEST_F(SongGenerationBoundsTest, AChartWithinItsMusicLosesNothing) {
   start(makeChart("Wobbet", 100, {{{1000, 0, 600}, {2000, 5, 0}}, {{3000, 1, 1500}}}));
   EXPECT_EQ(generated().size(), 3u + 4 + 10);
   EXPECT_EQ(cutLines(), std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace beatwick::test
+
+namespace beatwick::test {
+namespace {
+
+// Counts the steps play reports in each update.
+class StepCountingPlay : public PlayState {
+ public:
+  void stepHit() override {
+    ++stepsThisUpdate;
+    PlayState::stepHit();
+  }
+  int32_t stepsThisUpdate = 0;
+};
+
+std::vector<std::string> tracedLinesStartingWith(const std::vector<std::string>& traces, std::string_view start) {
+  std::vector<std::string> lines;
+  for (const std::string& line : traces) {
+    if (line.rfind(start, 0) == 0) lines.push_back(line);
+  }
+  return lines;
+}
+
+size_t chartNotesAndRoom(const Song& chart, size_t& capacity) {
+  size_t notes = 0;
+  capacity = 0;
+  for (const Section& section : chart.notes) {
+    notes += section.sectionNotes.size();
+    capacity += section.sectionNotes.capacity();
+  }
+  return notes;
+}
+
+// A tempo of 16,777,217 bpm is read as the editor's highest, and says so;
+// a chart that reaches play without the reader at 2^31 bpm (each update then
+// passes over a million steps) has no more than its share reported an update.
+TEST_F(SongGenerationBoundsTest, TemposAreBoundedAtLoadAndStepsPerUpdateInPlay) {
+  instrumental(0);
+  const rt::Ref<Song> chart = Song::parseJSONshit(faulttest::text("chart-tempo-16777217-hold.json"));
+  EXPECT_EQ(chart->bpm, ChartCheck::MAX_BPM);
+  EXPECT_EQ(tracedLinesStartingWith(traces, "Chart wobbet corrected"),
+            std::vector<std::string>{
+                "Chart wobbet corrected: tempo 16777217 set to 5000 (tempos run from 1 to 5000 bpm)"});
+
+  chart->bpm = 2147483648.0;
+  PlayState::SONG = chart;
+  auto counting = rt::make<StepCountingPlay>();
+  play = counting;
+  game->_requestedState = play;
+  step();
+  int32_t mostSteps = 0;
+  int64_t allSteps = 0;
+  for (int update = 0; update < 90; ++update) {
+    counting->stepsThisUpdate = 0;
+    step();
+    mostSteps = std::max(mostSteps, counting->stepsThisUpdate);
+    allSteps += counting->stepsThisUpdate;
+  }
+  EXPECT_TRUE(play->songStarted);
+  EXPECT_EQ(mostSteps, BeatSteps::kMostStepsPerUpdate);
+  EXPECT_LE(allSteps, 90 * BeatSteps::kMostStepsPerUpdate);
+}
+
+// 600,000 and 1,200,000 taps in twenty minutes: the reader keeps the song's
+// cap (and only room for those), play sets them up, and a chart that
+// reaches play without the reader past the cap is cut there too.
+TEST_F(SongGenerationBoundsTest, ASongKeepsItsNoteCapFromTheReaderThroughPlaySetUp) {
+  instrumental(0);
+  const size_t cap = static_cast<size_t>(ChartCheck::MAX_NOTES);
+  rt::Ref<Song> kept;
+  for (int64_t taps : {600'000, 1'200'000}) {
+    SCOPED_TRACE(taps);
+    traces.clear();
+    kept = Song::parseJSONshit(tapChartText(taps, 20));
+    size_t capacity = 0;
+    EXPECT_EQ(chartNotesAndRoom(*kept, capacity), cap);
+    EXPECT_LE(capacity * sizeof(SectionNote), cap * sizeof(SectionNote)) << "room for the kept notes only";
+    EXPECT_EQ(tracedLinesStartingWith(traces, "Chart Wobbet corrected"),
+              std::vector<std::string>{"Chart Wobbet corrected: " + std::to_string(taps - ChartCheck::MAX_NOTES) +
+                                       " notes past the song's cap of 60000 notes dropped"});
+  }
+  // As the chart editor might hand it to play: three more than the cap.
+  for (int i = 0; i < 3; ++i) kept->notes.back().sectionNotes.push_back({1'190'000.0 + i, i, 0, {}});
+  traces.clear();
+  start(kept);
+  EXPECT_EQ(generated().size(), cap);
+  EXPECT_EQ(cutLines(), std::vector<std::string>{"Wobbet: 3 note(s) past the song's cap of 60000 notes dropped"});
 }
 
 }  // namespace

@@ -67,7 +67,7 @@ TEST_F(SaveFileTest, ASaveWithANumberOfHundredsOfZerosIsRead) {
   EXPECT_TRUE(setAside().empty());
 }
 
-TEST_F(SaveFileTest, AnUnreadableSaveIsSetAsideWithItsDateAndTheGameStartsFromTheDefaults) {
+TEST_F(SaveFileTest, AnUnreadableSaveIsSetAsideWithItsDateAndTheGameStartsFromWhatCouldBeRead) {
   const std::string damaged = "{\"scrollSpeed\": 2, \"ghost\": fal";
   writeSave(damaged);
   testing::internal::CaptureStdout();
@@ -80,12 +80,41 @@ TEST_F(SaveFileTest, AnUnreadableSaveIsSetAsideWithItsDateAndTheGameStartsFromTh
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), damaged) << "the damaged save is kept as it was";
   EXPECT_EQ(count(printed, "could not be read"), 1u) << printed;
   EXPECT_NE(printed.find(aside[0]), std::string::npos) << "the player is told where it went: " << printed;
-  EXPECT_EQ(VestoEngineData::data().get("ghost").toString(), "true");
-  EXPECT_EQ(VestoEngineData::data().get("scrollSpeed").toString(), "1");
+  EXPECT_NE(printed.find("left out: ghost"), std::string::npos) << printed;
+  EXPECT_EQ(VestoEngineData::data().get("ghost").toString(), "true") << "the entry cut short takes its default";
+  EXPECT_EQ(VestoEngineData::data().get("scrollSpeed").toString(), "2") << "the entry before the cut is kept";
   EXPECT_FALSE(fs::exists(file())) << "nothing is written until the game saves";
   BkG::save->flush();
   start();
   EXPECT_EQ(setAside().size(), 1u) << "the new save reads back";
+}
+
+// A save written by the older writer under a song name with a lone low
+// surrogate holds the raw bytes ED B8 80, which no reader takes: that one
+// score is set aside, not every score, setting and bind.
+TEST_F(SaveFileTest, ASaveWithTheRawBytesOfALoneSurrogateLosesOnlyThatEntry) {
+  const std::string damaged =
+      "{\"upBind\":\"W\",\"songScores\":{\"$map\":{\"Wobbet\":1200,\"w\xED\xB8\x80x\":4321,\"Lolli-hard\":900}},"
+      "\"scrollSpeed\":2.5,\"downscroll\":true}";
+  writeSave(damaged);
+  testing::internal::CaptureStdout();
+  start();
+  const std::string printed = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(setAside().size(), 1u) << "the file as it was is kept beside";
+  EXPECT_NE(printed.find("left out: songScores/$map/w\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBDx"), std::string::npos)
+      << printed;
+  EXPECT_EQ(VestoEngineData::data().get("upBind").toString(), "W");
+  EXPECT_EQ(VestoEngineData::data().get("scrollSpeed").toFloat(), 2.5);
+  EXPECT_TRUE(VestoEngineData::data().get("downscroll").asBool());
+  const rt::Dynamic scores = VestoEngineData::data().get("songScores");
+  ASSERT_TRUE(scores.isMap());
+  EXPECT_EQ(scores.asMap()->entries.size(), 2u);
+  EXPECT_EQ(scores.asMap()->get("Wobbet").toInt(), 1200);
+  EXPECT_EQ(scores.asMap()->get("Lolli-hard").toInt(), 900);
+  BkG::save->flush();
+  start();
+  EXPECT_EQ(setAside().size(), 1u) << "what the game wrote next reads back whole";
+  EXPECT_EQ(VestoEngineData::data().get("songScores").asMap()->entries.size(), 2u);
 }
 
 TEST_F(SaveFileTest, AFailedWriteIsReportedOnceKeptAndWrittenAtTheNextSave) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "source/shell/BeatSteps.h"
 #include "source/shell/MusicBeatState.h"
 #include "source/shell/MusicBeatSubstate.h"
 #include "source/song/Conductor.h"
@@ -91,6 +92,40 @@ TEST_F(MusicBeatTest, StepAndBeatTableAcrossATempoChange) {
   }
   screen->destroy();
   panel->destroy();
+}
+
+// A clock that jumps far ahead (a tempo no chart may have, a resync) reports
+// the latest steps only: one update stays a few beats' work.
+TEST_F(MusicBeatTest, AnUpdateReportsAtMostItsShareOfTheStepsPassedTheLatestInOrder) {
+  struct Case {
+    int32_t from, to;
+    size_t reported;
+  };
+  const Case cases[] = {
+      {0, BeatSteps::kMostStepsPerUpdate, static_cast<size_t>(BeatSteps::kMostStepsPerUpdate)},
+      {10, 10 + BeatSteps::kMostStepsPerUpdate + 1, static_cast<size_t>(BeatSteps::kMostStepsPerUpdate)},
+      {0, 2'000'000'000, static_cast<size_t>(BeatSteps::kMostStepsPerUpdate)},
+      {-2'000'000'000, 2'000'000'000, static_cast<size_t>(BeatSteps::kMostStepsPerUpdate)},
+      {100, 130, 30},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.from << " to " << c.to);
+    std::vector<int32_t> steps;
+    BeatSteps::walk(c.from, c.to, [&](int32_t step) { steps.push_back(step); });
+    ASSERT_EQ(steps.size(), c.reported);
+    EXPECT_EQ(steps.back(), c.to);
+    for (size_t i = 1; i < steps.size(); ++i) EXPECT_EQ(steps[i], steps[i - 1] + 1);
+  }
+  // Through the screen: 2^31 bpm for one update of a second.
+  auto screen = rt::make<BeatScreen>();
+  Conductor::bpmChangeMap = {};
+  Conductor::changeBPM(2147483648.0);
+  Conductor::songPosition = 1000;
+  screen->update(1.0);
+  EXPECT_EQ(screen->steps.size(), static_cast<size_t>(BeatSteps::kMostStepsPerUpdate));
+  EXPECT_EQ(screen->steps.back(), screen->curStep);
+  EXPECT_EQ(screen->beats.size(), static_cast<size_t>(BeatSteps::kMostStepsPerUpdate / 4));
+  screen->destroy();
 }
 
 TEST_F(MusicBeatTest, SteppingBackwardsReportsTheNewStepOnce) {
