@@ -70,6 +70,8 @@ class ModchartState : public PlayModchart {
   bool isOpen() const { return lua_ != nullptr; }
   lua_State* state() const { return lua_; }
   ModchartPlay& play() const { return *play_; }
+  // What the script's calls spent, kept after the bridge closes.
+  const ModchartLimits& limits() const { return *limits_; }
 
   // Calls the hook; the error message when it failed, else "".
   std::string executeState(std::string_view name, rt::Args args);

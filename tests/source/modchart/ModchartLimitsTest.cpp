@@ -42,19 +42,29 @@ TEST_F(ModchartLimitsTest, AMainChunkThatNeverEndsStopsTheScriptNotTheGame) {
 }
 
 TEST_F(ModchartLimitsTest, AScriptThatKeepsAllocatingIsStoppedAtTheMemoryLimit) {
-  const char* const scripts[] = {
-      "function beatHit() local t = {} local i = 0 while true do i = i + 1 t[i] = string.rep('x', 1000000) .. i end end",
-      "function beatHit() local s = string.rep('y', 1024 * 1024 * 1024) end",
-      "function beatHit() local t = {} for i = 1, 1e9 do t[i] = i end end",
+  struct Case {
+    const char* script;
+    const char* reason;
   };
-  for (const char* script : scripts) {
-    SCOPED_TRACE(script);
+  const Case cases[] = {
+      {"local mega = string.rep('x', 1000000) "
+       "function beatHit() local t = {} local i = 0 while true do i = i + 1 t[i] = mega .. i end end",
+       "MB of memory"},
+      // Charged for the gigabyte it would make before making any of it.
+      {"function beatHit() local s = string.rep('y', 1024 * 1024 * 1024) end",
+       "a call of string.rep would do 268435457 units of work"},
+      // Its table grows by doubling: the instruction budget ends it first.
+      {"function beatHit() local t = {} for i = 1, 1e9 do t[i] = i end end", "its budget of 10000000 Lua instructions"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
     traces.clear();
-    open(script);
+    open(c.script);
+    ASSERT_TRUE(bridge->isOpen());
     bridge->executeState("beatHit", {rt::Dynamic(4)});
     EXPECT_FALSE(bridge->isOpen());
     EXPECT_EQ(tracedCount("Modchart stopped in beatHit: "), 1);
-    EXPECT_EQ(tracedCount("MB of memory") + tracedCount("instruction-count hook"), 1);
+    EXPECT_EQ(tracedCount(c.reason), 1) << ::testing::PrintToString(traces);
   }
 }
 
