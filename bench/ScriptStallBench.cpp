@@ -130,6 +130,10 @@ double millisecondsSince(SteadyClock::time_point start) {
 }
 
 void BM_PlayStepsWithFaultCaseScript(benchmark::State& state) {
+  if (!fs::exists(bench::packFolder() + "/manifest/default.json")) {
+    state.SkipWithError("the pack is not built beside the benchmark");
+    return;
+  }
   const std::string name = kFaultCases[state.range(0)];
   std::vector<double> stepMs;
   int stoppedAtStep = -1;

@@ -76,7 +76,9 @@ double sortCost(lua_State* L) {
   return 1 + n * std::ceil(std::log2(n + 1)) * perComparison;
 }
 
-// insert, remove, maxn, foreach and foreachi walk or move the array part.
+// insert, remove and maxn walk or move the array part. (Where the engine
+// writes one of them in Lua, as it does remove, foreach and foreachi, it is
+// no C function and is left alone: its instructions are counted.)
 double walkCost(lua_State* L) { return 1 + tableLength(L, 1); }
 
 double unpackCost(lua_State* L) {

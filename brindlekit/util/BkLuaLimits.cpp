@@ -146,7 +146,7 @@ void BkLuaLimits::charge(lua_State* L, double units, const char* function) {
   int64_t left = INSTRUCTION_BUDGET - limits->executed_;
   if (limits->stepped_) left = std::min(left, STEP_WORK_LIMIT - limits->stepWork_ - limits->executed_);
   if (!(units <= static_cast<double>(left))) {
-    limits->stop(L, chargeMessage(function, units, std::max<int64_t>(left, 0)));
+    limits->stop(L, chargeMessage(function ? function : "a library function", units, std::max<int64_t>(left, 0)));
     limits->raise(L);
   }
   limits->executed_ += static_cast<int64_t>(units);

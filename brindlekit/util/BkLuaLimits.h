@@ -3,15 +3,15 @@
 // console lines are typed by hand, so code that never returns, keeps
 // allocating or recurses must not take the game with it. Every call runs
 // under
-// - an instruction budget, checked by an instruction-count hook; an error
-//   caught by pcall or xpcall counts as many instructions, since unwinding
-//   it costs far more than one;
-//   library functions that do work the instruction count does not see (a
-//   pattern search, a sort, a long string made) are charged for it in the
-//   same units before they run (BkLuaLibraryCosts, BkLuaPatternGuard), so
-//   the budget is one of work, one unit about one instruction;
-// - a wall-clock limit, checked by the same hook, for time spent in library
-//   functions that the instruction count does not see;
+// - a budget of work in units of about one Lua instruction: instructions
+//   are counted by an instruction-count hook; an error caught by pcall or
+//   xpcall counts as many, since unwinding it costs far more than one; and
+//   library functions whose work no instruction count sees (a pattern
+//   search, a sort, a long string made) are charged for it before they run
+//   (`charge`: BkLuaLibraryCosts, BkLuaPatternGuard), so the sum is known
+//   in units, whatever the machine's speed;
+// - a wall-clock limit, checked by the same hook, for time spent where no
+//   unit is counted (the game's own functions a script calls);
 // - a bound on the C stack the call may use: a library function that calls
 //   back into Lua (a string.gsub callback calling gsub again) nests C frames
 //   that neither the budget nor the memory limit would stop in time;
@@ -31,6 +31,10 @@
 // SONG_OVERRUNS over the life of the object (one song), end the call that
 // makes the last one, as a limit does. A call made with callAtSetUp (a
 // script's main chunk) is bound by its own limits only.
+//
+// The figures: one unit costs 1.5 to 5.6 ns for each kind of work charged
+// (bench/ScriptStallBench.cpp), so the call's budget is 15 to 56 ms, a
+// step's budget 1 to 3 ms and a step's limit 4 to 14 ms.
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -44,13 +48,13 @@ namespace brindlekit {
 class BkLuaLimits {
  public:
   // Interpreted Lua runs some hundred million instructions a second: a
-  // budget of ten million is a fraction of a second at worst, far more than
-  // any frame of a real script needs.
+  // budget of ten million units is a fraction of a second at worst, far
+  // more than any frame of a real script needs.
   static constexpr int64_t INSTRUCTION_BUDGET = 10'000'000;
   // Per game step. The game steps and draws 120 times a second; a script
   // may take 4 ms of a 60 Hz frame (16.7 ms), so 2 ms of each 8.3 ms step:
-  // 500,000 units, at the 3.5 to 5 ns a unit of every kind of work costs
-  // on the machine the game is measured on (bench/ScriptStallBench.cpp).
+  // 500,000 units, at the 3 to 5 ns a unit of most kinds of work costs on
+  // the machine the game is measured on (bench/ScriptStallBench.cpp).
   // A step past five times that, or past 40 ms of script time, is a stall
   // the player sees: the call is ended at once.
   static constexpr int64_t STEP_WORK_BUDGET = 500'000;

@@ -401,6 +401,7 @@ rt::Dynamic ModchartState::convert(const rt::Dynamic& value, std::string_view ty
 // ---- dispatcher ----
 
 int ModchartState::dispatch(lua_State* L) {
+  ModchartLimits::charge(L, GAME_FUNCTION_UNITS, lua_tostring(L, lua_upvalueindex(1)));
   int results = 0;
   // Everything with a destructor lives inside dispatchInto, so the Lua error
   // raised here unwinds no C++ frame that still owns something.

@@ -124,6 +124,21 @@ TEST_F(ModchartLimitsTest, AWellBehavedHookRunsEveryTimeWithinItsBudget) {
   EXPECT_EQ(value("count"), rt::Dynamic(2e7)) << "the budget is per call, not per script";
 }
 
+TEST_F(ModchartLimitsTest, CallsOfTheGamesFunctionsAreChargedToTheBudget) {
+  open("function update(n) for i = 1, n do getHudX() end end");
+  bridge->executeState("update", {rt::Dynamic(1000)});
+  ASSERT_TRUE(bridge->isOpen());
+  // A thousand calls at their price, and the loop's few thousand
+  // instructions (counted a thousand at a time).
+  EXPECT_GE(bridge->limits().spent(), 1000 * GAME_FUNCTION_UNITS);
+  EXPECT_LE(bridge->limits().spent(), 1000 * GAME_FUNCTION_UNITS + 10000);
+  // So a hook that calls them without end is ended by its budget, though
+  // it runs few instructions of its own.
+  bridge->executeState("update", {rt::Dynamic(1e9)});
+  EXPECT_FALSE(bridge->isOpen());
+  EXPECT_EQ(tracedCount("Modchart stopped in update: a call of getHudX would do 50 units of work"), 1);
+}
+
 TEST_F(ModchartLimitsTest, ATweenCallbackThatNeverReturnsIsStopped) {
   open("function done() while true do end end");
   ASSERT_TRUE(lua("tweenCameraZoom(2, 0.1, 'done')").ok);
