@@ -3,6 +3,7 @@
 #include <lua.hpp>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "brindlekit/util/BkLuaLimits.h"
@@ -101,6 +102,7 @@ double concatCost(lua_State* L) {
   BkLuaLimits::charge(L, count, "table.concat");
   double bytes = lengthAt(L, 2) * count;
   for (double i = from; i <= to; ++i) {
+    if (i < INT_MIN || i > INT_MAX) break;  // no array index: the library refuses it
     lua_rawgeti(L, 1, static_cast<int>(i));
     const bool text = lua_type(L, -1) == LUA_TSTRING || lua_type(L, -1) == LUA_TNUMBER;
     if (text) bytes += lengthAt(L, -1);

@@ -3,6 +3,7 @@
 #include <lua.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -29,8 +30,8 @@ std::string stackMessage() {
 }
 
 std::string chargeMessage(const char* function, double units, int64_t left) {
-  return "a call of " + std::string(function) + " would do " + std::to_string(static_cast<int64_t>(
-                                                                    std::min(units, 1e18))) +
+  const std::string amount = units < 1e18 ? std::to_string(static_cast<int64_t>(units)) : "more than 10^18";
+  return "a call of " + std::string(function) + " would do " + amount +
          " units of work, more than the " + std::to_string(left) + " its budget had left (" +
          std::to_string(BkLuaLimits::INSTRUCTION_BUDGET) + " a call, " + std::to_string(BkLuaLimits::STEP_WORK_LIMIT) +
          " a game step)";
@@ -141,6 +142,9 @@ void BkLuaLimits::charge(lua_State* L, double units, const char* function) {
   BkLuaLimits* limits = find(L);
   if (!limits || !limits->inCall_) return;
   if (!limits->exceeded_.empty()) limits->raise(L);
+  // A cost worked out from arguments that are not numbers (NaN) is the
+  // library's to refuse; it does no work for them.
+  if (std::isnan(units)) units = 1;
   // Work that would pass a budget is refused before any of it is done, so
   // the sums never leave the budgets' range.
   int64_t left = INSTRUCTION_BUDGET - limits->executed_;

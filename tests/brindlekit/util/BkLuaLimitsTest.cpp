@@ -158,6 +158,7 @@ TEST_F(BkLuaLimitsTest, LibraryCallsAreChargedForTheirWorkBeforeTheyRun) {
       {"string.rep('ab', 1000)", 1 + 2000 / 4},
       {"string.rep('ab', 1000, ',')", 1 + 3000 / 4},
       {"string.rep('ab', -5)", 1},
+      {"string.rep('ab', 0 / 0)", 1},  // the library makes "" of it
       {"string.rep('x', 4000):upper()", (1 + 1000) + (1 + 1000)},
       {"string.rep('x', 400):sub(-100)", (1 + 100) + (1 + 100 / 4)},
       {"string.rep('x', 400):byte(1, 10)", (1 + 100) + (1 + 10)},
