@@ -139,6 +139,7 @@ void BM_PlayStepsWithFaultCaseScript(benchmark::State& state) {
   int stoppedAtStep = -1;
   double playedMsUntilStopped = 0;
   double countInMs = 0;
+  bool openAtSongStart = false;
   for (auto _ : state) {
     ScriptPlay play(faulttest::text(name));
     const auto started = SteadyClock::now();
@@ -146,6 +147,7 @@ void BM_PlayStepsWithFaultCaseScript(benchmark::State& state) {
     // The count-in: the script's main chunk and its start hook run here.
     for (int guard = 0; play.playing() && !PlayState::instance->songStarted && guard < 120 * 10; ++guard) play.frame();
     countInMs = millisecondsSince(started);
+    openAtSongStart = ModchartState::current() != nullptr;
     stepMs.clear();
     stoppedAtStep = -1;
     playedMsUntilStopped = 0;
@@ -165,6 +167,8 @@ void BM_PlayStepsWithFaultCaseScript(benchmark::State& state) {
   state.SetLabel(name);
   state.counters["steps"] = static_cast<double>(stepMs.size());
   state.counters["countInMs"] = countInMs;
+  // 1: the script was running when play began, so its stop was seen.
+  state.counters["openAtSongStart"] = openAtSongStart ? 1 : 0;
   state.counters["p50StepMs"] = bench::percentile(stepMs, 0.5);
   state.counters["p99StepMs"] = bench::percentile(stepMs, 0.99);
   state.counters["slowestStepMs"] = bench::percentile(stepMs, 1.0);
