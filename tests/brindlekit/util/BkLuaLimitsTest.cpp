@@ -214,6 +214,21 @@ TEST_F(BkLuaLimitsTest, TheCallsOfOneStepShareItsLimit) {
   for (int i = 0; i < 3; ++i) EXPECT_EQ(run(million), "") << i;
 }
 
+TEST_F(BkLuaLimitsTest, TheCallsOfOneStepShareItsTimeLimit) {
+  limits.useStepStamp(&currentStep);
+  gameStep = 5;
+  BkLuaLimits::useClock(&tickingClock);
+  clockReads = 0;
+  EXPECT_EQ(run("while true do end"), "it spent more than 40 ms in one game step and was ended by the "
+                                      "instruction-count hook");
+  // The start, the hooks until the 41st passes the step's 40 ms, the end.
+  EXPECT_EQ(clockReads, 1 + 41 + 1);
+  EXPECT_NE(run("while true do end"), "") << "the step's time is spent: the next call ends at its first hook";
+  EXPECT_EQ(run("n = 1"), "") << "one too short to meet the hook still runs";
+  gameStep = 6;
+  EXPECT_EQ(run("for i = 1, 10000 do end"), "") << "the next step has its own time";
+}
+
 TEST_F(BkLuaLimitsTest, StepsOverTheirBudgetStopTheScriptWhenTheyRepeat) {
   // A million units: twice a step's budget, under its limit.
   const std::string million = "for i = 1, 1000000 do end";
