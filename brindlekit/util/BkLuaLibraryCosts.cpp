@@ -50,9 +50,13 @@ double copyCost(lua_State* L) { return 1 + lengthAt(L, 1) / B; }
 
 double subCost(lua_State* L) { return 1 + sliceLength(lengthAt(L, 1), numberAt(L, 2, 1), numberAt(L, 3, -1)) / B; }
 
+// byte and unpack push their results on the stack, which refuses more
+// than this many with an error of the library's own: no more is charged.
+constexpr double kMostResults = 65536;
+
 double byteCost(lua_State* L) {
   const double from = numberAt(L, 2, 1);
-  return 1 + sliceLength(lengthAt(L, 1), from, numberAt(L, 3, from));
+  return 1 + std::min(sliceLength(lengthAt(L, 1), from, numberAt(L, 3, from)), kMostResults);
 }
 
 double argumentCountCost(lua_State* L) { return 1 + lua_gettop(L); }
@@ -84,7 +88,7 @@ double walkCost(lua_State* L) { return 1 + tableLength(L, 1); }
 
 double unpackCost(lua_State* L) {
   const double from = numberAt(L, 2, 1);
-  return 1 + span(from, numberAt(L, 3, tableLength(L, 1)));
+  return 1 + std::min(span(from, numberAt(L, 3, tableLength(L, 1))), kMostResults);
 }
 
 double clockCost(lua_State*) { return BkLuaLibraryCosts::CLOCK_UNITS; }

@@ -166,6 +166,10 @@ TEST_F(BkLuaLimitsTest, LibraryCallsAreChargedForTheirWorkBeforeTheyRun) {
       {"table.insert(t, 1, 0)", 1 + 1000},  // moves every element up
       {"table.concat(words, ',')", 3 + (1 + (3 + 6) / 4)},
       {"unpack(t, 1, 100)", 1 + 100},
+      // More results than the stack takes: the library's own error, which
+      // a script may catch (at the price of a caught error), not a charge
+      // past the budget.
+      {"pcall(unpack, t, 1, 1e9)", 1 + 65536 + BkLuaLimits::CAUGHT_ERROR_COST},
       {"string.rep('a', 100):find('a-b')", (1 + 100 / 4) + 101 * 101},
       {"string.rep('a', 100):find('[abc%d]-b')", (1 + 100 / 4) + 101 * 101 * 4},
       {"string.rep('a', 100):find('ab', 1, true)", (1 + 100 / 4) + 100 * 2 / 4},
