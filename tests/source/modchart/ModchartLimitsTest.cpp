@@ -3,6 +3,7 @@
 // stopped with one message naming the hook, and the game goes on; NaN and
 // infinite arguments are refused with one message per function.
 #include <array>
+#include <chrono>
 #include <cmath>
 
 #include "tests/source/modchart/ModchartTestSupport.h"
@@ -11,6 +12,16 @@ namespace beatwick::test {
 namespace {
 
 using ModchartLimitsTest = ModchartTest;
+
+// For the tests whose bound is in units of work: a clock that never moves,
+// so a loaded machine's slowness cannot end a call first.
+std::chrono::steady_clock::time_point stoppedClock() { return std::chrono::steady_clock::time_point(); }
+struct StoppedClock {
+  StoppedClock() { ModchartLimits::useClock(&stoppedClock); }
+  ~StoppedClock() { ModchartLimits::useClock(nullptr); }
+  StoppedClock(const StoppedClock&) = delete;
+  StoppedClock& operator=(const StoppedClock&) = delete;
+};
 
 TEST_F(ModchartLimitsTest, AHookThatNeverReturnsIsStoppedWithOneMessageNamingIt) {
   const char* const hooks[] = {"start",         "update",        "beatHit",       "stepHit",
@@ -42,6 +53,7 @@ TEST_F(ModchartLimitsTest, AMainChunkThatNeverEndsStopsTheScriptNotTheGame) {
 }
 
 TEST_F(ModchartLimitsTest, AScriptThatKeepsAllocatingIsStoppedAtTheMemoryLimit) {
+  const StoppedClock clock;
   struct Case {
     const char* script;
     const char* reason;
@@ -125,6 +137,7 @@ TEST_F(ModchartLimitsTest, AWellBehavedHookRunsEveryTimeWithinItsBudget) {
 }
 
 TEST_F(ModchartLimitsTest, CallsOfTheGamesFunctionsAreChargedToTheBudget) {
+  const StoppedClock clock;
   open("function update(n) for i = 1, n do getHudX() end end");
   bridge->executeState("update", {rt::Dynamic(1000)});
   ASSERT_TRUE(bridge->isOpen());

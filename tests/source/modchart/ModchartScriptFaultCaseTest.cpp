@@ -11,6 +11,7 @@
 
 #include <lua.hpp>
 
+#include <chrono>
 #include <string>
 
 #include "brindlekit/util/BkLuaLimits.h"
@@ -58,7 +59,12 @@ ScriptRun runScript(const std::string& text, int updates) {
   return run;
 }
 
+// A clock that never moves: the limits that end these scripts are counts,
+// which a loaded machine cannot reach sooner or later.
+std::chrono::steady_clock::time_point stoppedClock() { return std::chrono::steady_clock::time_point(); }
+
 TEST(ModchartScriptFaultCases, EachScriptEndsWithALimitOrItsOwnError) {
+  BkLuaLimits::useClock(&stoppedClock);
   struct Case {
     const char* file;
     bool loads;
@@ -94,6 +100,7 @@ TEST(ModchartScriptFaultCases, EachScriptEndsWithALimitOrItsOwnError) {
       EXPECT_NE(run.error.find(c.error), std::string::npos) << run.error;
     }
   }
+  BkLuaLimits::useClock(nullptr);
 }
 
 TEST(ModchartScriptFaultCases, CaughtErrorsAreCountedAgainstTheBudget) {
