@@ -5,7 +5,8 @@
 // and the play time spent until then). Beside it, what a unit of the
 // scripts' work budget costs on this machine for each kind of work the
 // budget charges (Lua instructions, pattern search steps, sorted elements,
-// bytes made): the budget's figures in milliseconds come from these.
+// bytes made, and instructions while a large heap makes the hook run after
+// every one): the budget's figures in milliseconds come from these.
 #include <benchmark/benchmark.h>
 
 #include <lua.hpp>
@@ -198,6 +199,9 @@ void BM_WorkUnitTime(benchmark::State& state) {
       {"bytes made (rep)", "", "local s = string.rep('ab', 1e6)"},
       {"bytes made (upper)", "s = string.rep('ab', 1e6)", "local u = s:upper()"},
       {"os.clock calls", "", "for i = 1, 1000 do os.clock() end"},
+      // Past 16 MB of heap the hook runs after every instruction.
+      {"Lua instructions, 24 MB held", "big = string.rep('a', 24 * 1024 * 1024)",
+       "local x = 0 for i = 1, 1000000 do x = x + i end"},
   };
   const Work& work = works[state.range(0)];
   BkLuaLimits limits;
@@ -226,6 +230,6 @@ void BM_WorkUnitTime(benchmark::State& state) {
   state.counters["nsPerUnit"] = totalUnits > 0 ? totalMs * 1e6 / totalUnits : 0;
   state.counters["unitsPerMs"] = totalMs > 0 ? totalUnits / totalMs : 0;
 }
-BENCHMARK(BM_WorkUnitTime)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WorkUnitTime)->DenseRange(0, 7)->Unit(benchmark::kMillisecond);
 
 }  // namespace

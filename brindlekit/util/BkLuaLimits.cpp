@@ -99,7 +99,12 @@ void* BkLuaLimits::allocate(void* self, void* block, size_t oldSize, size_t newS
     return nullptr;
   }
   void* grown = std::realloc(block, newSize);
-  if (grown) limits.bytesInUse_ = after;
+  if (!grown) return nullptr;
+  limits.bytesInUse_ = after;
+  if (limits.inCall_ && after > LARGE_HEAP_BYTES && limits.hookInterval_ != 1 && limits.exceeded_.empty()) {
+    limits.hookInterval_ = 1;
+    lua_sethook(limits.callState_, &BkLuaLimits::countHook, LUA_MASKCOUNT, 1);
+  }
   return grown;
 }
 
@@ -129,7 +134,7 @@ int BkLuaLimits::raise(lua_State* L) const { return luaL_error(L, "%s", exceeded
 
 void BkLuaLimits::countHook(lua_State* L, lua_Debug*) {
   BkLuaLimits& limits = of(L);
-  limits.executed_ += HOOK_INTERVAL;
+  limits.executed_ += limits.hookInterval_ == 1 ? HOOKED_INSTRUCTION_UNITS : limits.hookInterval_;
   if (limits.exceeded_.empty()) {
     const Message passed = limits.limitPassed(__builtin_frame_address(0));
     if (!passed) return;
@@ -286,12 +291,15 @@ int BkLuaLimits::runCall(lua_State* L, int arguments, int results, bool stepped)
   entryFrame_ = __builtin_frame_address(0);
   exceeded_.clear();
   inCall_ = true;
+  callState_ = L;
+  hookInterval_ = bytesInUse_ > LARGE_HEAP_BYTES ? 1 : HOOK_INTERVAL;
   const int base = lua_gettop(L) - arguments - 1;
   // A step already past its work limit ends the call at its first hook.
-  lua_sethook(L, &BkLuaLimits::countHook, LUA_MASKCOUNT, HOOK_INTERVAL);
+  lua_sethook(L, &BkLuaLimits::countHook, LUA_MASKCOUNT, hookInterval_);
   int status = lua_pcall(L, arguments, results, 0);
   lua_sethook(L, nullptr, 0, 0);
   inCall_ = false;
+  callState_ = nullptr;
   if (!stepped_) return status;
   const std::string overran = finishStepCall(clock() - started);
   stepped_ = false;

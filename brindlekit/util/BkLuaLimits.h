@@ -69,6 +69,14 @@ class BkLuaLimits {
   // Often enough that a recursion through C functions is seen within a few
   // hundred levels, rare enough to cost nothing measurable.
   static constexpr int HOOK_INTERVAL = 1'000;
+  // With this much of the heap in use, one instruction (a concatenation or
+  // comparison of long strings) may handle megabytes that no unit counts:
+  // from then on the hook runs after every instruction, so the clock is
+  // read between any two of them.
+  static constexpr size_t LARGE_HEAP_BYTES = size_t{16} << 20;
+  // An instruction then costs about ten times as much (the hook's call and
+  // its clock read), and is charged so.
+  static constexpr int64_t HOOKED_INSTRUCTION_UNITS = 10;
   static constexpr int64_t CAUGHT_ERROR_COST = 1'000;
   static constexpr std::chrono::milliseconds TIME_LIMIT{200};
   // The game runs scripts on its main thread (8 MB of stack): a call may use
@@ -152,6 +160,8 @@ class BkLuaLimits {
   int raise(lua_State* state) const;
 
   int64_t executed_ = 0;
+  lua_State* callState_ = nullptr;  // the state of the running call
+  int hookInterval_ = HOOK_INTERVAL;
   std::chrono::steady_clock::time_point deadline_{};
   const void* entryFrame_ = nullptr;
   StepStamp stepStamp_ = nullptr;

@@ -82,6 +82,21 @@ TEST_F(BkLuaLimitsTest, TheTimeLimitEndsACallLongBeforeItsInstructionBudget) {
   EXPECT_EQ(run("n = 1"), "") << "the next call has its own deadline";
 }
 
+TEST_F(BkLuaLimitsTest, WithALargeHeapTheClockIsReadAfterEveryInstruction) {
+  // 24 MB: each concatenation copies it, in one instruction.
+  ASSERT_EQ(run("big = string.rep('a', 24 * 1024 * 1024)"), "");
+  ASSERT_GT(limits.bytesInUse(), BkLuaLimits::LARGE_HEAP_BYTES);
+  BkLuaLimits::useClock(&tickingClock);
+  clockReads = 0;
+  EXPECT_EQ(run("n = 0 for i = 1, 2000 do n = n + 1 local copy = big .. 'b' end"),
+            "it ran past its budget of 200 ms and was ended by the instruction-count hook");
+  // A clock read after each instruction: 201 hooks are a few dozen turns of
+  // the loop, not the 2,000 (48 GB copied) that a hook every 1,000 would let
+  // through between two reads.
+  EXPECT_EQ(clockReads, 1 + 201);
+  EXPECT_LT(global("n"), 100.0);
+}
+
 TEST_F(BkLuaLimitsTest, RecursionThroughLibraryFunctionsIsEndedByTheStackBound) {
   const char* const scripts[] = {
       "local function g(s) return (s:gsub('.', function(c) return g(c .. c) end)) end g('x')",

@@ -108,6 +108,9 @@ TEST_F(ModchartLimitsTest, ProtectedCallsStillCatchTheScriptsOwnErrors) {
 }
 
 TEST_F(ModchartLimitsTest, MemoryIsCountedAndRefusedBeyondTheLimit) {
+  // Past 16 MB of heap every instruction meets the hook: on a slow machine
+  // the wall-clock limit could come first.
+  const StoppedClock clock;
   ModchartLimits limits;
   lua_State* L = limits.newState();
   ASSERT_NE(L, nullptr);
