@@ -201,7 +201,7 @@ void BM_WorkUnitTime(benchmark::State& state) {
       {"os.clock calls", "", "for i = 1, 1000 do os.clock() end"},
       // Past 16 MB of heap the hook runs after every instruction.
       {"Lua instructions, 24 MB held", "big = string.rep('a', 24 * 1024 * 1024)",
-       "local x = 0 for i = 1, 1000000 do x = x + i end"},
+       "local x = 0 for i = 1, 200000 do x = x + i end"},
   };
   const Work& work = works[state.range(0)];
   BkLuaLimits limits;

@@ -32,9 +32,9 @@
 // makes the last one, as a limit does. A call made with callAtSetUp (a
 // script's main chunk) is bound by its own limits only.
 //
-// The figures: one unit costs 1.5 to 5.6 ns for each kind of work charged
-// (bench/ScriptStallBench.cpp), so the call's budget is 15 to 56 ms, a
-// step's budget 1 to 3 ms and a step's limit 4 to 14 ms.
+// The figures: one unit costs 1.5 to 6.5 ns for each kind of work charged
+// (bench/ScriptStallBench.cpp, on a busy machine), so the call's budget is
+// 15 to 65 ms, a step's budget 1 to 3 ms and a step's limit 4 to 16 ms.
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
