@@ -2,6 +2,8 @@
 
 #include <lua.hpp>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -25,6 +27,32 @@ std::string stackMessage() {
   return "it nested calls through library functions deeper than " +
          std::to_string(BkLuaLimits::C_STACK_LIMIT >> 10) +
          " KB of stack and was ended by the instruction-count hook";
+}
+
+std::string chargeMessage(const char* function, double units, int64_t left) {
+  const std::string amount = units < 1e18 ? std::to_string(static_cast<int64_t>(units)) : "more than 10^18";
+  return "a call of " + std::string(function) + " would do " + amount +
+         " units of work, more than the " + std::to_string(left) + " its budget had left (" +
+         std::to_string(BkLuaLimits::INSTRUCTION_BUDGET) + " a call, " + std::to_string(BkLuaLimits::STEP_WORK_LIMIT) +
+         " a game step)";
+}
+
+std::string stepWorkMessage() {
+  return "it spent more than " + std::to_string(BkLuaLimits::STEP_WORK_LIMIT) +
+         " units of work in one game step and was ended by the instruction-count hook";
+}
+
+std::string stepTimeMessage() {
+  return "it spent more than " + std::to_string(BkLuaLimits::STEP_TIME_LIMIT.count()) +
+         " ms in one game step and was ended by the instruction-count hook";
+}
+
+std::string overrunMessage(bool inTheSong) {
+  const std::string budget = "more than its budget of " + std::to_string(BkLuaLimits::STEP_WORK_BUDGET) +
+                             " units of work a game step (4 ms of a 60 Hz frame)";
+  if (inTheSong) return "it spent " + budget + " in " + std::to_string(BkLuaLimits::SONG_OVERRUNS) + " steps of the song";
+  return "it spent " + budget + " in " + std::to_string(BkLuaLimits::OVERRUNS_TO_STOP) + " of " +
+         std::to_string(BkLuaLimits::OVERRUN_WINDOW_STEPS) + " steps";
 }
 
 std::string collectionMessage() {
@@ -71,13 +99,25 @@ void* BkLuaLimits::allocate(void* self, void* block, size_t oldSize, size_t newS
     return nullptr;
   }
   void* grown = std::realloc(block, newSize);
-  if (grown) limits.bytesInUse_ = after;
+  if (!grown) return nullptr;
+  limits.bytesInUse_ = after;
+  if (limits.inCall_ && after > LARGE_HEAP_BYTES && limits.hookInterval_ != 1 && limits.exceeded_.empty()) {
+    limits.hookInterval_ = 1;
+    lua_sethook(limits.callState_, &BkLuaLimits::countHook, LUA_MASKCOUNT, 1);
+  }
   return grown;
+}
+
+BkLuaLimits* BkLuaLimits::find(lua_State* L) {
+  void* self = nullptr;
+  if (lua_getallocf(L, &self) != &BkLuaLimits::allocate) return nullptr;
+  return static_cast<BkLuaLimits*>(self);
 }
 
 BkLuaLimits::Message BkLuaLimits::limitPassed(const void* frame) const {
   if (executed_ > INSTRUCTION_BUDGET) return &budgetMessage;
-  if (clock() > deadline_) return &timeMessage;
+  if (stepped_ && stepWork_ + executed_ > STEP_WORK_LIMIT) return &stepWorkMessage;
+  if (clock() > deadline_) return stepDeadline_ ? &stepTimeMessage : &timeMessage;
   if (stackUsed(entryFrame_, frame) > C_STACK_LIMIT) return &stackMessage;
   return nullptr;
 }
@@ -94,13 +134,31 @@ int BkLuaLimits::raise(lua_State* L) const { return luaL_error(L, "%s", exceeded
 
 void BkLuaLimits::countHook(lua_State* L, lua_Debug*) {
   BkLuaLimits& limits = of(L);
-  limits.executed_ += HOOK_INTERVAL;
+  limits.executed_ += limits.hookInterval_ == 1 ? HOOKED_INSTRUCTION_UNITS : limits.hookInterval_;
   if (limits.exceeded_.empty()) {
     const Message passed = limits.limitPassed(__builtin_frame_address(0));
     if (!passed) return;
     limits.stop(L, passed());
   }
   limits.raise(L);
+}
+
+void BkLuaLimits::charge(lua_State* L, double units, const char* function) {
+  BkLuaLimits* limits = find(L);
+  if (!limits || !limits->inCall_) return;
+  if (!limits->exceeded_.empty()) limits->raise(L);
+  // A cost worked out from arguments that are not numbers (NaN) is the
+  // library's to refuse; it does no work for them.
+  if (std::isnan(units)) units = 1;
+  // Work that would pass a budget is refused before any of it is done, so
+  // the sums never leave the budgets' range.
+  int64_t left = INSTRUCTION_BUDGET - limits->executed_;
+  if (limits->stepped_) left = std::min(left, STEP_WORK_LIMIT - limits->stepWork_ - limits->executed_);
+  if (!(units <= static_cast<double>(left))) {
+    limits->stop(L, chargeMessage(function ? function : "a library function", units, std::max<int64_t>(left, 0)));
+    limits->raise(L);
+  }
+  limits->executed_ += static_cast<int64_t>(units);
 }
 
 void BkLuaLimits::guardProtectedCalls(lua_State* L) {
@@ -184,19 +242,76 @@ int BkLuaLimits::guardedCollect(lua_State* L) {
 }
 
 int BkLuaLimits::call(lua_State* L, int arguments, int results) {
+  // A stamp below zero: no game is stepping, and no step's limits apply.
+  return runCall(L, arguments, results, !inCall_ && stepStamp_ && stepStamp_() >= 0);
+}
+
+int BkLuaLimits::callAtSetUp(lua_State* L, int arguments, int results) { return runCall(L, arguments, results, false); }
+
+void BkLuaLimits::enterStep(int64_t step) {
+  if (step == workStep_) return;
+  workStep_ = step;
+  stepWork_ = 0;
+  stepTime_ = {};
+  stepOverran_ = false;
+}
+
+std::string BkLuaLimits::finishStepCall(std::chrono::steady_clock::duration spent) {
+  stepWork_ += executed_;
+  stepTime_ += spent;
+  if (stepWork_ > largestStepWork_) largestStepWork_ = stepWork_;
+  if (stepOverran_ || stepWork_ <= STEP_WORK_BUDGET) return "";
+  stepOverran_ = true;
+  ++overruns_;
+  for (int i = 0; i + 1 < OVERRUNS_TO_STOP; ++i) recentOverruns_[i] = recentOverruns_[i + 1];
+  recentOverruns_[OVERRUNS_TO_STOP - 1] = workStep_;
+  if (overruns_ >= SONG_OVERRUNS) return overrunMessage(true);
+  if (overruns_ >= OVERRUNS_TO_STOP && workStep_ - recentOverruns_[0] < OVERRUN_WINDOW_STEPS) {
+    return overrunMessage(false);
+  }
+  return "";
+}
+
+int BkLuaLimits::runCall(lua_State* L, int arguments, int results, bool stepped) {
   // A call made while another is running (a game function the script
   // called calling back into it) spends the outer call's budget.
   if (inCall_) return lua_pcall(L, arguments, results, 0);
   executed_ = 0;
   ++callsMade_;
-  deadline_ = clock() + TIME_LIMIT;
+  const auto started = clock();
+  deadline_ = started + TIME_LIMIT;
+  stepped_ = stepped;
+  stepDeadline_ = false;
+  if (stepped_) {
+    enterStep(stepStamp_());
+    const auto stepDeadline = started + (STEP_TIME_LIMIT - stepTime_);
+    stepDeadline_ = stepDeadline < deadline_;
+    if (stepDeadline_) deadline_ = stepDeadline;
+  }
   entryFrame_ = __builtin_frame_address(0);
   exceeded_.clear();
   inCall_ = true;
-  lua_sethook(L, &BkLuaLimits::countHook, LUA_MASKCOUNT, HOOK_INTERVAL);
-  const int status = lua_pcall(L, arguments, results, 0);
+  callState_ = L;
+  hookInterval_ = bytesInUse_ > LARGE_HEAP_BYTES ? 1 : HOOK_INTERVAL;
+  const int base = lua_gettop(L) - arguments - 1;
+  // A step already past its work limit ends the call at its first hook.
+  lua_sethook(L, &BkLuaLimits::countHook, LUA_MASKCOUNT, hookInterval_);
+  int status = lua_pcall(L, arguments, results, 0);
   lua_sethook(L, nullptr, 0, 0);
   inCall_ = false;
+  callState_ = nullptr;
+  if (!stepped_) return status;
+  const std::string overran = finishStepCall(clock() - started);
+  stepped_ = false;
+  if (overran.empty() || !exceeded_.empty()) return status;
+  // The code ended, but its step made the overruns repeated: the call
+  // fails as if a limit had ended it, its results replaced by the reason.
+  exceeded_ = overran;
+  if (status == 0) {
+    lua_settop(L, base);
+    lua_pushstring(L, exceeded_.c_str());
+    status = LUA_ERRRUN;
+  }
   return status;
 }
 

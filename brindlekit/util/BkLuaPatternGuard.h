@@ -5,9 +5,14 @@
 // hook can end it. string.find, match, gmatch and gsub are replaced by
 // guards that estimate that power before matching: every quantified item
 // ("*", "+", "-") may span the whole subject, a "?" doubles the tries, and
-// an unanchored pattern is tried from every position. A call whose estimate
-// passes MAX_MATCH_STEPS is refused with an error the script can catch; a
-// plain find, or a pattern without quantifiers, is never refused.
+// an unanchored pattern is tried from every position, and each step may
+// test a character against the pattern's longest set, member by member. A
+// call whose estimate passes MAX_MATCH_STEPS is refused with an error the
+// script can catch; a plain find, or a pattern without quantifiers, is
+// never refused. Under BkLuaLimits every call is first charged its
+// estimate, so a search past the budget the call has left (always less
+// than MAX_MATCH_STEPS) ends the call as any limit does, and many searches
+// that each pass cannot add up to a stall.
 #include <cstddef>
 #include <string_view>
 

@@ -3,11 +3,13 @@
 #include <lua.hpp>
 
 #include "brindlekit/util/BkLuaLibraries.h"
+#include "brindlekit/util/BkLuaLibraryCosts.h"
 #include "brindlekit/util/BkLuaPatternGuard.h"
 
 namespace beatwick {
 
 using brindlekit::BkLuaLibraries;
+using brindlekit::BkLuaLibraryCosts;
 using brindlekit::BkLuaPatternGuard;
 
 namespace {
@@ -46,6 +48,7 @@ void ModchartSandbox::open(lua_State* L) {
   BkLuaLibraries::forgetModule(L, LUA_COLIBNAME);
   reduceOs(L);
   BkLuaPatternGuard::install(L);
+  BkLuaLibraryCosts::install(L);
   for (const char* name : {"dofile", "loadfile", "load", "loadstring", "require", "module", "newproxy"}) {
     BkLuaLibraries::removeGlobal(L, name);
   }

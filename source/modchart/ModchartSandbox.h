@@ -8,7 +8,10 @@
 // value a finaliser, and finalisers run with the instruction-count hook
 // switched off (at any collection and when the state closes), so no budget
 // could stop one that loops. The string library's pattern functions refuse
-// patterns that could backtrack for too long (BkLuaPatternGuard). The JIT
+// patterns that could backtrack for too long (BkLuaPatternGuard), and it and
+// the other library functions that do work no instruction count sees (sort,
+// rep, upper, concat, os.clock...) charge it to the call's budget before
+// they run (BkLuaLibraryCosts). The JIT
 // compiler is switched off: compiled loops would never meet the
 // instruction-count hook that bounds every call.
 // Script text is loaded as source only: precompiled bytecode is refused.

@@ -189,9 +189,9 @@ rt::Ref<ModchartState> ModchartState::openFor(ModchartPlay& play, std::unique_pt
 
 bool ModchartState::open() {
   RT_TRACE("opening a lua state (because we are cool :))");
-  // Forced collections are bounded per game step, across all the hooks of
-  // that step.
-  limits_->useStepStamp([]() -> int64_t { return BkG::game ? BkG::game->steps : 0; });
+  // Forced collections and the script's share of a frame are bounded per
+  // game step, across all the hooks of that step.
+  limits_->useStepStamp([]() -> int64_t { return BkG::game ? BkG::game->steps : -1; });
   lua_ = limits_->newState();
   if (!lua_) {
     reportFailure("not enough memory for a Lua state");
@@ -219,7 +219,8 @@ bool ModchartState::open() {
     reportFailure(errorText(lua_, -1));
     return false;
   }
-  if (protectedCall(0, LUA_MULTRET) != 0) {
+  // Run once at set-up: only the call's own limits, none of a play step's.
+  if (limits_->callAtSetUp(lua_, 0, LUA_MULTRET) != 0) {
     if (!limits_->exceeded().empty()) {
       stopOverLimit("the script's main chunk");
       return false;
@@ -288,7 +289,9 @@ rt::Dynamic ModchartState::callLua(std::string_view name, rt::Args args, std::st
     return convert(rt::Dynamic(LUA_ERRRUN), type);
   }
   for (const rt::Dynamic& arg : args) LuaValues::push(L, arg);
-  const int status = protectedCall(static_cast<int>(args.size()), 1);
+  // The start hook runs once as the countdown begins, like the main chunk.
+  const int arguments = static_cast<int>(args.size());
+  const int status = name == "start" ? limits_->callAtSetUp(L, arguments, 1) : protectedCall(arguments, 1);
   // A nested call leaves the stopping to the outermost one: the state
   // cannot be closed while an outer call still runs in it.
   if (status != 0 && lua_ == L && !limits_->exceeded().empty() && !limits_->inCall()) {
@@ -398,6 +401,7 @@ rt::Dynamic ModchartState::convert(const rt::Dynamic& value, std::string_view ty
 // ---- dispatcher ----
 
 int ModchartState::dispatch(lua_State* L) {
+  ModchartLimits::charge(L, GAME_FUNCTION_UNITS, lua_tostring(L, lua_upvalueindex(1)));
   int results = 0;
   // Everything with a destructor lives inside dispatchInto, so the Lua error
   // raised here unwinds no C++ frame that still owns something.

@@ -13,9 +13,10 @@
 // menu. An error inside a hook ends only that call: it is logged with the
 // hook's name (each message once, cut to a readable length) and play goes on.
 // A hook the script does not define is skipped silently. A call that passes
-// one of its limits (ModchartLimits: instructions, time, C stack, memory,
-// forced collections per step) stops the script for good with one message
-// naming the hook; the song goes on without it. The play's globals are read
+// one of its limits (ModchartLimits: work, time, C stack, memory, forced
+// collections per step, a game step's share, repeated overruns of it) stops
+// the script for good with one message naming the hook; the song goes on
+// without it. The play's globals are read
 // and written raw, so no script code runs outside a call. Numbers
 // a script hands the game (arguments and globals read back) must be finite:
 // NaN or an infinity is refused with a message. While the bridge is closed
@@ -70,6 +71,8 @@ class ModchartState : public PlayModchart {
   bool isOpen() const { return lua_ != nullptr; }
   lua_State* state() const { return lua_; }
   ModchartPlay& play() const { return *play_; }
+  // What the script's calls spent, kept after the bridge closes.
+  const ModchartLimits& limits() const { return *limits_; }
 
   // Calls the hook; the error message when it failed, else "".
   std::string executeState(std::string_view name, rt::Args args);

@@ -88,8 +88,10 @@ TEST(BkLuaPatternGuardSteps, TheEstimateCountsQuantifiedItemsAndStartPositions) 
       {"^a*", 99, false, 100},           // one item spanning the subject
       {"^a*b+c-", 9, false, 1000},       // three
       {"^a?b?", 9, false, 4},            // each doubles the tries
-      {"^%a+%*[*+-]", 9, false, 10},     // escaped and set members are no quantifiers
-      {"^[%]*]x", 9, false, 1},          // a set holding "]" and "*"
+      {"^%a+%*[*+-]", 9, false, 30},     // escaped and set members are no quantifiers; a set of 3 tests 3 each
+      {"^[%]*]x", 9, false, 2},          // a set holding "]" and "*"
+      {"^[a-z%d_]*", 9, false, 30},      // a range counts as one member
+      {"[%d%d%d%da]-b", 9, false, 500},  // the set's length weighs on every step
       {"^%b()%f[%w]", 9, false, 1},      // neither goes back
       {"%d+", 9, true, 100},             // gmatch and gsub try every position
   };

@@ -3,6 +3,7 @@
 // stopped with one message naming the hook, and the game goes on; NaN and
 // infinite arguments are refused with one message per function.
 #include <array>
+#include <chrono>
 #include <cmath>
 
 #include "tests/source/modchart/ModchartTestSupport.h"
@@ -11,6 +12,16 @@ namespace beatwick::test {
 namespace {
 
 using ModchartLimitsTest = ModchartTest;
+
+// For the tests whose bound is in units of work: a clock that never moves,
+// so a loaded machine's slowness cannot end a call first.
+std::chrono::steady_clock::time_point stoppedClock() { return std::chrono::steady_clock::time_point(); }
+struct StoppedClock {
+  StoppedClock() { ModchartLimits::useClock(&stoppedClock); }
+  ~StoppedClock() { ModchartLimits::useClock(nullptr); }
+  StoppedClock(const StoppedClock&) = delete;
+  StoppedClock& operator=(const StoppedClock&) = delete;
+};
 
 TEST_F(ModchartLimitsTest, AHookThatNeverReturnsIsStoppedWithOneMessageNamingIt) {
   const char* const hooks[] = {"start",         "update",        "beatHit",       "stepHit",
@@ -42,19 +53,30 @@ TEST_F(ModchartLimitsTest, AMainChunkThatNeverEndsStopsTheScriptNotTheGame) {
 }
 
 TEST_F(ModchartLimitsTest, AScriptThatKeepsAllocatingIsStoppedAtTheMemoryLimit) {
-  const char* const scripts[] = {
-      "function beatHit() local t = {} local i = 0 while true do i = i + 1 t[i] = string.rep('x', 1000000) .. i end end",
-      "function beatHit() local s = string.rep('y', 1024 * 1024 * 1024) end",
-      "function beatHit() local t = {} for i = 1, 1e9 do t[i] = i end end",
+  const StoppedClock clock;
+  struct Case {
+    const char* script;
+    const char* reason;
   };
-  for (const char* script : scripts) {
-    SCOPED_TRACE(script);
+  const Case cases[] = {
+      {"local mega = string.rep('x', 1000000) "
+       "function beatHit() local t = {} local i = 0 while true do i = i + 1 t[i] = mega .. i end end",
+       "MB of memory"},
+      // Charged for the gigabyte it would make before making any of it.
+      {"function beatHit() local s = string.rep('y', 1024 * 1024 * 1024) end",
+       "a call of string.rep would do 268435457 units of work"},
+      // Its table grows by doubling: the instruction budget ends it first.
+      {"function beatHit() local t = {} for i = 1, 1e9 do t[i] = i end end", "its budget of 10000000 Lua instructions"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
     traces.clear();
-    open(script);
+    open(c.script);
+    ASSERT_TRUE(bridge->isOpen());
     bridge->executeState("beatHit", {rt::Dynamic(4)});
     EXPECT_FALSE(bridge->isOpen());
     EXPECT_EQ(tracedCount("Modchart stopped in beatHit: "), 1);
-    EXPECT_EQ(tracedCount("MB of memory") + tracedCount("instruction-count hook"), 1);
+    EXPECT_EQ(tracedCount(c.reason), 1) << ::testing::PrintToString(traces);
   }
 }
 
@@ -86,6 +108,9 @@ TEST_F(ModchartLimitsTest, ProtectedCallsStillCatchTheScriptsOwnErrors) {
 }
 
 TEST_F(ModchartLimitsTest, MemoryIsCountedAndRefusedBeyondTheLimit) {
+  // Past 16 MB of heap every instruction meets the hook: on a slow machine
+  // the wall-clock limit could come first.
+  const StoppedClock clock;
   ModchartLimits limits;
   lua_State* L = limits.newState();
   ASSERT_NE(L, nullptr);
@@ -112,6 +137,22 @@ TEST_F(ModchartLimitsTest, AWellBehavedHookRunsEveryTimeWithinItsBudget) {
   for (int frame = 0; frame < 200; ++frame) bridge->executeState("update", {rt::Dynamic(0.016)});
   EXPECT_TRUE(bridge->isOpen());
   EXPECT_EQ(value("count"), rt::Dynamic(2e7)) << "the budget is per call, not per script";
+}
+
+TEST_F(ModchartLimitsTest, CallsOfTheGamesFunctionsAreChargedToTheBudget) {
+  const StoppedClock clock;
+  open("function update(n) for i = 1, n do getHudX() end end");
+  bridge->executeState("update", {rt::Dynamic(1000)});
+  ASSERT_TRUE(bridge->isOpen());
+  // A thousand calls at their price, and the loop's few thousand
+  // instructions (counted a thousand at a time).
+  EXPECT_GE(bridge->limits().spent(), 1000 * GAME_FUNCTION_UNITS);
+  EXPECT_LE(bridge->limits().spent(), 1000 * GAME_FUNCTION_UNITS + 10000);
+  // So a hook that calls them without end is ended by its budget, though
+  // it runs few instructions of its own.
+  bridge->executeState("update", {rt::Dynamic(1e9)});
+  EXPECT_FALSE(bridge->isOpen());
+  EXPECT_EQ(tracedCount("Modchart stopped in update: a call of getHudX would do 50 units of work"), 1);
 }
 
 TEST_F(ModchartLimitsTest, ATweenCallbackThatNeverReturnsIsStopped) {

@@ -4,11 +4,14 @@
 // overflow is a signal that ends the process rather than a sanitizer report.
 // Each script's main chunk runs, then its "update" hook a few times; the run
 // must end with a limit's message or the script's own error, and closing
-// the state must return.
+// the state must return. (The script that waits 180 ms on the clock in
+// every hook is played in ModchartStallFaultCasesTest, under a clock that
+// does not move.)
 #include <gtest/gtest.h>
 
 #include <lua.hpp>
 
+#include <chrono>
 #include <string>
 
 #include "brindlekit/util/BkLuaLimits.h"
@@ -56,7 +59,12 @@ ScriptRun runScript(const std::string& text, int updates) {
   return run;
 }
 
+// A clock that never moves: the limits that end these scripts are counts,
+// which a loaded machine cannot reach sooner or later.
+std::chrono::steady_clock::time_point stoppedClock() { return std::chrono::steady_clock::time_point(); }
+
 TEST(ModchartScriptFaultCases, EachScriptEndsWithALimitOrItsOwnError) {
+  BkLuaLimits::useClock(&stoppedClock);
   struct Case {
     const char* file;
     bool loads;
@@ -69,6 +77,14 @@ TEST(ModchartScriptFaultCases, EachScriptEndsWithALimitOrItsOwnError) {
       {"modchart-pcall-error-loop.lua", true, "instruction-count hook", ""},
       {"modchart-finaliser-loops-in-update.lua", true, "", "newproxy"},
       {"modchart-finaliser-loops-at-close.lua", false, "", "newproxy"},
+      // Library calls that ran for seconds between two of the hook's
+      // checks: charged before they run, the first past the budget ends
+      // the call before its work is done.
+      {"modchart-pattern-200-calls.lua", true, "a call of string.find would do 99980001 units of work", ""},
+      {"modchart-pattern-long-set.lua", true, "a call of string.find would do 10097980101 units of work", ""},
+      {"modchart-pattern-every-step.lua", true, "a call of string.find would do 99980001 units of work", ""},
+      {"modchart-sort-200-calls.lua", true, "a call of table.sort would do 30400001 units of work", ""},
+      {"modchart-rep-upper-200-calls.lua", true, "a call of string.upper would do 5000001 units of work", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -84,6 +100,7 @@ TEST(ModchartScriptFaultCases, EachScriptEndsWithALimitOrItsOwnError) {
       EXPECT_NE(run.error.find(c.error), std::string::npos) << run.error;
     }
   }
+  BkLuaLimits::useClock(nullptr);
 }
 
 TEST(ModchartScriptFaultCases, CaughtErrorsAreCountedAgainstTheBudget) {

@@ -4,6 +4,7 @@
 
 #include "brindlekit/system/debug/console/ConsoleLuaValues.h"
 #include "brindlekit/util/BkLuaLibraries.h"
+#include "brindlekit/util/BkLuaLibraryCosts.h"
 #include "brindlekit/util/BkLuaPatternGuard.h"
 #include "runtime/Error.h"
 
@@ -28,6 +29,7 @@ void openSandbox(lua_State* L) {
   }
   BkLuaLimits::guardProtectedCalls(L);
   BkLuaPatternGuard::install(L);
+  BkLuaLibraryCosts::install(L);
 }
 
 ConsoleInterpreter& selfOf(lua_State* L) {

@@ -6,9 +6,10 @@
 // only the base functions that touch nothing outside it, string, table and
 // math; no files, processes, native code or loading of other code. Every
 // line runs under BkLuaLimits (instructions, wall-clock time, C stack,
-// memory) and patterns that could backtrack for long are refused
-// (BkLuaPatternGuard), so a line that never ends stops with a message and
-// the game goes on.
+// memory), patterns that could backtrack for long are refused
+// (BkLuaPatternGuard) and library calls are charged their work before they
+// run (BkLuaLibraryCosts), so a line that never ends stops with a message
+// and the game goes on.
 #include <map>
 #include <memory>
 #include <string>
