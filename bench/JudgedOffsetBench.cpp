@@ -11,8 +11,10 @@
 //
 // Counters: the judged offset (the song time play rated the press at, minus
 // the note's time) as mean, standard deviation and worst (largest
-// magnitude), and the distance between the song clock and the music's heard
-// position read right after each frame of the song (p95 of its magnitude).
+// magnitude), the distance between the song clock and the music's heard
+// position read right after each frame of the song (p95 of its magnitude),
+// and how far from its note's time on the heard music a press went into the
+// queue at worst (the benchmark's own precision).
 // Sanitized builds (the smoke pass) play 1.5 s of song instead of 20.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -94,6 +96,14 @@ rt::Ref<beatwick::Song> offGridChart(const bench::PackChart& packChart, std::vec
   return song;
 }
 
+// Sleeps until shortly before `moment`, then waits it out awake: a thread
+// woken late would press late, which is the machine's offset, not play's.
+void waitUntil(SteadyClock::time_point moment) {
+  std::this_thread::sleep_until(moment - std::chrono::milliseconds(2));
+  while (SteadyClock::now() < moment) {
+  }
+}
+
 void pushKey(SDL_Keycode key, bool down) {
   SDL_Event event{};
   event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
@@ -117,6 +127,8 @@ double judgedOffsetOf(const PlayState& play, double) { return play.lastJudgedOff
 struct Figures {
   std::vector<double> offsets;
   std::vector<double> clockMinusAudio;
+  // How far from its note's time on the heard music a press went in at worst.
+  double worstPressLateness = 0;
   int32_t misses = 0;
   size_t notes = 0;
 };
@@ -168,7 +180,11 @@ Figures playInRealTime(host::Application& app, double rate, const bench::PackCha
       const auto eventAt = SteadyClock::now() + std::chrono::duration_cast<SteadyClock::duration>(
                                                     std::chrono::duration<double, std::milli>(pending[nextEvent].noteMs - heard));
       if (eventAt < due) {
-        std::this_thread::sleep_until(eventAt);
+        waitUntil(eventAt);
+        if (pending[nextEvent].down) {
+          const double lateness = heardMusicMs() - pending[nextEvent].noteMs;
+          figures.worstPressLateness = std::max(figures.worstPressLateness, std::abs(lateness));
+        }
         pushKey(kLaneKeys[pending[nextEvent].lane], pending[nextEvent].down);
         app.pumpEvents();
         ++nextEvent;
@@ -216,6 +232,7 @@ void report(benchmark::State& state, const Figures& figures) {
   state.counters["offset_sd_ms"] = count > 1 ? std::sqrt(squares / (count - 1)) : 0;
   state.counters["offset_worst_ms"] = worst;
   state.counters["clock_audio_p95_ms"] = bench::percentile(distances, 0.95);
+  state.counters["press_at_worst_ms"] = figures.worstPressLateness;
   state.counters["hits"] = count;
   state.counters["notes"] = static_cast<double>(figures.notes);
   state.counters["misses"] = figures.misses;
