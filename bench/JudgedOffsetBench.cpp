@@ -15,7 +15,8 @@
 // position read right after each frame of the song (p95 of its magnitude),
 // and how far from its note's time on the heard music a press went into the
 // queue at worst (the benchmark's own precision).
-// Sanitized builds (the smoke pass) play 1.5 s of song instead of 20.
+// The count-in is cut to its last 100 ms. Sanitized builds (the smoke pass)
+// play 1 s of song instead of 20, at 60 frames a second only.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -58,7 +59,7 @@ using SteadyClock = std::chrono::steady_clock;
 
 constexpr int kWidth = 1280, kHeight = 720;
 #if defined(__SANITIZE_ADDRESS__)
-constexpr double kPlayedMs = 1500;
+constexpr double kPlayedMs = 1000;
 #else
 constexpr double kPlayedMs = 20000;
 #endif
@@ -66,6 +67,8 @@ constexpr double kPlayedMs = 20000;
 // of a frame at any of the rates, so the presses fall all over the frames.
 constexpr double kFirstNoteMs = 600;
 constexpr double kNoteSpacingMs = 347.3;
+// What is left of the count-in.
+constexpr double kCountInKeptMs = 100;
 // A press is let go this long after it went down.
 constexpr double kHeldMs = 40;
 // Frames of set-up and count-in before the song must have started.
@@ -193,6 +196,12 @@ Figures playInRealTime(host::Application& app, double rate, const bench::PackCha
     }
     std::this_thread::sleep_until(due);
     const auto now = SteadyClock::now();
+    // The count-in's beats measure nothing here: its clock goes on from just
+    // before the song's start, as a position written from outside would.
+    if (playing() && PlayState::instance->startingSong && PlayState::instance->startedCountdown &&
+        Conductor::songPosition < -kCountInKeptMs) {
+      Conductor::songPosition = -kCountInKeptMs;
+    }
     if (started && !songRuns) break;  // the play ended
     if (songRuns && Conductor::songPosition >= kPlayedMs + 300) break;
     app.advanceFrame(std::chrono::duration<double, std::milli>(now - last).count());
@@ -272,10 +281,16 @@ void BM_JudgedOffsetOfExactPresses(benchmark::State& state) {
   state.SetLabel(chart.folder + "/" + chart.chart);
   report(state, figures);
 }
+#if defined(__SANITIZE_ADDRESS__)
+// The smoke pass plays at one rate: each play costs its set-up and a second.
+BENCHMARK(BM_JudgedOffsetOfExactPresses)
+    ->Arg(60)
+#else
 BENCHMARK(BM_JudgedOffsetOfExactPresses)
     ->Arg(60)
     ->Arg(144)
     ->Arg(240)
+#endif
     ->ArgName("fps")
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
