@@ -170,7 +170,10 @@ Figures playInRealTime(host::Application& app, double rate, const bench::PackCha
   size_t judged = 0;
 
   const auto playing = [&] { return PlayState::instance && game->_state.get() == PlayState::instance; };
-  const auto frameLength = std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double, std::milli>(1000.0 / rate));
+  const auto msToClock = [](double ms) {
+    return std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double, std::milli>(ms));
+  };
+  const auto frameLength = msToClock(1000.0 / rate);
   int framesBeforePlay = 0;
   bool started = false;
   auto due = SteadyClock::now();
@@ -180,8 +183,7 @@ Figures playInRealTime(host::Application& app, double rate, const bench::PackCha
     const double heard = heardMusicMs();
     // The next key event, when it comes before the next frame.
     if (songRuns && nextEvent < pending.size() && !std::isnan(heard)) {
-      const auto eventAt = SteadyClock::now() + std::chrono::duration_cast<SteadyClock::duration>(
-                                                    std::chrono::duration<double, std::milli>(pending[nextEvent].noteMs - heard));
+      const auto eventAt = SteadyClock::now() + msToClock(pending[nextEvent].noteMs - heard);
       if (eventAt < due) {
         waitUntil(eventAt);
         if (pending[nextEvent].down) {
@@ -216,7 +218,9 @@ Figures playInRealTime(host::Application& app, double rate, const bench::PackCha
     const double audio = heardMusicMs();
     if (!std::isnan(audio)) figures.clockMinusAudio.push_back(Conductor::songPosition - audio);
     const std::vector<double>& hits = PlayState::instance->saveNotes;
-    for (; judged < hits.size(); ++judged) figures.offsets.push_back(judgedOffsetOf(*PlayState::instance, hits[judged]));
+    for (; judged < hits.size(); ++judged) {
+      figures.offsets.push_back(judgedOffsetOf(*PlayState::instance, hits[judged]));
+    }
   }
   figures.misses = PlayState::misses;
   if (game->_state) game->_state->destroy();

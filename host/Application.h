@@ -66,6 +66,8 @@ class Application : public rt::Object {
   EventQueue& eventQueue() { return eventQueue_; }
   WorkerPool& workers() { return *workers_; }
   bool isHeadless() const { return options_.headless; }
+  // Whether time moves only when the caller drives it (tests).
+  bool hasManualClock() const { return clock_.isManual(); }
 
   void addListener(ApplicationListener* listener);
   void removeListener(ApplicationListener* listener);

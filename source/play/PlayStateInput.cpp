@@ -84,7 +84,10 @@ void PlayState::keyShit() {
     release = {controls->LEFT_R(), controls->DOWN_R(), controls->UP_R(), controls->RIGHT_R()};
     for (int32_t lane = 0; lane < 4; ++lane) {
       if (press[lane]) pressAt[lane] = songTimeOfPress(controls->pressTimeMs(kLaneControls[lane]));
-      if (release[lane] && !hold[lane]) releaseAt[lane] = songTimeOfPress(controls->releaseTimeMs(kLaneControls[lane]));
+      // A release without a time ends the hold at the last update, as it always did.
+      const double releasedAt =
+          release[lane] && !hold[lane] ? controls->releaseTimeMs(kLaneControls[lane]) : SongClock::kNoTime;
+      if (!std::isnan(releasedAt)) releaseAt[lane] = songTimeOfPress(releasedAt);
     }
   }
   const std::array<int32_t, 4> order = lanesInPressOrder(pressAt);

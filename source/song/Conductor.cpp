@@ -54,7 +54,10 @@ void Conductor::initStatics() {
 
 double Conductor::hostNowMs() {
   if (hostClock) return hostClock();
-  if (const host::Application* application = host::Application::current()) return application->timeMs();
+  // A manual clock moves only when a test drives frames through it; a game
+  // stepped by hand beside it goes by its steps' lengths instead.
+  const host::Application* application = host::Application::current();
+  if (application && !application->hasManualClock()) return application->timeMs();
   return SongClock::kNoTime;
 }
 

@@ -34,7 +34,8 @@ class Conductor {
   // `songPosition` at every reading.
   static SongClock clock;
   // Replaces the host's clock (tests drive it by hand); empty: the
-  // application's clock, or none without an application.
+  // application's clock, or none without an application or with a manual
+  // one (the song clock then moves by each step's length).
   static std::function<double()> hostClock;
 
   // Milliseconds on the host's clock now; NaN without one.

@@ -83,8 +83,10 @@ TEST_F(PressTimingTest, PressesOfOneUpdateKeepTheirOrder) {
     int first, second;
     const char* lastPose;
   };
-  for (const Case& c : {Case{BkKey::RIGHT, BkKey::LEFT, "singLEFTmiss"}, Case{BkKey::LEFT, BkKey::RIGHT, "singRIGHTmiss"},
-                        Case{BkKey::UP, BkKey::DOWN, "singDOWNmiss"}}) {
+  const std::vector<Case> cases = {{BkKey::RIGHT, BkKey::LEFT, "singLEFTmiss"},
+                                   {BkKey::LEFT, BkKey::RIGHT, "singRIGHTmiss"},
+                                   {BkKey::UP, BkKey::DOWN, "singDOWNmiss"}};
+  for (const Case& c : cases) {
     const double at = stepToJustBefore(Conductor::songPosition + 2 * kStepMs);
     const int32_t missesBefore = PlayState::misses;
     key(c.first, true, at - 3);
