@@ -14,6 +14,7 @@ set(BEATWICK_UNITY_BATCH 8 CACHE STRING "Sources per batch of a unity build")
 # file-local name that another file of their batch also uses.
 set(BEATWICK_UNITY_ALONE_PATTERNS "Reflection\\.cpp$" "/source/modchart/Modchart[A-Za-z]*Functions\\.cpp$")
 set(BEATWICK_UNITY_ALONE
+  bench/JudgedOffsetBench.cpp
   bench/PlayBench.cpp
   bench/UIWidgetBench.cpp
   brindlekit/addons/ui/BkUIGraphicLoaders.cpp

@@ -68,6 +68,7 @@ void StageHost::onRender() {
 void StageHost::dispatchKey(std::string_view type, const host::KeyboardEvent& event) {
   KeyboardEvent key(type, event.charCode, static_cast<uint32_t>(event.keyCode), static_cast<uint32_t>(event.location),
                     event.ctrlKey, event.altKey, event.shiftKey);
+  key.timeMs = event.timeMs;
   DisplayObject* target = stage_->focus();
   if (!target || !target->stage()) target = stage_.get();
   target->dispatchEvent(key);

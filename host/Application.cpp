@@ -27,6 +27,10 @@ Application* gCurrent = nullptr;
 // fraction of a millisecond without spinning.
 constexpr double kFineWaitMs = 1.5;
 
+// An event older than this on SDL's count is taken as stamped on another
+// clock (a synthetic event) and dated when it is taken off the queue.
+constexpr uint32_t kMostTrustedEventAgeMs = 1000;
+
 constexpr const char kNoDisplay[] = "The game cannot open its window: no display was found";
 constexpr const char kStartInASession[] = "Start it inside a graphical session (X11 or Wayland).";
 
@@ -216,6 +220,17 @@ void Application::waitUntil(double targetMs) {
 }
 
 int Application::getTimer() const { return static_cast<int>(clock_.nowMs()); }
+
+double Application::eventTimeMs(uint32_t sdlTimestamp) const {
+  const double now = clock_.nowMs();
+  if (clock_.isManual() || sdlTimestamp == 0) return now;
+  // Both counts are whole milliseconds, so an age of one says nothing; an
+  // event that sat longer (the loop was busy with a frame) happened earlier.
+  // Unsigned subtraction keeps the age right across SDL's 49-day wrap.
+  const uint32_t age = SDL_GetTicks() - sdlTimestamp;
+  if (age <= 1 || age > kMostTrustedEventAgeMs) return now;
+  return now - age;
+}
 
 bool Application::dispatchExit(int code) {
   ExitEvent event;

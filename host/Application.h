@@ -18,6 +18,7 @@
 // Headless applications (tests, tools) use SDL's dummy video driver and make
 // no GL context. With a manual clock the caller drives time and frames by hand
 // through `advanceFrame`, and `getTimer` reports exactly the driven time.
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -65,6 +66,8 @@ class Application : public rt::Object {
   EventQueue& eventQueue() { return eventQueue_; }
   WorkerPool& workers() { return *workers_; }
   bool isHeadless() const { return options_.headless; }
+  // Whether time moves only when the caller drives it (tests).
+  bool hasManualClock() const { return clock_.isManual(); }
 
   void addListener(ApplicationListener* listener);
   void removeListener(ApplicationListener* listener);
@@ -89,6 +92,11 @@ class Application : public rt::Object {
   // Milliseconds since the application started.
   int getTimer() const;
   double timeMs() const { return clock_.nowMs(); }
+  // When an input event stamped `sdlTimestamp` (SDL's milliseconds) happened,
+  // on this application's clock: the moment the loop takes it off the queue,
+  // moved back by how long SDL says it waited there when that is more than
+  // SDL's own millisecond of rounding. A manual clock gives its own time.
+  double eventTimeMs(uint32_t sdlTimestamp) const;
 
   // Raises the exit event; true when no listener cancelled it.
   bool dispatchExit(int code);

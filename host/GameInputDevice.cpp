@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "host/Application.h"
+
 namespace host {
 
 GameInputDevice::GameInputDevice(std::string name, int32_t numControls)
@@ -12,8 +14,22 @@ GameInputControl* GameInputDevice::getControlAt(int32_t index) {
   return &controls_[static_cast<size_t>(index)];
 }
 
-void GameInputDevice::setValue(int32_t index, double value) {
-  if (GameInputControl* control = getControlAt(index)) control->value = value;
+void GameInputDevice::setValue(int32_t index, double value) { setValue(index, value, nowMs()); }
+
+void GameInputDevice::setValue(int32_t index, double value, double atMs) {
+  if (index < 0 || static_cast<size_t>(index) >= controls_.size()) return;
+  store(static_cast<size_t>(index), value, atMs);
+}
+
+void GameInputDevice::store(size_t index, double value, double atMs) {
+  GameInputControl& control = controls_[index];
+  if (control.value != value) control.changedAtMs = atMs;
+  control.value = value;
+}
+
+double GameInputDevice::nowMs() {
+  const Application* application = Application::current();
+  return application ? application->timeMs() : std::numeric_limits<double>::quiet_NaN();
 }
 
 }  // namespace host

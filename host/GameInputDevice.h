@@ -10,6 +10,7 @@
 // engine's stick directions. Other joysticks report their axes, then their
 // buttons, then four controls per hat (up, down, left, right).
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,10 @@ namespace host {
 
 struct GameInputControl {
   double value = 0;
+  // When the platform saw the value change, on the application's clock
+  // (`Application::timeMs`, the moment it sampled the device after taking
+  // its events off the queue); NaN when not known.
+  double changedAtMs = std::numeric_limits<double>::quiet_NaN();
 };
 
 class GameInputDevice : public rt::Object {
@@ -35,10 +40,17 @@ class GameInputDevice : public rt::Object {
   virtual int32_t numControls() const { return static_cast<int32_t>(controls_.size()); }
   // Null outside 0 .. numControls() - 1.
   virtual GameInputControl* getControlAt(int32_t index);
-  // What the platform writes; an index outside the controls is ignored.
+  // What the platform writes, stamped now on the application's clock (or at
+  // `atMs`); an index outside the controls is ignored.
   void setValue(int32_t index, double value);
+  void setValue(int32_t index, double value, double atMs);
 
  protected:
+  // Writes a control's value; a change takes the time `atMs`.
+  void store(size_t index, double value, double atMs);
+  // The application's time now; NaN without an application.
+  static double nowMs();
+
   std::string name_;
   std::vector<GameInputControl> controls_;
 };

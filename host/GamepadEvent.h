@@ -3,6 +3,7 @@
 // `id` is stable for the life of one connection. Buttons and axes use
 // GamepadButton and GamepadAxis; axis values lie in -1..1 (triggers 0..1).
 #include <cstdint>
+#include <limits>
 #include <string>
 
 namespace host {
@@ -21,6 +22,8 @@ struct GamepadEvent {
   GamepadButton button = GamepadButton::A;
   GamepadAxis axis = GamepadAxis::LEFT_X;
   double value = 0;
+  // When a button went down or up, on the application's clock; NaN otherwise.
+  double timeMs = std::numeric_limits<double>::quiet_NaN();
   // Set on connection: the controller's name and its mapping GUID.
   std::string name;
   std::string guid;

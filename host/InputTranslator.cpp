@@ -71,11 +71,13 @@ bool InputTranslator::translate(const SDL_Event& event) {
   switch (event.type) {
     case SDL_KEYDOWN: {
       KeyboardEvent e = keyboardEventOf(event);
+      e.timeMs = application_.eventTimeMs(event.key.timestamp);
       application_.forEachListener([&](ApplicationListener& l) { l.onKeyDown(e); });
       return true;
     }
     case SDL_KEYUP: {
       KeyboardEvent e = keyboardEventOf(event);
+      e.timeMs = application_.eventTimeMs(event.key.timestamp);
       application_.forEachListener([&](ApplicationListener& l) { l.onKeyUp(e); });
       return true;
     }
@@ -143,6 +145,7 @@ bool InputTranslator::translate(const SDL_Event& event) {
       e.id = event.cbutton.which;
       e.button = static_cast<GamepadButton>(event.cbutton.button);
       e.value = event.type == SDL_CONTROLLERBUTTONDOWN ? 1 : 0;
+      e.timeMs = application_.eventTimeMs(event.cbutton.timestamp);
       bool down = event.type == SDL_CONTROLLERBUTTONDOWN;
       application_.forEachListener([&](ApplicationListener& l) {
         down ? l.onGamepadButtonDown(e) : l.onGamepadButtonUp(e);

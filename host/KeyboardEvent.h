@@ -6,7 +6,11 @@
 // arrows 37..40, PRINTSCREEN 301 ...), so the display layer can hand it to
 // the key manager without another translation. `charCode` is the Unicode
 // code point the key types on its own (0 for keys that type nothing).
+// `timeMs` is when the key went down or up, on the application's clock
+// (`Application::timeMs`): a rhythm game judges a press at the moment it
+// happened, not at the frame that saw it. NaN when nobody knows.
 #include <cstdint>
+#include <limits>
 
 #include "host/KeyLocation.h"
 
@@ -24,6 +28,7 @@ struct KeyboardEvent {
   bool numLock = false;
   // True for the auto-repeated downs of a held key.
   bool repeat = false;
+  double timeMs = std::numeric_limits<double>::quiet_NaN();
 };
 
 }  // namespace host

@@ -62,31 +62,34 @@ void SdlGameInputDevice::sample() {
 }
 
 void SdlGameInputDevice::sampleController() {
+  // Sampled right after the events are taken off the queue: a change dates from now.
+  const double now = nowMs();
   for (int axis = 0; axis < kControllerAxes; ++axis) {
-    controls_[static_cast<size_t>(axis)].value =
-        stickValue(SDL_GameControllerGetAxis(controller_, static_cast<SDL_GameControllerAxis>(axis)));
+    store(static_cast<size_t>(axis),
+          stickValue(SDL_GameControllerGetAxis(controller_, static_cast<SDL_GameControllerAxis>(axis))), now);
   }
   for (int button = 0; button < kControllerButtons; ++button) {
-    controls_[static_cast<size_t>(kControllerAxes + button)].value =
-        SDL_GameControllerGetButton(controller_, static_cast<SDL_GameControllerButton>(button)) ? 1.0 : 0.0;
+    store(static_cast<size_t>(kControllerAxes + button),
+          SDL_GameControllerGetButton(controller_, static_cast<SDL_GameControllerButton>(button)) ? 1.0 : 0.0, now);
   }
 }
 
 void SdlGameInputDevice::sampleJoystick() {
+  const double now = nowMs();
   size_t next = 0;
   const int axes = SDL_JoystickNumAxes(joystick_);
   for (int axis = 0; axis < axes && next < controls_.size(); ++axis) {
-    controls_[next++].value = stickValue(SDL_JoystickGetAxis(joystick_, axis));
+    store(next++, stickValue(SDL_JoystickGetAxis(joystick_, axis)), now);
   }
   const int buttons = SDL_JoystickNumButtons(joystick_);
   for (int button = 0; button < buttons && next < controls_.size(); ++button) {
-    controls_[next++].value = SDL_JoystickGetButton(joystick_, button) ? 1.0 : 0.0;
+    store(next++, SDL_JoystickGetButton(joystick_, button) ? 1.0 : 0.0, now);
   }
   const int hats = SDL_JoystickNumHats(joystick_);
   for (int hat = 0; hat < hats && next + 4 <= controls_.size(); ++hat) {
     const Uint8 position = SDL_JoystickGetHat(joystick_, hat);
     for (Uint8 direction : {SDL_HAT_UP, SDL_HAT_DOWN, SDL_HAT_LEFT, SDL_HAT_RIGHT}) {
-      controls_[next++].value = (position & direction) ? 1.0 : 0.0;
+      store(next++, (position & direction) ? 1.0 : 0.0, now);
     }
   }
 }

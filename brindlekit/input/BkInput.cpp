@@ -4,32 +4,37 @@ namespace brindlekit {
 
 using namespace BkInputStates;
 
-void BkInput::press() {
+void BkInput::press(double timeMs) {
   // Down again before a held-back release was applied: the unseen press
-  // stays as it is and the key is simply held.
+  // stays as it is, with its time, and the key is simply held.
   if (releasePending) {
     releasePending = false;
+    releaseTimeMs = kNoTime;
     return;
   }
   last = current;
+  // A repeated down of a held key is no new press: the first one's time stays.
+  if (!get_pressed()) pressTimeMs = timeMs;
   current = get_pressed() ? PRESSED : JUST_PRESSED;
 }
 
-void BkInput::release() {
+void BkInput::release(double timeMs) {
   releasePending = false;
   last = current;
+  if (get_pressed()) releaseTimeMs = timeMs;
   current = get_pressed() ? JUST_RELEASED : RELEASED;
 }
 
-void BkInput::releaseKeepingUnseenPress() {
+void BkInput::releaseKeepingUnseenPress(double timeMs) {
   // A press that no step has seen yet would be lost if the release replaced
   // it now (a quick tap, or two events in one slow frame): hold the release
   // back until the step after the one that sees the press.
   if (current == JUST_PRESSED && last != JUST_PRESSED) {
     releasePending = true;
+    releaseTimeMs = timeMs;
     return;
   }
-  release();
+  release(timeMs);
 }
 
 void BkInput::update() {
@@ -54,6 +59,7 @@ void BkInput::update() {
 
 void BkInput::reset() {
   releasePending = false;
+  pressTimeMs = releaseTimeMs = kNoTime;
   current = last = RELEASED;
 }
 

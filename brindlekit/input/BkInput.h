@@ -5,10 +5,16 @@
 // or button press is never lost: a down and up event between two steps shows
 // as just pressed in the next step and just released in the one after.
 //
+// Each input keeps when it last went down and up (`pressTimeMs`,
+// `releaseTimeMs`, on the application's clock, NaN when the event had no
+// time), so the step that shows a press can tell when it happened; a press
+// held over from an unseen tap keeps its own time.
+//
 // Not an rt::Object: its `release` (the key going up) would hide the
 // reference count's release that rt::Ref calls. Owners hold inputs directly
 // (the key manager by unique_ptr).
 #include <cstdint>
+#include <limits>
 
 #include "brindlekit/input/BkInputState.h"
 #include "brindlekit/input/IBkInput.h"
@@ -26,14 +32,18 @@ class BkInput : public IBkInput {
   // A release that arrived before any step saw the press it ends; applied by
   // the update after the one that shows the press.
   bool releasePending = false;
+  double pressTimeMs = kNoTime;
+  double releaseTimeMs = kNoTime;
 
-  void press();
-  void release();
+  static constexpr double kNoTime = std::numeric_limits<double>::quiet_NaN();
+
+  void press(double timeMs = kNoTime);
+  void release(double timeMs = kNoTime);
   // The up event of a key or button: like release, except that a press no
   // step has seen yet stays, and the release follows in the step after.
   // Inputs sampled once per evaluation (the wheel, analog motion) use
   // release, which acts at once.
-  void releaseKeepingUnseenPress();
+  void releaseKeepingUnseenPress(double timeMs = kNoTime);
   virtual void update();
   void reset();
   bool hasState(BkInputState state) const;

@@ -53,14 +53,14 @@ void BkKeyManager::onKeyDown(display::KeyboardEvent& event) {
   const int32_t code = resolveKeyCode(event);
   handlePreventDefaultKeys(code, event);
   if (!enabled) return;
-  if (BkInput* key = getKey(code)) key->press();
+  if (BkInput* key = getKey(code)) key->press(event.timeMs);
 }
 
 void BkKeyManager::onKeyUp(display::KeyboardEvent& event) {
   const int32_t code = resolveKeyCode(event);
   handlePreventDefaultKeys(code, event);
   if (!enabled) return;
-  if (BkInput* key = getKey(code)) key->releaseKeepingUnseenPress();
+  if (BkInput* key = getKey(code)) key->releaseKeepingUnseenPress(event.timeMs);
 }
 
 int32_t BkKeyManager::resolveKeyCode(const display::KeyboardEvent& event) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 
 #include "display/events/Event.h"
 
@@ -24,6 +25,9 @@ class KeyboardEvent : public Event {
   bool ctrlKey;
   bool altKey;
   bool shiftKey;
+  // When the key went down or up, on the application's clock
+  // (`host::Application::timeMs`); NaN for events made without one.
+  double timeMs = std::numeric_limits<double>::quiet_NaN();
 };
 
 }  // namespace display

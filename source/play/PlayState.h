@@ -30,6 +30,7 @@
 #include "source/song/JudgementCounts.h"
 #include "source/song/Replay.h"
 #include "source/song/Song.h"
+#include "source/song/SongClock.h"
 #include "source/stage/BackgroundDancer.h"
 #include "source/stage/BackgroundGirls.h"
 #include "source/stage/WiggleEffect.h"
@@ -160,6 +161,11 @@ class PlayState : public MusicBeatState {
   bool allowedToHeadbang = false;
   rt::Ref<brindlekit::BkText> botPlayState;
   std::vector<double> saveNotes;
+  // The signed offset of the latest judged head note: the song time of its
+  // press minus the note's time (late is positive), as the timing text shows.
+  double lastJudgedOffset = 0;
+  // A song time per lane (a press's, a release's); NaN where there is none.
+  using LaneTimes = std::array<double, 4>;
   bool executeModchart = false;
   rt::Ref<brindlekit::BkTimer> startTimer;
   bool perfectMode = false;
@@ -282,6 +288,13 @@ class PlayState : public MusicBeatState {
   void warmScoreLine();
   void updateHealthIcons();
   void advanceClock();
+  void runClockFree();
+  void adoptOutsidePosition();
+  // The music's heard position now; NaN while no music plays.
+  static double heardMusicMs();
+  // Past this the clock, the music and the voices are put back together.
+  static constexpr double kMostClockDriftMs = 20;
+  bool musicOrVoicesOffClock() const;
   void runSectionEvents();
   void cheer();
   void cameraToOpponent();
@@ -302,8 +315,15 @@ class PlayState : public MusicBeatState {
   void lightReceptor(brindlekit::BkSprite& receptor, bool confirm);
 
   // Input pieces.
-  void holdSustains(const std::array<bool, 4>& hold);
-  void judgePresses(const std::array<bool, 4>& press);
+  void holdSustains(const std::array<bool, 4>& hold, const LaneTimes& releaseAt);
+  void judgePresses(const std::array<bool, 4>& press, const LaneTimes& pressAt, const std::array<int32_t, 4>& order);
+  // The song time of a press stamped `hostMs` on the host's clock, within the
+  // hit window of this update.
+  double songTimeOfPress(double hostMs) const;
+  // The song time the hit being applied is rated at: its press's, or the
+  // clock's for hits without one (held pieces, bot play, replays).
+  double judgedSongTime() const;
+  double judgedSongTime_ = SongClock::kNoTime;
   void autoPlay();
   void returnToIdle(const std::array<bool, 4>& hold);
   void setReceptorLooks(const std::array<bool, 4>& hold, const std::array<bool, 4>& press);

@@ -55,8 +55,11 @@ void PlayState::stepHit() {
   MusicBeatState::stepHit();
   const auto& music = BkG::sound->music;
   // Only a playing music has a position to follow; a song whose music could
-  // not load keeps the clock the frame update advances.
-  if (music && music->get_playing() && std::abs(music->get_time() - Conductor::songPosition) > 20) resyncVocals();
+  // not load keeps its own clock. The clock follows the music, so the two
+  // part only when the music jumps (a stall, an underrun): past 20 ms the
+  // clock takes the music's position and the voices are put back beside it,
+  // as they are when they drift that far from the music.
+  if (musicOrVoicesOffClock()) resyncVocals();
   if (executeModchart && luaModchart) {
     luaModchart->setVar("curStep", rt::Dynamic(curStep));
     luaModchart->executeState("stepHit", {rt::Dynamic(curStep)});
@@ -64,6 +67,15 @@ void PlayState::stepHit() {
   if (music && !musicIsSilent()) songLength = music->get_length();
   // The playing texts, with the time left to the song's end.
   reportTimedPresence(std::string_view(presenceState()).substr(1));
+}
+
+bool PlayState::musicOrVoicesOffClock() const {
+  const double heard = heardMusicMs();
+  if (std::isnan(heard)) return false;
+  // The clock as it stands at this moment, not at the last update's reading.
+  if (std::abs(heard - Conductor::songTimeAt(Conductor::hostNowMs())) > kMostClockDriftMs) return true;
+  const auto& music = BkG::sound->music;
+  return vocals && vocals->get_playing() && std::abs(vocals->get_time() - music->get_time()) > kMostClockDriftMs;
 }
 
 namespace {
@@ -223,6 +235,8 @@ void PlayState::endWeek() {
 
 void PlayState::openSubState(const rt::Ref<brindlekit::BkSubState>& subState) {
   if (paused) {
+    // The time under the sub-state is no song time, for a count-in either.
+    Conductor::clock.hold();
     if (BkG::sound->music) {
       BkG::sound->music->pause();
       vocals->pause();

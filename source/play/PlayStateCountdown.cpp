@@ -1,5 +1,7 @@
 // The receptor rows, the count-in before the music, the song start and the
 // re-alignment of the voices to the music.
+#include <cmath>
+
 #include "brindlekit/BkAxes.h"
 #include "brindlekit/BkG.h"
 #include "brindlekit/tweens/misc/VarTween.h"
@@ -119,6 +121,7 @@ void PlayState::startCountdown() {
   talking = false;
   startedCountdown = true;
   Conductor::songPosition = -(Conductor::crochet * 5);
+  Conductor::clock.start(Conductor::songPosition, Conductor::hostNowMs());
   countdownTick_ = 0;
 
   startTimer = rt::make<brindlekit::BkTimer>();
@@ -182,7 +185,9 @@ void PlayState::resyncVocals() {
   auto& music = BkG::sound->music;
   if (music) {
     music->play();
-    Conductor::songPosition = music->get_time();
+    // A seek, the one move of the clock that may go backwards.
+    const double heard = heardMusicMs();
+    if (!std::isnan(heard)) Conductor::songPosition = Conductor::clock.seek(heard, Conductor::hostNowMs());
   }
   vocals->set_time(Conductor::songPosition);
   vocals->play();

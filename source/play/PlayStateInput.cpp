@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iostream>
+#include <limits>
 #include <string_view>
 
 #include "brindlekit/BkG.h"
@@ -15,6 +16,8 @@
 #include "runtime/Trace.h"
 #include "source/play/Note.h"
 #include "source/play/PlayState.h"
+#include "source/settings/Control.h"
+#include "source/settings/Controls.h"
 #include "source/shell/HelperFunctions.h"
 #include "source/shell/Paths.h"
 #include "source/song/Conductor.h"
@@ -35,6 +38,34 @@ const char* const kMissAnims[] = {"singLEFTmiss", "singDOWNmiss", "singUPmiss", 
 
 bool any(const std::array<bool, 4>& lanes) { return lanes[0] || lanes[1] || lanes[2] || lanes[3]; }
 
+const Control kLaneControls[] = {Control::LEFT, Control::DOWN, Control::UP, Control::RIGHT};
+
+PlayState::LaneTimes noLaneTimes() {
+  const double none = std::numeric_limits<double>::quiet_NaN();
+  return {none, none, none, none};
+}
+
+bool anyTime(const PlayState::LaneTimes& times) {
+  return std::any_of(times.begin(), times.end(), [](double t) { return !std::isnan(t); });
+}
+
+// The lanes by the time of their press, earliest first; lanes without a time
+// (or not pressed) follow in lane order.
+std::array<int32_t, 4> lanesInPressOrder(const PlayState::LaneTimes& pressAt) {
+  const auto when = [&](int32_t lane) {
+    return std::isnan(pressAt[lane]) ? std::numeric_limits<double>::infinity() : pressAt[lane];
+  };
+  // An insertion sort: stable, and it needs no buffer (a press allocates nothing).
+  std::array<int32_t, 4> order = {0, 1, 2, 3};
+  for (size_t i = 1; i < order.size(); ++i) {
+    const int32_t moving = order[i];
+    size_t j = i;
+    for (; j > 0 && when(moving) < when(order[j - 1]); --j) order[j] = order[j - 1];
+    order[j] = moving;
+  }
+  return order;
+}
+
 int32_t laneOf(const Note& note) { return static_cast<int32_t>(std::floor(std::abs(note.noteData))) & 3; }
 
 bool usable(const Note* note) { return note && note->exists && note->alive; }
@@ -44,33 +75,62 @@ bool usable(const Note* note) { return note && note->exists && note->alive; }
 void PlayState::keyShit() {
   std::array<bool, 4> hold = {false, false, false, false};
   std::array<bool, 4> press = hold;
+  std::array<bool, 4> release = hold;
+  LaneTimes pressAt = noLaneTimes();
+  LaneTimes releaseAt = noLaneTimes();
   if (auto controls = get_controls()) {
     hold = {controls->LEFT(), controls->DOWN(), controls->UP(), controls->RIGHT()};
     press = {controls->LEFT_P(), controls->DOWN_P(), controls->UP_P(), controls->RIGHT_P()};
-  }
-  if (luaModchart) {
+    release = {controls->LEFT_R(), controls->DOWN_R(), controls->UP_R(), controls->RIGHT_R()};
     for (int32_t lane = 0; lane < 4; ++lane) {
+      if (press[lane]) pressAt[lane] = songTimeOfPress(controls->pressTimeMs(kLaneControls[lane]));
+      // A release without a time ends the hold at the last update, as it always did.
+      const double releasedAt =
+          release[lane] && !hold[lane] ? controls->releaseTimeMs(kLaneControls[lane]) : SongClock::kNoTime;
+      if (!std::isnan(releasedAt)) releaseAt[lane] = songTimeOfPress(releasedAt);
+    }
+  }
+  const std::array<int32_t, 4> order = lanesInPressOrder(pressAt);
+  if (luaModchart) {
+    for (int32_t lane : order) {
       if (press[lane]) luaModchart->executeState("keyPressed", {rt::Dynamic(std::string(kLuaWords[lane]))});
     }
   }
   if (settings_.botplay) {
     hold = {false, false, false, false};
     press = hold;
+    releaseAt = noLaneTimes();
   }
-  if (any(hold) && generatedMusic) holdSustains(hold);
-  if (any(press) && generatedMusic) judgePresses(press);
+  if ((any(hold) || anyTime(releaseAt)) && generatedMusic) holdSustains(hold, releaseAt);
+  if (any(press) && generatedMusic) judgePresses(press, pressAt, order);
   autoPlay();
   returnToIdle(hold);
   setReceptorLooks(hold, press);
 }
 
-void PlayState::holdSustains(const std::array<bool, 4>& hold) {
+double PlayState::songTimeOfPress(double hostMs) const {
+  const double now = Conductor::songPosition;
+  const double at = Conductor::songTimeAt(hostMs);
+  // Not after the update that sees it, and not before the hit window of that
+  // update (a press older than that, from before a stall or a jump of the
+  // music, is dated at the window's edge).
+  return std::clamp(at, now - Conductor::safeZoneOffset, now);
+}
+
+void PlayState::holdSustains(const std::array<bool, 4>& hold, const LaneTimes& releaseAt) {
+  const double early = Conductor::safeZoneOffset * 0.5;
   for (int32_t i = 0; i < notes->length;) {
     Note* note = notes->at(i);
-    if (usable(note) && note->isSustainNote && note->canBeHit && note->mustPress && hold[laneOf(*note)]) {
-      const int32_t before = notes->length;
-      goodNoteHit(*note);
-      if (notes->length < before) continue;
+    if (usable(note) && note->isSustainNote && note->canBeHit && note->mustPress) {
+      const int32_t lane = laneOf(*note);
+      // A key let go since the last update still plays the pieces it would
+      // have played at the moment it went up.
+      const bool held = hold[lane] || (!std::isnan(releaseAt[lane]) && note->strumTime < releaseAt[lane] + early);
+      if (held) {
+        const int32_t before = notes->length;
+        goodNoteHit(*note);
+        if (notes->length < before) continue;
+      }
     }
     ++i;
   }
@@ -112,7 +172,8 @@ void sortByStrumTime(std::array<rt::Ref<Note>, 4>& notes, int32_t count) {
 
 }  // namespace
 
-void PlayState::judgePresses(const std::array<bool, 4>& press) {
+void PlayState::judgePresses(const std::array<bool, 4>& press, const LaneTimes& pressAt,
+                             const std::array<int32_t, 4>& order) {
   zovrel->holdTimer = 0;
   std::array<Note*, 4> candidateOf = {nullptr, nullptr, nullptr, nullptr};
   std::array<bool, 4> closed = {false, false, false, false};
@@ -154,10 +215,13 @@ void PlayState::judgePresses(const std::array<bool, 4>& press) {
       if (!press[laneOf(candidate)]) continue;
       if (mashViolations != 0) --mashViolations;
       scoreTxt->set_color(0xFFFFFFFFu);
+      // Rated at the moment of the press, not of the update that saw it.
+      judgedSongTime_ = pressAt[laneOf(candidate)];
       goodNoteHit(candidate);
+      judgedSongTime_ = SongClock::kNoTime;
     }
   } else if (!settings_.ghost) {
-    for (int32_t lane = 0; lane < 4; ++lane) {
+    for (int32_t lane : order) {
       if (press[lane]) noteMiss(lane);
     }
   }
@@ -219,7 +283,9 @@ void PlayState::setReceptorLooks(const std::array<bool, 4>& hold, const std::arr
 
 void PlayState::goodNoteHit(Note& note, bool resetMashViolation) {
   rt::Ref<Note> keep(&note);
-  note.rating = Ratings::CalculateRating(std::abs(note.strumTime - Conductor::songPosition));
+  const double judgedAt = judgedSongTime();
+  note.rating = Ratings::CalculateRating(std::abs(note.strumTime - judgedAt));
+  if (!note.isSustainNote) lastJudgedOffset = judgedAt - note.strumTime;
   if (!note.isSustainNote) notesHitArray.push_back(Clock::now());
   if (!resetMashViolation && mashViolations >= 1) --mashViolations;
   if (note.wasGoodHit) return;
@@ -275,6 +341,10 @@ int32_t PlayState::getKeyPresses(Note*) {
 void PlayState::noteCheck(const std::array<bool, 4>& controlArray, Note& note) {
   note.rating = Ratings::CalculateRating(std::abs(note.strumTime - Conductor::songPosition));
   if (controlArray[laneOf(note)]) goodNoteHit(note, mashing > getKeyPresses(&note));
+}
+
+double PlayState::judgedSongTime() const {
+  return std::isnan(judgedSongTime_) ? Conductor::songPosition : judgedSongTime_;
 }
 
 bool PlayState::NearlyEquals(double a, double b, double tolerance) {

@@ -108,7 +108,8 @@ void PlayState::applyRating(const std::string& rating) {
 }
 
 void PlayState::popUpScore(Note& note) {
-  const double error = std::abs(Conductor::songPosition - note.strumTime);
+  const double offset = judgedSongTime() - note.strumTime;
+  const double error = std::abs(offset);
   const double weight = EtternaFunctions::wife3(error, Conductor::timeScale);
   vocals->set_volume(1);
   if (settings_.accuracyMod == 1) totalNotesHit += weight;
@@ -133,7 +134,8 @@ void PlayState::popUpScore(Note& note) {
   // carries the timing text.
   const double comboDriftX = BkG::random->int_(1, 10);
 
-  const double shown = settings_.botplay ? 0 : HelperFunctions::truncateFloat(error, 3);
+  // Signed: a late press shows a positive offset, an early one a negative.
+  const double shown = settings_.botplay ? 0 : HelperFunctions::truncateFloat(offset, 3);
   if (currentTimingShown) remove(currentTimingShown);
   auto timing = takeTimingText();
   currentTimingShown = timing;

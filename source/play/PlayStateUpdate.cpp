@@ -13,7 +13,9 @@
 #include "brindlekit/math/BkMath.h"
 #include "brindlekit/math/BkPoint.h"
 #include "brindlekit/math/BkRandom.h"
+#include "brindlekit/system/BkSound.h"
 #include "brindlekit/system/frontEnds/SoundFrontEnd.h"
+#include "display/media/SoundChannel.h"
 #include "runtime/Trace.h"
 #include "source/online/DiscordClient.h"
 #include "source/play/Note.h"
@@ -159,7 +161,11 @@ void PlayState::warmScoreLine() {
   // chart's notes (a negative score, the mash misses counted ten times over),
   // with the longest rank label.
   const int32_t notes = static_cast<int32_t>(std::clamp<size_t>(unspawnNotes.size(), 1, 1'000'000));
-  ScoreLineInputs widest{settings_.accuracyDisplay, settings_.botplay, settings_.npsDisplay, Conductor::safeFrames};
+  ScoreLineInputs widest;
+  widest.accuracyDisplay = settings_.accuracyDisplay;
+  widest.botplay = settings_.botplay;
+  widest.npsDisplay = settings_.npsDisplay;
+  widest.safeFrames = Conductor::safeFrames;
   widest.score = widest.scoreDef = -notes * 350;
   widest.nps = widest.maxNps = notes;
   widest.accuracy = 99.999;
@@ -213,11 +219,19 @@ void PlayState::updateHealthIcons() {
 void PlayState::advanceClock() {
   if (startingSong) {
     if (!startedCountdown) return;
-    Conductor::songPosition += BkG::elapsed * 1000;
+    runClockFree();
     if (Conductor::songPosition >= 0) startSong();
     return;
   }
-  Conductor::songPosition += BkG::elapsed * 1000;
+  // The music's heard position when it plays; its own clock otherwise (a
+  // song without audio, or music that could not start).
+  const double heard = heardMusicMs();
+  if (std::isnan(heard)) {
+    runClockFree();
+  } else {
+    adoptOutsidePosition();
+    Conductor::songPosition = Conductor::clock.follow(heard, Conductor::hostNowMs());
+  }
   songPositionBar = Conductor::songPosition;
   if (paused) return;
   const int32_t ticks = BkG::game ? BkG::game->ticks : 0;
@@ -227,6 +241,27 @@ void PlayState::advanceClock() {
     songTime = (songTime + Conductor::songPosition) / 2;
     Conductor::lastSongPos = Conductor::songPosition;
   }
+}
+
+void PlayState::runClockFree() {
+  adoptOutsidePosition();
+  Conductor::songPosition = Conductor::clock.runFree(Conductor::hostNowMs(), BkG::elapsed * 1000);
+}
+
+void PlayState::adoptOutsidePosition() {
+  // A position written from outside (a script, the count-in's start) is
+  // where the clock goes on from.
+  if (Conductor::clock.position() != Conductor::songPosition) {
+    Conductor::clock.start(Conductor::songPosition, Conductor::hostNowMs());
+  }
+}
+
+double PlayState::heardMusicMs() {
+  const auto& music = BkG::sound ? BkG::sound->music : nullptr;
+  if (!music || !music->get_playing() || musicIsSilent()) return SongClock::kNoTime;
+  // Read now rather than at the step's start, so that the position and the
+  // host time it is taken at belong together.
+  return music->channel() ? music->channel()->position() : music->get_time();
 }
 
 void PlayState::runSectionEvents() {

@@ -1,5 +1,7 @@
 #include "source/settings/Controls.h"
 
+#include <limits>
+
 #include "brindlekit/BkG.h"
 #include "brindlekit/input/actions/BkActionManager.h"
 #include "brindlekit/input/actions/BkInputDevice.h"
@@ -167,6 +169,26 @@ void Controls::forEachBound(Control control, const std::function<void(Action&, B
     case Control::BACK: callback(*_back, States::JUST_PRESSED); break;
     case Control::PAUSE: callback(*_pause, States::JUST_PRESSED); break;
     case Control::CHEAT: callback(*_cheat, States::JUST_PRESSED); break;
+  }
+}
+
+double Controls::pressTimeMs(Control direction) const {
+  switch (direction) {
+    case Control::UP: return _upP->triggerTimeMs;
+    case Control::LEFT: return _leftP->triggerTimeMs;
+    case Control::RIGHT: return _rightP->triggerTimeMs;
+    case Control::DOWN: return _downP->triggerTimeMs;
+    default: return getActionFromControl(direction)->triggerTimeMs;
+  }
+}
+
+double Controls::releaseTimeMs(Control direction) const {
+  switch (direction) {
+    case Control::UP: return _upR->triggerTimeMs;
+    case Control::LEFT: return _leftR->triggerTimeMs;
+    case Control::RIGHT: return _rightR->triggerTimeMs;
+    case Control::DOWN: return _downR->triggerTimeMs;
+    default: return std::numeric_limits<double>::quiet_NaN();
   }
 }
 

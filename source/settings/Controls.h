@@ -62,6 +62,11 @@ class Controls : public brindlekit::BkActionSet {
   bool PAUSE() { return _pause->check(); }
   bool RESET() { return _reset->check(); }
   bool CHEAT() { return _cheat->check(); }
+  // When the press (or the release) that a direction's just-pressed (or
+  // just-released) action last showed happened, on the application's clock;
+  // NaN when its inputs do not say. Read after the action itself.
+  double pressTimeMs(Control direction) const;
+  double releaseTimeMs(Control direction) const;
 
   // Rebuilds every keyboard input from the save's key binds and fixed keys;
   // gamepad inputs stay.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "host/Application.h"
 #include "runtime/Dynamic.h"
 #include "runtime/Std.h"
 #include "runtime/Trace.h"
@@ -35,6 +36,8 @@ int32_t Conductor::safeFrames = kStartSafeFrames;
 double Conductor::safeZoneOffset = 166;
 double Conductor::timeScale = 1.0;
 std::vector<BpmChange> Conductor::bpmChangeMap;
+SongClock Conductor::clock;
+std::function<double()> Conductor::hostClock;
 
 void Conductor::initStatics() {
   bpm = kStartBpm;
@@ -46,6 +49,21 @@ void Conductor::initStatics() {
   safeZoneOffset = std::floor(safeFrames / 60.0 * 1000);
   timeScale = safeZoneOffset / kDefaultSafeZone;
   bpmChangeMap.clear();
+  clock = SongClock();
+}
+
+double Conductor::hostNowMs() {
+  if (hostClock) return hostClock();
+  // A manual clock moves only when a test drives frames through it; a game
+  // stepped by hand beside it goes by its steps' lengths instead.
+  const host::Application* application = host::Application::current();
+  if (application && !application->hasManualClock()) return application->timeMs();
+  return SongClock::kNoTime;
+}
+
+double Conductor::songTimeAt(double hostMs) {
+  if (clock.position() != songPosition) return songPosition;
+  return clock.songTimeAt(hostMs);
 }
 
 bool Conductor::changeBPM(double newBpm) {

@@ -7,10 +7,12 @@
 // A beat is a quarter note and a step a quarter of a beat, so a 16-step
 // section is 4 beats. Song time is in milliseconds from the start of the song.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "source/song/BpmChange.h"
+#include "source/song/SongClock.h"
 
 namespace beatwick {
 
@@ -27,6 +29,21 @@ class Conductor {
   static double safeZoneOffset;  // half-width of the hit window, ms
   static double timeScale;       // safeZoneOffset / 166: scales every timing window
   static std::vector<BpmChange> bpmChangeMap;
+  // The play's song clock (the music's heard position, or the host's clock
+  // where there is no music); the play copies its position into
+  // `songPosition` at every reading.
+  static SongClock clock;
+  // Replaces the host's clock (tests drive it by hand); empty: the
+  // application's clock, or none without an application or with a manual
+  // one (the song clock then moves by each step's length).
+  static std::function<double()> hostClock;
+
+  // Milliseconds on the host's clock now; NaN without one.
+  static double hostNowMs();
+  // The song time of a moment on the host's clock (a press's own time):
+  // on the clock's last reading while `songPosition` is the clock's, else
+  // `songPosition` itself; NaN gives `songPosition`.
+  static double songTimeAt(double hostMs);
 
   // The start-up values (tempo 100, 10 safe frames, empty tempo map).
   static void initStatics();

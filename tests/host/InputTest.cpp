@@ -158,3 +158,57 @@ TEST(InputTest, PlatformEventsReachListenersInOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+// Key and pad events carry the moment they were taken off the queue: on a
+// manual clock, the time the test drove the clock to; on the real clock,
+// moved back by how long SDL says a key event waited there.
+TEST(InputTest, KeyAndPadEventsAreStampedOnTheApplicationsClock) {
+  {
+    host::ApplicationOptions options;
+    options.headless = true;
+    options.manualClock = true;
+    auto app = rt::make<host::Application>(options);
+    app->createWindow(host::WindowAttributes{});
+    InputRecorder rec;
+    app->addListener(&rec);
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_LEFT;
+    app->advanceFrame(250.5);
+    app->handleEvent(key);
+    SDL_Event pad{};
+    pad.type = SDL_CONTROLLERBUTTONDOWN;
+    pad.cbutton.button = SDL_CONTROLLER_BUTTON_A;
+    app->advanceFrame(4.25);
+    app->handleEvent(pad);
+    ASSERT_EQ(rec.keys.size(), 1u);
+    EXPECT_DOUBLE_EQ(rec.keys[0].timeMs, 250.5);
+    ASSERT_EQ(rec.pads.size(), 1u);
+    EXPECT_DOUBLE_EQ(rec.pads[0].timeMs, 254.75);
+    app->removeListener(&rec);
+  }
+  host::ApplicationOptions options;
+  options.headless = true;
+  auto app = rt::make<host::Application>(options);
+  struct Case {
+    uint32_t age;  // on SDL's count, at the moment the event is taken
+    bool movedBack;
+  };
+  // An age of one says nothing (both counts are whole milliseconds); an
+  // implausible one (a synthetic stamp) neither. SDL's count may move on
+  // between the stamp and the reading by as much as the reading takes.
+  for (const Case& c : {Case{0, false}, Case{1, false}, Case{30, true}, Case{5000, false}}) {
+    const uint32_t stamp = SDL_GetTicks() - c.age;
+    if (stamp == 0) continue;  // zero is no stamp
+    const double before = app->timeMs();
+    const double stamped = app->eventTimeMs(stamp);
+    const double after = app->timeMs();
+    const double movedBy = c.movedBack ? c.age : 0;
+    EXPECT_LE(stamped, after - movedBy) << c.age;
+    EXPECT_GE(stamped, before - movedBy - (after - before) - 2) << c.age;
+  }
+}
+
+}  // namespace

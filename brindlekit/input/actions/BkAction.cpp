@@ -1,6 +1,8 @@
 #include "brindlekit/input/actions/BkAction.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "brindlekit/BkG.h"
 #include "brindlekit/BkGame.h"
@@ -52,6 +54,7 @@ bool BkAction::evaluate() {
   _x.reset();
   _y.reset();
   _checked = false;
+  triggerTimeMs = std::numeric_limits<double>::quiet_NaN();
   // Last added first, every live input updated and asked: no early exit.
   // The length is read again each turn: a destroyed input is cut out here.
   for (size_t j = inputs.size(); j-- > 0;) {
@@ -62,7 +65,10 @@ bool BkAction::evaluate() {
       continue;
     }
     input->update();
-    if (input->check(*this)) _checked = true;
+    if (!input->check(*this)) continue;
+    _checked = true;
+    const double at = input->triggerTimeMs();
+    if (!std::isnan(at) && !(at >= triggerTimeMs)) triggerTimeMs = at;
   }
   triggered = _checked;
   return _checked;

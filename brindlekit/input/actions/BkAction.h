@@ -4,6 +4,7 @@
 // check, or its set's update); every later read in that step answers from
 // the result, and the x and y values gathered with it.
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,6 +33,10 @@ class BkAction : public rt::Object, public IBkDestroyable {
   // Step of the last evaluation; none before the first.
   std::optional<int64_t> _timestamp;
   bool _checked = false;
+  // When the inputs that made the latest check true reached their trigger
+  // (the earliest of them), on the application's clock; NaN when none of
+  // them says (or the check was false).
+  double triggerTimeMs = std::numeric_limits<double>::quiet_NaN();
   bool steamOriginsChanged = false;
 
   // A null input is ignored.

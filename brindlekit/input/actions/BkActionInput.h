@@ -2,6 +2,7 @@
 // One device input bound to an action: what it reads (device, device id,
 // input id) and the input state (trigger) it reports as true.
 #include <cstdint>
+#include <limits>
 
 #include "brindlekit/input/BkInputState.h"
 #include "brindlekit/input/actions/BkInputDevice.h"
@@ -37,6 +38,10 @@ class BkActionInput : public rt::Object, public IBkDestroyable {
     (void)action;
     return false;
   }
+  // When the input last reached its trigger (went down for the press
+  // triggers, up for the release ones), on the application's clock; NaN
+  // when the device does not say.
+  virtual double triggerTimeMs() const { return std::numeric_limits<double>::quiet_NaN(); }
 
   // PRESSED accepts JUST_PRESSED too and RELEASED accepts JUST_RELEASED; the
   // just-states accept only themselves; anything else accepts nothing.

@@ -16,7 +16,7 @@ void BkActionInputDigitalGamepad::update() {
   if (deviceID == BkInputDeviceID::ALL) {
     const bool down = BkG::gamepads && (BkG::gamepads->anyHasState(inputID, PRESSED) ||
                                         BkG::gamepads->anyHasState(inputID, JUST_PRESSED));
-    down ? input.press() : input.release();
+    down ? input.press(BkG::gamepads->earliestPressTimeOf(inputID)) : input.release();
     return;
   }
   BkGamepad* gamepad = gamepadChosenBy(deviceID);
@@ -32,7 +32,11 @@ void BkActionInputDigitalGamepad::update() {
     return;
   }
   const bool down = gamepad->checkStatus(inputID, PRESSED) || gamepad->checkStatus(inputID, JUST_PRESSED);
-  down ? input.press() : input.release();
+  down ? input.press(gamepad->pressTimeOf(inputID)) : input.release();
+}
+
+double BkActionInputDigitalGamepad::triggerTimeMs() const {
+  return trigger == PRESSED || trigger == JUST_PRESSED ? input.pressTimeMs : BkInput::kNoTime;
 }
 
 std::string BkActionInputDigitalGamepad::toString() const {

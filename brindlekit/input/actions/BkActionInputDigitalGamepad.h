@@ -19,6 +19,8 @@ class BkActionInputDigitalGamepad : public BkActionInputDigital {
 
   void update() override;
   bool check(BkAction&) override { return readByTrigger(input, trigger); }
+  // The pad button's press time for the press triggers; NaN for the others.
+  double triggerTimeMs() const override;
   std::string toString() const;
 };
 

@@ -23,4 +23,12 @@ bool BkActionInputDigitalKeyboard::check(BkAction&) {
   }
 }
 
+double BkActionInputDigitalKeyboard::triggerTimeMs() const {
+  using namespace BkInputStates;
+  const BkKeyboard* keys = BkG::keys.get();
+  const BkInput* key = keys ? keys->getKey(inputID) : nullptr;
+  if (!key) return BkInput::kNoTime;
+  return trigger == RELEASED || trigger == JUST_RELEASED ? key->releaseTimeMs : key->pressTimeMs;
+}
+
 }  // namespace brindlekit

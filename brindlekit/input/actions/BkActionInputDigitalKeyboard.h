@@ -12,6 +12,8 @@ class BkActionInputDigitalKeyboard : public BkActionInputDigital {
 
   // False without a keyboard.
   bool check(BkAction& action) override;
+  // The key's press or release time; NaN for ANY, NONE and unknown keys.
+  double triggerTimeMs() const override;
 };
 
 }  // namespace brindlekit

@@ -120,6 +120,7 @@ void BkGamepad::update() {
     // A read can end this gamepad (its device removed during its own update).
     if (!connected) return;
     const double value = control ? control->value : 0.0;
+    const double changedAt = control ? control->changedAtMs : BkInput::kNoTime;
     BkGamepadButton* button = getButton(i);
     if (!button) return;
     if (isAxisForAnalogStick(i)) handleAxisMove(i, value, button->value);
@@ -128,9 +129,9 @@ void BkGamepad::update() {
     const double zone = get_deadZone();
     // A value that is not a number is neither below nor above: no change.
     if (magnitude < zone) {
-      button->release();
+      button->release(changedAt);
     } else if (magnitude > zone) {
-      button->press();
+      button->press(changedAt);
     }
   }
   for (const auto& button : buttons) {
@@ -163,6 +164,12 @@ bool BkGamepad::checkStatus(int32_t id, BkInputState state) const {
   if (id == I::ANY) return anyButton(state);
   if (id == I::NONE) return !anyButton(state);
   return checkStatusRaw(mapping ? mapping->getRawID(id) : -1, state);
+}
+
+double BkGamepad::pressTimeOf(int32_t id) const {
+  if (id == I::ANY || id == I::NONE || !mapping) return BkInput::kNoTime;
+  const BkGamepadButton* button = buttonAt(mapping->getRawID(id));
+  return button ? button->pressTimeMs : BkInput::kNoTime;
 }
 
 bool BkGamepad::checkStatusRaw(int32_t rawID, BkInputState state) const {

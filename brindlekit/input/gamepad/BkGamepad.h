@@ -79,6 +79,9 @@ class BkGamepad : public rt::Object, public IBkDestroyable {
 
   // Buttons. `getButton` makes the entry when it is missing; `buttonAt` only reads.
   BkGamepadButton* getButton(int32_t rawID);
+  // When the button of logical id `id` last went down, on the application's
+  // clock (the sample that saw it); NaN for ANY, NONE and unmapped ids.
+  double pressTimeOf(int32_t id) const;
   const BkGamepadButton* buttonAt(int32_t rawID) const;
   bool checkStatus(int32_t id, BkInputState state) const;
   bool checkStatusRaw(int32_t rawID, BkInputState state) const;

@@ -159,6 +159,16 @@ bool BkGamepadManager::anyHasState(int32_t id, BkInputState state) const {
                      [id, state](const auto& g) { return g && g->checkStatus(id, state); });
 }
 
+double BkGamepadManager::earliestPressTimeOf(int32_t id) const {
+  double earliest = BkInput::kNoTime;
+  for (const auto& gamepad : _gamepads) {
+    if (!gamepad || !gamepad->checkStatus(id, BkInputStates::PRESSED)) continue;
+    const double at = gamepad->pressTimeOf(id);
+    if (!std::isnan(at) && !(at >= earliest)) earliest = at;
+  }
+  return earliest;
+}
+
 double BkGamepadManager::anyMovedXAxis(const BkGamepadAnalogStick* stick) const {
   for (const auto& gamepad : _gamepads) {
     const double value = gamepad ? gamepad->getAnalogXAxisValue(stick) : 0;

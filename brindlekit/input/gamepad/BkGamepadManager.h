@@ -57,6 +57,9 @@ class BkGamepadManager : public IBkInputManager, private host::GameInputListener
   bool anyButton(BkInputState state = BkInputStates::PRESSED) const;
   bool anyInput() const;
   bool anyHasState(int32_t id, BkInputState state) const;
+  // The earliest press time of the button of logical id `id` among the pads
+  // that hold it down; NaN when none says.
+  double earliestPressTimeOf(int32_t id) const;
   bool anyPressed(int32_t id) const { return anyHasState(id, BkInputStates::PRESSED); }
   bool anyJustPressed(int32_t id) const { return anyHasState(id, BkInputStates::JUST_PRESSED); }
   bool anyJustReleased(int32_t id) const { return anyHasState(id, BkInputStates::JUST_RELEASED); }

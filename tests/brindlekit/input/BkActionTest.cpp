@@ -88,6 +88,27 @@ TEST_F(BkActionTest, TriggerByStateTablePerDigitalInputKind) {
   }
 }
 
+TEST_F(BkActionTest, ATrueCheckTellsWhenItsEarliestInputReachedItsTrigger) {
+  BkActionDigital pressed;
+  pressed.addKey(BkKey::A, JUST_PRESSED).addKey(BkKey::LEFT, JUST_PRESSED).addKey(BkKey::Z, JUST_PRESSED);
+  BkActionDigital released;
+  released.addKey(BkKey::A, JUST_RELEASED).addKey(BkKey::LEFT, JUST_RELEASED);
+  EXPECT_FALSE(pressed.check());
+  EXPECT_TRUE(std::isnan(pressed.triggerTimeMs));
+  keyboard->getKey(BkKey::LEFT)->press(40.5);
+  keyboard->getKey(BkKey::A)->press(12.25);
+  keyboard->getKey(BkKey::Z)->press();  // a press without a time says nothing
+  EXPECT_TRUE(pressed.check());
+  EXPECT_DOUBLE_EQ(pressed.triggerTimeMs, 12.25);
+  keyboard->update();
+  keyboard->getKey(BkKey::LEFT)->releaseKeepingUnseenPress(60);
+  EXPECT_TRUE(released.check());
+  EXPECT_DOUBLE_EQ(released.triggerTimeMs, 60);
+  keyboard->update();
+  EXPECT_FALSE(pressed.check());
+  EXPECT_TRUE(std::isnan(pressed.triggerTimeMs)) << "a false check has no time";
+}
+
 TEST_F(BkActionTest, KeyboardPseudoKeysAndKeysWithoutInputs) {
   EXPECT_TRUE(BkActionDigital().addKey(BkKey::ANY, RELEASED).check());
   EXPECT_FALSE(BkActionDigital().addKey(BkKey::ANY, JUST_PRESSED).check());

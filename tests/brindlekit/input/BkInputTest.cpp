@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -113,6 +114,40 @@ TEST(BkInputTest, DownAndUpBetweenStepsKeepsThePressUntilAStepSawIt) {
   input.update();
   EXPECT_TRUE(input.get_justReleased());
   EXPECT_FALSE(input.releasePending);
+}
+
+// Each event of a script carries a time: 'd' down and 'u' up (held back when
+// no step saw the press), then '.' a step. The input keeps when its press and
+// its release happened, whatever state the steps show.
+TEST(BkInputTest, PressAndReleaseKeepTheirOwnTimes) {
+  struct Script {
+    const char* name;
+    std::string events;
+    double pressedAt, releasedAt;  // NaN: none
+  };
+  const double none = BkInput::kNoTime;
+  const std::vector<Script> scripts = {
+      {"a held key keeps its press's time", "d.", 1, none},
+      {"a tap between two steps keeps both", "du..", 1, 2},
+      {"repeated downs of a held key are no new press", "d.d.d.", 1, none},
+      {"down, up, down before a step is the first press held on", "dud.", 1, none},
+      {"a press after a release has its own time", "d.u.d.", 5, 3},
+  };
+  for (const Script& script : scripts) {
+    BkInput input(1);
+    double time = 0;
+    for (char e : script.events) {
+      time += 1;
+      if (e == 'd') input.press(time);
+      if (e == 'u') input.releaseKeepingUnseenPress(time);
+      if (e == '.') input.update();
+    }
+    const auto same = [](double a, double b) { return std::isnan(a) ? std::isnan(b) : a == b; };
+    EXPECT_TRUE(same(input.pressTimeMs, script.pressedAt)) << script.name << ": " << input.pressTimeMs;
+    EXPECT_TRUE(same(input.releaseTimeMs, script.releasedAt)) << script.name << ": " << input.releaseTimeMs;
+    input.reset();
+    EXPECT_TRUE(std::isnan(input.pressTimeMs) && std::isnan(input.releaseTimeMs)) << script.name;
+  }
 }
 
 }  // namespace

@@ -10,10 +10,12 @@
 #include "brindlekit/animation/BkAnimationController.h"
 #include "brindlekit/effects/BkFlicker.h"
 #include "brindlekit/input/keyboard/BkKey.h"
+#include "brindlekit/input/keyboard/BkKeyboard.h"
 #include "brindlekit/system/BkSound.h"
 #include "brindlekit/system/frontEnds/SoundFrontEnd.h"
 #include "brindlekit/util/BkSave.h"
 #include "brindlekit/addons/transition/TransitionData.h"
+#include "display/events/KeyboardEvent.h"
 #include "source/menus/FreeplayState.h"
 #include "source/shell/Main.h"
 #include "source/options/OptionsMenu.h"
@@ -87,6 +89,26 @@ TEST_F(MainMenuStateTest, SelectionWraps) {
   }
   tap(BkKey::DOWN);
   EXPECT_EQ(shown(*menu), (std::vector<std::string>{"idle", "selected", "idle"}));
+}
+
+TEST_F(MainMenuStateTest, ATapShorterThanAStepMovesTheSelectionOnce) {
+  auto menu = enter(false);
+  // The key goes down and up through the keyboard's stage events half a
+  // millisecond apart, both before the step that reads them.
+  const auto keyEvent = [](bool down, double atMs) {
+    display::KeyboardEvent event(down ? display::KeyboardEvent::KEY_DOWN : display::KeyboardEvent::KEY_UP, 0,
+                                 static_cast<uint32_t>(BkKey::DOWN));
+    event.timeMs = atMs;
+    down ? BkG::keys->onKeyDown(event) : BkG::keys->onKeyUp(event);
+  };
+  for (int32_t expected : {1, 2, 0}) {
+    keyEvent(true, 1000);
+    keyEvent(false, 1000.5);
+    step();
+    EXPECT_EQ(menu->curSelected, expected);
+    step(3);
+    EXPECT_EQ(menu->curSelected, expected) << "the tap counts once";
+  }
 }
 
 TEST_F(MainMenuStateTest, AcceptOpensTheChosenScreen) {

@@ -32,7 +32,7 @@ namespace beatwick::test {
 
 // Registers the pack's libraries; "songs" (the audio) only when asked.
 inline void registerPack(bool withSongs) {
-  for (const std::string& name :
+  for (const std::string name :
        {"default", "shared", "wobbet", "week1", "week2", "week3", "week4", "week5", "week6", "pello", "songs"}) {
     if (name == "songs" && !withSongs) continue;
     auto manifest = host::AssetManifest::loadFromFile(packFolder() + "/manifest/" + name + ".json");
@@ -53,7 +53,7 @@ inline rt::Ref<Song> makeChart(const std::string& name, double bpm, const std::v
   for (const auto& notes : sections) {
     Section section;
     section.mustHitSection = playerOwnsSections;
-    for (const ChartNote& n : notes) section.sectionNotes.push_back(SectionNote{n.time, n.lane, n.sustain, {}});
+    for (const ChartNote& n : notes) section.sectionNotes.push_back(SectionNote{n.time, n.lane, n.sustain, {}, {}});
     list.push_back(section);
   }
   auto song = rt::make<Song>(name, std::move(list), bpm);
@@ -96,6 +96,7 @@ class PlayTest : public GameTest {
     PlayScreens::gameOver = savedGameOver;
     PlayScreens::freeplayMenu = savedFreeplayMenu;
     PlayScreens::storyMenu = savedStoryMenu;
+    Conductor::hostClock = nullptr;
     PlayState::initStatics();
     PlayerSettings::reset();
     SongOffsetFile::root.clear();
@@ -125,8 +126,15 @@ class PlayTest : public GameTest {
     step();
     return play;
   }
+  // Runs the song clock on `hostMs`, the host's clock as these steps drive
+  // it (without it the clock moves by each step's length), so presses can be
+  // stamped between two steps.
+  void useHostClock() {
+    Conductor::hostClock = [this] { return hostMs; };
+  }
   // One engine step of 1/120 s.
   void step() {
+    hostMs += kStepMs;
     game->_elapsedMS = 1000.0 / 120;
     game->ticks += 8;
     game->step();
@@ -159,6 +167,7 @@ class PlayTest : public GameTest {
   }
 
   ScratchDir scratch;
+  double hostMs = 0;
   rt::Ref<brindlekit::BkGame> game;
   rt::Ref<PlayState> play;
   bool switched = false;
