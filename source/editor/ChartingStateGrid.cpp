@@ -295,6 +295,8 @@ void ChartingState::shiftNotes(int32_t sectionsToShift, int32_t stepsToShift, in
     }
   }
   _song->notes = std::move(moved);
+  // The tempo changes moved with their sections.
+  Conductor::mapBPMChanges(*_song);
   updateGrid();
   updateSectionUI();
   updateNoteUI();

@@ -317,6 +317,8 @@ TEST_F(ChartEditorSessionTest, AShiftBeyondTheSectionCapIsRefusedAndKeepsTheChar
   EXPECT_TRUE(charting._song->notes[2].changeBPM) << "the tempo went with its section";
   EXPECT_EQ(charting._song->notes[2].bpm, std::optional<double>(140));
   EXPECT_EQ(charting._song->notes[0].bpm, std::optional<double>(100)) << "a new section has the song's tempo";
+  ASSERT_EQ(Conductor::bpmChangeMap.size(), 1u) << "the tempo map follows the shifted sections";
+  EXPECT_EQ(Conductor::bpmChangeMap[0].stepTime, 32);
 
   charting._song->notes[0].sectionNotes.push_back(SectionNote{1e12, 3, 0, {}, std::nullopt});
   const std::string before = charting._song->toJson();
