@@ -76,6 +76,8 @@ void ChartingState::create() {
              rt::Dynamic(Conductor::bpm).toString());
     _song->bpm = Conductor::bpm;
   }
+  const int32_t shortSections = readShortSectionsAsOneStep();
+  autosavedName_ = _song->song;
   // A remembered section past the end of this chart shows its last section.
   curSection = std::clamp(lastSection, 0, std::max(static_cast<int32_t>(_song->notes.size()), 1) - 1);
 
@@ -102,6 +104,8 @@ void ChartingState::create() {
   loadSong(_song->song);
   Conductor::changeBPM(_song->bpm);
   Conductor::mapBPMChanges(*_song);
+  // The section shown is timed at its own tempo, as every later redraw does.
+  applySectionTempo();
 
   leftIcon = rt::make<HealthIcon>(_song->player1.value_or(""), false);
   rightIcon = rt::make<HealthIcon>(_song->player2.value_or(""), false);
@@ -147,7 +151,24 @@ void ChartingState::create() {
   messageText = rt::make<RefusalNotice>(
       RefusalNotice::Look{UI_box->x, UI_box->y + 410, 620, 14, std::nullopt, std::nullopt, kMessageSeconds});
   add(messageText);
+  if (shortSections > 0) {
+    showMessage(std::to_string(shortSections) +
+                (shortSections == 1 ? " section was shorter than 1 step: it is read as 1 step long"
+                                    : " sections were shorter than 1 step: they are read as 1 step long"));
+  }
   MusicBeatState::create();
+}
+
+int32_t ChartingState::readShortSectionsAsOneStep() {
+  // The loader takes any length; a grid needs one row at least to show and
+  // edit a section's notes (and a span to place them in).
+  int32_t mended = 0;
+  for (Section& section : _song->notes) {
+    if (section.lengthInSteps >= 1) continue;
+    section.lengthInSteps = 1;
+    ++mended;
+  }
+  return mended;
 }
 
 void ChartingState::destroy() {

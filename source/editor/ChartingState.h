@@ -80,6 +80,11 @@ class ChartingState : public MusicBeatState {
   double getYfromStrum(double strumTime) const;
   double getStrumTime(double y) const;
   double sectionStartTime() const;
+  // The song time at which section `index` starts (every section is 16 steps
+  // at its tempo); the end of the chart for an index past its last section.
+  double sectionStartTimeOf(int32_t index) const;
+  // The tempo section `index` plays at: its own change, else the last one before it, else the song's.
+  double tempoOfSection(int32_t index) const;
   void addNote(const rt::Ref<Note>& note = nullptr);
   void deleteNote(const rt::Ref<Note>& note);
   void selectNote(const rt::Ref<Note>& note);
@@ -203,6 +208,32 @@ class ChartingState : public MusicBeatState {
   void replaceGrid();
   void applySectionTempo();
   void renderNote(size_t index, const SectionNote& entry);
+  // The song time a section's grid covers before its positions wrap; never 0.
+  double sectionTimeSpan(const Section& section) const;
+  // Appends `entry` as it is (a time before 0 ms included), selects it and saves.
+  void appendEntry(SectionNote entry);
+  // Says why a shift is refused when a note has no finite time; whether it was.
+  bool refuseShiftOfTimelessNote();
+  // When a section starts and how long its steps are, by the editor's rule
+  // that every section is 16 steps at its tempo.
+  struct SectionTiming {
+    double start;
+    double stepLength;
+  };
+  std::vector<SectionTiming> sectionTimings() const;
+  // Moves the notes (and holds) of each section whose timing changed so they
+  // keep their step in it: rows are where a charter placed them.
+  void keepNotesOnTheirRows(const std::vector<SectionTiming>& before, const std::vector<SectionTiming>& after);
+  // Where the tempo map puts a song time: the change in force (its time and
+  // step) and the length of its steps.
+  struct TempoSpan {
+    double startTime;
+    double startStep;
+    double stepLength;
+  };
+  TempoSpan tempoSpanAt(double time) const;
+  // Sections shorter than one step are read as one step long; how many were.
+  int32_t readShortSectionsAsOneStep();
   // The index in the current section's notes of the entry a rendered note shows.
   std::optional<size_t> entryIndexOf(const Note* note) const;
   // Removes the current section's entries at `indices` (rendered in group order).
@@ -217,6 +248,13 @@ class ChartingState : public MusicBeatState {
                                                       double min, double max, int32_t decimals, double value,
                                                       const std::string& name);
   void onStepperChange(brindlekit::BkUINumericStepper& stepper);
+  // After an edit of a tempo, a tempo flag or a length, given the sections'
+  // timing `before` it: the tempo map is rebuilt, every note keeps its row
+  // in its section, and the playback position its step in the section shown,
+  // so that section stays shown.
+  void retimeSections(const std::vector<SectionTiming>& before);
+  // The song name field lost the focus: the autosave takes the name typed.
+  void songNameEntered();
   void reopenWith(const rt::Ref<Song>& chart);
   // Whether a text field of the panel (a stepper's too) takes the typed keys.
   bool typingInField() const;
@@ -232,6 +270,8 @@ class ChartingState : public MusicBeatState {
   std::vector<rt::Ref<Note>> notePool_;
   std::vector<rt::Ref<brindlekit::BkSprite>> barPool_;
   int32_t shownNotes_ = 0;
+  // The song name the autosave was last written with.
+  std::string autosavedName_;
   // Every text field of the panel, the steppers' own included.
   std::vector<brindlekit::BkInputText*> textFields_;
   struct HeldVolumeKeys {

@@ -1,6 +1,9 @@
 // The chart editor's files: the song's two tracks, reloading the chart from
 // its file or from the autosave, the autosave itself and saving the chart
 // through the platform's file-save dialog.
+#include <algorithm>
+#include <cstdio>
+
 #include "brindlekit/BkG.h"
 #include "brindlekit/system/frontEnds/SoundFrontEnd.h"
 #include "brindlekit/util/BkSave.h"
@@ -29,9 +32,34 @@ std::string whyChartTextWouldNotReopen(const std::string& text) {
   return "";
 }
 
+bool isControlCharacter(unsigned char c) { return c < 0x20 || c == 0x7F; }
+
+// The name with each control character written out ("\u0009"), so a message can show it.
+std::string visibleName(const std::string& name) {
+  std::string shown;
+  for (const char c : name) {
+    if (!isControlCharacter(static_cast<unsigned char>(c))) {
+      shown += c;
+      continue;
+    }
+    char escaped[8];
+    std::snprintf(escaped, sizeof escaped, "\\u%04X", static_cast<unsigned>(static_cast<unsigned char>(c)));
+    shown += escaped;
+  }
+  return shown;
+}
+
 }  // namespace
 
 bool ChartingState::songNameUsable(const std::string& action) {
+  // A tab or another control character in the name is hidden in the field
+  // and would end up in the file and folder names.
+  if (std::any_of(_song->song.begin(), _song->song.end(),
+                  [](char c) { return isControlCharacter(static_cast<unsigned char>(c)); })) {
+    showMessage(action + " refused", "the chart's song name \"" + visibleName(_song->song) +
+                                         "\" cannot name a song folder");
+    return false;
+  }
   // The name is the song's folder, its tracks' folder and its chart's file
   // name: play, Save and Reload Audio all need one that names one folder.
   try {
@@ -91,6 +119,7 @@ void ChartingState::chartEdited() { autosaveSong(); }
 
 void ChartingState::autosaveSong() {
   if (!BkG::save || !BkG::save->data) return;
+  autosavedName_ = _song->song;
   BkG::save->data->set("autosave", _song->toJson());
   if (!BkG::save->flush()) showMessage("The autosave could not be written");
 }

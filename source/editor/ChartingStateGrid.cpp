@@ -10,6 +10,7 @@
 #include "brindlekit/input/mouse/BkMouse.h"
 #include "brindlekit/math/BkMath.h"
 #include "brindlekit/system/frontEnds/SoundFrontEnd.h"
+#include "runtime/Std.h"
 #include "runtime/Trace.h"
 #include "source/editor/ChartingState.h"
 #include "source/song/Conductor.h"
@@ -47,16 +48,70 @@ double ChartingState::getStrumTime(double y) const {
                               kStepsPerSectionTime * Conductor::stepCrochet);
 }
 
-double ChartingState::sectionStartTime() const {
+namespace {
+
+// The tempo a section plays at, given the tempo in force before it.
+double tempoOf(const Section& section, double tempoBefore) {
+  return section.changeBPM && section.bpm && *section.bpm > 0 && std::isfinite(*section.bpm) ? *section.bpm
+                                                                                              : tempoBefore;
+}
+
+}  // namespace
+
+double ChartingState::sectionStartTime() const { return sectionStartTimeOf(curSection); }
+
+double ChartingState::sectionStartTimeOf(int32_t index) const {
   double tempo = _song->bpm;
   double position = 0;
-  const int32_t last = std::min(curSection, static_cast<int32_t>(_song->notes.size()));
+  const int32_t last = std::min(index, static_cast<int32_t>(_song->notes.size()));
   for (int32_t i = 0; i < last; ++i) {
-    const Section& section = _song->notes[static_cast<size_t>(i)];
-    if (section.changeBPM && section.bpm && *section.bpm > 0) tempo = *section.bpm;
+    tempo = tempoOf(_song->notes[static_cast<size_t>(i)], tempo);
     position += 4 * (60000 / tempo);
   }
   return position;
+}
+
+double ChartingState::tempoOfSection(int32_t index) const {
+  double tempo = _song->bpm;
+  const int32_t last = std::min(index, static_cast<int32_t>(_song->notes.size()) - 1);
+  for (int32_t i = 0; i <= last; ++i) tempo = tempoOf(_song->notes[static_cast<size_t>(i)], tempo);
+  return tempo;
+}
+
+std::vector<ChartingState::SectionTiming> ChartingState::sectionTimings() const {
+  std::vector<SectionTiming> timings;
+  timings.reserve(_song->notes.size());
+  double tempo = _song->bpm;
+  double position = 0;
+  for (const Section& section : _song->notes) {
+    tempo = tempoOf(section, tempo);
+    const double stepLength = 60000 / tempo / 4;
+    timings.push_back({position, stepLength});
+    position += kStepsPerSectionTime * stepLength;
+  }
+  return timings;
+}
+
+void ChartingState::keepNotesOnTheirRows(const std::vector<SectionTiming>& before,
+                                         const std::vector<SectionTiming>& after) {
+  const size_t count = std::min({before.size(), after.size(), _song->notes.size()});
+  for (size_t i = 0; i < count; ++i) {
+    const SectionTiming& was = before[i];
+    const SectionTiming& now = after[i];
+    // Untouched sections keep their times exactly.
+    if (was.start == now.start && was.stepLength == now.stepLength) continue;
+    const double scale = now.stepLength / was.stepLength;
+    for (SectionNote& entry : _song->notes[i].sectionNotes) {
+      entry.strumTime = now.start + (entry.strumTime - was.start) * scale;
+      entry.sustainLength *= scale;
+    }
+  }
+}
+
+double ChartingState::sectionTimeSpan(const Section& section) const {
+  // A section shorter than one step is drawn one step long: the positions
+  // on its grid are taken modulo this span, which must not be 0.
+  return Conductor::stepCrochet * std::max(section.lengthInSteps, 1);
 }
 
 double ChartingState::stepStartTime(int32_t step) const { return _song->bpm / (step * 0.25) / 60; }
@@ -76,16 +131,18 @@ std::optional<size_t> ChartingState::entryIndexOf(const Note* note) const {
 }
 
 void ChartingState::addNote(const rt::Ref<Note>& note) {
+  if (note) {
+    appendEntry(SectionNote{note->strumTime, note->noteData, note->sustainLength, {}, std::nullopt});
+    return;
+  }
+  const double mouseX = BkG::mouse ? BkG::mouse->x : 0;
+  appendEntry(SectionNote{getStrumTime(dummyArrow->y) + sectionStartTime(),
+                          static_cast<int32_t>(std::floor(mouseX / GRID_SIZE)), 0, {}, std::nullopt});
+}
+
+void ChartingState::appendEntry(SectionNote entry) {
   Section* section = currentSection();
   if (!section) return;
-  SectionNote entry;
-  if (note) {
-    entry = SectionNote{note->strumTime, note->noteData, note->sustainLength, {}};
-  } else {
-    const double mouseX = BkG::mouse ? BkG::mouse->x : 0;
-    entry = SectionNote{getStrumTime(dummyArrow->y) + sectionStartTime(),
-                        static_cast<int32_t>(std::floor(mouseX / GRID_SIZE)), 0, {}};
-  }
   section->sectionNotes.push_back(std::move(entry));
   curSelectedNote = NoteRef{curSection, section->sectionNotes.size() - 1};
   updateGrid();
@@ -194,6 +251,7 @@ void ChartingState::shiftNotes(int32_t sectionsToShift, int32_t stepsToShift, in
   const double shift = (sectionsToShift * 4 + stepsToShift * 0.25) * beatMs + msToShift;
   const auto whole = static_cast<int32_t>(std::trunc(shift / beatMs * 0.25));
   RT_TRACE(rt::Dynamic(shift).toString() + ", " + std::to_string(whole));
+  if (refuseShiftOfTimelessNote()) return;
 
   // One section per 4 beats up to the latest note: a note far in the future
   // would otherwise ask for any number of sections.
@@ -201,7 +259,6 @@ void ChartingState::shiftNotes(int32_t sectionsToShift, int32_t stepsToShift, in
   for (const Section& old : _song->notes) {
     for (const SectionNote& entry : old.sectionNotes) {
       sectionsNeeded = std::max(sectionsNeeded, sectionOfTime(std::max(entry.strumTime + shift, 0.0), beatMs) + 1);
-      if (!std::isfinite(entry.strumTime)) sectionsNeeded = INFINITY;
     }
   }
   if (!(sectionsNeeded <= kMaxSections)) {
@@ -238,10 +295,26 @@ void ChartingState::shiftNotes(int32_t sectionsToShift, int32_t stepsToShift, in
     }
   }
   _song->notes = std::move(moved);
+  // The tempo changes moved with their sections.
+  Conductor::mapBPMChanges(*_song);
   updateGrid();
   updateSectionUI();
   updateNoteUI();
   chartEdited();
+}
+
+bool ChartingState::refuseShiftOfTimelessNote() {
+  // A note at no finite time has no place after a shift: none is moved.
+  for (size_t d = 0; d < _song->notes.size(); ++d) {
+    for (const SectionNote& entry : _song->notes[d].sectionNotes) {
+      if (std::isfinite(entry.strumTime)) continue;
+      showMessage("Shift refused: a note in section " + std::to_string(d) + ", lane " +
+                  std::to_string(entry.noteData) + " has no time to move (" +
+                  rt::Dynamic(entry.strumTime).toString() + ")");
+      return true;
+    }
+  }
+  return false;
 }
 
 Section ChartingState::newSection(int32_t lengthInSteps, bool mustHitSection, bool altAnim) const {
@@ -293,14 +366,19 @@ void ChartingState::resetSection(bool songBeginning) {
   updateSectionUI();
 }
 
+ChartingState::TempoSpan ChartingState::tempoSpanAt(double time) const {
+  // A change that starts exactly at `time` is in force there: a section
+  // whose tempo changes owns its first step.
+  const BpmChange change = Conductor::lastChangeAt(time);
+  const double tempo = change.bpm > 0 ? change.bpm : _song->bpm;
+  return {change.songTime, static_cast<double>(change.stepTime), 60000 / tempo / 4};
+}
+
 int32_t ChartingState::recalculateSteps() {
   const double musicTime = BkG::sound && BkG::sound->music ? BkG::sound->music->get_time() : 0;
-  BpmChange lastChange;
-  for (const BpmChange& change : Conductor::bpmChangeMap) {
-    if (musicTime > change.songTime) lastChange = change;
-  }
-  curStep = lastChange.stepTime + static_cast<int32_t>(std::floor((musicTime - lastChange.songTime) /
-                                                                   Conductor::stepCrochet));
+  // Steps since the change in force, at that change's own step length.
+  const TempoSpan span = tempoSpanAt(musicTime);
+  curStep = rt::Std::int_(span.startStep + std::floor((musicTime - span.startTime) / span.stepLength));
   updateBeat();
   return curStep;
 }
@@ -333,18 +411,8 @@ void ChartingState::replaceGrid() {
 }
 
 void ChartingState::applySectionTempo() {
-  const Section* section = currentSection();
-  if (section && section->changeBPM && section->bpm && *section->bpm > 0) {
-    Conductor::changeBPM(*section->bpm);
-    return;
-  }
-  double tempo = _song->bpm;
-  const int32_t last = std::min(curSection, static_cast<int32_t>(_song->notes.size()));
-  for (int32_t i = 0; i < last; ++i) {
-    const Section& earlier = _song->notes[static_cast<size_t>(i)];
-    if (earlier.changeBPM && earlier.bpm) tempo = *earlier.bpm;
-  }
-  Conductor::changeBPM(tempo);
+  // The tempo that times the section's start (sectionStartTime) times its rows.
+  Conductor::changeBPM(tempoOfSection(curSection));
 }
 
 void ChartingState::renderNote(size_t index, const SectionNote& entry) {
@@ -360,8 +428,10 @@ void ChartingState::renderNote(size_t index, const SectionNote& entry) {
   note->setGraphicSize(GRID_SIZE, GRID_SIZE);
   note->updateHitbox();
   note->set_x(std::floor(lane * GRID_SIZE));
-  const double sectionTime = Conductor::stepCrochet * section.lengthInSteps;
-  note->set_y(std::floor(getYfromStrum(std::fmod(entry.strumTime - sectionStartTime(), sectionTime))));
+  const double sectionTime = sectionTimeSpan(section);
+  const double y = std::floor(getYfromStrum(std::fmod(entry.strumTime - sectionStartTime(), sectionTime)));
+  // A note at no finite time sits on the first row, where it can be seen and deleted.
+  note->set_y(std::isfinite(y) ? y : gridBG->y);
   if (curSelectedNote && curSelectedNote->section == curSection && curSelectedNote->index == index) lastNote = note;
   curRenderedNotes->add(note);
   if (entry.sustainLength <= 0) return;

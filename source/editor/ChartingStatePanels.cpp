@@ -61,6 +61,7 @@ void ChartingState::addSongUI() {
   auto nameField = rt::make<brindlekit::BkUIInputText>(10, 10, 70, _song->song, 8);
   typingShit = nameField;
   textFields_.push_back(nameField.get());
+  nameField->focusLost = [this] { songNameEntered(); };
 
   auto voices = checkBox(10, 25, "Has voice track", _song->needsVoices, nullptr);
   voices->callback = [this, box = voices.get()] {
@@ -203,7 +204,11 @@ void ChartingState::getEvent(const std::string& name, const rt::Dynamic& sender,
     if (!box || !section) return;
     const std::string text = box->get_text();
     if (text == "Camera Points to P1?") section->mustHitSection = box->checked;
-    if (text == "Change BPM") section->changeBPM = box->checked;
+    if (text == "Change BPM") {
+      const std::vector<SectionTiming> before = sectionTimings();
+      section->changeBPM = box->checked;
+      retimeSections(before);
+    }
     if (text == "Alternate Animation") section->altAnim = box->checked;
     chartEdited();
     return;
@@ -216,10 +221,13 @@ void ChartingState::getEvent(const std::string& name, const rt::Dynamic& sender,
 void ChartingState::onStepperChange(BkUINumericStepper& stepper) {
   const std::string name = stepper.name.value_or("");
   Section* section = currentSection();
+  // Only for the edits that move sections in time; the others keep it empty.
+  std::vector<SectionTiming> before;
+  if (name == "section_length" || name == "song_bpm" || name == "section_bpm") before = sectionTimings();
   if (name == "section_length" && section) {
     if (stepper.value <= 4) stepper.set_value(4);
     section->lengthInSteps = static_cast<int32_t>(std::trunc(stepper.value));
-    updateGrid();
+    retimeSections(before);
   } else if (name == "song_speed") {
     if (stepper.value <= 0) stepper.set_value(0);
     _song->speed = stepper.value;
@@ -227,8 +235,8 @@ void ChartingState::onStepperChange(BkUINumericStepper& stepper) {
     if (stepper.value <= 0) stepper.set_value(1);
     tempBpm = std::trunc(stepper.value);
     _song->bpm = tempBpm;
-    Conductor::mapBPMChanges(*_song);
-    Conductor::changeBPM(std::trunc(stepper.value));
+    Conductor::changeBPM(tempBpm);
+    retimeSections(before);
   } else if (name == "note_susLength") {
     SectionNote* entry = selectedNote();
     if (!entry) return;
@@ -239,7 +247,7 @@ void ChartingState::onStepperChange(BkUINumericStepper& stepper) {
     if (stepper.value <= 0.1) stepper.set_value(0.1);
     // A whole tempo below 1 would be no tempo: the section keeps 1 at least.
     section->bpm = std::max(std::trunc(stepper.value), 1.0);
-    updateGrid();
+    retimeSections(before);
   } else if (name == "song_vocalvol") {
     if (stepper.value <= 0.1) stepper.set_value(0.1);
     if (vocals) vocals->set_volume(stepper.value);
@@ -251,6 +259,26 @@ void ChartingState::onStepperChange(BkUINumericStepper& stepper) {
   static const char* const kChartSteppers[] = {"section_length", "song_speed", "song_bpm", "note_susLength",
                                               "section_bpm"};
   if (std::find(std::begin(kChartSteppers), std::end(kChartSteppers), name) != std::end(kChartSteppers)) chartEdited();
+}
+
+void ChartingState::retimeSections(const std::vector<SectionTiming>& before) {
+  Conductor::mapBPMChanges(*_song);
+  const std::vector<SectionTiming> after = sectionTimings();
+  keepNotesOnTheirRows(before, after);
+  updateGrid();
+  // The position keeps its step in the section shown instead of landing in another section.
+  const size_t shown = static_cast<size_t>(std::max(curSection, 0));
+  if (shown < before.size() && shown < after.size() && BkG::sound && BkG::sound->music) {
+    const double stepsIn = (BkG::sound->music->get_time() - before[shown].start) / before[shown].stepLength;
+    const double time = after[shown].start + stepsIn * after[shown].stepLength;
+    if (std::isfinite(time) && BkG::sound->music->get_time() != time) setTracksTime(time);
+  }
+  curStep = recalculateSteps();
+}
+
+void ChartingState::songNameEntered() {
+  _song->song = typingShit->text;
+  if (_song->song != autosavedName_) autosaveSong();
 }
 
 void ChartingState::updateSectionUI() {

@@ -157,8 +157,8 @@ void ChartingState::noteKeys() {
 void ChartingState::placeStrumLine() {
   const Section* section = currentSection();
   if (!section) return;
-  const double sectionTime = Conductor::stepCrochet * section->lengthInSteps;
-  strumLine->set_y(getYfromStrum(std::fmod(Conductor::songPosition - sectionStartTime(), sectionTime)));
+  const double y = getYfromStrum(std::fmod(Conductor::songPosition - sectionStartTime(), sectionTimeSpan(*section)));
+  if (std::isfinite(y)) strumLine->set_y(y);
 }
 
 void ChartingState::playHitSounds() {
@@ -173,7 +173,10 @@ void ChartingState::playHitSounds() {
 }
 
 void ChartingState::advanceSectionWhilePlaying() {
-  if (curBeat % 4 != 0 || curStep < 16 * (curSection + 1)) return;
+  // The section shown moves on only once the position has passed its end,
+  // by the section starts the grid itself is drawn from; a step count from
+  // the song start would pass a section that a tempo change made shorter.
+  if (!(musicTime() >= sectionStartTimeOf(curSection + 1))) return;
   const Section* section = currentSection();
   RT_TRACE(std::to_string(curStep));
   RT_TRACE(std::to_string((section ? section->lengthInSteps : 0) * (curSection + 1)));
@@ -267,11 +270,8 @@ void ChartingState::undoLastNote() {
     addNote(lastNote);
     return;
   }
-  for (const SectionNote& entry : removed) {
-    auto note = rt::make<Note>(entry.strumTime, entry.noteData);
-    note->sustainLength = entry.sustainLength;
-    addNote(note);
-  }
+  // Back as they were: a note made from them would clamp a time before 0 ms.
+  for (const SectionNote& entry : removed) appendEntry(entry);
 }
 
 void ChartingState::playbackKeys() {
@@ -291,9 +291,12 @@ void ChartingState::scrubWithWheel(int32_t wheel) {
   if (!music()) return;
   pauseTracks();
   claps.clear();
-  const double stepLength = Conductor::stepCrochet / snap;
   if (doSnapShit) {
-    music()->set_time(curStep * Conductor::stepCrochet - wheel * stepLength);
+    // Snapped to the current step as the tempo map places it: after a tempo
+    // change, steps are not all one length from the song start.
+    const TempoSpan span = tempoSpanAt(music()->get_time());
+    const double stepTime = span.startTime + (curStep - span.startStep) * span.stepLength;
+    music()->set_time(stepTime - wheel * span.stepLength / snap);
   } else {
     music()->set_time(music()->get_time() - wheel * Conductor::stepCrochet * 0.4);
   }

@@ -73,7 +73,7 @@ void BkInputText::construct() {
     stage_ = rt::refOf(stage);
     keyListener_ = stage->addEventListener(display::KeyboardEvent::KEY_DOWN, [this](display::Event& event) {
       auto& key = static_cast<display::KeyboardEvent&>(event);
-      onKeyDown(key.keyCode, key.charCode);
+      onKeyDown(key.keyCode, key.charCode, key.ctrlKey || key.altKey);
     });
     textListener_ = stage->addEventListener(display::TextEvent::TEXT_INPUT, [this](display::Event& event) {
       onTextInput(static_cast<display::TextEvent&>(event).text);
@@ -118,7 +118,21 @@ int32_t BkInputText::get_length() const { return BkUnicodeUtil::uLength(text); }
 
 // ---------------------------------------------------------------- keys
 
-void BkInputText::onKeyDown(uint32_t keyCode, uint32_t charCode) {
+namespace {
+
+// Tab, escape, delete and the other control characters are keys, not text:
+// hidden in a field, they would end up in names and files.
+bool isControlCharacter(uint32_t code) { return code < 0x20 || code == 0x7F; }
+
+// The control characters U+0080 to U+009F, which composed text could carry: C2 80 to C2 9F.
+bool isEncodedControlCharacter(const std::string& utf8, size_t at, size_t length) {
+  return length == 2 && static_cast<unsigned char>(utf8[at]) == 0xC2 &&
+         static_cast<unsigned char>(utf8[at + 1]) < 0xA0;
+}
+
+}  // namespace
+
+void BkInputText::onKeyDown(uint32_t keyCode, uint32_t charCode, bool commandHeld) {
   if (!hasFocus) return;
   const int32_t length = get_length();
   switch (keyCode) {
@@ -160,7 +174,8 @@ void BkInputText::onKeyDown(uint32_t keyCode, uint32_t charCode) {
       onChange(ENTER_ACTION);
       return;
     default:
-      if (charCode == 0) return;
+      // With CONTROL or ALT held a letter is a command (undo, a menu), never text.
+      if (charCode == 0 || commandHeld || isControlCharacter(charCode)) return;
       insertTyped(BkUnicodeUtil::encode(static_cast<int32_t>(charCode)));
   }
 }
@@ -171,7 +186,7 @@ void BkInputText::onTextInput(const std::string& utf8) {
     const size_t length = BkUnicodeUtil::sequenceLength(utf8, at);
     // ASCII arrives with its key's character code; a byte that is no whole
     // character (a stray or cut-off piece of one) is dropped.
-    if (length > 1) insertTyped(utf8.substr(at, length));
+    if (length > 1 && !isEncodedControlCharacter(utf8, at, length)) insertTyped(utf8.substr(at, length));
     at += length;
   }
 }

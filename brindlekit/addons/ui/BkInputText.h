@@ -70,7 +70,8 @@ class BkInputText : public BkText {
   virtual void onChange(const std::string& action);
 
   // --- editing ---
-  void onKeyDown(uint32_t keyCode, uint32_t charCode);
+  // `commandHeld`: CONTROL or ALT is down, so the key types nothing.
+  void onKeyDown(uint32_t keyCode, uint32_t charCode, bool commandHeld = false);
   // Typed characters that arrive as composed text; ASCII comes with its key.
   void onTextInput(const std::string& utf8);
   std::string filter(const std::string& value) const;

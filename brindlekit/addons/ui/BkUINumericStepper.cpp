@@ -1,8 +1,11 @@
 #include "brindlekit/addons/ui/BkUINumericStepper.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <algorithm>
+#include <limits>
+#include <optional>
+#include <string_view>
 
 #include "brindlekit/addons/ui/BkUI.h"
 #include "brindlekit/addons/ui/BkUIAssets.h"
@@ -25,8 +28,51 @@ std::string displayed(double value, int32_t decimals, bool percent) {
   // In 64-bit floating point throughout: a value beyond the 32-bit range
   // (123456789.123 at 3 decimals) shows as itself, not wrapped around.
   const double scale = std::pow(10.0, decimals);
-  const double scaled = percent ? value * 100 * scale : scale * value;
+  const double shown = percent ? value * 100 : value;
+  const double scaled = scale * shown;
+  // So many decimals that the scaled value leaves the floating-point range:
+  // rounding there could not change any of the 15 digits shown anyway.
+  if (!std::isfinite(scaled)) return shortText(shown) + (percent ? "%" : "");
   return shortText(std::floor(scaled + 0.5) / scale) + (percent ? "%" : "");
+}
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isSpace(char c) { return c == ' ' || c == '\t'; }
+
+// Whether all of `text` is one decimal number: a sign, digits with at most
+// one point among or around them, and an exponent with digits.
+bool isWholeNumber(std::string_view text) {
+  size_t i = 0;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+  size_t digits = 0;
+  while (i < text.size() && isDigit(text[i])) ++i, ++digits;
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    while (i < text.size() && isDigit(text[i])) ++i, ++digits;
+  }
+  if (digits == 0) return false;
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+    size_t exponentDigits = 0;
+    while (i < text.size() && isDigit(text[i])) ++i, ++exponentDigits;
+    if (exponentDigits == 0) return false;
+  }
+  return i == text.size();
+}
+
+// The number an entry holds, or none when it is not one number (letters
+// after it, a lone sign, two points, a value out of the floating-point
+// range). A percent stepper also takes the "%" it shows.
+std::optional<double> typedNumber(std::string_view text, bool percent) {
+  while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
+  while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
+  const bool percentSign = percent && !text.empty() && text.back() == '%';
+  if (percentSign) text.remove_suffix(1);
+  if (!isWholeNumber(text)) return std::nullopt;
+  double number = rt::Std::parseFloat(text);
+  if (!std::isfinite(number)) return std::nullopt;
+  return percent ? number / 100 : number;
 }
 
 }  // namespace
@@ -58,6 +104,7 @@ void BkUINumericStepper::construct() {
   if (auto* input = dynamic_cast<BkUIInputText*>(text_field.get())) {
     input->set_lines(1);
     input->callback = [this](const std::string& text, const std::string& action) { _onInputTextEvent(text, action); };
+    input->focusLost = [this] { commitTyped(); };
     input->broadcastToBkUI = false;
   }
   stepSize = initialStep_;
@@ -89,8 +136,10 @@ rt::Ref<BkUITypedButton> BkUINumericStepper::makeButton(const std::string& mark,
 }
 
 double BkUINumericStepper::set_value(double v) {
-  // Text with no number in it, or a step that is not a number, keeps the value.
+  // A step that is not a number keeps the value.
   if (std::isnan(v)) v = value;
+  // The field is rewritten: whatever was typed into it is replaced.
+  typedPending_ = false;
   value = v;
   if (min > value) value = min;
   if (value > max) value = max;
@@ -111,7 +160,8 @@ double BkUINumericStepper::set_max(double v) {
 }
 
 int32_t BkUINumericStepper::set_decimals(int32_t v) {
-  decimals = v < 0 ? 0 : v;
+  // Past 308 decimals 10^decimals is no finite number and nothing could be shown.
+  decimals = std::clamp(v, 0, kMaxDecimals);
   set_value(value);
   return decimals;
 }
@@ -180,6 +230,8 @@ void BkUINumericStepper::_doCallback(const std::string& eventName) {
 }
 
 void BkUINumericStepper::step(double by) {
+  // A number typed and not yet taken is taken first: the step starts from it.
+  commitTyped();
   set_value(value + by);
   if (broadcastToBkUI) _doCallback(CLICK_EVENT);
   if (broadcastToBkUI) _doCallback(CHANGE_EVENT);
@@ -189,17 +241,31 @@ void BkUINumericStepper::_onPlus() { step(stepSize); }
 
 void BkUINumericStepper::_onMinus() { step(-stepSize); }
 
-void BkUINumericStepper::_onInputTextEvent(const std::string& typed, const std::string&) {
-  // Copies: `typed` may be the field's own text, which the value setter rewrites.
-  const std::string asTyped = typed;
-  const std::string text = asTyped.empty() ? shortText(min) : asTyped;
-  const size_t points = static_cast<size_t>(std::count(text.begin(), text.end(), '.'));
-  if (points == 1 && text.back() == '.') return;
-  set_value(rt::Std::parseFloat(text));
+void BkUINumericStepper::_onInputTextEvent(const std::string&, const std::string& action) {
+  // While typing, the field shows what was typed and the value waits: a
+  // first digit is not a value to clamp. ENTER takes it, as do the focus
+  // leaving the field and the buttons.
+  if (action == BkInputText::ENTER_ACTION) {
+    typedPending_ = true;
+    commitTyped();
+    return;
+  }
+  typedPending_ = true;
+}
+
+void BkUINumericStepper::commitTyped() {
+  if (!typedPending_ || !text_field) return;
+  typedPending_ = false;
+  // A copy: the value setter rewrites the field's text.
+  const std::string typed = text_field->text;
+  const std::optional<double> number = typed.empty() ? std::optional<double>(min) : typedNumber(typed, isPercent);
+  // Not a number: refused, the field shows the value it had.
+  set_value(number.value_or(value));
   // The field now shows the value as the stepper writes it; typing goes on after it.
-  if (auto* input = dynamic_cast<BkInputText*>(text_field.get()); input && input->text != asTyped) {
+  if (auto* input = dynamic_cast<BkInputText*>(text_field.get()); input && input->hasFocus) {
     input->set_caretIndex(input->get_length());
   }
+  if (!number) return;
   if (broadcastToBkUI) _doCallback(EDIT_EVENT);
   if (broadcastToBkUI) _doCallback(CHANGE_EVENT);
 }

@@ -2,7 +2,9 @@
 // A number entry: a text field with plus and minus buttons. The value stays
 // within its minimum and maximum, shows to a fixed number of decimals
 // (optionally as a percentage), and every change by a button or by typing
-// is reported through the UI event route.
+// is reported through the UI event route. A typed entry is taken when it is
+// committed (ENTER, the focus leaving the field, a button); until then the
+// field shows what was typed.
 #include <cstdint>
 #include <string>
 
@@ -43,7 +45,15 @@ class BkUINumericStepper : public BkUIGroup, public IHasParams, public IBkUIClic
   void _doCallback(const std::string& eventName);
   void _onPlus();
   void _onMinus();
+  // An edit of the field: ENTER takes the typed entry, other edits wait for it.
   void _onInputTextEvent(const std::string& text, const std::string& action);
+  // Takes the entry typed since the field was last written: clamped into the
+  // range, or refused (the old value shown again) when it is not a number;
+  // an empty entry is the minimum. Sends the edit and change events when taken.
+  void commitTyped();
+
+  // The most decimals shown: 10^308 is the last finite power of ten.
+  static constexpr int32_t kMaxDecimals = 308;
 
   rt::Ref<BkUITypedButton> button_plus;
   rt::Ref<BkUITypedButton> button_minus;
@@ -65,6 +75,7 @@ class BkUINumericStepper : public BkUIGroup, public IHasParams, public IBkUIClic
   double x_, y_, initialStep_, initialValue_, initialMin_, initialMax_;
   int32_t initialDecimals_, initialStack_;
   bool initialPercent_;
+  bool typedPending_ = false;
 };
 
 }  // namespace brindlekit

@@ -69,7 +69,7 @@ TEST_F(ChartEditorSessionTest, ANoteBeforeTheSongsStartIsDeletedByAClickAndByIts
   click(screenX(20), screenY(5));
   EXPECT_EQ(entriesOf(0), (Entries{{900, 2, 0}}));
 
-  charting._song->notes[0].sectionNotes.insert(charting._song->notes[0].sectionNotes.begin(), SectionNote{-50, 0, 0, {}});
+  charting._song->notes[0].sectionNotes.insert(charting._song->notes[0].sectionNotes.begin(), SectionNote{-50, 0, 0, {}, std::nullopt});
   charting.updateGrid();
   ASSERT_DOUBLE_EQ(Conductor::songPosition, 0) << "the strum line is at the top of the grid";
   tap(SDLK_1);
@@ -245,6 +245,8 @@ TEST_F(ChartEditorSessionTest, SaveReloadAudioAndPlayRefuseOrTakeASongNameAlike)
       {"..", "the chart's song name \"..\" cannot name a song folder"},
       {"/abs", "the chart's song name \"/abs\" cannot name a song folder"},
       {"", "the song has no name"},
+      {"Wob\tbet", "the chart's song name \"Wob\\u0009bet\" cannot name a song folder"},
+      {"Wobbet\x7F", "the chart's song name \"Wobbet\\u007F\" cannot name a song folder"},
       {std::string(300, 'l'), nullptr},
       {"Test", nullptr},
   };
@@ -315,8 +317,10 @@ TEST_F(ChartEditorSessionTest, AShiftBeyondTheSectionCapIsRefusedAndKeepsTheChar
   EXPECT_TRUE(charting._song->notes[2].changeBPM) << "the tempo went with its section";
   EXPECT_EQ(charting._song->notes[2].bpm, std::optional<double>(140));
   EXPECT_EQ(charting._song->notes[0].bpm, std::optional<double>(100)) << "a new section has the song's tempo";
+  ASSERT_EQ(Conductor::bpmChangeMap.size(), 1u) << "the tempo map follows the shifted sections";
+  EXPECT_EQ(Conductor::bpmChangeMap[0].stepTime, 32);
 
-  charting._song->notes[0].sectionNotes.push_back(SectionNote{1e12, 3, 0, {}});
+  charting._song->notes[0].sectionNotes.push_back(SectionNote{1e12, 3, 0, {}, std::nullopt});
   const std::string before = charting._song->toJson();
   charting.shiftNotes(0, 1, 0);
   EXPECT_EQ(charting._song->toJson(), before);

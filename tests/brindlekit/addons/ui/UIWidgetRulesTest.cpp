@@ -78,22 +78,46 @@ TEST_F(Rules, StepperRangeRules) {
   stepper->destroy();
 }
 
-TEST_F(Rules, StepperTakesTypedText) {
+TEST_F(Rules, StepperTakesATypedNumberWhenItIsEntered) {
   struct Case {
     std::string typed;
-    double value;
+    double value;  // from 7
     std::string shown;
   };
-  const std::vector<Case> cases = {{"12abc", 12, "12"}, {"1e3", 999, "999"}, {"1..5", 1, "1"},  {"", -999, "-999"},
-                                   {"  7", 7, "7"},     {"abc", 7, "7"},     {"-", 7, "7"},    {"3.", 7, "7"},
-                                   {"3.5", 3.5, "4"}};
+  const std::vector<Case> cases = {
+      {"12", 12, "12"},       {"1e3", 999, "999"},  {"", -999, "-999"},   {"  7 ", 7, "7"},
+      {"3.", 3, "3"},         {"3.5", 3.5, "4"},    {"+2", 2, "2"},       {".5", 0.5, "1"},
+      {"-20", -20, "-20"},    {"12abc", 7, "7"},    {"1..5", 7, "7"},     {"abc", 7, "7"},
+      {"-", 7, "7"},          {"1e", 7, "7"},       {"1e400", 7, "7"},    {"nan", 7, "7"},
+      {"0x10", 7, "7"},       {"5%", 7, "7"},
+  };
   auto stepper = rt::make<BkUINumericStepper>();
   for (const Case& c : cases) {
+    stepper->set_value(7);
+    stepper->text_field->set_text(c.typed);
     stepper->_onInputTextEvent(c.typed, BkInputText::INPUT_ACTION);
+    EXPECT_EQ(stepper->value, 7) << c.typed << ": typing alone takes nothing";
+    EXPECT_EQ(stepper->text_field->text, c.typed) << "the field shows what was typed";
+    stepper->_onInputTextEvent(c.typed, BkInputText::ENTER_ACTION);
     EXPECT_EQ(stepper->value, c.value) << c.typed;
-    if (c.typed != "3.") EXPECT_EQ(stepper->text_field->text, c.shown) << c.typed;
+    EXPECT_EQ(stepper->text_field->text, c.shown) << c.typed;
   }
   stepper->destroy();
+
+  // A percent stepper takes the sign it shows; so many decimals that 10^decimals is no number are capped.
+  auto percent = rt::make<BkUINumericStepper>(0, 0, 0.1, 0.5, 0, 1, 0, BkUINumericStepper::STACK_HORIZONTAL, nullptr,
+                                              nullptr, nullptr, true);
+  percent->text_field->set_text("30%");
+  percent->_onInputTextEvent("30%", BkInputText::ENTER_ACTION);
+  EXPECT_DOUBLE_EQ(percent->value, 0.3);
+  EXPECT_EQ(percent->text_field->text, "30%");
+  percent->destroy();
+  for (const int32_t decimals : {308, 309, 400}) {
+    auto fine = rt::make<BkUINumericStepper>(0, 0, 1, 2.5, -999, 999, decimals);
+    EXPECT_EQ(fine->decimals, std::min(decimals, 308));
+    EXPECT_EQ(fine->text_field->text, "2.5") << decimals;
+    fine->destroy();
+  }
 }
 
 TEST_F(Rules, StepperLaysItsButtonsOut) {
@@ -161,6 +185,39 @@ TEST_F(Rules, TextEntryFiltersCaseAndLength) {
     EXPECT_EQ(field.text->text, c.text) << c.typed;
     EXPECT_EQ(field.actions.size(), static_cast<size_t>(BkUnicodeUtil::uLength(c.text))) << c.typed;
   }
+}
+
+TEST_F(Rules, TextEntryTypesNoControlCharacters) {
+  struct Case {
+    const char* what;
+    std::function<void(BkInputText&)> press;
+  };
+  const uint32_t tab = 9, escape = 27;
+  const std::vector<Case> cases = {
+      {"tab", [](BkInputText& f) { f.onKeyDown(tab, tab); }},
+      {"escape", [](BkInputText& f) { f.onKeyDown(escape, escape); }},
+      {"every control code a key could carry",
+       [](BkInputText& f) {
+         for (uint32_t code = 1; code < 0x20; ++code) f.onKeyDown(0, code);
+         f.onKeyDown(0, 0x7F);
+       }},
+      {"control with a letter", [](BkInputText& f) { f.onKeyDown('Z', 'z', true); }},
+      {"alt with a letter", [](BkInputText& f) { f.onKeyDown('A', 'a', true); }},
+      {"a composed control character", [](BkInputText& f) { f.onTextInput("\xC2\x85\xC2\x9F"); }},
+  };
+  for (const Case& c : cases) {
+    Field field;
+    field.typeText("ab");
+    field.actions.clear();
+    c.press(*field.text);
+    EXPECT_EQ(field.text->text, "ab") << c.what;
+    EXPECT_EQ(field.actions, Events{}) << c.what;
+  }
+  // The same keys without their modifiers, and a composed letter, still type.
+  Field field;
+  field.text->onKeyDown('Z', 'z');
+  field.text->onTextInput("\xC3\xA9");
+  EXPECT_EQ(field.text->text, "z\xC3\xA9");
 }
 
 TEST_F(Rules, TextEntryKeysMoveTheCaretAndEdit) {

@@ -90,21 +90,47 @@ TEST_F(UIWidgetScreenTest, StepperButtonsAndTypingReportTheValue) {
   clickOn(*field, field->get_width() - 3);  // right of the text: the caret goes to its end
   ASSERT_TRUE(field->hasFocus);
   type(SDLK_BACKSPACE);
-  type(SDLK_BACKSPACE);  // an empty field stands for the minimum
-  type(SDLK_END);
+  type(SDLK_BACKSPACE);
   type(SDLK_3);
-  type(SDLK_PERIOD);  // "3." is left as typed
+  type(SDLK_PERIOD);
+  EXPECT_EQ(field->text, "3.") << "the field shows what is typed";
+  EXPECT_EQ(stepper->value, 10) << "nothing is taken while typing";
   type(SDLK_5);
+  type(SDLK_RETURN);
   EXPECT_EQ(stepper->value, 3.5);
   EXPECT_EQ(field->text, "3.5");
+  // Clamped when taken, here by the focus leaving the field.
+  type(SDLK_BACKSPACE);
+  type(SDLK_BACKSPACE);
+  type(SDLK_BACKSPACE);
+  type(SDLK_4);
+  type(SDLK_0);
+  push(motion(1270, 710));
+  click(1270, 710);
+  EXPECT_FALSE(field->hasFocus);
+  EXPECT_EQ(stepper->value, 10);
+  EXPECT_EQ(field->text, "10");
+  // What is no number is refused and the field shows the value again.
+  clickOn(*field, field->get_width() - 3);
+  type(SDLK_x);
+  type(SDLK_RETURN);
+  EXPECT_EQ(field->text, "10");
+  EXPECT_EQ(stepper->value, 10);
+  // A button takes the typed number first and steps from it.
+  type(SDLK_BACKSPACE);
+  type(SDLK_BACKSPACE);
+  type(SDLK_2);
+  clickOn(*stepper->button_minus);
+  EXPECT_EQ(stepper->value, 1);
+  EXPECT_EQ(field->text, "1");
   // Only the stepper reports: its buttons and its field are switched off.
   EXPECT_EQ(watcher->take(),
             (Events{"click_numeric_stepper speed 10 null", "change_numeric_stepper speed 10 null",
                     "click_numeric_stepper speed 10 null", "change_numeric_stepper speed 10 null",
-                    "edit_numeric_stepper speed 1 null", "change_numeric_stepper speed 1 null",
-                    "edit_numeric_stepper speed 0 null", "change_numeric_stepper speed 0 null",
-                    "edit_numeric_stepper speed 3 null", "change_numeric_stepper speed 3 null",
-                    "edit_numeric_stepper speed 3.5 null", "change_numeric_stepper speed 3.5 null"}));
+                    "edit_numeric_stepper speed 3.5 null", "change_numeric_stepper speed 3.5 null",
+                    "edit_numeric_stepper speed 10 null", "change_numeric_stepper speed 10 null",
+                    "edit_numeric_stepper speed 2 null", "change_numeric_stepper speed 2 null",
+                    "click_numeric_stepper speed 1 null", "change_numeric_stepper speed 1 null"}));
 }
 
 TEST_F(UIWidgetScreenTest, TextFieldTakesKeysAndComposedText) {
