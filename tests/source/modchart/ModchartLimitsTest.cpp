@@ -15,9 +15,9 @@ using ModchartLimitsTest = ModchartTest;
 
 // For the tests whose bound is in units of work: a clock that never moves,
 // so a loaded machine's slowness cannot end a call first.
-std::chrono::steady_clock::time_point stoppedClock() { return std::chrono::steady_clock::time_point(); }
+std::chrono::steady_clock::time_point limitsTestClock() { return std::chrono::steady_clock::time_point(); }
 struct StoppedClock {
-  StoppedClock() { ModchartLimits::useClock(&stoppedClock); }
+  StoppedClock() { ModchartLimits::useClock(&limitsTestClock); }
   ~StoppedClock() { ModchartLimits::useClock(nullptr); }
   StoppedClock(const StoppedClock&) = delete;
   StoppedClock& operator=(const StoppedClock&) = delete;

@@ -61,10 +61,10 @@ ScriptRun runScript(const std::string& text, int updates) {
 
 // A clock that never moves: the limits that end these scripts are counts,
 // which a loaded machine cannot reach sooner or later.
-std::chrono::steady_clock::time_point stoppedClock() { return std::chrono::steady_clock::time_point(); }
+std::chrono::steady_clock::time_point faultCaseClock() { return std::chrono::steady_clock::time_point(); }
 
 TEST(ModchartScriptFaultCases, EachScriptEndsWithALimitOrItsOwnError) {
-  BkLuaLimits::useClock(&stoppedClock);
+  BkLuaLimits::useClock(&faultCaseClock);
   struct Case {
     const char* file;
     bool loads;

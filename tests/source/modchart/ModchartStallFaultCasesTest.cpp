@@ -18,15 +18,15 @@ namespace {
 
 using brindlekit::BkLuaLimits;
 
-constexpr const char* kScriptId = "assets/week0/data/wobbet/modchart.lua";
+constexpr const char* kStallScriptId = "assets/week0/data/wobbet/modchart.lua";
 
-std::chrono::steady_clock::time_point stoppedClock() { return std::chrono::steady_clock::time_point(); }
+std::chrono::steady_clock::time_point stallTestClock() { return std::chrono::steady_clock::time_point(); }
 
 class ModchartStallFaultCasesTest : public TracedPlayTest {
  protected:
   void SetUp() override {
     TracedPlayTest::SetUp();
-    BkLuaLimits::useClock(&stoppedClock);
+    BkLuaLimits::useClock(&stallTestClock);
   }
   void TearDown() override {
     BkLuaLimits::useClock(nullptr);
@@ -34,8 +34,8 @@ class ModchartStallFaultCasesTest : public TracedPlayTest {
     TracedPlayTest::TearDown();
   }
   void script(const std::string& text) {
-    scratch.write(kScriptId, text);
-    registerTestLibrary("week0", {{kScriptId, host::AssetType::TEXT}}, scratch.path().string());
+    scratch.write(kStallScriptId, text);
+    registerTestLibrary("week0", {{kStallScriptId, host::AssetType::TEXT}}, scratch.path().string());
   }
   int tracedCount(const std::string& text) const {
     int count = 0;
