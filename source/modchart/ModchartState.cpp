@@ -31,7 +31,9 @@
 #include "source/modchart/ModchartTweenFunctions.h"
 #include "source/modchart/ModchartWindowFunctions.h"
 #include "source/settings/SaveValue.h"
+#include "source/menus/MainMenuState.h"
 #include "source/shell/LoadingState.h"
+#include "source/shell/ModLoader.h"
 #include "source/shell/Paths.h"
 #include "source/song/Conductor.h"
 
@@ -97,6 +99,11 @@ std::vector<ModchartFunction> buildFunctionList() {
   return list;
 }
 
+std::function<rt::Ref<brindlekit::BkState>()>& mainMenuMaker() {
+  static std::function<rt::Ref<brindlekit::BkState>()> maker = [] { return rt::make<MainMenuState>(); };
+  return maker;
+}
+
 void alert(const std::string& message) {
   host::Application* application = host::Application::current();
   if (application && application->window()) {
@@ -124,6 +131,12 @@ rt::Ref<display::BitmapData> readPng(const std::string& path) {
 }  // namespace
 
 ModchartState::ModchartState(ModchartPlay& play) : play_(&play) {}
+
+rt::Ref<brindlekit::BkState> ModchartState::mainMenu() { return mainMenuMaker()(); }
+
+void ModchartState::useMainMenu(std::function<rt::Ref<brindlekit::BkState>()> maker) {
+  mainMenuMaker() = maker ? std::move(maker) : [] { return rt::Ref<brindlekit::BkState>(rt::make<MainMenuState>()); };
+}
 
 ModchartState::~ModchartState() { die(); }
 
@@ -206,16 +219,17 @@ bool ModchartState::open() {
   RT_TRACE(std::string("LuaJIT version: ") + LUAJIT_VERSION);
 
   std::string script;
-  std::string chunkName;
+  const std::string id = Paths::lua(play_->songFolder() + "/modchart");
+  // Messages name the file that runs: a mod's replacement when there is one.
+  const std::string replacement = ModLoader::replacementShown(host::Assets::getPath(id));
+  scriptFile_ = replacement.empty() ? id : replacement;
   try {
-    const std::string id = Paths::lua(play_->songFolder() + "/modchart");
-    chunkName = "@" + id;
     script = host::Assets::getText(id);
   } catch (const rt::Error& error) {
-    reportFailure(error.message());
+    reportFailure(scriptFile_ + ": " + error.message());
     return false;
   }
-  if (ModchartSandbox::load(lua_, script, chunkName) != 0) {
+  if (ModchartSandbox::load(lua_, script, "@" + scriptFile_) != 0) {
     reportFailure(errorText(lua_, -1));
     return false;
   }
@@ -238,7 +252,9 @@ bool ModchartState::open() {
 void ModchartState::reportFailure(const std::string& message) {
   alert("LUA COMPILE ERROR:\n" + message);
   die();
-  BkG::switchState(LoadingState::getNextState(LoadingState::menuScreen(), false, play_->storyWeek()));
+  // Music goes on; the play's own screen switch (a transitionable state)
+  // fades out first and then hands over to the menu.
+  BkG::switchState(LoadingState::getNextState(mainMenu(), false, play_->storyWeek()));
 }
 
 void ModchartState::registerFunctions() {
@@ -327,13 +343,33 @@ void ModchartState::logHookError(std::string_view name, const std::string& messa
   }
   logged.push_back(message);
   RT_TRACE("Lua error in " + hook + ": " + cutForLog(message));
+  play_->showFailure("Lua error in " + hook, message);
 }
 
 void ModchartState::stopOverLimit(std::string_view name) {
+  const std::string where = stopLocation();
   lastHookErrors_[std::string(name)] = limits_->exceeded();
-  RT_TRACE("Modchart stopped in " + std::string(name) + ": " + limits_->exceeded() +
-           ". The song goes on without the script.");
+  const std::string what = "Modchart stopped in " + std::string(name);
+  const std::string reason = limits_->exceeded() + " (at " + where + "). The song goes on without the script.";
+  RT_TRACE(what + ": " + reason);
+  play_->showFailure(what, reason);
   die();
+}
+
+std::string ModchartState::stopLocation() const {
+  // The limit's error carries "<file>:<line>:" when a Lua function was
+  // running as it was raised; else the file alone is known.
+  const std::string message = errorText(lua_, -1);
+  const std::string prefix = scriptFile_ + ":";
+  if (message.starts_with(prefix)) {
+    const size_t end = message.find(':', prefix.size());
+    if (end != std::string::npos && end > prefix.size() &&
+        std::all_of(message.begin() + static_cast<std::ptrdiff_t>(prefix.size()),
+                    message.begin() + static_cast<std::ptrdiff_t>(end), [](char c) { return c >= '0' && c <= '9'; })) {
+      return message.substr(0, end);
+    }
+  }
+  return scriptFile_;
 }
 
 void ModchartState::setVar(std::string_view name, double value) {
@@ -365,7 +401,7 @@ void ModchartState::refuseGlobal(std::string_view name, double value) {
   if (std::find(refusedGlobals_.begin(), refusedGlobals_.end(), global) != refusedGlobals_.end()) return;
   refusedGlobals_.push_back(global);
   RT_TRACE("Modchart global " + global + " is " + rt::Dynamic::floatToString(value) +
-           ", not a finite number: refused");
+           ", not a finite number: refused (set by " + scriptFile_ + ")");
 }
 
 std::optional<std::string> ModchartState::getLuaErrorMessage(lua_State* L) {
@@ -397,6 +433,14 @@ rt::Dynamic ModchartState::convert(const rt::Dynamic& value, std::string_view ty
 
 // ---- dispatcher ----
 
+void ModchartState::pushError(lua_State* L, std::string_view message) {
+  // Like the Lua library's own errors: "<file>:<line>: " of the script line
+  // that made the call (nothing when it came straight from pcall).
+  luaL_where(L, 1);
+  lua_pushlstring(L, message.data(), message.size());
+  lua_concat(L, 2);
+}
+
 int ModchartState::dispatch(lua_State* L) {
   int results = 0;
   // Everything with a destructor lives inside dispatchInto, so the Lua error
@@ -414,7 +458,7 @@ bool ModchartState::dispatchInto(lua_State* L, int& results) {
 
   const int count = lua_gettop(L);
   if (count > static_cast<int>(MAX_ARGUMENTS)) {
-    lua_pushstring(L, "> 5 arguments is not supported");
+    pushError(L, "> 5 arguments is not supported");
     return false;
   }
   try {
@@ -427,12 +471,11 @@ bool ModchartState::dispatchInto(lua_State* L, int& results) {
     results = 1;
     return true;
   } catch (const ModchartArgs::NotFinite& error) {
-    const std::string message = std::string(name, nameLength) + ": " + error.message();
-    lua_pushlstring(L, message.data(), message.size());
+    pushError(L, std::string(name, nameLength) + ": " + error.message());
   } catch (const rt::Error& error) {
-    lua_pushlstring(L, error.message().data(), error.message().size());
+    pushError(L, error.message());
   } catch (const std::exception& error) {
-    lua_pushstring(L, error.what());
+    pushError(L, error.what());
   }
   return false;
 }

@@ -21,6 +21,7 @@
 // NaN or an infinity is refused with a message. While the bridge is closed
 // every operation does nothing.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -30,6 +31,7 @@
 #include <vector>
 
 #include "brindlekit/BkSprite.h"
+#include "brindlekit/BkState.h"
 #include "brindlekit/tweens/BkTween.h"
 #include "runtime/Dynamic.h"
 #include "source/modchart/ModchartFunction.h"
@@ -67,7 +69,7 @@ class ModchartState : public PlayModchart {
 
   ~ModchartState() override;
 
-  bool isOpen() const { return lua_ != nullptr; }
+  bool isOpen() const override { return lua_ != nullptr; }
   lua_State* state() const { return lua_; }
   ModchartPlay& play() const { return *play_; }
 
@@ -103,6 +105,14 @@ class ModchartState : public PlayModchart {
   void changeZovrelCharacter(const std::string& id);
   rt::Dynamic getPropertyByName(std::string_view id);
 
+  // The script's file as messages name it: the mod's file when a mod
+  // replaces the song's script, else the pack's.
+  const std::string& scriptFile() const { return scriptFile_; }
+  // The screen a script that cannot run leads to (the main menu; tests give
+  // their own, null gives the main menu back).
+  static rt::Ref<brindlekit::BkState> mainMenu();
+  static void useMainMenu(std::function<rt::Ref<brindlekit::BkState>()> maker);
+
   // The folder script images are read from: "<working dir>/assets/data/<song folder>".
   std::string imageFolder() const;
   // Keeps a tween the script started, so die can stop it.
@@ -121,6 +131,9 @@ class ModchartState : public PlayModchart {
   void logHookError(std::string_view name, const std::string& message);
   // Ends the script after a limit stopped the call `name`.
   void stopOverLimit(std::string_view name);
+  // "<file>:<line>" where a limit stopped the script, or the file alone.
+  std::string stopLocation() const;
+  static void pushError(lua_State* state, std::string_view message);
   int protectedCall(int arguments, int results);
   // Logs, once per global, that a global read back was not a finite number.
   void refuseGlobal(std::string_view name, double value);
@@ -131,6 +144,7 @@ class ModchartState : public PlayModchart {
   ModchartPlay* play_;
   std::unique_ptr<ModchartPlay> ownedPlay_;
   lua_State* lua_ = nullptr;
+  std::string scriptFile_;
   uint64_t generation_ = 0;
   std::vector<rt::Ref<brindlekit::BkTween>> tweens_;
   std::unordered_map<std::string, std::string> lastHookErrors_;

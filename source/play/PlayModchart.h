@@ -25,6 +25,9 @@ class PlayModchart : public rt::Object {
     return value.isBool() ? value.asBool() : value.isNumber() && value.toFloat() != 0;
   }
   virtual void die() = 0;
+  // False once the script has stopped: it never loaded, or it was ended by a
+  // limit or by die. A stopped script runs nothing again.
+  virtual bool isOpen() const = 0;
   // Shuts the script down and lets go of it; nothing when there is none.
   static void close(rt::Ref<PlayModchart>& modchart) {
     if (!modchart) return;
