@@ -222,7 +222,11 @@ bool ModchartState::open() {
   const std::string id = Paths::lua(play_->songFolder() + "/modchart");
   // Messages name the file that runs: a mod's replacement when there is one.
   const std::string replacement = ModLoader::replacementShown(host::Assets::getPath(id));
-  scriptFile_ = replacement.empty() ? id : replacement;
+  std::string library, inLibrary;
+  host::Assets::splitId(id, library, inLibrary);
+  // The pack's libraries lie in the game's folder: the path inside one is
+  // where a player finds the file.
+  scriptFile_ = replacement.empty() ? inLibrary : replacement;
   try {
     script = host::Assets::getText(id);
   } catch (const rt::Error& error) {
