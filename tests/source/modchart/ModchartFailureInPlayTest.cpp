@@ -15,6 +15,7 @@
 #include "host/AssetReplacements.h"
 #include "source/menus/MainMenuState.h"
 #include "source/modchart/ModchartState.h"
+#include "source/play/GameOverSubstate.h"
 #include "source/play/PauseSubState.h"
 #include "source/stage/HealthIcon.h"
 #include "source/stage/Zovrel.h"
@@ -74,6 +75,9 @@ class ModchartFailureInPlayTest : public TracedPlayTest {
     PlayScreens::pauseMenu = [](double x, double y) -> rt::Ref<brindlekit::BkSubState> {
       return rt::make<PauseSubState>(x, y);
     };
+    PlayScreens::gameOver = [](double x, double y) -> rt::Ref<brindlekit::BkSubState> {
+      return rt::make<GameOverSubstate>(x, y);
+    };
     PlayScreens::freeplayMenu = [this] { return freeplay = rt::make<brindlekit::BkState>(); };
     savedEditor = PlayScreens::chartEditor;
     PlayScreens::chartEditor = [this] { return editor = rt::make<brindlekit::BkState>(); };
@@ -113,6 +117,12 @@ class ModchartFailureInPlayTest : public TracedPlayTest {
     steps(3);
     for (int i = 0; i < downs; ++i) tap(BkKey::DOWN);
     tap(BkKey::ENTER);
+  }
+  // Health runs out; on the game-over screen the key is pressed.
+  void loseThen(int key) {
+    if (PlayState::instance) PlayState::instance->health = 0;
+    steps(3);
+    tap(key);
   }
   // A new screen for the next case.
   void leaveToBlank() {
@@ -158,6 +168,10 @@ TEST_F(ModchartFailureInPlayTest, EveryWayOutReachesItsScreenWhateverTheScriptDi
        [&](brindlekit::BkState* s, PlayState*) { return freeplay && s == freeplay.get(); }},
       {"key 7, the chart editor", [&] { tap(BkKey::SEVEN); },
        [&](brindlekit::BkState* s, PlayState*) { return editor && s == editor.get(); }},
+      {"game over, then retry", [&] { loseThen(BkKey::ENTER); },
+       [](brindlekit::BkState* s, PlayState* left) { return dynamic_cast<PlayState*>(s) && s != left; }},
+      {"game over, then back", [&] { loseThen(BkKey::BACKSPACE); },
+       [&](brindlekit::BkState* s, PlayState*) { return freeplay && s == freeplay.get(); }},
   };
   // One note for each side, after the point where "update loops" stops.
   const auto chart = [] { return makeChart("Wobbet", 100, {{{1500, 0}, {1700, 5}}}); };
