@@ -31,7 +31,6 @@
 #include "source/modchart/ModchartTweenFunctions.h"
 #include "source/modchart/ModchartWindowFunctions.h"
 #include "source/settings/SaveValue.h"
-#include "source/menus/MainMenuState.h"
 #include "source/shell/LoadingState.h"
 #include "source/shell/ModLoader.h"
 #include "source/shell/Paths.h"
@@ -99,11 +98,6 @@ std::vector<ModchartFunction> buildFunctionList() {
   return list;
 }
 
-std::function<rt::Ref<brindlekit::BkState>()>& mainMenuMaker() {
-  static std::function<rt::Ref<brindlekit::BkState>()> maker = [] { return rt::make<MainMenuState>(); };
-  return maker;
-}
-
 void alert(const std::string& message) {
   host::Application* application = host::Application::current();
   if (application && application->window()) {
@@ -131,12 +125,6 @@ rt::Ref<display::BitmapData> readPng(const std::string& path) {
 }  // namespace
 
 ModchartState::ModchartState(ModchartPlay& play) : play_(&play) {}
-
-rt::Ref<brindlekit::BkState> ModchartState::mainMenu() { return mainMenuMaker()(); }
-
-void ModchartState::useMainMenu(std::function<rt::Ref<brindlekit::BkState>()> maker) {
-  mainMenuMaker() = maker ? std::move(maker) : [] { return rt::Ref<brindlekit::BkState>(rt::make<MainMenuState>()); };
-}
 
 ModchartState::~ModchartState() { die(); }
 
@@ -258,7 +246,9 @@ void ModchartState::reportFailure(const std::string& message) {
   die();
   // Music goes on; the play's own screen switch (a transitionable state)
   // fades out first and then hands over to the menu.
-  BkG::switchState(LoadingState::getNextState(mainMenu(), false, play_->storyWeek()));
+  if (PlayModchart::mainMenu) {
+    BkG::switchState(LoadingState::getNextState(PlayModchart::mainMenu(), false, play_->storyWeek()));
+  }
 }
 
 void ModchartState::registerFunctions() {

@@ -9,8 +9,11 @@
 // the one still open.
 //
 // A script that cannot be read, does not compile or whose main chunk fails is
-// reported in an alert, the bridge stays closed and the game goes back to the
-// menu. An error inside a hook ends only that call: it is logged with the
+// reported in the window's alert, the bridge stays closed and the game goes
+// back to the main menu. Every message names the file that ran (the mod's
+// file when a mod replaces the song's script), and errors of the registered
+// functions carry the calling line, as the Lua library's own do; the play
+// is told of failures (ModchartPlay::showFailure) to show the first one. An error inside a hook ends only that call: it is logged with the
 // hook's name (each message once, cut to a readable length) and play goes on.
 // A hook the script does not define is skipped silently. A call that passes
 // one of its limits (ModchartLimits: instructions, time, C stack, memory,
@@ -21,7 +24,6 @@
 // NaN or an infinity is refused with a message. While the bridge is closed
 // every operation does nothing.
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -31,7 +33,6 @@
 #include <vector>
 
 #include "brindlekit/BkSprite.h"
-#include "brindlekit/BkState.h"
 #include "brindlekit/tweens/BkTween.h"
 #include "runtime/Dynamic.h"
 #include "source/modchart/ModchartFunction.h"
@@ -108,10 +109,6 @@ class ModchartState : public PlayModchart {
   // The script's file as messages name it: the mod's file when a mod
   // replaces the song's script, else the pack's.
   const std::string& scriptFile() const { return scriptFile_; }
-  // The screen a script that cannot run leads to (the main menu; tests give
-  // their own, null gives the main menu back).
-  static rt::Ref<brindlekit::BkState> mainMenu();
-  static void useMainMenu(std::function<rt::Ref<brindlekit::BkState>()> maker);
 
   // The folder script images are read from: "<working dir>/assets/data/<song folder>".
   std::string imageFolder() const;
