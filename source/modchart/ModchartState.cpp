@@ -203,6 +203,7 @@ bool ModchartState::open() {
   ModchartSandbox::open(lua_);
   ModchartLimits::guardProtectedCalls(lua_);
   ModchartLimits::guardCollections(lua_);
+  makeErrorLocator();
   RT_TRACE(std::string("Lua version: ") + LUA_VERSION);
   RT_TRACE(std::string("LuaJIT version: ") + LUAJIT_VERSION);
 
@@ -310,7 +311,66 @@ rt::Dynamic ModchartState::callLua(std::string_view name, rt::Args args, std::st
   return convert(rt::Dynamic(status), type);
 }
 
-int ModchartState::protectedCall(int arguments, int results) { return limits_->call(lua_, arguments, results); }
+int ModchartState::protectedCall(int arguments, int results) {
+  // The call runs inside a small C function that calls it again with a
+  // message handler: the handler sees the failing script line before the
+  // stack unwinds, so every message can name it.
+  // Both functions are made once per state, so a call adds no garbage.
+  innerStatus_ = 0;
+  lua_rawgeti(lua_, LUA_REGISTRYINDEX, callerRef_);
+  lua_insert(lua_, -(arguments + 2));
+  const int outer = limits_->call(lua_, arguments + 1, results);
+  // The inner call's own status (a memory error stays one).
+  return outer != 0 && innerStatus_ != 0 ? innerStatus_ : outer;
+}
+
+void ModchartState::makeErrorLocator() {
+  lua_pushlightuserdata(lua_, this);
+  lua_pushcclosure(lua_, &ModchartState::callLocatingErrors, 1);
+  callerRef_ = luaL_ref(lua_, LUA_REGISTRYINDEX);
+  lua_pushcfunction(lua_, &ModchartState::locateError);
+  handlerRef_ = luaL_ref(lua_, LUA_REGISTRYINDEX);
+}
+
+int ModchartState::callLocatingErrors(lua_State* L) {
+  auto* bridge = static_cast<ModchartState*>(lua_touserdata(L, lua_upvalueindex(1)));
+  const int arguments = lua_gettop(L) - 1;
+  lua_rawgeti(L, LUA_REGISTRYINDEX, bridge->handlerRef_);
+  lua_insert(L, 1);
+  const int status = lua_pcall(L, arguments, LUA_MULTRET, 1);
+  // Set after any call nested inside this one has set its own.
+  bridge->innerStatus_ = status;
+  if (status != 0) return lua_error(L);
+  return lua_gettop(L) - 1;
+}
+
+namespace {
+
+// "<file>:<line>:" already begins the message.
+bool startsWithPlace(std::string_view message) {
+  const size_t colon = message.find(':');
+  if (colon == std::string_view::npos || colon == 0) return false;
+  size_t digits = colon + 1;
+  while (digits < message.size() && message[digits] >= '0' && message[digits] <= '9') ++digits;
+  return digits > colon + 1 && digits < message.size() && message[digits] == ':';
+}
+
+}  // namespace
+
+int ModchartState::locateError(lua_State* L) {
+  size_t length = 0;
+  const char* message = lua_type(L, 1) == LUA_TSTRING ? lua_tolstring(L, 1, &length) : nullptr;
+  if (!message || startsWithPlace(std::string_view(message, length))) return 1;
+  lua_Debug frame;
+  for (int level = 1; lua_getstack(L, level, &frame); ++level) {
+    if (!lua_getinfo(L, "Sl", &frame) || frame.currentline <= 0) continue;
+    lua_pushfstring(L, "%s:%d: ", frame.short_src, frame.currentline);
+    lua_pushvalue(L, 1);
+    lua_concat(L, 2);
+    return 1;
+  }
+  return 1;
+}
 
 namespace {
 

@@ -132,6 +132,13 @@ class ModchartState : public PlayModchart {
   std::string stopLocation() const;
   static void pushError(lua_State* state, std::string_view message);
   int protectedCall(int arguments, int results);
+  // The function every call runs in, and its message handler, kept in the
+  // state's registry.
+  void makeErrorLocator();
+  static int callLocatingErrors(lua_State* state);
+  // The message handler: puts "<file>:<line>: " of the innermost script
+  // line before a message that names no place.
+  static int locateError(lua_State* state);
   // Logs, once per global, that a global read back was not a finite number.
   void refuseGlobal(std::string_view name, double value);
   void changeCharacter(ModchartPlay::Role role, const std::string& id);
@@ -142,6 +149,9 @@ class ModchartState : public PlayModchart {
   std::unique_ptr<ModchartPlay> ownedPlay_;
   lua_State* lua_ = nullptr;
   std::string scriptFile_;
+  int callerRef_ = -1;
+  int handlerRef_ = -1;
+  int innerStatus_ = 0;
   uint64_t generation_ = 0;
   std::vector<rt::Ref<brindlekit::BkTween>> tweens_;
   std::unordered_map<std::string, std::string> lastHookErrors_;

@@ -41,6 +41,7 @@ struct FailingScript {
   const char* text;
   FailureOutcome outcome;
   const char* message;  // a log line holds this
+  const char* place = "";  // and, for a stop, this: where the limit struck
 };
 
 // The first line of each script is line 1.
@@ -50,7 +51,7 @@ const std::vector<FailingScript> kFailingScripts = {
     {"main chunk errs", "local ready = true\nerror('the chunk gives up')\n", FailureOutcome::LeavesForTheMenu,
      "Vesto Engine Modcharts: LUA COMPILE ERROR:\nassets/week0/data/wobbet/modchart.lua:2: the chunk gives up"},
     {"main chunk loops", "while true do end\n", FailureOutcome::Stops,
-     "Modchart stopped in the script's main chunk: "},
+     "Modchart stopped in the script's main chunk: ", "(at assets/week0/data/wobbet/modchart.lua:1)"},
     // Before it loops it hides the opponent's receptors and takes a note over.
     {"update loops",
      "function update(elapsed)\n"
@@ -58,7 +59,7 @@ const std::vector<FailingScript> kFailingScripts = {
      "  if anyNotes() then setRenderedNotePos(5, 5, 0) end\n"
      "  if songPos > 600 then while true do end end\n"
      "end\n",
-     FailureOutcome::Stops, "Modchart stopped in update: "},
+     FailureOutcome::Stops, "Modchart stopped in update: ", "(at assets/week0/data/wobbet/modchart.lua:4)"},
     {"beatHit errs", "function beatHit(beat)\n  error('no beat ' .. beat)\nend\n", FailureOutcome::KeepsRunning,
      "Lua error in beatHit: assets/week0/data/wobbet/modchart.lua:2: no beat 1"},
 };
@@ -199,6 +200,9 @@ TEST_F(ModchartFailureInPlayTest, EveryWayOutReachesItsScreenWhateverTheScriptDi
       runTo(1000);
       ASSERT_EQ(PlayState::instance, started);
       EXPECT_EQ(tracedCount(s.message), 1) << "one message";
+      if (*s.place) {
+        EXPECT_EQ(tracedCount(s.place), 1);
+      }
       if (s.outcome == FailureOutcome::Stops) {
         EXPECT_EQ(PlayState::luaModchart, nullptr);
       }
