@@ -79,6 +79,7 @@ class BenchPlay : public ModchartPlay {
   rt::Ref<BkSprite> makeCharacter(Role, double, double, const std::string&) override { return nullptr; }
   void setCharacter(Role, const rt::Ref<BkSprite>&) override {}
   BkSprite* icon(Role) override { return nullptr; }
+  void showFailure(const std::string&, const std::string&) override {}
   void addObject(const rt::Ref<brindlekit::BkBasic>&) override {}
   void removeObject(const rt::Ref<brindlekit::BkBasic>&) override {}
 

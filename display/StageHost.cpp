@@ -35,11 +35,15 @@ StageHost::StageHost(host::Application& application, rt::Ref<Stage> stage)
   // The root object the game attaches to lives on the stage.
   if (!Lib::current) Lib::current = rt::make<Sprite>();
   if (!Lib::current->parent()) stage_->addChild(Lib::current);
+  if (host::Window* window = application_.window()) {
+    window->setAlertPresenter([this](const std::string& message, const std::string& title) { showAlert(message, title); });
+  }
   application_.addListener(this);
 }
 
 StageHost::~StageHost() {
   application_.removeListener(this);
+  if (host::Window* window = application_.window()) window->setAlertPresenter(nullptr);
   if (renderer_ && application_.window()) application_.window()->makeCurrent();
   renderer_.reset();
 }
@@ -57,7 +61,34 @@ void StageHost::onUpdate(int) {
   stage_->broadcastEnterFrame();
 }
 
+void StageHost::showAlert(const std::string& message, const std::string& title) {
+  auto box = rt::make<AlertBox>(message, title);
+  box->layOut(stage_->stageWidth(), stage_->stageHeight());
+  stage_->addChild(box);
+  alerts_.push_back(box);
+}
+
+void StageHost::closeNewestAlert() {
+  if (alerts_.empty()) return;
+  const rt::Ref<AlertBox> box = alerts_.back();
+  alerts_.pop_back();
+  if (box->parent()) stage_->removeChild(box);
+}
+
+void StageHost::keepAlertsOnTop() {
+  const int count = stage_->numChildren();
+  const int first = count - static_cast<int>(alerts_.size());
+  for (size_t i = 0; i < alerts_.size(); ++i) {
+    const int wanted = first + static_cast<int>(i);
+    if (wanted < 0 || stage_->getChildAt(wanted) != alerts_[i]) {
+      for (const auto& box : alerts_) stage_->addChild(box);
+      return;
+    }
+  }
+}
+
 void StageHost::onRender() {
+  keepAlertsOnTop();
   if (renderer_) {
     renderer_->render(*stage_, stage_->stageWidth(), stage_->stageHeight(), stage_->color);
   } else if (software_ && application_.window()) {
@@ -66,6 +97,12 @@ void StageHost::onRender() {
 }
 
 void StageHost::dispatchKey(std::string_view type, const host::KeyboardEvent& event) {
+  // An open alert takes the presses (a release still reaches the game, so a
+  // key held as the alert opened is let go there too).
+  if (!alerts_.empty() && type == KeyboardEvent::KEY_DOWN) {
+    if (AlertBox::closesOnKey(static_cast<uint32_t>(event.keyCode))) closeNewestAlert();
+    return;
+  }
   KeyboardEvent key(type, event.charCode, static_cast<uint32_t>(event.keyCode), static_cast<uint32_t>(event.location),
                     event.ctrlKey, event.altKey, event.shiftKey);
   key.timeMs = event.timeMs;
@@ -95,6 +132,10 @@ void StageHost::dispatchMouse(std::string_view type, const host::MouseEvent& eve
 }
 
 void StageHost::onMouseDown(const host::MouseEvent& event) {
+  if (!alerts_.empty()) {
+    closeNewestAlert();
+    return;
+  }
   switch (event.button) {
     case host::MouseButton::MIDDLE: dispatchMouse(MouseEvent::MIDDLE_MOUSE_DOWN, event); break;
     case host::MouseButton::RIGHT: dispatchMouse(MouseEvent::RIGHT_MOUSE_DOWN, event); break;
@@ -135,7 +176,10 @@ void StageHost::onFocusIn() { stage_->broadcast(Event::ACTIVATE); }
 
 void StageHost::onFocusOut() { stage_->broadcast(Event::DEACTIVATE); }
 
-void StageHost::onResize(int width, int height) { stage_->resize(width, height); }
+void StageHost::onResize(int width, int height) {
+  stage_->resize(width, height);
+  for (const auto& box : alerts_) box->layOut(width, height);
+}
 
 void StageHost::onFullscreen(bool fullscreen) {
   // Keep the game's own choice of full-screen state when it asked for one.

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "display/AlertBox.h"
 #include "display/PointerTarget.h"
 #include "display/Stage.h"
 #include "host/ApplicationListener.h"
@@ -22,7 +25,9 @@ class SoftwareStageRenderer;
 // keyboard, mouse, "activate"/"deactivate", "resize" and full-screen changes.
 // Keyboard events go to the focused object, mouse events to the stage. The
 // stage's frame rate and display state are applied to the application and
-// window on each frame.
+// window on each frame. The window's alerts that the system cannot show are
+// drawn on top of the stage (AlertBox); while one is open, key presses and
+// clicks go to it, not to the game.
 class StageHost : public host::ApplicationListener {
  public:
   // Listens to `application` until destroyed. The stage takes the window's
@@ -38,6 +43,10 @@ class StageHost : public host::ApplicationListener {
   GLRenderer* renderer() const { return renderer_.get(); }
   // Set when the window draws without GL.
   SoftwareStageRenderer* softwareRenderer() const { return software_.get(); }
+  // Shows an alert over the stage until the player closes it.
+  void showAlert(const std::string& message, const std::string& title);
+  // The alerts open now, the newest last.
+  const std::vector<rt::Ref<AlertBox>>& alerts() const { return alerts_; }
 
   void onUpdate(int deltaMs) override;
   void onRender() override;
@@ -61,12 +70,16 @@ class StageHost : public host::ApplicationListener {
   void dispatchKey(std::string_view type, const host::KeyboardEvent& event);
   void dispatchMouse(std::string_view type, const host::MouseEvent& event, int delta = 0);
   void dispatchTouch(std::string_view type, const host::TouchEvent& event);
+  void closeNewestAlert();
+  // The open alerts stay above whatever the game put on the stage since.
+  void keepAlertsOnTop();
 
   host::Application& application_;
   rt::Ref<Stage> stage_;
   std::unique_ptr<GLRenderer> renderer_;
   std::unique_ptr<SoftwareStageRenderer> software_;
   PointerTarget pointer_;
+  std::vector<rt::Ref<AlertBox>> alerts_;
 };
 
 }  // namespace display

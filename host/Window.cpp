@@ -238,9 +238,9 @@ void Window::presentPixels(const uint32_t* argb, int width, int height) {
 }
 
 void Window::alert(const std::string& message, const std::string& title) {
-  if (!native_ || SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), native_) != 0) {
-    std::fprintf(stderr, "%s: %s\n", title.c_str(), message.c_str());
-  }
+  std::fprintf(stderr, "%s: %s\n", title.c_str(), message.c_str());
+  if (native_ && SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), native_) == 0) return;
+  if (alertPresenter_) alertPresenter_(message, title);
 }
 
 void Window::handleResized(int width, int height) {

@@ -11,6 +11,7 @@
 // unchanged in tests. Size changes then take effect at once and raise the
 // resize event like a real window would.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -83,8 +84,15 @@ class Window : public rt::Object {
   // Frames handed to swapBuffers so far (headless ones too).
   int framesPresented() const { return framesPresented_; }
 
-  // A blocking message box (printed to standard error when headless).
+  // Tells the player: the line "<title>: <message>" goes to standard error,
+  // then the system's blocking message box shows it. Where the system has
+  // none (headless, or no message system on the desktop) the presenter set
+  // below shows it instead, when there is one.
   void alert(const std::string& message, const std::string& title);
+  using AlertPresenter = std::function<void(const std::string& message, const std::string& title)>;
+  // Who shows alerts the system cannot (the stage's host draws them in the
+  // window); null for none.
+  void setAlertPresenter(AlertPresenter presenter) { alertPresenter_ = std::move(presenter); }
 
   // Called by the application's event pump.
   void handleResized(int width, int height);
@@ -92,6 +100,7 @@ class Window : public rt::Object {
   void handleFullscreen(bool fullscreen);
 
  private:
+  AlertPresenter alertPresenter_;
   void openNative();
   // The window and its GL context; false (nothing left open) when either
   // cannot be made, with the reason in `reason`.

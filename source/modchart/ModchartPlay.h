@@ -64,6 +64,10 @@ class ModchartPlay {
   // The health icon of the player or the opponent.
   virtual brindlekit::BkSprite* icon(Role role) = 0;
 
+  // Shows a failure of the script to the player ("<what>: <reason>"); the
+  // play shows the first of a song for a few seconds and drops the rest.
+  virtual void showFailure(const std::string& what, const std::string& reason) = 0;
+
   // Into the first empty member slot, else at the end; an existing member stays.
   virtual void addObject(const rt::Ref<brindlekit::BkBasic>& object) = 0;
   // Empties the object's member slot; the other members keep their places.

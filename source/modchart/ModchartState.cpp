@@ -32,6 +32,7 @@
 #include "source/modchart/ModchartWindowFunctions.h"
 #include "source/settings/SaveValue.h"
 #include "source/shell/LoadingState.h"
+#include "source/shell/ModLoader.h"
 #include "source/shell/Paths.h"
 #include "source/song/Conductor.h"
 
@@ -202,20 +203,26 @@ bool ModchartState::open() {
   ModchartSandbox::open(lua_);
   ModchartLimits::guardProtectedCalls(lua_);
   ModchartLimits::guardCollections(lua_);
+  makeErrorLocator();
   RT_TRACE(std::string("Lua version: ") + LUA_VERSION);
   RT_TRACE(std::string("LuaJIT version: ") + LUAJIT_VERSION);
 
   std::string script;
-  std::string chunkName;
+  const std::string id = Paths::lua(play_->songFolder() + "/modchart");
+  // Messages name the file that runs: a mod's replacement when there is one.
+  const std::string replacement = ModLoader::replacementShown(host::Assets::getPath(id));
+  std::string library, inLibrary;
+  host::Assets::splitId(id, library, inLibrary);
+  // The pack's libraries lie in the game's folder: the path inside one is
+  // where a player finds the file.
+  scriptFile_ = replacement.empty() ? inLibrary : replacement;
   try {
-    const std::string id = Paths::lua(play_->songFolder() + "/modchart");
-    chunkName = "@" + id;
     script = host::Assets::getText(id);
   } catch (const rt::Error& error) {
-    reportFailure(error.message());
+    reportFailure(scriptFile_ + ": " + error.message());
     return false;
   }
-  if (ModchartSandbox::load(lua_, script, chunkName) != 0) {
+  if (ModchartSandbox::load(lua_, script, "@" + scriptFile_) != 0) {
     reportFailure(errorText(lua_, -1));
     return false;
   }
@@ -239,7 +246,11 @@ bool ModchartState::open() {
 void ModchartState::reportFailure(const std::string& message) {
   alert("LUA COMPILE ERROR:\n" + message);
   die();
-  BkG::switchState(LoadingState::getNextState(LoadingState::menuScreen(), false, play_->storyWeek()));
+  // Music goes on; the play's own screen switch (a transitionable state)
+  // fades out first and then hands over to the menu.
+  if (PlayModchart::mainMenu) {
+    BkG::switchState(LoadingState::getNextState(PlayModchart::mainMenu(), false, play_->storyWeek()));
+  }
 }
 
 void ModchartState::registerFunctions() {
@@ -303,7 +314,66 @@ rt::Dynamic ModchartState::callLua(std::string_view name, rt::Args args, std::st
   return convert(rt::Dynamic(status), type);
 }
 
-int ModchartState::protectedCall(int arguments, int results) { return limits_->call(lua_, arguments, results); }
+int ModchartState::protectedCall(int arguments, int results) {
+  // The call runs inside a small C function that calls it again with a
+  // message handler: the handler sees the failing script line before the
+  // stack unwinds, so every message can name it.
+  // Both functions are made once per state, so a call adds no garbage.
+  innerStatus_ = 0;
+  lua_rawgeti(lua_, LUA_REGISTRYINDEX, callerRef_);
+  lua_insert(lua_, -(arguments + 2));
+  const int outer = limits_->call(lua_, arguments + 1, results);
+  // The inner call's own status (a memory error stays one).
+  return outer != 0 && innerStatus_ != 0 ? innerStatus_ : outer;
+}
+
+void ModchartState::makeErrorLocator() {
+  lua_pushlightuserdata(lua_, this);
+  lua_pushcclosure(lua_, &ModchartState::callLocatingErrors, 1);
+  callerRef_ = luaL_ref(lua_, LUA_REGISTRYINDEX);
+  lua_pushcfunction(lua_, &ModchartState::locateError);
+  handlerRef_ = luaL_ref(lua_, LUA_REGISTRYINDEX);
+}
+
+int ModchartState::callLocatingErrors(lua_State* L) {
+  auto* bridge = static_cast<ModchartState*>(lua_touserdata(L, lua_upvalueindex(1)));
+  const int arguments = lua_gettop(L) - 1;
+  lua_rawgeti(L, LUA_REGISTRYINDEX, bridge->handlerRef_);
+  lua_insert(L, 1);
+  const int status = lua_pcall(L, arguments, LUA_MULTRET, 1);
+  // Set after any call nested inside this one has set its own.
+  bridge->innerStatus_ = status;
+  if (status != 0) return lua_error(L);
+  return lua_gettop(L) - 1;
+}
+
+namespace {
+
+// "<file>:<line>:" already begins the message.
+bool startsWithPlace(std::string_view message) {
+  const size_t colon = message.find(':');
+  if (colon == std::string_view::npos || colon == 0) return false;
+  size_t digits = colon + 1;
+  while (digits < message.size() && message[digits] >= '0' && message[digits] <= '9') ++digits;
+  return digits > colon + 1 && digits < message.size() && message[digits] == ':';
+}
+
+}  // namespace
+
+int ModchartState::locateError(lua_State* L) {
+  size_t length = 0;
+  const char* message = lua_type(L, 1) == LUA_TSTRING ? lua_tolstring(L, 1, &length) : nullptr;
+  if (!message || startsWithPlace(std::string_view(message, length))) return 1;
+  lua_Debug frame;
+  for (int level = 1; lua_getstack(L, level, &frame); ++level) {
+    if (!lua_getinfo(L, "Sl", &frame) || frame.currentline <= 0) continue;
+    lua_pushfstring(L, "%s:%d: ", frame.short_src, frame.currentline);
+    lua_pushvalue(L, 1);
+    lua_concat(L, 2);
+    return 1;
+  }
+  return 1;
+}
 
 namespace {
 
@@ -330,13 +400,33 @@ void ModchartState::logHookError(std::string_view name, const std::string& messa
   }
   logged.push_back(message);
   RT_TRACE("Lua error in " + hook + ": " + cutForLog(message));
+  play_->showFailure("Lua error in " + hook, message);
 }
 
 void ModchartState::stopOverLimit(std::string_view name) {
+  const std::string where = stopLocation();
   lastHookErrors_[std::string(name)] = limits_->exceeded();
-  RT_TRACE("Modchart stopped in " + std::string(name) + ": " + limits_->exceeded() +
-           ". The song goes on without the script.");
+  const std::string what = "Modchart stopped in " + std::string(name);
+  const std::string reason = limits_->exceeded() + " (at " + where + "). The song goes on without the script.";
+  RT_TRACE(what + ": " + reason);
+  play_->showFailure(what, reason);
   die();
+}
+
+std::string ModchartState::stopLocation() const {
+  // The limit's error carries "<file>:<line>:" when a Lua function was
+  // running as it was raised; else the file alone is known.
+  const std::string message = errorText(lua_, -1);
+  const std::string prefix = scriptFile_ + ":";
+  if (message.starts_with(prefix)) {
+    const size_t end = message.find(':', prefix.size());
+    if (end != std::string::npos && end > prefix.size() &&
+        std::all_of(message.begin() + static_cast<std::ptrdiff_t>(prefix.size()),
+                    message.begin() + static_cast<std::ptrdiff_t>(end), [](char c) { return c >= '0' && c <= '9'; })) {
+      return message.substr(0, end);
+    }
+  }
+  return scriptFile_;
 }
 
 void ModchartState::setVar(std::string_view name, double value) {
@@ -368,7 +458,7 @@ void ModchartState::refuseGlobal(std::string_view name, double value) {
   if (std::find(refusedGlobals_.begin(), refusedGlobals_.end(), global) != refusedGlobals_.end()) return;
   refusedGlobals_.push_back(global);
   RT_TRACE("Modchart global " + global + " is " + rt::Dynamic::floatToString(value) +
-           ", not a finite number: refused");
+           ", not a finite number: refused (set by " + scriptFile_ + ")");
 }
 
 std::optional<std::string> ModchartState::getLuaErrorMessage(lua_State* L) {
@@ -400,6 +490,14 @@ rt::Dynamic ModchartState::convert(const rt::Dynamic& value, std::string_view ty
 
 // ---- dispatcher ----
 
+void ModchartState::pushError(lua_State* L, std::string_view message) {
+  // Like the Lua library's own errors: "<file>:<line>: " of the script line
+  // that made the call (nothing when it came straight from pcall).
+  luaL_where(L, 1);
+  lua_pushlstring(L, message.data(), message.size());
+  lua_concat(L, 2);
+}
+
 int ModchartState::dispatch(lua_State* L) {
   ModchartLimits::charge(L, GAME_FUNCTION_UNITS, lua_tostring(L, lua_upvalueindex(1)));
   int results = 0;
@@ -418,7 +516,7 @@ bool ModchartState::dispatchInto(lua_State* L, int& results) {
 
   const int count = lua_gettop(L);
   if (count > static_cast<int>(MAX_ARGUMENTS)) {
-    lua_pushstring(L, "> 5 arguments is not supported");
+    pushError(L, "> 5 arguments is not supported");
     return false;
   }
   try {
@@ -431,12 +529,11 @@ bool ModchartState::dispatchInto(lua_State* L, int& results) {
     results = 1;
     return true;
   } catch (const ModchartArgs::NotFinite& error) {
-    const std::string message = std::string(name, nameLength) + ": " + error.message();
-    lua_pushlstring(L, message.data(), message.size());
+    pushError(L, std::string(name, nameLength) + ": " + error.message());
   } catch (const rt::Error& error) {
-    lua_pushlstring(L, error.message().data(), error.message().size());
+    pushError(L, error.message());
   } catch (const std::exception& error) {
-    lua_pushstring(L, error.what());
+    pushError(L, error.what());
   }
   return false;
 }

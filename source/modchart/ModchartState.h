@@ -9,8 +9,11 @@
 // the one still open.
 //
 // A script that cannot be read, does not compile or whose main chunk fails is
-// reported in an alert, the bridge stays closed and the game goes back to the
-// menu. An error inside a hook ends only that call: it is logged with the
+// reported in the window's alert, the bridge stays closed and the game goes
+// back to the main menu. Every message names the file that ran (the mod's
+// file when a mod replaces the song's script), and errors of the registered
+// functions carry the calling line, as the Lua library's own do; the play
+// is told of failures (ModchartPlay::showFailure) to show the first one. An error inside a hook ends only that call: it is logged with the
 // hook's name (each message once, cut to a readable length) and play goes on.
 // A hook the script does not define is skipped silently. A call that passes
 // one of its limits (ModchartLimits: work, time, C stack, memory, forced
@@ -68,7 +71,7 @@ class ModchartState : public PlayModchart {
 
   ~ModchartState() override;
 
-  bool isOpen() const { return lua_ != nullptr; }
+  bool isOpen() const override { return lua_ != nullptr; }
   lua_State* state() const { return lua_; }
   ModchartPlay& play() const { return *play_; }
   // What the script's calls spent, kept after the bridge closes.
@@ -106,6 +109,10 @@ class ModchartState : public PlayModchart {
   void changeZovrelCharacter(const std::string& id);
   rt::Dynamic getPropertyByName(std::string_view id);
 
+  // The script's file as messages name it: the mod's file when a mod
+  // replaces the song's script, else the pack's.
+  const std::string& scriptFile() const { return scriptFile_; }
+
   // The folder script images are read from: "<working dir>/assets/data/<song folder>".
   std::string imageFolder() const;
   // Keeps a tween the script started, so die can stop it.
@@ -124,7 +131,17 @@ class ModchartState : public PlayModchart {
   void logHookError(std::string_view name, const std::string& message);
   // Ends the script after a limit stopped the call `name`.
   void stopOverLimit(std::string_view name);
+  // "<file>:<line>" where a limit stopped the script, or the file alone.
+  std::string stopLocation() const;
+  static void pushError(lua_State* state, std::string_view message);
   int protectedCall(int arguments, int results);
+  // The function every call runs in, and its message handler, kept in the
+  // state's registry.
+  void makeErrorLocator();
+  static int callLocatingErrors(lua_State* state);
+  // The message handler: puts "<file>:<line>: " of the innermost script
+  // line before a message that names no place.
+  static int locateError(lua_State* state);
   // Logs, once per global, that a global read back was not a finite number.
   void refuseGlobal(std::string_view name, double value);
   void changeCharacter(ModchartPlay::Role role, const std::string& id);
@@ -134,6 +151,10 @@ class ModchartState : public PlayModchart {
   ModchartPlay* play_;
   std::unique_ptr<ModchartPlay> ownedPlay_;
   lua_State* lua_ = nullptr;
+  std::string scriptFile_;
+  int callerRef_ = -1;
+  int handlerRef_ = -1;
+  int innerStatus_ = 0;
   uint64_t generation_ = 0;
   std::vector<rt::Ref<brindlekit::BkTween>> tweens_;
   std::unordered_map<std::string, std::string> lastHookErrors_;

@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "brindlekit/BkState.h"
 #include "runtime/Dynamic.h"
 #include "runtime/Object.h"
 
@@ -15,6 +16,8 @@ class PlayModchart : public rt::Object {
  public:
   // Starts the running play's script; null when none could be started.
   static std::function<rt::Ref<PlayModchart>()> open;
+  // The screen a script that cannot run leads to: a new main menu.
+  static std::function<rt::Ref<brindlekit::BkState>()> mainMenu;
 
   virtual void executeState(std::string_view name, std::initializer_list<rt::Dynamic> arguments) = 0;
   virtual void setVar(std::string_view name, const rt::Dynamic& value) = 0;
@@ -25,6 +28,9 @@ class PlayModchart : public rt::Object {
     return value.isBool() ? value.asBool() : value.isNumber() && value.toFloat() != 0;
   }
   virtual void die() = 0;
+  // False once the script has stopped: it never loaded, or it was ended by a
+  // limit or by die. A stopped script runs nothing again.
+  virtual bool isOpen() const = 0;
   // Shuts the script down and lets go of it; nothing when there is none.
   static void close(rt::Ref<PlayModchart>& modchart) {
     if (!modchart) return;

@@ -230,6 +230,7 @@ void PlayState::create() {
   BkG::fixedTimestep = false;
 
   PlayHud::build(*this);
+  if (executeModchart) addScriptNotice();
   giveHudCameras();
   warmPopUps();
   reserveFrameDrawing();
@@ -411,6 +412,16 @@ void PlayState::giveHudCameras() {
   }
   vestoEngineWatermark->set_cameras(hud);
   if (loadRep) replayTxt->set_cameras(hud);
+  if (scriptNotice) scriptNotice->set_cameras(hud);
+}
+
+void PlayState::addScriptNotice() {
+  // Between the receptors and the health icons, whichever way the notes scroll.
+  constexpr double kClearOfIcons = 130;
+  RefusalNotice::Look look = RefusalNotice::atTheBottom();
+  look.y = settings_.downscroll ? healthBarBG->y + kClearOfIcons - 20 : healthBarBG->y - kClearOfIcons;
+  scriptNotice = rt::make<RefusalNotice>(look);
+  add(scriptNotice);
 }
 
 void PlayState::chooseIntro() {

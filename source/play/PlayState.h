@@ -27,6 +27,7 @@
 #include "source/play/PlayModchart.h"
 #include "source/play/PlaySettings.h"
 #include "source/shell/MusicBeatState.h"
+#include "source/shell/RefusalNotice.h"
 #include "source/song/JudgementCounts.h"
 #include "source/song/Replay.h"
 #include "source/song/Song.h"
@@ -167,6 +168,9 @@ class PlayState : public MusicBeatState {
   // A song time per lane (a press's, a release's); NaN where there is none.
   using LaneTimes = std::array<double, 4>;
   bool executeModchart = false;
+  // The line that shows the first failure of the song's script for a few
+  // seconds (made only for a song that has a script).
+  rt::Ref<RefusalNotice> scriptNotice;
   rt::Ref<brindlekit::BkTimer> startTimer;
   bool perfectMode = false;
   std::vector<rt::Ref<WiggleEffect>> luaWiggles;
@@ -258,6 +262,9 @@ class PlayState : public MusicBeatState {
   static std::optional<std::array<rt::Dynamic, 3>> playerOwnSettings;
   // The settings of the current frame.
   const PlaySettings& settings() const { return settings_; }
+  // Shows "<what>: <reason>" on the script's notice line, for the song's
+  // first failure only: later ones go to the log alone.
+  void showScriptFailure(const std::string& what, const std::string& reason);
 
  private:
   // Set-up pieces.
@@ -266,6 +273,7 @@ class PlayState : public MusicBeatState {
   void applyReplaySettings();
   void createCamera(const rt::Ref<brindlekit::BkPoint>& camPos);
   void giveHudCameras();
+  void addScriptNotice();
   void chooseIntro();
   void lightsOnIntro();
   // A black or coloured cover of the whole view, whatever the game camera's zoom.
@@ -280,6 +288,13 @@ class PlayState : public MusicBeatState {
 
   // Frame-update pieces.
   void feedModchart(double elapsed);
+  // A script that has stopped (it failed to load, passed a limit) is let go
+  // of: from then on the play runs as for a song without one.
+  void dropStoppedScript();
+  // What the play shows only while a script says so goes back to how a song
+  // without a script has it: every receptor and the HUD shown, every note
+  // placed by the play again.
+  void takeBackFromScript();
   void countNotesPerSecond();
   void handleDebugKeys();
   void updateScoreLine();
@@ -313,6 +328,7 @@ class PlayState : public MusicBeatState {
   void followReceptor(Note& note);
   void resetOpponentReceptors();
   void lightReceptor(brindlekit::BkSprite& receptor, bool confirm);
+  bool scriptFailureShown_ = false;
 
   // Input pieces.
   void holdSustains(const std::array<bool, 4>& hold, const LaneTimes& releaseAt);

@@ -117,6 +117,7 @@ void PlayState::startCountdown() {
   if (executeModchart && PlayModchart::open) {
     luaModchart = PlayModchart::open();
     if (luaModchart) luaModchart->executeState("start", {rt::Dynamic(SONG->song)});
+    dropStoppedScript();
   }
   talking = false;
   startedCountdown = true;

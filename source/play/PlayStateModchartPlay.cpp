@@ -81,6 +81,10 @@ BkSprite* PlayStateModchartPlay::icon(Role role) {
   return role == Role::Player ? play_->iconP1.get() : role == Role::Opponent ? play_->iconP2.get() : nullptr;
 }
 
+void PlayStateModchartPlay::showFailure(const std::string& what, const std::string& reason) {
+  play_->showScriptFailure(what, reason);
+}
+
 void PlayStateModchartPlay::addObject(const rt::Ref<brindlekit::BkBasic>& object) { play_->addObject(object); }
 void PlayStateModchartPlay::removeObject(const rt::Ref<brindlekit::BkBasic>& object) { play_->removeObject(object); }
 

@@ -38,6 +38,7 @@ class PlayStateModchartPlay : public ModchartPlay {
   rt::Ref<brindlekit::BkSprite> makeCharacter(Role role, double x, double y, const std::string& id) override;
   void setCharacter(Role role, const rt::Ref<brindlekit::BkSprite>& character) override;
   brindlekit::BkSprite* icon(Role role) override;
+  void showFailure(const std::string& what, const std::string& reason) override;
   void addObject(const rt::Ref<brindlekit::BkBasic>& object) override;
   void removeObject(const rt::Ref<brindlekit::BkBasic>& object) override;
 

@@ -65,6 +65,7 @@ void PlayState::update(double elapsed) {
   settings_ = PlaySettings::read();
   perfectMode = false;
   if (settings_.botplay && justPressed(kKeyOne)) camHUD->set_visible(!camHUD->visible);
+  dropStoppedScript();
   if (executeModchart && luaModchart && songStarted) feedModchart(elapsed);
   countNotesPerSecond();
   handleDebugKeys();
@@ -114,6 +115,11 @@ void PlayState::feedModchart(double elapsed) {
   luaModchart->setVar("hudZoom", rt::Dynamic(camHUD->zoom));
   luaModchart->setVar("cameraZoom", rt::Dynamic(BkG::camera->zoom));
   luaModchart->executeState("update", {rt::Dynamic(elapsed)});
+  // Stopped in this very call: its globals are gone, so nothing is read back.
+  if (!luaModchart->isOpen()) {
+    dropStoppedScript();
+    return;
+  }
   BkG::camera->set_angle(scriptNumber(luaModchart->getVar("cameraAngle", "float")));
   camHUD->set_angle(scriptNumber(luaModchart->getVar("camHudAngle", "float")));
 
@@ -129,6 +135,28 @@ void PlayState::feedModchart(double elapsed) {
     if (auto* receptor = strumLineNotes->at(i)) receptor->set_visible(opponentVisible);
     if (auto* receptor = playerStrums->at(i)) receptor->set_visible(playerVisible);
   }
+}
+
+void PlayState::dropStoppedScript() {
+  if (!luaModchart || luaModchart->isOpen()) return;
+  luaModchart = nullptr;
+  takeBackFromScript();
+}
+
+void PlayState::takeBackFromScript() {
+  for (BkSprite* element : {static_cast<BkSprite*>(healthBarBG.get()), static_cast<BkSprite*>(vestoEngineWatermark.get()),
+                            static_cast<BkSprite*>(healthBar.get()), static_cast<BkSprite*>(iconP1.get()),
+                            static_cast<BkSprite*>(iconP2.get()), static_cast<BkSprite*>(scoreTxt.get())}) {
+    if (element) element->set_visible(true);
+  }
+  if (strumLineNotes) strumLineNotes->forEach([](BkSprite* receptor) { receptor->set_visible(true); });
+  if (notes) notes->forEach([](Note* note) { note->modifiedByLua = false; });
+}
+
+void PlayState::showScriptFailure(const std::string& what, const std::string& reason) {
+  if (scriptFailureShown_ || !scriptNotice) return;
+  scriptFailureShown_ = true;
+  scriptNotice->show(what, reason);
 }
 
 void PlayState::countNotesPerSecond() {

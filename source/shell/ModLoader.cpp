@@ -50,6 +50,20 @@ std::string ModLoader::shown(const std::string& file) {
   return folder.empty() || folder == "." || folder == "./" ? rest : (folder / rest).generic_string();
 }
 
+std::string ModLoader::replacementShown(const std::string& packFile) {
+  std::error_code error;
+  const fs::path file = fs::canonical(packFile, error);
+  if (error) return "";
+  const std::string replacement = host::AssetReplacements::find(file.string());
+  if (replacement.empty()) return "";
+  const std::string pack = packFolder();
+  const fs::path root = fs::canonical(pack.empty() ? "." : pack, error);
+  if (error) return replacement;
+  const fs::path inPack = fs::path(replacement).lexically_relative(root);
+  if (inPack.empty() || *inPack.begin() == "..") return replacement;
+  return shown(host::AssetPath::join(pack, inPack.generic_string()));
+}
+
 void ModLoader::report(const std::string& file, const std::string& problem) {
   const std::string name = shown(file);
   const std::string line = "Mod file " + name + " is not used: " + rt::StringTools::replace(problem, file, name);

@@ -26,6 +26,9 @@ class ModLoader {
   static int init(const std::string& modRoot, const std::vector<std::string>& folders);
   // Forgets the replacements and the problems already reported.
   static void reset();
+  // The mod's file that stands in for the pack's file `packFile`, as a
+  // player finds it from the game's folder; "" when none replaces it.
+  static std::string replacementShown(const std::string& packFile);
 
  private:
   using Replacements = std::map<std::string, std::string>;

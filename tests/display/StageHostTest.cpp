@@ -97,6 +97,64 @@ TEST_F(StageHostTest, InputAndWindowEventsBecomeStageEvents) {
   EXPECT_EQ(stage->displayState, "fullScreenInteractive");
 }
 
+TEST_F(StageHostTest, AnAlertTheSystemCannotShowIsDrawnOnTopAndTakesThePressesUntilClosed) {
+  auto stage = rt::make<display::Stage>(1, 1);
+  display::StageHost stageHost(*app, stage);
+  stage->removeChildren();
+  auto game = rt::make<display::Sprite>();
+  stage->addChild(game);
+  stage->setFocus(game.get());
+  std::string log;
+  game->addEventListener(display::KeyboardEvent::KEY_DOWN, [&](Event& e) {
+    log += "down" + std::to_string(static_cast<display::KeyboardEvent&>(e).keyCode) + " ";
+  });
+  game->addEventListener(display::KeyboardEvent::KEY_UP, [&](Event& e) {
+    log += "up" + std::to_string(static_cast<display::KeyboardEvent&>(e).keyCode) + " ";
+  });
+  stage->addEventListener(display::MouseEvent::MOUSE_DOWN, [&](Event&) { log += "click "; });
+
+  app->window()->alert("LUA COMPILE ERROR:\nmods/introMod/modchart.lua:2: unexpected symbol", "Vesto Engine Modcharts");
+  ASSERT_EQ(stageHost.alerts().size(), 1u) << "headless: no system box, so the stage shows it";
+  const rt::Ref<display::AlertBox> box = stageHost.alerts().front();
+  EXPECT_EQ(box->title(), "Vesto Engine Modcharts");
+  EXPECT_NE(box->message().find("modchart.lua:2: unexpected symbol"), std::string::npos);
+  EXPECT_EQ(stage->getChildAt(stage->numChildren() - 1), box);
+  auto later = rt::make<display::Sprite>();
+  stage->addChild(later);
+  stageHost.onRender();
+  EXPECT_EQ(stage->getChildAt(stage->numChildren() - 1), box) << "stays above what the game adds";
+
+  struct Press {
+    int keyCode;
+    bool closes;
+  };
+  host::KeyboardEvent key;
+  host::MouseEvent click;
+  click.button = host::MouseButton::LEFT;
+  for (const Press& press : {Press{65, false}, Press{38, false}, Press{13, true}, Press{27, true}, Press{32, true}}) {
+    SCOPED_TRACE(press.keyCode);
+    log.clear();
+    app->window()->alert("again", "Title");
+    const size_t open = stageHost.alerts().size();
+    key.keyCode = press.keyCode;
+    stageHost.onKeyDown(key);
+    stageHost.onKeyUp(key);
+    EXPECT_EQ(log, "up" + std::to_string(press.keyCode) + " ") << "the press goes to the alert, the release on";
+    EXPECT_EQ(stageHost.alerts().size(), press.closes ? open - 1 : open);
+  }
+  while (!stageHost.alerts().empty()) {
+    log.clear();
+    stageHost.onMouseDown(click);
+    EXPECT_EQ(log, "") << "a click closes the newest alert";
+  }
+  EXPECT_EQ(box->parent(), nullptr);
+  log.clear();
+  key.keyCode = 65;
+  stageHost.onKeyDown(key);
+  stageHost.onMouseDown(click);
+  EXPECT_EQ(log, "down65 click ") << "with the alerts closed the game has its input back";
+}
+
 TEST_F(StageHostTest, StageFrameRateAndDisplayStateReachTheApplication) {
   auto stage = rt::make<display::Stage>(1, 1);
   display::StageHost stageHost(*app, stage);

@@ -33,6 +33,17 @@ void BkTransitionableState::destroy() {
   transIn = nullptr;
   transOut = nullptr;
   _onExit = nullptr;
+  outTransition_ = nullptr;
+}
+
+void BkTransitionableState::openSubState(const rt::Ref<BkSubState>& subState) {
+  if (coveringForExit() && subState != outTransition_) return;
+  BkState::openSubState(subState);
+}
+
+void BkTransitionableState::closeSubState() {
+  if (coveringForExit()) return;
+  BkState::closeSubState();
 }
 
 bool BkTransitionableState::switchTo(const rt::Ref<BkState>& nextState) {
@@ -49,9 +60,8 @@ rt::Ref<Transition> BkTransitionableState::createTransition(const rt::Ref<Transi
   return rt::make<Transition>(data);
 }
 
-bool BkTransitionableState::playTransition(const rt::Ref<TransitionData>& data, int32_t restingStatus, int32_t towards,
-                                           std::function<void()> onFinish) {
-  rt::Ref<Transition> transition = createTransition(data);
+bool BkTransitionableState::playTransition(const rt::Ref<Transition>& transition, int32_t restingStatus,
+                                           int32_t towards, std::function<void()> onFinish) {
   if (!transition) return false;
   transition->setStatus(restingStatus);
   openSubState(transition);
@@ -61,7 +71,9 @@ bool BkTransitionableState::playTransition(const rt::Ref<TransitionData>& data, 
 }
 
 void BkTransitionableState::transitionIn() {
-  if (!get_hasTransIn()) return;
+  // Already leaving (a switch was requested while the state was being
+  // created): the out-transition is the one to show.
+  if (!get_hasTransIn() || _exiting) return;
   if (skipNextTransIn) {
     skipNextTransIn = false;
     finishTransIn();
@@ -69,16 +81,17 @@ void BkTransitionableState::transitionIn() {
   }
   // The state is held by the game while its sub-state runs; the callback
   // dies with the sub-state.
-  if (!playTransition(transIn, TransitionStatus::FULL, TransitionStatus::OUT, [this] { finishTransIn(); })) {
+  if (!playTransition(createTransition(transIn), TransitionStatus::FULL, TransitionStatus::OUT, [this] { finishTransIn(); })) {
     finishTransIn();
   }
 }
 
 void BkTransitionableState::transitionOut(std::function<void()> onExit) {
   _onExit = std::move(onExit);
-  if (get_hasTransOut() &&
-      playTransition(transOut, TransitionStatus::EMPTY, TransitionStatus::IN, [this] { finishTransOut(); })) {
-    return;
+  if (get_hasTransOut()) {
+    rt::Ref<Transition> transition = createTransition(transOut);
+    if (_exiting) outTransition_ = transition;
+    if (playTransition(transition, TransitionStatus::EMPTY, TransitionStatus::IN, [this] { finishTransOut(); })) return;
   }
   if (_onExit) _onExit();
 }

@@ -5,6 +5,13 @@
 // switch to the first requested state goes ahead, and the screen stays
 // covered until the next state replaces this one.
 //
+// Once leaving has begun, the covering effect stays the state's sub-state
+// until the switch: a request to open another sub-state or to close it is
+// ignored, and an in-transition not yet begun is not played. Otherwise a
+// pause menu, a game-over screen or the state's own in-transition (when a
+// switch is requested while the state is being created) would take the
+// effect's place, it would never finish, and the state could never be left.
+//
 // A description that cannot run (a type other than "fade" or "tiles", a tile
 // strip of fewer than three frames, a tile frame rate of 0) counts as no
 // transition: the state switches at once rather than wait for an effect that
@@ -38,6 +45,8 @@ class BkTransitionableState : public BkState {
   void create() override;
   void destroy() override;
   bool switchTo(const rt::Ref<BkState>& nextState) override;
+  void openSubState(const rt::Ref<BkSubState>& subState) override;
+  void closeSubState() override;
 
   void transitionIn();
   void transitionOut(std::function<void()> onExit = nullptr);
@@ -50,8 +59,12 @@ class BkTransitionableState : public BkState {
 
  private:
   // Opens a transition resting in one status and playing towards another.
-  bool playTransition(const rt::Ref<TransitionData>& data, int32_t restingStatus, int32_t towards,
+  bool playTransition(const rt::Ref<Transition>& transition, int32_t restingStatus, int32_t towards,
                       std::function<void()> onFinish);
+  // Leaving, with the covering effect open or requested.
+  bool coveringForExit() const { return _exiting && outTransition_; }
+
+  rt::Ref<Transition> outTransition_;
 };
 
 }  // namespace brindlekit

@@ -213,5 +213,84 @@ TEST_F(TransitionSwitchTest, NextStateStartsCoveredByItsInTransition) {
   EXPECT_FALSE(t->_effect->finished);
 }
 
+
+// A screen that asks to leave inside its own create, as a screen does when
+// what it needs turns out to be unusable.
+class LeavesWhileCreated : public Screen {
+ public:
+  using Screen::Screen;
+  rt::Ref<BkState> next;
+  void create() override {
+    BkG::switchState(next);
+    Screen::create();
+  }
+};
+
+TEST_F(TransitionSwitchTest, ASwitchRequestedDuringCreateFadesOutInsteadOfIn) {
+  auto b = rt::make<Screen>("B");
+  rt::Ref<LeavesWhileCreated> leaving;
+  start([&] {
+    leaving = rt::make<LeavesWhileCreated>("A", fade(0.05, -1), fade(0.05));
+    leaving->next = b;
+    return rt::Ref<BkState>(leaving);
+  });
+  step();
+  Transition* t = openTransition(leaving.get());
+  ASSERT_NE(t, nullptr) << "the out-transition is open, not replaced by the in-transition";
+  EXPECT_EQ(t->_effect->_endStatus, TransitionStatus::FULL);
+  int steps = 1;
+  while (current() != b.get() && steps < 100) {
+    step();
+    ++steps;
+  }
+  EXPECT_EQ(current(), b.get());
+  EXPECT_LE(steps, 10) << "the fade of 0.05 s ends and the switch follows";
+}
+
+TEST_F(TransitionSwitchTest, WhileLeavingTheCoverCannotBeReplacedOrClosed) {
+  struct Case {
+    const char* name;
+    int atStep;  // steps after the request
+    std::function<void(BkState&)> interfere;
+  };
+  const std::vector<Case> cases = {
+      {"a sub-state opened as the leave starts", 0,
+       [](BkState& s) { s.openSubState(rt::make<BkSubState>()); }},
+      {"a sub-state opened while the cover plays", 2,
+       [](BkState& s) { s.openSubState(rt::make<BkSubState>()); }},
+      {"the cover closed while it plays", 2, [](BkState& s) { s.closeSubState(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    startOn(fade(0.05));
+    auto b = rt::make<Screen>("B");
+    BkG::switchState(b);
+    int steps = 0;
+    while (current() == first.get() && steps < 100) {
+      if (steps == c.atStep) c.interfere(*first);
+      step();
+      ++steps;
+      if (current() == first.get()) {
+        EXPECT_NE(openTransition(first.get()), nullptr) << "after step " << steps;
+      }
+    }
+    EXPECT_EQ(current(), b.get());
+    EXPECT_EQ(steps, 7) << "as long as a leave nothing got in the way of";
+    TearDown();
+    SetUp();
+  }
+}
+
+TEST_F(TransitionSwitchTest, SubStatesOpenAndCloseAsUsualWhenNotLeaving) {
+  startOn(fade(0.05));
+  auto menu = rt::make<BkSubState>();
+  first->openSubState(menu);
+  step();
+  EXPECT_EQ(first->subState, menu);
+  first->closeSubState();
+  step();
+  EXPECT_EQ(first->subState, nullptr);
+}
+
 }  // namespace
 }  // namespace brindlekit::addons_test

@@ -152,6 +152,10 @@ class FakePlay : public rt::Object, public ModchartPlay {
   brindlekit::BkSprite* icon(Role role) override {
     return role == Role::Player ? iconPlayer.get() : iconOpponent.get();
   }
+  void showFailure(const std::string& what, const std::string& reason) override {
+    failuresShown.push_back(what + ": " + reason);
+  }
+  std::vector<std::string> failuresShown;
   void addObject(const rt::Ref<brindlekit::BkBasic>& object) override { state->add(object); }
   void removeObject(const rt::Ref<brindlekit::BkBasic>& object) override { state->remove(object); }
 

@@ -91,6 +91,19 @@ TEST_F(ModLoaderTest, APictureAChartAndAListOfTheModReplaceThePacksFiles) {
   EXPECT_EQ(host::Assets::getText(kList), "Wobbet:zov:0\n");
 }
 
+TEST_F(ModLoaderTest, TheReplacementOfAPackFileIsNamedAsFoundFromTheGamesFolder) {
+  mod(kList, "Modded:zov:0\n");
+  ASSERT_EQ(ModLoader::init("mods", {"introMod"}), 1);
+  const std::string packFile = host::Assets::getPath(kList);
+  const std::string shown = ModLoader::replacementShown(packFile);
+  EXPECT_TRUE(shown.ends_with(std::string("mods/introMod/") + kList)) << shown;
+  EXPECT_EQ(shown.find("/manifest/.."), std::string::npos) << shown;
+  EXPECT_EQ(ModLoader::replacementShown(host::Assets::getPath(kChart)), "") << "a file no mod replaces";
+  EXPECT_EQ(ModLoader::replacementShown(pack.path().string() + "/no/such/file"), "");
+  ModLoader::init("mods", {});
+  EXPECT_EQ(ModLoader::replacementShown(packFile), "") << "the mods were taken away";
+}
+
 TEST_F(ModLoaderTest, AMalformedReplacementIsReportedOnceAndThePacksFileIsRead) {
   struct Case {
     const char* name;
