@@ -38,7 +38,12 @@ void BM_TypingIntoFiveLineField(benchmark::State& state) {
   };
   for (int i = 0; i < 20; ++i) key(i);
   int64_t keys = 0;
-  for (auto _ : state) key(keys++);
+  int64_t laidOut = 0;
+  for (auto _ : state) {
+    key(keys++);
+    laidOut += field->laidOutByLastChange();
+  }
+  state.counters["laidOutPerKey"] = keys ? static_cast<double>(laidOut) / static_cast<double>(keys) : 0;
   if (field->get_length() != length + (keys % 2)) state.SkipWithError("the keys did not reach the field");
   field->destroy();
 }
