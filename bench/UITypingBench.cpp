@@ -1,7 +1,8 @@
 // Typing into a focused 5-line text field that already holds 100, 1,000 or
 // 10,000 characters of words: one letter, then Backspace, so the text keeps
 // its length. At the end of the text (where the caret goes on focus) and in
-// its middle. A key costs the same in a long text as in a short one.
+// its middle; a one-line field beside it for comparison. A key costs the
+// same in a long text as in a short one.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -21,10 +22,10 @@ std::string words(int64_t length) {
   return text;
 }
 
-void BM_TypingIntoFiveLineField(benchmark::State& state) {
+void BM_TypingIntoField(benchmark::State& state) {
   bench::UIBenchEngine engine;
   auto field = rt::make<BkUIInputText>(0, 0, 300, words(state.range(0)));
-  field->set_lines(5);
+  field->set_lines(static_cast<int32_t>(state.range(2)));
   field->set_hasFocus(true);
   if (state.range(1) == 1) field->set_caretIndex(static_cast<int32_t>(state.range(0) / 2));
   const int64_t length = field->get_length();
@@ -47,9 +48,9 @@ void BM_TypingIntoFiveLineField(benchmark::State& state) {
   if (field->get_length() != length + (keys % 2)) state.SkipWithError("the keys did not reach the field");
   field->destroy();
 }
-BENCHMARK(BM_TypingIntoFiveLineField)
-    ->ArgsProduct({{100, 1000, 10000}, {0, 1}})
-    ->ArgNames({"chars", "middle"})
+BENCHMARK(BM_TypingIntoField)
+    ->ArgsProduct({{100, 1000, 10000}, {0, 1}, {5, 1}})
+    ->ArgNames({"chars", "middle", "lines"})
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

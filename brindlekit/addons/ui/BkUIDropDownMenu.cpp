@@ -6,6 +6,7 @@
 #include "brindlekit/BkG.h"
 #include "brindlekit/addons/ui/BkUI.h"
 #include "brindlekit/addons/ui/BkUIAssets.h"
+#include "brindlekit/addons/ui/BkUIText.h"
 #include "brindlekit/input/mouse/BkMouse.h"
 #include "brindlekit/math/BkPoint.h"
 #include "brindlekit/util/BkDestroyUtil.h"
@@ -72,8 +73,14 @@ rt::Ref<BkUIButton> BkUIDropDownMenu::makeListButton(int32_t index, const std::s
   const int32_t w = static_cast<int32_t>(header->background->get_width());
   const int32_t h = static_cast<int32_t>(header->background->get_height());
   // No default graphics: the entry's own are loaded below, and a picture
-  // made only to be replaced would be painted again for every entry.
-  auto t = rt::make<BkUIButton>(0, 0, label, nullptr, false);
+  // made only to be replaced would be painted again for every entry. The
+  // label is the button's usual one (80 wide, size 8, 0x333333), made in its
+  // final alignment before its text is painted, so it is painted once.
+  auto t = rt::make<BkUIButton>(0, 0, std::nullopt, nullptr, false);
+  auto text = rt::make<BkUIText>(0, 0, 80, std::string(), 8);
+  text->setFormat(std::nullopt, 8, 0x333333, std::string("left"));
+  text->set_text(label);
+  t->set_label(text);
   t->broadcastToBkUI = false;
   t->onUp->callback = [this, index] { onClickItem(index); };
   t->name = name;
@@ -92,7 +99,6 @@ rt::Ref<BkUIButton> BkUIDropDownMenu::makeListButton(int32_t index, const std::s
   t->over_color = 0xFFFFFFFF;
   t->down_color = 0xFFFFFFFF;
   t->resize(header->background->get_width() - 2, header->background->get_height() - 1);
-  if (auto* text = dynamic_cast<BkText*>(t->label.get())) text->set_alignment("left");
   t->autoCenterLabel();
   t->set_x(1);
   for (const rt::Ref<BkPoint>& offset : t->labelOffsets) {
