@@ -572,6 +572,7 @@ void BkInputText::showView() {
   }
   if (lines > 1 || (scrollH_ == 0 && textWidthOfAll() + 4 <= textField->width())) {
     visible_.assign(shown);
+    if (textField->text() != visible_) laidOut_ += BkUnicodeUtil::uLength(visible_);
     showOnField(visible_);
     textField->setScrollH(0);
     return;
@@ -592,6 +593,7 @@ void BkInputText::showView() {
   visible_.assign(shown, fromByte, byteOffset(shown, to) - fromByte);
   const int32_t before = textField->scrollH();
   const bool sameText = textField->text() == visible_;
+  if (!sameText) laidOut_ += BkUnicodeUtil::uLength(visible_);
   showOnField(visible_);
   const double sliceLeft = from < static_cast<int32_t>(_charBoundaries.size()) ? _charBoundaries[static_cast<size_t>(from)].x : 2;
   textField->setScrollH(static_cast<int32_t>(std::lround(viewLeft - sliceLeft + 2)));
