@@ -98,7 +98,11 @@ rt::Ref<BkUIButton> BkUIDropDownMenu::makeListButton(int32_t index, const std::s
   t->up_color = 0xFF000000;
   t->over_color = 0xFFFFFFFF;
   t->down_color = 0xFFFFFFFF;
-  t->resize(header->background->get_width() - 2, header->background->get_height() - 1);
+  // The graphics were loaded at this size: a resize would only load them
+  // again (and the label is centred next).
+  if (t->get_width() != entryW || t->get_height() != entryH) {
+    t->resize(header->background->get_width() - 2, header->background->get_height() - 1);
+  }
   t->autoCenterLabel();
   t->set_x(1);
   for (const rt::Ref<BkPoint>& offset : t->labelOffsets) {
