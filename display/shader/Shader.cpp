@@ -1,6 +1,8 @@
 #include "display/shader/Shader.h"
 
 #include <algorithm>
+#include <deque>
+#include <mutex>
 
 #include "display/shader/BuiltinShaderNames.h"
 
@@ -24,6 +26,27 @@ rt::Ref<T> takeByName(std::vector<rt::Ref<T>>& list, std::string_view name) {
 
 Shader::~Shader() = default;
 
+namespace {
+
+// Every graphic gets a shader of the same default source: the source is read
+// once, not once per graphic. A few sources are kept (past the cap the
+// oldest goes); a custom shader's source is read like any other.
+constexpr size_t kKeptSources = 16;
+
+std::vector<ShaderDeclaration> declarationsOf(const std::string& source) {
+  static std::mutex guard;
+  static std::deque<std::pair<std::string, std::vector<ShaderDeclaration>>> kept;
+  const std::lock_guard<std::mutex> lock(guard);
+  for (const auto& [text, declarations] : kept) {
+    if (text == source) return declarations;
+  }
+  if (kept.size() >= kKeptSources) kept.pop_front();
+  kept.emplace_back(source, parseShaderDeclarations(source));
+  return kept.back().second;
+}
+
+}  // namespace
+
 void Shader::buildParameters() {
   std::vector<rt::Ref<ShaderParameter>> oldParameters = std::move(parameters_);
   std::vector<rt::Ref<ShaderInput>> oldInputs = std::move(inputs_);
@@ -31,7 +54,7 @@ void Shader::buildParameters() {
   inputs_.clear();
   builtins_.clear();
   for (const std::string* source : {&glVertexSource, &glFragmentSource}) {
-    for (const ShaderDeclaration& decl : parseShaderDeclarations(*source)) {
+    for (const ShaderDeclaration& decl : declarationsOf(*source)) {
       addDeclaration(decl, oldParameters, oldInputs);
     }
   }

@@ -34,10 +34,17 @@ constexpr uint32_t KEY_RIGHT = 39;
 constexpr uint32_t KEY_DELETE = 46;
 constexpr uint32_t KEY_BACKSLASH = 220;
 
-// The byte offset of character `index` (clamped to the text).
-size_t byteOffset(const std::string& text, int32_t index) {
-  size_t at = 0;
-  for (int32_t i = 0; i < index && at < text.size(); ++i) at += BkUnicodeUtil::sequenceLength(text, at);
+// The bytes of the character at `at`; a plain ASCII byte without a call,
+// since walks over a long text go through this once a character.
+inline size_t charLength(const std::string& text, size_t at) {
+  return static_cast<unsigned char>(text[at]) < 0x80 ? 1 : BkUnicodeUtil::sequenceLength(text, at);
+}
+
+// The byte offset of character `index` (clamped to the text), counted from
+// the byte `from` (a character's start).
+size_t byteOffset(const std::string& text, int32_t index, size_t from = 0) {
+  size_t at = from;
+  for (int32_t i = 0; i < index && at < text.size(); ++i) at += charLength(text, at);
   return std::min(at, text.size());
 }
 
@@ -45,15 +52,20 @@ size_t byteOffset(const std::string& text, int32_t index) {
 
 BkInputText::BkInputText(double x, double y, double width, std::optional<std::string> text, int32_t size,
                          uint32_t textColor, uint32_t backgroundColor, bool embeddedFont)
-    : BkText(x, y, width, text.value_or(std::string()), size, embeddedFont),
+    // The text is set once the field is built (as its own lines and view
+    // show it): made with the whole text, the picture would be as large as
+    // that text laid out, and stay that large.
+    : BkText(x, y, width, std::string(), size, embeddedFont),
       initialTextColor_(textColor),
-      initialBackground_(backgroundColor) {}
+      initialBackground_(backgroundColor),
+      initialText_(text.value_or(std::string())) {}
 
 BkInputText::~BkInputText() { stopListening(); }
 
 void BkInputText::construct() {
   BkText::construct();
-  const std::string initial = text;
+  const std::string initial = std::move(initialText_);
+  initialText_.clear();
   set_backgroundColor(initialBackground_);
   background = initialBackground_ != 0;
   set_color(initialTextColor_);
@@ -255,11 +267,15 @@ namespace {
 // The start both texts share in whole characters (as the text counts them:
 // a stray or cut-off byte is a character of its own): its bytes and its characters.
 size_t sharedStart(const std::string& a, const std::string& b, size_t& characters) {
+  const size_t most = std::min(a.size(), b.size());
+  // The first byte that differs; the characters wholly before it are shared.
+  const auto differ = static_cast<size_t>(std::mismatch(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(most),
+                                                        b.begin()).first - a.begin());
   size_t at = 0;
   characters = 0;
-  while (at < a.size() && at < b.size()) {
-    const size_t length = BkUnicodeUtil::sequenceLength(a, at);
-    if (BkUnicodeUtil::sequenceLength(b, at) != length || a.compare(at, length, b, at, length) != 0) break;
+  while (at < most) {
+    const size_t length = charLength(a, at);
+    if (at + length > differ || charLength(b, at) != length) break;
     at += length;
     ++characters;
   }
@@ -281,10 +297,10 @@ size_t sharedEnd(const std::string& before, const std::string& after, size_t sta
     const size_t restA = before.size() - a, restB = after.size() - b;
     if (restA == restB && restA <= sameBytes) return restB;
     if (restA >= restB) {
-      a += BkUnicodeUtil::sequenceLength(before, a);
+      a += charLength(before, a);
       ++oldCount;
     } else {
-      b += BkUnicodeUtil::sequenceLength(after, b);
+      b += charLength(after, b);
       ++newCount;
     }
   }
@@ -296,12 +312,14 @@ const std::string& BkInputText::set_text(const std::string& value) {
   lastScroll = scrollH_;
   if (!textField) return BkText::set_text(value);
   text = value;
+  laidOut_ = 0;
   const std::string& shown = shownText();
   if (!measuredLook_.matches(*this)) {
     measuredLook_.take(*this);
     measuredShown_.clear();
     _charBoundaries.clear();
     lineHeight_ = 0;
+    wrapValid_ = false;
   }
   measureChange(shown);
   measuredShown_.assign(shown);
@@ -331,11 +349,7 @@ void BkInputText::remeasureIfRestyled() {
 void BkInputText::measureChange(const std::string& shown) {
   const std::string& before = measuredShown_;
   if (lines > 1) {
-    // Wrapped lines: every character's place comes from one layout of the whole text.
-    visible_.assign(shown);
-    showOnField(visible_);
-    prepareCharBoundaries(textField->length());
-    measureLaidOut(textField->layout(), 0, textField->length());
+    measureWrapped(shown);
     return;
   }
   // One line: a character's box is its advance after the ones before it, so
@@ -349,7 +363,7 @@ void BkInputText::measureChange(const std::string& shown) {
 
   // The changed characters laid out on their own, on the field itself (its formats).
   middle_.assign(shown, prefix, shown.size() - suffix - prefix);
-  textField->setText(middle_);
+  fieldText(middle_);
   const double left = first == 0 ? 2 : _charBoundaries[first - 1].x + _charBoundaries[first - 1].width;
   const auto at = _charBoundaries.begin() + static_cast<std::ptrdiff_t>(std::min(first, _charBoundaries.size()));
   _charBoundaries.erase(at, at + static_cast<std::ptrdiff_t>(std::min(oldCount, _charBoundaries.size() - first)));
@@ -359,6 +373,157 @@ void BkInputText::measureChange(const std::string& shown) {
   for (size_t i = first + newCount; i < _charBoundaries.size(); ++i) _charBoundaries[i].x += newWidth - oldWidth;
   // The field goes back to what it showed, so showing the new view compares with that.
   textField->setText(sliceText_);
+}
+
+void BkInputText::fieldText(const std::string& value) {
+  laidOut_ += BkUnicodeUtil::uLength(value);
+  textField->setText(value);
+}
+
+void BkInputText::measureWrappedWhole(const std::string& shown) {
+  fieldText(shown);
+  const display::TextLayout& layout = textField->layout();
+  prepareCharBoundaries(textField->length());
+  wrap_.clear();
+  for (const display::TextLayout::Line& line : layout.lines()) wrap_.push_back({line.begin, line.end});
+  if (wrap_.empty()) wrap_.push_back({0, 0});
+  lineHeight_ = layout.lines().empty() ? 0 : layout.lines().front().metrics.height;
+  boxesFromLayout(layout, 0, _charBoundaries.size(), 0);
+  wrapValid_ = true;
+}
+
+size_t BkInputText::lineOfChar(size_t index) const {
+  auto after = std::upper_bound(wrap_.begin(), wrap_.end(), index,
+                                [](size_t i, const WrapLine& line) { return i < line.begin; });
+  return after == wrap_.begin() ? 0 : static_cast<size_t>(after - wrap_.begin()) - 1;
+}
+
+void BkInputText::boxesFromLayout(const display::TextLayout& layout, size_t firstChar, size_t count,
+                                  size_t firstLine) {
+  const auto& glyphs = layout.glyphs();
+  const auto& laidLines = layout.lines();
+  size_t g = 0;
+  size_t line = 0;
+  double end = 2;
+  for (size_t i = 0; i < count && firstChar + i < _charBoundaries.size(); ++i) {
+    // A line holds the characters up to the next line's start (its break included).
+    while (line + 1 < laidLines.size() && laidLines[line + 1].begin <= i) {
+      ++line;
+      end = 2;
+    }
+    while (g < glyphs.size() && glyphs[g].charIndex < i) ++g;
+    const double top = 2 + static_cast<double>(firstLine + line) * lineHeight_;
+    display::Rectangle& box = _charBoundaries[firstChar + i];
+    if (g < glyphs.size() && glyphs[g].charIndex == i) {
+      // Places as the text has them unaligned: the caret adds the alignment itself.
+      const double x = 2 + glyphs[g].x - laidLines[line].metrics.x;
+      box = display::Rectangle(x, top, glyphs[g].advance, lineHeight_);
+      end = x + glyphs[g].advance;
+    } else {
+      box = display::Rectangle(end, top, 0, lineHeight_);  // a line break
+    }
+  }
+}
+
+void BkInputText::measureWrapped(const std::string& shown) {
+  // A paragraph's first line may be indented: a piece laid out on its own
+  // would take the indent on every line, so such a field is measured whole.
+  const std::optional<double>& indent = textField->defaultTextFormatInPlace().indent;
+  if (!wrapValid_ || (indent && *indent != 0) || _charBoundaries.empty()) {
+    measureWrappedWhole(shown);
+    textField->setText(sliceText_);
+    return;
+  }
+  size_t first = 0, oldCount = 0, newCount = 0;
+  const size_t prefix = sharedStart(measuredShown_, shown, first);
+  sharedEnd(measuredShown_, shown, prefix, oldCount, newCount);
+  if (oldCount == 0 && newCount == 0) return;
+  const size_t newLength = _charBoundaries.size() - oldCount + newCount;
+  const auto delta = static_cast<std::ptrdiff_t>(newCount) - static_cast<std::ptrdiff_t>(oldCount);
+  // The line before the edit's may take a word back from the edited one.
+  const size_t edited = lineOfChar(first);
+  const size_t from = edited > 0 ? edited - 1 : 0;
+  const size_t start = wrap_[from].begin;
+  const size_t editEnd = first + newCount;
+  const size_t startByte = byteOffset(shown, static_cast<int32_t>(start));
+  // Wraps pieces from `start`, longer each time, until a line after the edit
+  // starts where a line started before it.
+  size_t slack = 128;  // about two lines past the edit, where a line start is met again
+  size_t resyncNew = 0, resyncOld = wrap_.size();
+  std::vector<WrapLine> rewrapped;
+  for (;;) {
+    const size_t pieceEnd = std::min(newLength, editEnd + slack);
+    const size_t endByte = byteOffset(shown, static_cast<int32_t>(pieceEnd - start), startByte);
+    middle_.assign(shown, startByte, endByte - startByte);
+    fieldText(middle_);
+    const display::TextLayout& layout = textField->layout();
+    const auto& laidLines = layout.lines();
+    const bool whole = pieceEnd == newLength;
+    // A piece cut short may end in a line cut short: that one does not count.
+    const size_t usable = whole ? laidLines.size() : (laidLines.empty() ? 0 : laidLines.size() - 1);
+    bool found = false;
+    for (size_t k = 1; k < usable && !found; ++k) {
+      const size_t begin = start + laidLines[k].begin;
+      if (begin < editEnd) continue;
+      const auto oldBegin = static_cast<size_t>(static_cast<std::ptrdiff_t>(begin) - delta);
+      auto match = std::lower_bound(wrap_.begin() + static_cast<std::ptrdiff_t>(from) + 1, wrap_.end(), oldBegin,
+                                    [](const WrapLine& line, size_t i) { return line.begin < i; });
+      if (match != wrap_.end() && match->begin == oldBegin) {
+        resyncNew = k;
+        resyncOld = static_cast<size_t>(match - wrap_.begin());
+        found = true;
+      }
+    }
+    if (found || whole) {
+      if (!found) resyncNew = laidLines.size();
+      rewrapped.clear();
+      for (size_t k = 0; k < resyncNew; ++k) rewrapped.push_back({start + laidLines[k].begin, start + laidLines[k].end});
+      if (rewrapped.empty()) rewrapped.push_back({start, start});
+      // The boxes: the edited characters' slots, then the rewrapped lines'
+      // characters from the layout, then the lines below moved down or up.
+      const auto at = _charBoundaries.begin() + static_cast<std::ptrdiff_t>(first);
+      _charBoundaries.erase(at, at + static_cast<std::ptrdiff_t>(oldCount));
+      _charBoundaries.insert(_charBoundaries.begin() + static_cast<std::ptrdiff_t>(first), newCount,
+                             display::Rectangle());
+      const size_t rewrappedChars = found ? laidLines[resyncNew].begin : newLength - start;
+      boxesFromLayout(layout, start, rewrappedChars, from);
+      const auto lineShift = static_cast<std::ptrdiff_t>(rewrapped.size()) -
+                             static_cast<std::ptrdiff_t>(resyncOld - from);
+      if (lineShift != 0) {
+        for (size_t i = start + rewrappedChars; i < _charBoundaries.size(); ++i) {
+          _charBoundaries[i].y += static_cast<double>(lineShift) * lineHeight_;
+        }
+      }
+      for (size_t k = resyncOld; k < wrap_.size(); ++k) {
+        wrap_[k].begin = static_cast<size_t>(static_cast<std::ptrdiff_t>(wrap_[k].begin) + delta);
+        wrap_[k].end = static_cast<size_t>(static_cast<std::ptrdiff_t>(wrap_[k].end) + delta);
+      }
+      wrap_.erase(wrap_.begin() + static_cast<std::ptrdiff_t>(from), wrap_.begin() + static_cast<std::ptrdiff_t>(resyncOld));
+      wrap_.insert(wrap_.begin() + static_cast<std::ptrdiff_t>(from), rewrapped.begin(), rewrapped.end());
+      break;
+    }
+    slack *= 2;
+  }
+  // The field goes back to what it showed, so showing the new view compares with that.
+  textField->setText(sliceText_);
+}
+
+void BkInputText::showWrappedView(const std::string& shown) {
+  const size_t length = _charBoundaries.size();
+  const size_t caret = caretIndex < 0 ? length : std::min(static_cast<size_t>(caretIndex), length);
+  const auto caretLine = static_cast<int32_t>(lineOfChar(caret));
+  const auto count = static_cast<int32_t>(wrap_.size());
+  if (caretLine < firstShownLine_) firstShownLine_ = caretLine;
+  if (caretLine >= firstShownLine_ + lines) firstShownLine_ = caretLine - lines + 1;
+  firstShownLine_ = std::clamp(firstShownLine_, 0, std::max(0, count - lines));
+  const auto last = static_cast<size_t>(std::min(count, firstShownLine_ + lines) - 1);
+  const size_t fromByte = byteOffset(shown, static_cast<int32_t>(wrap_[static_cast<size_t>(firstShownLine_)].begin));
+  const size_t toByte = byteOffset(shown, static_cast<int32_t>(wrap_[last].end));
+  visible_.assign(shown, fromByte, toByte - fromByte);
+  if (textField->text() != visible_) laidOut_ += BkUnicodeUtil::uLength(visible_);
+  showOnField(visible_);
+  textField->setScrollH(0);
+  scrollV_ = firstShownLine_ * lineHeight_;
 }
 
 double BkInputText::measureLaidOut(const display::TextLayout& layout, size_t first, int32_t count, double left) {
@@ -410,15 +575,20 @@ void BkInputText::onSetTextCheck() {
     }
   }
   const int32_t most = std::max(0, static_cast<int32_t>(std::ceil(textWidthOfAll() + 4 - fieldWidth)));
-  scrollH_ = std::clamp(scroll, 0, most);
+  scrollH_ = lines > 1 ? 0 : std::clamp(scroll, 0, most);  // wrapped lines never run past the field
   showView();
   refreshLook();
 }
 
 void BkInputText::showView() {
   const std::string& shown = passwordMode_ ? stars_ : text;
+  if (lines > 1 && wrapValid_ && !wrap_.empty()) {
+    showWrappedView(shown);
+    return;
+  }
   if (lines > 1 || (scrollH_ == 0 && textWidthOfAll() + 4 <= textField->width())) {
     visible_.assign(shown);
+    if (textField->text() != visible_) laidOut_ += BkUnicodeUtil::uLength(visible_);
     showOnField(visible_);
     textField->setScrollH(0);
     return;
@@ -439,6 +609,7 @@ void BkInputText::showView() {
   visible_.assign(shown, fromByte, byteOffset(shown, to) - fromByte);
   const int32_t before = textField->scrollH();
   const bool sameText = textField->text() == visible_;
+  if (!sameText) laidOut_ += BkUnicodeUtil::uLength(visible_);
   showOnField(visible_);
   const double sliceLeft = from < static_cast<int32_t>(_charBoundaries.size()) ? _charBoundaries[static_cast<size_t>(from)].x : 2;
   textField->setScrollH(static_cast<int32_t>(std::lround(viewLeft - sliceLeft + 2)));
@@ -453,7 +624,18 @@ std::optional<display::Rectangle> BkInputText::getCharBoundaries(int32_t index) 
 
 std::string BkInputText::getAlignStr() const { return get_alignment(); }
 
-int32_t BkInputText::getCharIndexAtPoint(double pointX, double) const {
+int32_t BkInputText::getCharIndexAtPoint(double pointX, double pointY) const {
+  if (lines > 1 && wrapValid_ && !wrap_.empty() && lineHeight_ > 0 && !_charBoundaries.empty()) {
+    // Several lines: the line under the point, then the character on it.
+    const double row = std::floor((pointY + scrollV_ - 2) / lineHeight_);
+    const auto line = static_cast<size_t>(std::clamp(row, 0.0, static_cast<double>(wrap_.size() - 1)));
+    const double x = pointX + 2;
+    for (size_t i = wrap_[line].begin; i < wrap_[line].end && i < _charBoundaries.size(); ++i) {
+      const display::Rectangle& r = _charBoundaries[i];
+      if (x < r.x + r.width * 0.5) return static_cast<int32_t>(i);
+    }
+    return static_cast<int32_t>(std::min(wrap_[line].end, _charBoundaries.size()));
+  }
   pointX += scrollH_ + 2;
   const double fieldWidth = textField ? textField->width() : 0;
   const double textWidth = textWidthOfAll();
@@ -497,6 +679,11 @@ int32_t BkInputText::set_caretIndex(int32_t value) {
   const int32_t length = measuredLength();
   if (caretIndex > length + 1 || caretIndex < -1) caretIndex = -1;
   if (!caret) return caretIndex;
+  if (lines > 1 && wrapValid_ && !wrap_.empty() && textField && caretIndex != -1) {
+    // A caret moved off the shown lines (the focus puts it at the end) brings its line into view.
+    const auto line = static_cast<int32_t>(lineOfChar(std::min(static_cast<size_t>(caretIndex), _charBoundaries.size())));
+    if (line < firstShownLine_ || line >= firstShownLine_ + lines) showWrappedView(passwordMode_ ? stars_ : text);
+  }
   if (caretIndex != -1) {
     if (caretIndex < length) {
       if (auto r = getCharBoundaries(caretIndex)) {
@@ -512,6 +699,7 @@ int32_t BkInputText::set_caretIndex(int32_t value) {
     }
   }
   caret->set_x(caret->x - scrollH_);
+  if (lines > 1 && caretIndex != -1) caret->set_y(caret->y - scrollV_);
   if (lines == 1 && caret->x + caret->get_width() > x + fieldWidth) caret->set_x(x + fieldWidth - 2);
   return caretIndex;
 }

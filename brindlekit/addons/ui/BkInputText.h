@@ -87,6 +87,13 @@ class BkInputText : public BkText {
   int32_t get_length() const;
   // Pixels of a line longer than the field scrolled out on the left.
   int32_t get_scrollH() const { return scrollH_; }
+  // A field of several lines shows `lines` wrapped lines at a time, scrolled
+  // to keep the caret's line in view: the first one shown.
+  int32_t get_firstShownLine() const { return firstShownLine_; }
+  int32_t get_wrappedLines() const { return static_cast<int32_t>(wrap_.size()); }
+  // The characters handed to the display field to lay out for the last text
+  // change (measuring and showing): the work an edit cost.
+  int64_t laidOutByLastChange() const { return laidOut_; }
 
   // --- properties ---
   const std::shared_ptr<rt::Regex>& set_customFilterPattern(const std::shared_ptr<rt::Regex>& pattern);
@@ -141,6 +148,18 @@ class BkInputText : public BkText {
   void removeCharacterAt(int32_t index);
   // The character boxes after the shown text became `shown`.
   void measureChange(const std::string& shown);
+  // Several lines: the lines from the one before the edit are wrapped again
+  // until they start where they started before (moved by the edit); the
+  // rest keep their breaks and move along.
+  void measureWrapped(const std::string& shown);
+  void measureWrappedWhole(const std::string& shown);
+  // Boxes of the laid-out characters, the first one being `firstChar` of the
+  // text, on lines counted from `firstLine`.
+  void boxesFromLayout(const display::TextLayout& layout, size_t firstChar, size_t count, size_t firstLine);
+  size_t lineOfChar(size_t index) const;
+  void showWrappedView(const std::string& shown);
+  // Hands text to the display field, counting what it will lay out.
+  void fieldText(const std::string& value);
   // Boxes `first` … `first + count - 1` from `layout`, the first starting at `left`; the width they take.
   double measureLaidOut(const display::TextLayout& layout, size_t first, int32_t count, double left = 2);
   void showOnField(const std::string& visible);
@@ -156,12 +175,21 @@ class BkInputText : public BkText {
   bool passwordMode_ = false;
   uint32_t initialTextColor_;
   uint32_t initialBackground_;
+  std::string initialText_;
   rt::Ref<display::Stage> stage_;
   display::ListenerId keyListener_ = 0;
   display::ListenerId textListener_ = 0;
   rt::Ref<BkPoint> _point2 = BkPoint::get();  // scratch for the pointer's screen position
   int32_t scrollH_ = 0;
   double lineHeight_ = 0;
+  struct WrapLine {
+    size_t begin, end;  // characters of the shown text, a line break excluded
+  };
+  std::vector<WrapLine> wrap_;
+  bool wrapValid_ = false;
+  int32_t firstShownLine_ = 0;
+  double scrollV_ = 0;  // pixels of the lines above the first one shown
+  int64_t laidOut_ = 0;
   // What the boxes were measured for: the shown text and the look it had.
   // The look is the display field's own default format, which every
   // measured character takes, however it was set (the text's setters, a

@@ -2,6 +2,8 @@
 // the tongue, the update delay, clean-up and destruction.
 #include "brindlekit/addons/ui/BkUI.h"
 
+#include <algorithm>
+
 #include "brindlekit/BkG.h"
 #include "brindlekit/BkState.h"
 #include "brindlekit/BkSubState.h"
@@ -29,6 +31,8 @@ BkUI::BkUI(pugi::xml_node data, IEventGetter* owner, BkUI* outer, IFireTongue* t
     : BkUIGroup(0, 0), _ptr_tongue(tongue), _ptr(owner), _superIndexUI(outer), _constructData(data) {
   if (variables) _variable_index = std::make_unique<Variables>(*variables);
 }
+
+BkUI::~BkUI() { dropFocusQuietly(); }
 
 void BkUI::construct() {
   BkUIGroup::construct();
@@ -110,8 +114,34 @@ void BkUI::update(double elapsed) {
 IBkUIWidget* BkUI::set_focus(IBkUIWidget* widget) {
   if (focus) onFocusLost(focus);
   focus = widget;
+  focusSuppresses_ = widget && isDropDown(widget);
+  listFocus();
   if (widget) onFocus(widget);
   return widget;
+}
+
+std::vector<BkUI*>& BkUI::focusedContainers() {
+  // Never freed: widgets released during the program's exit still look here.
+  static auto* containers = new std::vector<BkUI*>();
+  return *containers;
+}
+
+void BkUI::listFocus() {
+  std::vector<BkUI*>& containers = focusedContainers();
+  auto found = std::find(containers.begin(), containers.end(), this);
+  if (focus && found == containers.end()) containers.push_back(this);
+  if (!focus && found != containers.end()) containers.erase(found);
+}
+
+void BkUI::dropFocusQuietly() {
+  focus = nullptr;
+  focusSuppresses_ = false;
+  listFocus();
+}
+
+void BkUI::liftSuppression() {
+  if (!memberSlots()) return;
+  for (const auto& member : *memberSlots()) setWidgetSuppression(spriteOf(member), nullptr, false);
 }
 
 bool BkUI::holds(BkSprite& asset, const BkSprite& widget) {
@@ -124,20 +154,36 @@ bool BkUI::holds(BkSprite& asset, const BkSprite& widget) {
   return false;
 }
 
-void BkUI::releaseFocusWithin(BkSprite& asset) {
-  // The focus is not owned: a widget leaving the container must not leave
-  // the container pointing at it.
-  if (focus && holds(asset, focus->widgetSprite())) set_focus(nullptr);
+void BkUI::releaseFocusEverywhere(BkSprite& leaving) {
+  // A copy: letting a focus go changes the list.
+  const std::vector<BkUI*> containers = focusedContainers();
+  for (BkUI* container : containers) {
+    if (container->focus && holds(leaving, container->focus->widgetSprite())) container->set_focus(nullptr);
+  }
+}
+
+void BkUI::forgetFreedWidget(const IBkUIWidget* widget) {
+  const std::vector<BkUI*> containers = focusedContainers();
+  for (BkUI* container : containers) {
+    if (container->focus != widget) continue;
+    const bool suppressed = container->focusSuppresses_;
+    container->dropFocusQuietly();
+    if (suppressed) container->liftSuppression();
+  }
 }
 
 void BkUI::onFocus(IBkUIWidget* widget) {
   if (!isDropDown(widget) || !memberSlots()) return;
   for (const auto& member : *memberSlots()) setWidgetSuppression(spriteOf(member), widget, true);
+  // A tab menu passes the flag to every clickable widget of its pages, the
+  // focused menu among them when it sits on one: the open menu must still
+  // take its own header's click.
+  if (auto* menu = dynamic_cast<IBkUIClickable*>(widget)) menu->set_skipButtonUpdate(false);
 }
 
 void BkUI::onFocusLost(IBkUIWidget* widget) {
-  if (!isDropDown(widget) || !memberSlots()) return;
-  for (const auto& member : *memberSlots()) setWidgetSuppression(spriteOf(member), nullptr, false);
+  if (!isDropDown(widget)) return;
+  liftSuppression();
 }
 
 void BkUI::setWidgetSuppression(BkSprite* asset, IBkUIWidget* spared, bool suppress) {
@@ -177,6 +223,8 @@ void BkUI::cleanup() {
 }
 
 void BkUI::destroy() {
+  releaseFocusEverywhere(*this);
+  dropFocusQuietly();
   _group_index = nullptr;
   _asset_index = nullptr;
   _tag_index = nullptr;
@@ -186,7 +234,6 @@ void BkUI::destroy() {
   _ptr = nullptr;
   _superIndexUI = nullptr;
   _ptr_tongue = nullptr;
-  focus = nullptr;
   cursorLists = nullptr;
   _failure_checks = nullptr;
   _assetsToCleanUp = nullptr;

@@ -84,6 +84,7 @@ class BkUI : public BkUIGroup, public IEventGetter {
   explicit BkUI(pugi::xml_node data = {}, IEventGetter* owner = nullptr, BkUI* outer = nullptr,
                 IFireTongue* tongue = nullptr, const std::string& liveFilePath = "",
                 const Variables* variables = nullptr);
+  ~BkUI() override;
   // Loads the data given to the constructor (a load reaches overridden
   // operations, so it runs once the object is complete).
   void construct() override;
@@ -122,8 +123,15 @@ class BkUI : public BkUIGroup, public IEventGetter {
   void onFocus(IBkUIWidget* widget);
   void onFocusLost(IBkUIWidget* widget);
   static void setWidgetSuppression(BkSprite* asset, IBkUIWidget* spared, bool suppress = true);
-  // Clears the focus when it is the asset or inside it (a group at any depth).
-  void releaseFocusWithin(BkSprite& asset);
+  // A widget leaving (removed, replaced or destroyed): every container whose
+  // focus is the widget or anything inside it (a group at any depth) lets it
+  // go, lifting the suppression a focused drop-down put on the others. The
+  // focus is not owned, and a drop-down gives it to the screen's root
+  // container, not to the one that holds the menu.
+  static void releaseFocusEverywhere(BkSprite& leaving);
+  // A widget being freed: no container may keep pointing at it. Nothing of
+  // the widget is read (it is half gone).
+  static void forgetFreedWidget(const IBkUIWidget* widget);
   IFireTongue* get_tongue() const { return _ptr_tongue; }
   IFireTongue* set_tongue(IFireTongue* tongue);
 
@@ -315,7 +323,9 @@ class BkUI : public BkUIGroup, public IEventGetter {
   bool failed = false;
   double failed_by = 0;
   std::string liveFilePath;
-  IBkUIWidget* focus = nullptr;  // a member of the container; not owned
+  // The focused widget; not owned. Set it through set_focus, which keeps
+  // the containers that hold a focus listed for the widgets that leave.
+  IBkUIWidget* focus = nullptr;
   TextFallback getTextFallback;
   std::unique_ptr<std::vector<std::vector<rt::Ref<BkSprite>>>> cursorLists;
   IFireTongue* _ptr_tongue = nullptr;
@@ -351,6 +361,12 @@ class BkUI : public BkUIGroup, public IEventGetter {
   bool _forwardingPostLoad = false;
 
   static bool holds(BkSprite& asset, const BkSprite& widget);
+  // The containers whose focus is set (usually one: the screen's root).
+  static std::vector<BkUI*>& focusedContainers();
+  void listFocus();
+  void dropFocusQuietly();
+  void liftSuppression();
+  bool focusSuppresses_ = false;
   struct LoadBudget {
     int64_t steps = 0;
     int64_t elements = 0;
@@ -381,6 +397,14 @@ class BkUI : public BkUIGroup, public IEventGetter {
   void applyModeStep(pugi::xml_node step);
   [[noreturn]] void rethrowWithContext(pugi::xml_node data) const;
   void warnMissingReference(const std::string& id);
+  // A reference to a widget that does not exist: said at once in the
+  // post-load pass (every widget exists then), else kept until its end, by
+  // which a widget declared later has been made.
+  void noteMissingReference(const std::string& id);
+  void warnStillMissingReferences();
+  double referenceOr(double fallback, const std::function<double()>& reference);
+  bool _referenceMissing = false;
+  std::set<std::string> _missingDuringLoad;
   static void nameWidget(BkSprite& widget, const std::string& name);
   void postLoadPlace(pugi::xml_node data, BkSprite& widget);
   // The label styles named by up_style ... down_toggle_style.
@@ -388,6 +412,10 @@ class BkUI : public BkUIGroup, public IEventGetter {
   void loadButtonGraphics(pugi::xml_node data, BkSprite& button, int32_t width, int32_t height, bool isToggle,
                           double resizeRatio, const std::string& loadCode);
   double checkedSize(double value, pugi::xml_node data, const char* attribute) const;
+  // Slice lines past the element's picture are refused, naming the line.
+  void checkSlicesFitPicture(pugi::xml_node data, const std::optional<std::vector<int32_t>>& slices);
+  // Books the picture the text will make at the widget's width and format.
+  void chargeTextPicture(BkUIText& widget, const std::string& text, int32_t height);
   std::vector<std::string> modeNamesInOrder_;
   std::optional<std::string> defaultMode_;
 };

@@ -1,5 +1,7 @@
 #include "brindlekit/addons/ui/BkUI9SliceSprite.h"
 
+#include <algorithm>
+
 #include <cmath>
 
 #include "brindlekit/BkG.h"
@@ -220,7 +222,10 @@ std::string BkUI9SliceSprite::paintScale9(display::BitmapData& target, const std
   const double W = source->width();
   const double H = source->height();
   auto at = [&](size_t i) { return i < slices->size() ? (*slices)[i] : 0; };
-  const double x1 = at(0), y1 = at(1), x2 = at(2), y2 = at(3);
+  // Slice lines lie within the picture: a line past its edge would make a
+  // section (and the bitmap cut out for it) as large as the number says.
+  const double x1 = std::clamp<double>(at(0), 0, W), y1 = std::clamp<double>(at(1), 0, H);
+  const double x2 = std::clamp<double>(at(2), 0, W), y2 = std::clamp<double>(at(3), 0, H);
   if (!staticRects) {
     staticRects = new SectionRects();
     for (const std::string& name : sectionNames()) (*staticRects)[name] = BkRect::get();

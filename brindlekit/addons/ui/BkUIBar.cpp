@@ -1,5 +1,7 @@
 #include "brindlekit/addons/ui/BkUIBar.h"
 
+#include "brindlekit/addons/ui/BkUI.h"
+
 #include "brindlekit/BkG.h"
 #include "brindlekit/graphics/frames/BkImageFrame.h"
 #include "runtime/Error.h"
@@ -64,6 +66,11 @@ rt::Ref<BkSprite> BkUIBar::clone() {
   if (style) copy->resize(copy->barWidth, copy->barHeight);
   copy->set_value(value);
   return copy;
+}
+
+void BkUIBar::destroy() {
+  BkUI::releaseFocusEverywhere(*this);
+  BkBar::destroy();
 }
 
 }  // namespace brindlekit

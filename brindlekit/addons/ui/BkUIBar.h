@@ -36,6 +36,8 @@ class BkUIBar : public BkBar, public IBkUIWidget, public IResizable, public IHas
           double max = 100, bool showBorder = false);
   ~BkUIBar() override;
 
+  // No container keeps its focus on a destroyed widget.
+  void destroy() override;
   void resize(double width, double height) override;
   const rt::Ref<BkUIBarStyle>& set_style(const rt::Ref<BkUIBarStyle>& value);
   BkUIParams set_params(const BkUIParams& value) override;

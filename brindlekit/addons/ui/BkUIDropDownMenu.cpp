@@ -1,8 +1,12 @@
 #include "brindlekit/addons/ui/BkUIDropDownMenu.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "brindlekit/BkG.h"
 #include "brindlekit/addons/ui/BkUI.h"
 #include "brindlekit/addons/ui/BkUIAssets.h"
+#include "brindlekit/addons/ui/BkUIText.h"
 #include "brindlekit/input/mouse/BkMouse.h"
 #include "brindlekit/math/BkPoint.h"
 #include "brindlekit/util/BkDestroyUtil.h"
@@ -39,14 +43,19 @@ void BkUIDropDownMenu::construct() {
   data_.clear();
   buttonList_.clear();
   updateButtonPositions();
-  resizePanel();
   dropPanel->visible = false;
+  resizePanel();
+  // The group measures its bounds once, after the last member, not after
+  // every entry (which went over all the entries before it each time).
+  const bool measures = autoBounds;
+  autoBounds = false;
   add(dropPanel);
   for (const rt::Ref<BkUIButton>& button : list) {
     add(button);
     button->set_visible(false);
   }
   header->button->onUp->callback = [this] { onDropdown(); };
+  autoBounds = measures;
   add(header);
 }
 
@@ -63,21 +72,37 @@ rt::Ref<BkUIButton> BkUIDropDownMenu::makeListButton(int32_t index, const std::s
                                                      const std::string& name) {
   const int32_t w = static_cast<int32_t>(header->background->get_width());
   const int32_t h = static_cast<int32_t>(header->background->get_height());
-  auto t = rt::make<BkUIButton>(0, 0, label);
+  // No default graphics: the entry's own are loaded below, and a picture
+  // made only to be replaced would be painted again for every entry. The
+  // label is the button's usual one (80 wide, size 8, 0x333333), made in its
+  // final alignment before its text is painted, so it is painted once.
+  auto t = rt::make<BkUIButton>(0, 0, std::nullopt, nullptr, false);
+  auto text = rt::make<BkUIText>(0, 0, 80, std::string(), 8);
+  text->setFormat(std::nullopt, 8, 0x333333, std::string("left"));
+  text->set_text(label);
+  t->set_label(text);
   t->broadcastToBkUI = false;
   t->onUp->callback = [this, index] { onClickItem(index); };
   t->name = name;
   const BkUITypedButton::Assets assets = {rt::Dynamic(BkUIAssets::IMG_INVIS), rt::Dynamic(BkUIAssets::IMG_HILIGHT),
                                           rt::Dynamic(BkUIAssets::IMG_HILIGHT)};
   const BkUITypedButton::Slices slices(3, std::vector<int32_t>{1, 1, 3, 3});
-  t->loadGraphicSlice9(&assets, w, h, &slices, 0);
+  // Loaded at the size the entry ends at (the resize below): pictures at the
+  // header's size would lose their last user at that resize and be painted
+  // anew for the next entry; at the final size every entry shares one.
+  const auto entryW = static_cast<int32_t>(header->background->get_width() - 2);
+  const auto entryH = static_cast<int32_t>(header->background->get_height() - 1);
+  t->loadGraphicSlice9(&assets, entryW > 0 ? entryW : w, entryH > 0 ? entryH : h, &slices, 0);
   // Cancels the usual one-pixel drop of the label while pressed.
   if (t->labelOffsets.size() > 2 && t->labelOffsets[2]) t->labelOffsets[2]->set_y(t->labelOffsets[2]->y() - 1);
   t->up_color = 0xFF000000;
   t->over_color = 0xFFFFFFFF;
   t->down_color = 0xFFFFFFFF;
-  t->resize(header->background->get_width() - 2, header->background->get_height() - 1);
-  if (auto* text = dynamic_cast<BkText*>(t->label.get())) text->set_alignment("left");
+  // The graphics were loaded at this size: a resize would only load them
+  // again (and the label is centred next).
+  if (t->get_width() != entryW || t->get_height() != entryH) {
+    t->resize(header->background->get_width() - 2, header->background->get_height() - 1);
+  }
   t->autoCenterLabel();
   t->set_x(1);
   for (const rt::Ref<BkPoint>& offset : t->labelOffsets) {
@@ -92,6 +117,8 @@ std::string BkUIDropDownMenu::labelTextOf(const BkUIButton& button) {
 }
 
 void BkUIDropDownMenu::setData(const Entries* data) {
+  const bool measures = autoBounds;
+  autoBounds = false;
   if (data) {
     for (size_t i = 0; i < data->size(); ++i) {
       const StrNameLabel& record = *(*data)[i];
@@ -110,6 +137,8 @@ void BkUIDropDownMenu::setData(const Entries* data) {
   }
   resizePanel();
   updateButtonPositions();
+  autoBounds = measures;
+  if (measures) calcBounds();
 }
 
 void BkUIDropDownMenu::removeSurplusButtons(size_t keep) {
@@ -126,7 +155,24 @@ void BkUIDropDownMenu::removeSurplusButtons(size_t keep) {
 
 // An empty list still gets a panel one pixel tall: a bitmap has no zero size.
 void BkUIDropDownMenu::resizePanel() {
-  dropPanel->resize(header->background->get_width(), header->background->get_height() * list.size());
+  const double width = header->background->get_width();
+  const double height = header->background->get_height() * list.size();
+  if (dropPanel->visible) {
+    dropPanel->resize(width, height);
+    panelPainted_ = true;
+    return;
+  }
+  // A closed list's panel is not seen: it takes its size now and is painted
+  // when the list opens (a long list's panel is a tall picture).
+  dropPanel->set_width(std::max(1.0, std::trunc(width)));
+  dropPanel->set_height(std::max(1.0, std::trunc(height)));
+  panelPainted_ = false;
+}
+
+void BkUIDropDownMenu::paintPanelIfSized() {
+  if (panelPainted_) return;
+  dropPanel->resize(dropPanel->get_width(), dropPanel->get_height());
+  panelPainted_ = true;
 }
 
 void BkUIDropDownMenu::selectSomething(const std::string& name, const std::string& label) {
@@ -209,6 +255,7 @@ bool BkUIDropDownMenu::exceedsHeight() const {
 double BkUIDropDownMenu::getPanelHeight() const { return list.size() * header->background->get_height(); }
 
 void BkUIDropDownMenu::showList(bool show) {
+  if (show) paintPanelIfSized();
   for (const rt::Ref<BkUIButton>& button : list) {
     if (!button) continue;
     button->set_visible(show);

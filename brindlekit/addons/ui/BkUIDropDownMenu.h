@@ -74,6 +74,8 @@ class BkUIDropDownMenu : public BkUIGroup, public IBkUIClickable, public IHasPar
  private:
   static std::string labelTextOf(const BkUIButton& button);
   void resizePanel();
+  void paintPanelIfSized();
+  bool panelPainted_ = false;
   void removeSurplusButtons(size_t keep);
 
   Entries data_;

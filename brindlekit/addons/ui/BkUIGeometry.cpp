@@ -80,15 +80,26 @@ double BkUI::_getDataSize(const std::string& target, const std::optional<std::st
   if (str.rfind("asset:", 0) == 0) {
     std::string rest = str;
     for (size_t at = rest.find("asset:"); at != std::string::npos; at = rest.find("asset:")) rest.erase(at, 6);
-    return _getStretch(1, target, rest);
+    return referenceOr(fallback, [&] { return _getStretch(1, target, rest); });
   }
-  if (hasReference(str)) return _getStretch(1, target, str);
+  if (hasReference(str)) return referenceOr(fallback, [&] { return _getStretch(1, target, str); });
   const std::string points = endsInPoints(str) ? str.substr(0, str.size() - 2) : "";
   if (points.empty() || !U::isStrNum(points)) return fallback;
   const double value = U::parseFloat(points);
   if (isHeightTarget(target)) return value * _pointY;
   if (isWidthTarget(target)) return value * _pointX;
   return fallback;
+}
+
+double BkUI::referenceOr(double fallback, const std::function<double()>& reference) {
+  // A widget the value names that does not exist gives the element's
+  // default, not the -1 that stands for "no widget".
+  const bool outer = _referenceMissing;
+  _referenceMissing = false;
+  const double value = reference();
+  const bool missing = _referenceMissing;
+  _referenceMissing = outer;
+  return missing ? fallback : value;
 }
 
 std::optional<BkUI::Operation> BkUI::_getOperation(const std::string& str) {
@@ -158,7 +169,8 @@ double BkUI::getAssetProperty(int32_t index, const std::string& target, const st
     if (str == "right") return screenWidth();
     if (str == "left" || str == "top" || str == "up") return 0;
     if (U::isStrNum(str)) return U::parseFloat(str);
-    if (_postLoaded && !str.empty()) warnMissingReference(str);
+    _referenceMissing = true;
+    if (!str.empty()) noteMissingReference(str);
     return -1;
   }
   const double x = thing->x;

@@ -1,5 +1,7 @@
 #include "brindlekit/addons/ui/BkUIGroup.h"
 
+#include "brindlekit/addons/ui/BkUI.h"
+
 #include <cmath>
 #include <limits>
 
@@ -9,6 +11,11 @@
 namespace brindlekit {
 
 BkUIGroup::BkUIGroup(double x, double y) : BkSpriteGroup(x, y) {}
+
+void BkUIGroup::destroy() {
+  BkUI::releaseFocusEverywhere(*this);
+  BkSpriteGroup::destroy();
+}
 
 rt::Ref<BkSprite> BkUIGroup::add(const rt::Ref<BkSprite>& sprite) {
   rt::Ref<BkSprite> added = BkSpriteGroup::add(sprite);

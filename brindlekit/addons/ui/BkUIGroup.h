@@ -17,6 +17,8 @@ class BkUIGroup : public BkSpriteGroup, public IBkUIWidget {
  public:
   explicit BkUIGroup(double x = 0, double y = 0);
 
+  // No container keeps its focus on the group or on anything inside it.
+  void destroy() override;
   rt::Ref<BkSprite> add(const rt::Ref<BkSprite>& sprite) override;
   rt::Ref<BkSprite> remove(const rt::Ref<BkSprite>& sprite, bool splice = false) override;
   void setScrollFactor(double x, double y);

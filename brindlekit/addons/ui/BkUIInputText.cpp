@@ -27,4 +27,9 @@ void BkUIInputText::resize(double width, double height) {
   calcFrame(true);
 }
 
+void BkUIInputText::destroy() {
+  BkUI::releaseFocusEverywhere(*this);
+  BkInputText::destroy();
+}
+
 }  // namespace brindlekit

@@ -24,6 +24,8 @@ class BkUIInputText : public BkInputText, public IBkUIWidget, public IResizable,
       : BkInputText(x, y, width, std::move(text), size, textColor, backgroundColor, embeddedFont) {}
 
   void onChange(const std::string& action) override;
+  // No container keeps its focus on a destroyed widget.
+  void destroy() override;
   void resize(double width, double height) override;
   BkUIParams set_params(const BkUIParams& value) override { return BkInputText::set_params(value); }
 

@@ -28,6 +28,9 @@ namespace {
 // Nesting beyond this is refused: every level is a call on the stack, and a
 // layout from a mod may nest without end.
 constexpr int32_t kMaxNesting = 64;
+// Missing widget ids kept for the end-of-load warning; a layout naming more
+// than this many gets warnings for the first ones only.
+constexpr size_t kMaxNotedReferences = 256;
 
 bool isNamed(const pugi::xml_node& node, const char* name) { return std::string_view(node.name()) == name; }
 
@@ -502,6 +505,7 @@ void BkUI::_postLoad(pugi::xml_node data) {
       throw BkUILayoutError(_sourceName, describe(child), error.what());
     }
   }
+  warnStillMissingReferences();
   activateDefaultMode();
   runFailureChecks();
   _onFinishLoad();
@@ -616,6 +620,21 @@ void BkUI::nameWidget(BkSprite& widget, const std::string& name) {
     } catch (const std::exception&) {
     }
   }
+}
+
+void BkUI::noteMissingReference(const std::string& id) {
+  if (_postLoaded) {
+    warnMissingReference(id);
+  } else if (_missingDuringLoad.size() < kMaxNotedReferences) {
+    _missingDuringLoad.insert(id);
+  }
+}
+
+void BkUI::warnStillMissingReferences() {
+  for (const std::string& id : _missingDuringLoad) {
+    if (!getAsset(id)) warnMissingReference(id);
+  }
+  _missingDuringLoad.clear();
 }
 
 void BkUI::warnMissingReference(const std::string& id) {

@@ -1,5 +1,7 @@
 #include "brindlekit/addons/ui/BkUIRegion.h"
 
+#include "brindlekit/addons/ui/BkUI.h"
+
 #include <algorithm>
 
 namespace brindlekit {
@@ -14,6 +16,11 @@ void BkUIRegion::construct() {
 void BkUIRegion::resize(double width, double height) {
   set_width(width);
   set_height(height);
+}
+
+void BkUIRegion::destroy() {
+  BkUI::releaseFocusEverywhere(*this);
+  BkSprite::destroy();
 }
 
 }  // namespace brindlekit

@@ -15,6 +15,8 @@ class BkUIRegion : public BkSprite, public IBkUIWidget, public IResizable {
   BkUIRegion(double x = 0, double y = 0, double width = 16, double height = 16)
       : BkSprite(x, y), initialWidth_(width), initialHeight_(height) {}
   void construct() override;
+  // No container keeps its focus on a destroyed widget.
+  void destroy() override;
   void resize(double width, double height) override;
 
   BkSprite& widgetSprite() override { return *this; }

@@ -121,7 +121,7 @@ std::optional<std::vector<rt::Ref<BkSprite>>> BkUI::getAssetsWithTag(const std::
 rt::Ref<BkSprite> BkUI::removeAsset(const std::string& key, bool destroy) {
   rt::Ref<BkSprite> asset = getAsset(key, false);
   if (!asset) return nullptr;
-  releaseFocusWithin(*asset);
+  releaseFocusEverywhere(*asset);
   replaceInGroup(asset.get(), nullptr, true);
   _asset_index->erase(key);
   if (!destroy) return asset;
@@ -133,7 +133,7 @@ rt::Ref<BkSprite> BkUI::replaceAsset(const std::string& key, const rt::Ref<BkSpr
                                      bool centerY, bool destroyOld) {
   rt::Ref<BkSprite> old = getAsset(key, false);
   if (!old || !replace) return nullptr;
-  releaseFocusWithin(*old);
+  releaseFocusEverywhere(*old);
   replace->set_x(centerX ? old->x + (old->get_width() - replace->get_width()) * 0.5 : old->x);
   replace->set_y(centerY ? old->y + (old->get_height() - replace->get_height()) * 0.5 : old->y);
   replaceInGroup(old.get(), replace);

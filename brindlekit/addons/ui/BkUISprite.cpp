@@ -1,5 +1,7 @@
 #include "brindlekit/addons/ui/BkUISprite.h"
 
+#include "brindlekit/addons/ui/BkUI.h"
+
 #include <cmath>
 
 #include "brindlekit/addons/ui/BkUIScaledImages.h"
@@ -50,6 +52,7 @@ void BkUISprite::resize(double width, double height) {
 void BkUISprite::recycle(const rt::Dynamic&) { recycled = true; }
 
 void BkUISprite::destroy() {
+  BkUI::releaseFocusEverywhere(*this);
   ptr_owner = nullptr;
   BkSprite::destroy();
 }

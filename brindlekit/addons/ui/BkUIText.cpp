@@ -1,5 +1,7 @@
 #include "brindlekit/addons/ui/BkUIText.h"
 
+#include "brindlekit/addons/ui/BkUI.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -68,6 +70,11 @@ rt::Ref<BkSprite> BkUIText::clone() {
   copy->set_borderQuality(borderQuality);
   copy->set_text(text);
   return copy;
+}
+
+void BkUIText::destroy() {
+  BkUI::releaseFocusEverywhere(*this);
+  BkText::destroy();
 }
 
 }  // namespace brindlekit

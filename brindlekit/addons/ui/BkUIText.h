@@ -23,6 +23,8 @@ class BkUIText : public BkText, public IBkUIWidget, public IResizable, public IH
 
   // Steps the font size until the text's picture fills the height, so a
   // label grows and shrinks with its button.
+  // No container keeps its focus on a destroyed widget.
+  void destroy() override;
   void resize(double width, double height) override;
   rt::Ref<BkSprite> clone() override;
   double set_minimumHeight(double value);

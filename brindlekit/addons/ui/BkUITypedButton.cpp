@@ -25,6 +25,7 @@ void BkUITypedButton::construct() {
 }
 
 void BkUITypedButton::destroy() {
+  BkUI::releaseFocusEverywhere(*this);
   if (resize_point) resize_point->put();
   resize_point = nullptr;
   toggle_label = nullptr;

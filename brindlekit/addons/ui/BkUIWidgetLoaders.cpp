@@ -29,6 +29,8 @@
 #include "brindlekit/system/frontEnds/BitmapFrontEnd.h"
 #include "brindlekit/math/BkPoint.h"
 #include "brindlekit/util/BkColor.h"
+#include "display/BitmapData.h"
+#include "display/text/TextField.h"
 #include "runtime/Error.h"
 #include "runtime/Std.h"
 
@@ -281,6 +283,7 @@ void BkUI::loadButtonGraphics(pugi::xml_node data, BkSprite& target, int32_t wid
   int32_t srcH = U::xml_i(first, "src_h", 0);
   std::optional<std::vector<int32_t>> frames = intArrayOf(U::xml_str(first, "frames", true));
   int32_t tile = 0;
+  bool strip = false;  // an "all" picture stands for every state from here on
   for (pugi::xml_node graphic : data.children("graphic")) {
     const std::string state = U::xml_name(graphic);
     const std::string image = U::xml_str(graphic, "image");
@@ -295,8 +298,15 @@ void BkUI::loadButtonGraphics(pugi::xml_node data, BkSprite& target, int32_t wid
       slice = load9SliceSprite_scaleSub(graphic, slice, chosen, "image");
       return chosen;
     };
+    if (slot >= 0 && strip) {
+      // The picture list is down to the one strip: a state named after it
+      // has no slot of its own left.
+      throw rt::Error("graphic \"" + state + "\" after graphic \"all\": the \"all\" picture already holds every "
+                      "state (name the states before it, or leave them to the strip)");
+    }
     if (slot == -1) {
       if (!image.empty()) {
+        strip = true;
         const int32_t frames = framesOfStrip(image, srcH, isToggle);
         assets.assign(1, imageOf(frames));
         slices.assign(1, slice);
@@ -311,7 +321,7 @@ void BkUI::loadButtonGraphics(pugi::xml_node data, BkSprite& target, int32_t wid
       }
     } else if (slot >= 0) {
       const size_t index = static_cast<size_t>(slot + (toggled ? 3 : 0));
-      if (index < count) {
+      if (index < assets.size()) {
         if (!image.empty()) assets[index] = imageOf(1);
         slices[index] = slice;
       }
@@ -697,6 +707,21 @@ rt::Ref<BkSprite> BkUI::_loadSprite(pugi::xml_node data) {
   return sprite;
 }
 
+void BkUI::checkSlicesFitPicture(pugi::xml_node data, const std::optional<std::vector<int32_t>>& slices) {
+  if (!slices) return;
+  rt::Ref<display::BitmapData> picture = U::getBmp(rt::Dynamic(U::xml_gfx(data, "src")));
+  if (!picture) return;
+  const int32_t width = picture->width();
+  const int32_t height = picture->height();
+  for (size_t i = 0; i < slices->size() && i < 4; ++i) {
+    const int32_t most = i % 2 == 0 ? width : height;
+    if ((*slices)[i] >= 0 && (*slices)[i] <= most) continue;
+    throw rt::Error("slice9 \"" + U::xml_str(data, "slice9") + "\": " + (i % 2 == 0 ? "x " : "y ") +
+                    std::to_string((*slices)[i]) + " lies outside the " + std::to_string(width) + " x " +
+                    std::to_string(height) + " picture \"" + U::xml_str(data, "src") + "\"");
+  }
+}
+
 rt::Ref<BkSprite> BkUI::_load9SliceSprite(pugi::xml_node data, const std::string& loadCode) {
   rt::Ref<BkPoint> ratio = getResizeRatio(data);
   const uint32_t color = _loadColor(data);
@@ -720,6 +745,7 @@ rt::Ref<BkSprite> BkUI::_load9SliceSprite(pugi::xml_node data, const std::string
   if (width == 0 || height == 0) return nullptr;
   chargePixels(width, height);
   std::optional<std::vector<int32_t>> slices = intArrayOf(U::xml_str(data, "slice9"));
+  checkSlicesFitPicture(data, slices);
   const bool smooth = U::xml_bool(data, "smooth");
   const int32_t tile = _loadTileRule(data);
   BkGraphicAsset graphic = src.empty() ? BkGraphicAsset() : BkGraphicAsset(src);
@@ -747,15 +773,27 @@ rt::Ref<BkSprite> BkUI::_loadText(pugi::xml_node data) {
   const int32_t size = toInt(checkedSize(_loadHeight(data, 8, "size", "floor"), data, "size"));
   const uint32_t color = _loadColor(data);
   rt::Ref<BorderDef> border = _loadBorder(data);
-  auto widget = rt::make<BkUIText>(0, 0, width, text, size);
+  // Made empty, formatted, then measured before any picture of the text is
+  // painted: the picture is booked against the layout's budget first.
+  auto widget = rt::make<BkUIText>(0, 0, width, std::string(), size);
   widget->setFormat(font, size, color, align);
   border->apply(*widget);
+  chargeTextPicture(*widget, text, height);
+  widget->set_text(text);
   widget->drawFrame();
   if (data.child("param")) widget->set_params(getParams(data));
   if (height >= 1 && widget->get_height() != height) widget->resize(widget->get_width(), height);
   widget->set_text(" ");
   widget->set_text(text);
   return widget;
+}
+
+void BkUI::chargeTextPicture(BkUIText& widget, const std::string& text, int32_t height) {
+  display::TextField& field = *widget.textField;
+  field.setText(text);
+  // The text holds its picture twice (painted and shown), three times with a border.
+  const double copies = widget.borderStyle == BkTextBorderStyle::NONE ? 2 : 3;
+  chargePixels(field.width(), std::max<double>(field.textHeight() + 4, height), copies);
 }
 
 rt::Ref<BkSprite> BkUI::_loadRegion(pugi::xml_node data) {

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "runtime/ClassBuilder.h"
 #include "runtime/ClassRegistry.h"
@@ -13,6 +15,20 @@
 #include "runtime/Function.h"
 
 namespace brindlekit::ui_reflection {
+
+// The text form of a value of an enumeration the toolkit registers by name:
+// the enumeration's own name, a point and the value's name, as
+// "Rounding.Floor". Values are held as their index; one past the names has
+// no name and shows as that index.
+inline std::string enumText(std::string_view enumName, int32_t index) {
+  const rt::EnumInfo* info = rt::ClassRegistry::instance().findEnum(enumName);
+  const size_t dot = enumName.rfind('.');
+  const std::string shortName(dot == std::string_view::npos ? enumName : enumName.substr(dot + 1));
+  if (!info) return shortName + "." + std::to_string(index);
+  const std::vector<std::string> names = info->constructorNames();
+  if (index < 0 || static_cast<size_t>(index) >= names.size()) return shortName + "." + std::to_string(index);
+  return shortName + "." + names[static_cast<size_t>(index)];
+}
 
 // A call may pass fewer arguments than the function takes: the rest read as null.
 inline rt::Dynamic arg(rt::Args a, size_t i) { return i < a.size() ? a[i] : rt::Dynamic(); }

@@ -374,6 +374,11 @@ void registerRounding() {
 
 }  // namespace
 
+std::string toString(Rounding mode) {
+  registerRounding();
+  return ui_reflection::enumText("brindlekit.addons.ui.Rounding", static_cast<int32_t>(mode));
+}
+
 void UReflection::registerClass() {
   registerRounding();
   if (registered<U>()) return;

@@ -11,7 +11,8 @@ class BkSprite;
 
 class IBkUIWidget {
  public:
-  virtual ~IBkUIWidget() = default;
+  // A widget freed while a container still has it as its focus takes it away.
+  virtual ~IBkUIWidget();
   // The widget as the sprite it is (position, size, flags).
   virtual BkSprite& widgetSprite() = 0;
   virtual const std::optional<std::string>& widgetName() const = 0;

@@ -5,16 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "brindlekit/addons/ui/BkUI.h"
 #include "brindlekit/addons/ui/Rounding.h"
+#include "brindlekit/addons/ui/UIReflectionSupport.h"
 #include "brindlekit/addons/ui/U.h"
 #include "runtime/ClassRegistry.h"
 #include "runtime/Convert.h"
 #include "runtime/Reflect.h"
 #include "runtime/Type.h"
+#include "runtime/Xml.h"
 #include "tests/brindlekit/ThrownMessage.h"
 #include "tests/brindlekit/addons/ui/UIImageFixture.h"
 
@@ -142,6 +145,26 @@ TEST_F(HelperEdges, RoundingModesAreMadeByName) {
     EXPECT_EQ(BkUI::doRound(2.5, mode), c.value) << c.name;
   }
   EXPECT_NE(testing::thrownBy([&] { rounding->create("Nearest", {}); }), "(nothing thrown)");
+}
+
+TEST_F(HelperEdges, ByNameEnumsOfTheToolkitPrintByName) {
+  EXPECT_EQ(toString(Rounding::Floor), "Rounding.Floor");
+  EXPECT_EQ(toString(BkUI::getRound(rt::Xml::parse(R"(<e round="up"/>)")->document_element())), "Rounding.Ceil");
+  std::ostringstream printed;
+  printed << Rounding::None;
+  EXPECT_EQ(printed.str(), "Rounding.None");
+  // Every value made by name prints as its enumeration's name and its own.
+  const char* const enums[] = {"brindlekit.addons.ui.Rounding", "brindlekit.addons.ui.BkUIDropDownMenuDropDirection",
+                               "brindlekit.addons.ui.LineAxis", "brindlekit.addons.ui.SortMethod"};
+  for (const char* name : enums) {
+    const rt::EnumInfo* info = rt::ClassRegistry::instance().findEnum(name);
+    ASSERT_NE(info, nullptr) << name;
+    const std::string shortName = std::string(name).substr(std::string(name).rfind('.') + 1);
+    for (const std::string& value : info->constructorNames()) {
+      EXPECT_EQ(ui_reflection::enumText(name, info->create(value, {}).asInt()), shortName + "." + value) << name;
+    }
+  }
+  EXPECT_EQ(ui_reflection::enumText("brindlekit.addons.ui.Rounding", 9), "Rounding.9");
 }
 
 }  // namespace

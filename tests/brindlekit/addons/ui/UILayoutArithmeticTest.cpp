@@ -28,6 +28,32 @@ struct Element {
   std::unique_ptr<pugi::xml_document> document;
 };
 
+TEST_F(Arithmetic, AReferenceToNoWidgetGivesTheElementsDefaultAndOneWarning) {
+  // Each element's default: a region's width and height are 10, a button
+  // without a size is 80 x 20, a text 100 wide.
+  auto ui = layout(R"(<data>
+    <region id="r1" width="zz.width" height="asset:zz"/>
+    <region id="r2" width="zz.width+5" height="asset:zz*2"/>
+    <button id="b" width="zz.width" height="asset:zz" label="OK"/>
+    <text id="t" width="asset:zz" text="Beat"/>
+    <region id="later" width="kept.width" height="asset:kept"/>
+    <region id="kept" x="3" y="4" width="30" height="40"/>
+  </data>)", "screen.xml");
+  struct Case {
+    const char* id;
+    double width, height;
+  };
+  const Case cases[] = {{"r1", 10, 10}, {"r2", 10, 10}, {"b", 80, 20}, {"later", 10, 10}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(w(ui->getAsset(c.id)), c.width) << c.id;
+    EXPECT_EQ(h(ui->getAsset(c.id)), c.height) << c.id;
+  }
+  EXPECT_EQ(w(ui->getAsset("t")), 100);
+  // One warning for the missing id, however often it is named; none for a
+  // widget declared after the element that names it.
+  EXPECT_EQ(ui->warnings, (std::vector<std::string>{"screen.xml: no widget \"zz\" to refer to"}));
+}
+
 TEST_F(Arithmetic, SizeExpressions) {
   auto ui = layout(R"(<data>
     <region id="a" x="10" y="5" width="50" height="20"/>
@@ -46,7 +72,7 @@ TEST_F(Arithmetic, SizeExpressions) {
       {"other", "50%", 7},         {"w", "-20", -20},             {"w", "a", 7},
       {"w", "asset:a", 10},        {"h", "asset:a", 5},           {"w", "asset:b", 200},         {"w", "a.halfwidth", 25},
       {"w", "a.center", 35},       {"h", "a.center", 15},         {"other", "a.centerx", 35},
-      {"w", "a.centerx", 0},       {"w", "a.nothing", 0},         {"w", "missing.x", -1},
+      {"w", "a.centerx", 0},       {"w", "a.nothing", 0},         {"w", "missing.x", 7},
       {"w", "10pt", 20},           {"h", "10pt", 10},             {"w", "1.5pt", 1},
       {"w", "a.width*2", 100},     {"w", "a.width^2", 2500},      {"w", "a.x-5", 5},
       {"w", "a.x+0.0", 0},         {"w", "right", 7},             {"w", "a.width-b", 0},

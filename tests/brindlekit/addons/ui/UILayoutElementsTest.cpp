@@ -118,6 +118,30 @@ TEST_F(LayoutElements, AButtonStripNamedAllTakesItsFrameSizeFromTheImage) {
             "bad.xml: <button id=\"b\">: graphic \"all\": src_h 90 is taller than the picture \"strip\"");
 }
 
+TEST_F(LayoutElements, AStripNamedAllAndNamedStatesInEitherOrder) {
+  image("assets/gfx/strip.png", 60, 60);  // three 20-pixel frames
+  image("assets/gfx/lit.png", 60, 20);
+  // A state named before "all": the strip stands for every state.
+  auto ui = layout(R"(<data>
+    <button id="b" width="60" height="20"><graphic name="over" image="lit"/><graphic name="all" image="strip"/></button>
+  </data>)");
+  auto* button = dynamic_cast<BkUITypedButton*>(ui->getAsset("b").get());
+  ASSERT_TRUE(button);
+  ASSERT_TRUE(button->_slice9_assets);
+  ASSERT_EQ(button->_slice9_assets->size(), 1u);
+  EXPECT_EQ((*button->_slice9_assets)[0].toString(), "assets/gfx/strip.png");
+  EXPECT_EQ(button->numFrames, 3);
+  EXPECT_EQ(button->_src_h, 20);
+  // Named after it: no slot is left for it, so the button is refused.
+  for (const char* state : {"over", "down", "up"}) {
+    const std::string xml = std::string(R"(<data><button id="b"><graphic name="all" image="strip"/><graphic name=")") +
+                            state + R"(" image="lit"/></button></data>)";
+    EXPECT_EQ(loadError(xml), std::string("bad.xml: <button id=\"b\">: graphic \"") + state +
+                                  "\" after graphic \"all\": the \"all\" picture already holds every state (name "
+                                  "the states before it, or leave them to the strip)");
+  }
+}
+
 TEST_F(LayoutElements, InputTextAndStepperOptions) {
   struct Case {
     const char* xml;

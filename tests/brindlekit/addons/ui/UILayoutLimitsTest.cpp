@@ -6,13 +6,16 @@
 
 #include <string>
 
+#include "brindlekit/addons/ui/BkUI9SliceSprite.h"
 #include "brindlekit/addons/ui/BkUIScreenLayout.h"
-#include "tests/brindlekit/addons/ui/UILayoutFixture.h"
+#include "display/BitmapData.h"
+#include "tests/brindlekit/addons/ui/UIImageFixture.h"
+#include "tests/runtime/FaultCases.h"
 
 namespace brindlekit::test {
 namespace {
 
-using LayoutLimits = UILayoutTest;
+using LayoutLimits = UIImageLayoutTest;
 
 std::string regions(int64_t count) {
   std::string xml = "<data>";
@@ -134,6 +137,56 @@ TEST_F(LayoutLimits, PicturesBeyondTheBudgetStopTheLoad) {
   EXPECT_EQ(loadError(R"(<data><button id="b" width="3000" height="2000"/></data>)").find("(this one 3000 x 2000)") !=
                 std::string::npos,
             true);  // three frames of 6 megapixels
+}
+
+TEST_F(LayoutLimits, TextPicturesAreBookedLikeOtherPictures) {
+  // Fault case: 99,999 texts, under the element cap. Each text's picture
+  // (100 pixels wide, a line tall, kept twice) is booked before it is
+  // painted, so the load stops once the layout's pixels are spent.
+  constexpr int kTexts = 99999;
+  std::string xml = "<data>";
+  for (int i = 0; i < kTexts; ++i) xml += R"(<text text="beat"/>)";
+  rt::Ref<BkUI> kept;
+  const std::string error = loadError(xml + "</data>", &kept);
+  EXPECT_NE(error.find("bad.xml: <text>: the layout's pictures would take more than 16777216 pixels"),
+            std::string::npos)
+      << error;
+  const size_t made = memberCount(*kept) - 1;  // without the screen region
+  EXPECT_GT(made, 1000u);
+  // No more texts than the budget holds at 100 x 10 pixels, twice.
+  EXPECT_LE(made, static_cast<size_t>(BkUI::MAX_LAYOUT_PIXELS / (100 * 10 * 2)));
+  EXPECT_LE(kept->loadSteps(), 32 * static_cast<int64_t>(kTexts));
+}
+
+TEST_F(LayoutLimits, SliceLinesStayInsideTheirPicture) {
+  images["assets/gfx/panel.png"] = rt::make<display::BitmapData>(16, 16, true, 0xFF336699u);
+  // Fault case: a slice line 4,000,000 pixels into a 16 x 16 picture, scaled.
+  EXPECT_EQ(loadError(faulttest::text("layout-chrome-slice9-huge-scaled.xml")),
+            "bad.xml: <chrome id=\"panel\">: slice9 \"6,6,4000000,11\": x 4000000 lies outside the 16 x 16 picture "
+            "\"panel\"");
+  EXPECT_NE(loadError(R"(<data><chrome id="p" src="panel" width="40" height="40" slice9="6,-1,10,10"/></data>)")
+                .find("y -1 lies outside the 16 x 16 picture"),
+            std::string::npos);
+  EXPECT_EQ(loadError(R"(<data><chrome id="p" src="panel" width="40" height="40" slice9="0,0,16,16"/></data>)"),
+            "(loaded)");
+  // Made in code, the sprite cuts its sections from inside the picture
+  // whatever the numbers: no section bitmap outgrows the 16 x 16 source.
+  auto sprite = rt::make<BkUI9SliceSprite>(0, 0, BkGraphicAsset(images["assets/gfx/panel.png"]->clone()),
+                                           display::Rectangle(0, 0, 100, 60),
+                                           BkUI9SliceSprite::Slices{6, 6, 4000000, 11}, BkUI9SliceSprite::TILE_NONE,
+                                           false, "panel-in-code");
+  ASSERT_TRUE(BkUI9SliceSprite::sectionCache);
+  int64_t pixels = 0;
+  int sections = 0;
+  for (const auto& [key, section] : *BkUI9SliceSprite::sectionCache) {
+    if (key.rfind("panel-in-code_", 0) != 0 || !section) continue;
+    pixels += static_cast<int64_t>(section->width()) * section->height();
+    ++sections;
+  }
+  EXPECT_GT(sections, 0);
+  EXPECT_LE(pixels, 16 * 16);
+  EXPECT_EQ(sprite->get_width(), 100);
+  sprite->destroy();
 }
 
 }  // namespace

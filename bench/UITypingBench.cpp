@@ -1,0 +1,56 @@
+// Typing into a focused 5-line text field that already holds 100, 1,000 or
+// 10,000 characters of words: one letter, then Backspace, so the text keeps
+// its length. At the end of the text (where the caret goes on focus) and in
+// its middle; a one-line field beside it for comparison. A key costs the
+// same in a long text as in a short one.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "bench/UIBenchEngine.h"
+#include "brindlekit/addons/ui/BkUIInputText.h"
+
+namespace {
+
+using namespace brindlekit;
+
+std::string words(int64_t length) {
+  static const std::string kWords = "tempo chart lane beat note hold step song week ";
+  std::string text;
+  while (static_cast<int64_t>(text.size()) < length) text += kWords;
+  text.resize(static_cast<size_t>(length));
+  return text;
+}
+
+void BM_TypingIntoField(benchmark::State& state) {
+  bench::UIBenchEngine engine;
+  auto field = rt::make<BkUIInputText>(0, 0, 300, words(state.range(0)));
+  field->set_lines(static_cast<int32_t>(state.range(2)));
+  field->set_hasFocus(true);
+  if (state.range(1) == 1) field->set_caretIndex(static_cast<int32_t>(state.range(0) / 2));
+  const int64_t length = field->get_length();
+  auto key = [&](int64_t i) {
+    if (i % 2 == 0) {
+      field->onKeyDown('A', 'a');
+    } else {
+      field->onKeyDown(8, 8);
+    }
+    field->draw();  // the picture as the next frame shows it
+  };
+  for (int i = 0; i < 20; ++i) key(i);
+  int64_t keys = 0;
+  int64_t laidOut = 0;
+  for (auto _ : state) {
+    key(keys++);
+    laidOut += field->laidOutByLastChange();
+  }
+  state.counters["laidOutPerKey"] = keys ? static_cast<double>(laidOut) / static_cast<double>(keys) : 0;
+  if (field->get_length() != length + (keys % 2)) state.SkipWithError("the keys did not reach the field");
+  field->destroy();
+}
+BENCHMARK(BM_TypingIntoField)
+    ->ArgsProduct({{100, 1000, 10000}, {0, 1}, {5, 1}})
+    ->ArgNames({"chars", "middle", "lines"})
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace

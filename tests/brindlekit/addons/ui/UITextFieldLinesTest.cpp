@@ -1,0 +1,141 @@
+// A text field of several lines: an edit wraps again only the lines it
+// touches (the boxes and lines it leaves are those of the whole text laid
+// out anew), a key costs the same in a long text as in a short one
+// (counted in characters laid out), and the field shows its lines around
+// the caret.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "brindlekit/addons/ui/BkUIInputText.h"
+#include "display/text/TextField.h"
+#include "tests/brindlekit/addons/ui/UIScreenFixture.h"
+
+namespace brindlekit::test {
+namespace {
+
+using TextFieldLines = UIScreenTest;
+
+constexpr uint32_t kBackspace = 8;
+constexpr uint32_t kDelete = 46;
+constexpr uint32_t kHome = 36;
+constexpr uint32_t kEnd = 35;
+
+std::string words(size_t length) {
+  static const std::string kWords = "tempo chart lane beat note hold step song week ";
+  std::string text;
+  while (text.size() < length) text += kWords;
+  text.resize(length);
+  return text;
+}
+
+rt::Ref<BkUIInputText> fieldOf(const std::string& text, int32_t lines = 5) {
+  auto field = rt::make<BkUIInputText>(10, 10, 200, text);
+  field->set_lines(lines);
+  field->set_hasFocus(true);
+  return field;
+}
+
+void typeInto(BkUIInputText& field, const std::string& keys) {
+  for (char c : keys) field.onKeyDown(static_cast<uint32_t>(std::toupper(static_cast<unsigned char>(c))), c);
+}
+
+TEST_F(TextFieldLines, EditsLeaveTheLinesAndBoxesOfTheWholeTextLaidOutAnew) {
+  struct Edit {
+    const char* what;
+    int32_t caret;
+    std::function<void(BkUIInputText&)> keys;
+  };
+  const Edit edits[] = {
+      {"a letter at the end", -1, [](BkUIInputText& f) { typeInto(f, "a"); }},
+      {"a word in the middle", 300, [](BkUIInputText& f) { typeInto(f, "longerword "); }},
+      {"a long run that pushes words down", 40, [](BkUIInputText& f) { typeInto(f, "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"); }},
+      {"backspaces that pull words up", 120,
+       [](BkUIInputText& f) {
+         for (int i = 0; i < 12; ++i) f.onKeyDown(kBackspace, kBackspace);
+       }},
+      {"deletes at the start", 0,
+       [](BkUIInputText& f) {
+         f.onKeyDown(kHome, 0);
+         for (int i = 0; i < 7; ++i) f.onKeyDown(kDelete, 0);
+       }},
+      {"a space that breaks a word", 203, [](BkUIInputText& f) { typeInto(f, " "); }},
+  };
+  for (const Edit& edit : edits) {
+    SCOPED_TRACE(edit.what);
+    auto field = fieldOf(words(600));
+    if (edit.caret >= 0) field->set_caretIndex(edit.caret);
+    edit.keys(*field);
+    auto fresh = fieldOf(field->text);
+    ASSERT_GT(fresh->get_wrappedLines(), 5);
+    EXPECT_EQ(field->get_wrappedLines(), fresh->get_wrappedLines());
+    ASSERT_EQ(field->_charBoundaries.size(), fresh->_charBoundaries.size());
+    for (size_t i = 0; i < fresh->_charBoundaries.size(); ++i) {
+      const display::Rectangle& got = field->_charBoundaries[i];
+      const display::Rectangle& want = fresh->_charBoundaries[i];
+      ASSERT_TRUE(got.x == want.x && got.y == want.y && got.width == want.width && got.height == want.height)
+          << "box " << i << ": " << got.x << "," << got.y << " " << got.width << "x" << got.height << " instead of "
+          << want.x << "," << want.y << " " << want.width << "x" << want.height;
+    }
+    field->destroy();
+    fresh->destroy();
+  }
+}
+
+TEST_F(TextFieldLines, AKeyLaysOutTheSameInALongTextAsInAShortOne) {
+  // The characters an edit hands the display field: about the lines around
+  // the edit and the five shown, whatever the text's length. Laid out whole,
+  // the long text alone would be 10,000.
+  constexpr int64_t kMostPerKey = 1200;
+  int64_t shortKey = 0;
+  for (size_t length : {size_t{100}, size_t{10000}}) {
+    SCOPED_TRACE(length);
+    auto field = fieldOf(words(length));
+    int64_t most = 0;
+    auto key = [&](uint32_t code, uint32_t character) {
+      field->onKeyDown(code, character);
+      most = std::max(most, field->laidOutByLastChange());
+    };
+    key('A', 'a');
+    key(kBackspace, kBackspace);
+    field->set_caretIndex(static_cast<int32_t>(length / 2));
+    key('B', 'b');
+    key(kBackspace, kBackspace);
+    EXPECT_GT(most, 0);
+    EXPECT_LE(most, kMostPerKey);
+    if (length == 100) shortKey = most;
+    // Five lines are shown, however many the text wraps into.
+    EXPECT_LE(field->textField->numLines(), 5);
+    EXPECT_EQ(field->text, words(length));
+    field->destroy();
+  }
+  EXPECT_GT(shortKey, 0);
+}
+
+TEST_F(TextFieldLines, TheShownLinesFollowTheCaret) {
+  auto field = fieldOf(words(2000));
+  const int32_t lines = field->get_wrappedLines();
+  ASSERT_GT(lines, 10);
+  EXPECT_EQ(field->get_firstShownLine(), lines - 5);  // focus put the caret at the end
+  const double lineHeight = field->_charBoundaries.front().height;
+  auto caretOnField = [&] {
+    return field->caret->y >= field->y && field->caret->y + lineHeight <= field->y + field->get_height() + 1;
+  };
+  EXPECT_TRUE(caretOnField());
+  field->onKeyDown(kHome, 0);
+  EXPECT_EQ(field->get_firstShownLine(), 0);
+  EXPECT_EQ(field->caret->y, field->y + 2);
+  EXPECT_EQ(field->textField->text().substr(0, 10), field->text.substr(0, 10));
+  field->onKeyDown(kEnd, 0);
+  EXPECT_EQ(field->get_firstShownLine(), lines - 5);
+  EXPECT_TRUE(caretOnField());
+  // A click on the second shown line puts the caret on that line.
+  const int32_t index = field->getCharIndexAtPoint(5, 2 + lineHeight * 1.5);
+  EXPECT_EQ(static_cast<int32_t>(field->_charBoundaries[static_cast<size_t>(index)].y),
+            static_cast<int32_t>(2 + lineHeight * (lines - 4)));
+  field->destroy();
+}
+
+}  // namespace
+}  // namespace brindlekit::test
