@@ -40,11 +40,24 @@ if [ -z "${DISPLAY:-}" ] && command -v Xvfb >/dev/null 2>&1; then
 fi
 
 # The benchmark smoke pass runs beside the suites (it is one process among
-# many); its output is shown once it ends, and its failure fails the run.
+# many). Its results come out on descriptor 3, one short line per benchmark
+# as it finishes; what the game itself writes meanwhile (its trace, the
+# benchmark library's notes, a sanitizer's report) goes to a log file.
 bench_status=0
 if [ -x "$build_dir/bin/beatwick_bench" ]; then
+  bench_progress="$build_dir/bench-smoke.txt"
   bench_log="$build_dir/bench-smoke.log"
-  "$build_dir/bin/beatwick_bench" --benchmark_min_time=0.01 >"$bench_log" 2>&1 &
+  bench_total=$("$build_dir/bin/beatwick_bench" --benchmark_list_tests 2>/dev/null | grep -c '^BM_' || true)
+  (
+    "$build_dir/bin/beatwick_bench" --benchmark_min_time=0.01 \
+      --benchmark_out=/dev/fd/3 --benchmark_out_format=console 3>&1 >"$bench_log" 2>&1 |
+      awk -v total="$bench_total" '/^BM_/ {
+        done++
+        result = ($2 == "ERROR") ? substr($0, index($0, "ERROR")) : $2 " " $3
+        printf "  [%d/%d] %s  %s\n", done, total, $1, result
+        fflush()
+      }' >"$bench_progress"
+  ) &
   bench_pid=$!
 fi
 
@@ -52,9 +65,9 @@ ctest_status=0
 ctest --test-dir "$build_dir" --output-on-failure -j "$jobs" || ctest_status=$?
 
 if [ -n "${bench_pid:-}" ]; then
+  echo "Benchmark smoke pass: $bench_total benchmarks, each line as it finishes (the game's own output: $bench_log)"
+  tail -n +1 -f --pid="$bench_pid" "$bench_progress"
   wait "$bench_pid" || bench_status=$?
-  echo "Benchmark smoke pass"
-  cat "$bench_log"
-  [ "$bench_status" -eq 0 ] || echo "The benchmark smoke pass failed ($bench_status)" >&2
+  [ "$bench_status" -eq 0 ] || echo "The benchmark smoke pass failed ($bench_status); see $bench_log" >&2
 fi
 [ "$ctest_status" -eq 0 ] && [ "$bench_status" -eq 0 ]
