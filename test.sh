@@ -11,8 +11,9 @@ jobs=$(nproc)
 
 # -g1: line tables only. The sanitizers' reports still name file and line, and
 # the compiler skips the variable locations that cost a fifth of a unit's time.
+# BEATWICK_WERROR=ON (as CI sets it) makes every compiler warning an error.
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBEATWICK_SANITIZE=ON \
-  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1"
+  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DBEATWICK_WERROR="${BEATWICK_WERROR:-OFF}"
 cmake --build "$build_dir" -j "$jobs"
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:strict_string_checks=1}

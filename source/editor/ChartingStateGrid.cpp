@@ -80,11 +80,11 @@ void ChartingState::addNote(const rt::Ref<Note>& note) {
   if (!section) return;
   SectionNote entry;
   if (note) {
-    entry = SectionNote{note->strumTime, note->noteData, note->sustainLength, {}};
+    entry = SectionNote{note->strumTime, note->noteData, note->sustainLength, {}, std::nullopt};
   } else {
     const double mouseX = BkG::mouse ? BkG::mouse->x : 0;
     entry = SectionNote{getStrumTime(dummyArrow->y) + sectionStartTime(),
-                        static_cast<int32_t>(std::floor(mouseX / GRID_SIZE)), 0, {}};
+                        static_cast<int32_t>(std::floor(mouseX / GRID_SIZE)), 0, {}, std::nullopt};
   }
   section->sectionNotes.push_back(std::move(entry));
   curSelectedNote = NoteRef{curSection, section->sectionNotes.size() - 1};

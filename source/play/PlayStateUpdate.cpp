@@ -158,7 +158,11 @@ void PlayState::warmScoreLine() {
   // chart's notes (a negative score, the mash misses counted ten times over),
   // with the longest rank label.
   const int32_t notes = static_cast<int32_t>(std::clamp<size_t>(unspawnNotes.size(), 1, 1'000'000));
-  ScoreLineInputs widest{settings_.accuracyDisplay, settings_.botplay, settings_.npsDisplay, Conductor::safeFrames};
+  ScoreLineInputs widest;
+  widest.accuracyDisplay = settings_.accuracyDisplay;
+  widest.botplay = settings_.botplay;
+  widest.npsDisplay = settings_.npsDisplay;
+  widest.safeFrames = Conductor::safeFrames;
   widest.score = widest.scoreDef = -notes * 350;
   widest.nps = widest.maxNps = notes;
   widest.accuracy = 99.999;

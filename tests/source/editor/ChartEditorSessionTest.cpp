@@ -69,7 +69,7 @@ TEST_F(ChartEditorSessionTest, ANoteBeforeTheSongsStartIsDeletedByAClickAndByIts
   click(screenX(20), screenY(5));
   EXPECT_EQ(entriesOf(0), (Entries{{900, 2, 0}}));
 
-  charting._song->notes[0].sectionNotes.insert(charting._song->notes[0].sectionNotes.begin(), SectionNote{-50, 0, 0, {}});
+  charting._song->notes[0].sectionNotes.insert(charting._song->notes[0].sectionNotes.begin(), SectionNote{-50, 0, 0, {}, std::nullopt});
   charting.updateGrid();
   ASSERT_DOUBLE_EQ(Conductor::songPosition, 0) << "the strum line is at the top of the grid";
   tap(SDLK_1);
@@ -316,7 +316,7 @@ TEST_F(ChartEditorSessionTest, AShiftBeyondTheSectionCapIsRefusedAndKeepsTheChar
   EXPECT_EQ(charting._song->notes[2].bpm, std::optional<double>(140));
   EXPECT_EQ(charting._song->notes[0].bpm, std::optional<double>(100)) << "a new section has the song's tempo";
 
-  charting._song->notes[0].sectionNotes.push_back(SectionNote{1e12, 3, 0, {}});
+  charting._song->notes[0].sectionNotes.push_back(SectionNote{1e12, 3, 0, {}, std::nullopt});
   const std::string before = charting._song->toJson();
   charting.shiftNotes(0, 1, 0);
   EXPECT_EQ(charting._song->toJson(), before);

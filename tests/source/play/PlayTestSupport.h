@@ -32,7 +32,7 @@ namespace beatwick::test {
 
 // Registers the pack's libraries; "songs" (the audio) only when asked.
 inline void registerPack(bool withSongs) {
-  for (const std::string& name :
+  for (const std::string name :
        {"default", "shared", "wobbet", "week1", "week2", "week3", "week4", "week5", "week6", "pello", "songs"}) {
     if (name == "songs" && !withSongs) continue;
     auto manifest = host::AssetManifest::loadFromFile(packFolder() + "/manifest/" + name + ".json");
@@ -53,7 +53,7 @@ inline rt::Ref<Song> makeChart(const std::string& name, double bpm, const std::v
   for (const auto& notes : sections) {
     Section section;
     section.mustHitSection = playerOwnsSections;
-    for (const ChartNote& n : notes) section.sectionNotes.push_back(SectionNote{n.time, n.lane, n.sustain, {}});
+    for (const ChartNote& n : notes) section.sectionNotes.push_back(SectionNote{n.time, n.lane, n.sustain, {}, std::nullopt});
     list.push_back(section);
   }
   auto song = rt::make<Song>(name, std::move(list), bpm);

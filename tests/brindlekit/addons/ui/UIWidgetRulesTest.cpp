@@ -91,7 +91,7 @@ TEST_F(Rules, StepperTakesTypedText) {
   for (const Case& c : cases) {
     stepper->_onInputTextEvent(c.typed, BkInputText::INPUT_ACTION);
     EXPECT_EQ(stepper->value, c.value) << c.typed;
-    if (c.typed != "3.") EXPECT_EQ(stepper->text_field->text, c.shown) << c.typed;
+    if (c.typed != "3.") { EXPECT_EQ(stepper->text_field->text, c.shown) << c.typed; }
   }
   stepper->destroy();
 }
