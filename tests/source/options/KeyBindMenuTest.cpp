@@ -64,7 +64,7 @@ class KeyBindMenuTest : public GameTest {
     auto stored = rt::make<brindlekit::BkSave>();
     EXPECT_TRUE(stored->bind("keybind-test"));
     std::string text;
-    for (const char* key : KeyBindMenu::saveKeys) text += (text.empty() ? "" : " ") + stored->data->get(key).toString();
+    for (const char* key : KeyBindMenu::saveKeys) text += std::string(text.empty() ? "" : " ") + stored->data->get(key).toString();
     stored->destroy();
     return text;
   }
