@@ -11,8 +11,9 @@ jobs=$(nproc)
 
 # -g1: line tables only. The sanitizers' reports still name file and line, and
 # the compiler skips the variable locations that cost a fifth of a unit's time.
+# BEATWICK_WERROR=ON (as CI sets it) makes every compiler warning an error.
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBEATWICK_SANITIZE=ON \
-  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1"
+  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DBEATWICK_WERROR="${BEATWICK_WERROR:-OFF}"
 cmake --build "$build_dir" -j "$jobs"
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:strict_string_checks=1}
@@ -40,11 +41,24 @@ if [ -z "${DISPLAY:-}" ] && command -v Xvfb >/dev/null 2>&1; then
 fi
 
 # The benchmark smoke pass runs beside the suites (it is one process among
-# many); its output is shown once it ends, and its failure fails the run.
+# many). Its results come out on descriptor 3, one short line per benchmark
+# as it finishes; what the game itself writes meanwhile (its trace, the
+# benchmark library's notes, a sanitizer's report) goes to a log file.
 bench_status=0
 if [ -x "$build_dir/bin/beatwick_bench" ]; then
+  bench_progress="$build_dir/bench-smoke.txt"
   bench_log="$build_dir/bench-smoke.log"
-  "$build_dir/bin/beatwick_bench" --benchmark_min_time=0.01 >"$bench_log" 2>&1 &
+  bench_total=$("$build_dir/bin/beatwick_bench" --benchmark_list_tests 2>/dev/null | grep -c '^BM_' || true)
+  (
+    "$build_dir/bin/beatwick_bench" --benchmark_min_time=0.01 \
+      --benchmark_out=/dev/fd/3 --benchmark_out_format=console 3>&1 >"$bench_log" 2>&1 |
+      awk -v total="$bench_total" '/^BM_/ {
+        done++
+        result = ($2 == "ERROR") ? substr($0, index($0, "ERROR")) : $2 " " $3
+        printf "  [%d/%d] %s  %s\n", done, total, $1, result
+        fflush()
+      }' >"$bench_progress"
+  ) &
   bench_pid=$!
 fi
 
@@ -52,9 +66,9 @@ ctest_status=0
 ctest --test-dir "$build_dir" --output-on-failure -j "$jobs" || ctest_status=$?
 
 if [ -n "${bench_pid:-}" ]; then
+  echo "Benchmark smoke pass: $bench_total benchmarks, each line as it finishes (the game's own output: $bench_log)"
+  tail -n +1 -f --pid="$bench_pid" "$bench_progress"
   wait "$bench_pid" || bench_status=$?
-  echo "Benchmark smoke pass"
-  cat "$bench_log"
-  [ "$bench_status" -eq 0 ] || echo "The benchmark smoke pass failed ($bench_status)" >&2
+  [ "$bench_status" -eq 0 ] || echo "The benchmark smoke pass failed ($bench_status); see $bench_log" >&2
 fi
 [ "$ctest_status" -eq 0 ] && [ "$bench_status" -eq 0 ]

@@ -57,7 +57,7 @@ rt::Ref<beatwick::Song> chartOf64Sections() {
   for (size_t i = 0; i < sections.size(); ++i) {
     const double start = static_cast<double>(i) * 2400;
     for (int n = 0; n < 4; ++n) {
-      sections[i].sectionNotes.push_back(beatwick::SectionNote{start + n * 600, (n * 3) % 8, n == 2 ? 300.0 : 0, {}});
+      sections[i].sectionNotes.push_back(beatwick::SectionNote{start + n * 600, (n * 3) % 8, n == 2 ? 300.0 : 0, {}, std::nullopt});
     }
   }
   auto song = rt::make<beatwick::Song>("Test", std::move(sections), 100);

@@ -167,10 +167,10 @@ rt::Ref<Song> damagedChart(bool fastTempo) {
   beatwick::Section section;
   section.mustHitSection = true;
   if (fastTempo) {
-    for (int i = 0; i < 80; ++i) section.sectionNotes.push_back({600.0 * i, i % 4, i % 6 == 0 ? 300.0 : 0.0, {}});
+    for (int i = 0; i < 80; ++i) section.sectionNotes.push_back({600.0 * i, i % 4, i % 6 == 0 ? 300.0 : 0.0, {}, std::nullopt});
   } else {
-    section.sectionNotes.push_back({1000, 0, 1e8, {}});
-    section.sectionNotes.push_back({1e8, 1, 0, {}});
+    section.sectionNotes.push_back({1000, 0, 1e8, {}, std::nullopt});
+    section.sectionNotes.push_back({1e8, 1, 0, {}, std::nullopt});
   }
   auto song = rt::make<Song>("Wobbet", std::vector<beatwick::Section>{section}, fastTempo ? 65535 : 100);
   song->needsVoices = false;
@@ -242,7 +242,7 @@ rt::Ref<Song> chartOf2000NotesOnScreen() {
   section.mustHitSection = true;
   for (int i = 0; i < 1700; ++i) {
     const double sustain = i % 17 == 0 ? 300.0 : 0.0;
-    section.sectionNotes.push_back(beatwick::SectionNote{100.0 + i * 0.75, i % 8, sustain, {}});
+    section.sectionNotes.push_back(beatwick::SectionNote{100.0 + i * 0.75, i % 8, sustain, {}, std::nullopt});
   }
   auto song = rt::make<Song>("Wobbet", std::vector<beatwick::Section>{section}, 150);
   song->needsVoices = false;

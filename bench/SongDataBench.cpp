@@ -32,7 +32,7 @@ std::string chartText(int noteCount, int changeEvery) {
             (changes ? "true" : "false") + R"(,"altAnim":false,"sectionNotes":[)";
     for (int n = 0; n < 16 && s * 16 + n < noteCount; ++n) {
       if (n > 0) text += ",";
-      text += "[" + std::to_string(time) + "," + std::to_string(n % 8) + "," + (n % 5 == 0 ? "350.5" : "0") + "]";
+      text += std::string("[") + std::to_string(time) + "," + std::to_string(n % 8) + "," + (n % 5 == 0 ? "350.5" : "0") + "]";
       time += 100;
     }
     text += "]}";

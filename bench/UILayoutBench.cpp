@@ -74,7 +74,7 @@ std::string layoutOf(int64_t elements) {
     std::string element = kElements[i % 5];
     element.replace(element.find('%'), 1, std::to_string(i));
     const size_t previous = element.find("p.right");
-    element.replace(previous, 7, i == 0 ? std::string("0") : "e" + std::to_string(i - 1) + ".right");
+    element.replace(previous, 7, i == 0 ? std::string("0") : std::string("e") + std::to_string(i - 1) + ".right");
     xml += element;
   }
   return xml + "</data>";

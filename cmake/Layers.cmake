@@ -13,8 +13,12 @@ set(BEATWICK_UNITY_BATCH 8 CACHE STRING "Sources per batch of a unity build")
 # the same names, and are among the heaviest units anyway. The rest had a
 # file-local name that another file of their batch also uses.
 set(BEATWICK_UNITY_ALONE_PATTERNS "Reflection\\.cpp$" "/source/modchart/Modchart[A-Za-z]*Functions\\.cpp$")
+# The benchmarks' replacement operator new and delete compile alone too: in a
+# batch the compiler inlines their bodies (malloc, free) into the neighbours'
+# new-expressions and then reports every delete as mismatched.
 set(BEATWICK_UNITY_ALONE
   bench/JudgedOffsetBench.cpp
+  bench/AllocationCounter.cpp
   bench/PlayBench.cpp
   bench/UIWidgetBench.cpp
   brindlekit/addons/ui/BkUIGraphicLoaders.cpp
@@ -68,11 +72,15 @@ endfunction()
 # by-name registrations compile without optimisation. They are among the
 # heaviest units (thousands of small thunks each), -O0 halves their compile
 # time, and the tests spend almost none of their time in them. The sanitizers
-# stay on.
+# stay on. The target's precompiled header is built optimised, which such a
+# unit cannot use: in Debug they parse the headers themselves.
 function(beatwick_registrations_unoptimised target)
   foreach(source ${ARGN})
     if(source MATCHES "Reflection\\.cpp$")
       set_property(SOURCE ${source} TARGET_DIRECTORY ${target} APPEND PROPERTY COMPILE_OPTIONS $<$<CONFIG:Debug>:-O0>)
+      if(CMAKE_BUILD_TYPE STREQUAL "Debug")
+        set_property(SOURCE ${source} TARGET_DIRECTORY ${target} PROPERTY SKIP_PRECOMPILE_HEADERS ON)
+      endif()
     endif()
   endforeach()
 endfunction()

@@ -50,11 +50,16 @@ namespace brindlekit {
 
 namespace {
 
+// The point as a value for a script. Made here, not inside the callback: the
+// compiler, inlining it there, loses which kind the value holds and warns of
+// a string that is never in it.
+[[gnu::noinline]] rt::Dynamic pointValue(BkPoint& point) { return rt::Dynamic(rt::refOf(&point)); }
+
 // A function value called with the point, as a callback.
 BkCallbackPoint::Callback callbackOf(rt::Args args, size_t i) {
   if (!reflection_args::given(args, i) || !args[i].isFunction()) return nullptr;
   rt::Ref<rt::Function> function = args[i].asFunction();
-  return [function](BkPoint& point) { function->call({rt::Dynamic(rt::refOf(&point))}); };
+  return [function](BkPoint& point) { function->call({pointValue(point)}); };
 }
 
 }  // namespace

@@ -59,7 +59,9 @@ void BkText::construct() {
   textField->selectable = false;
   textField->setMultiline(true);
   textField->setWordWrap(true);
-  _defaultFormat = rt::make<display::TextFormat>(std::nullopt, static_cast<double>(initialSize_), 0xFFFFFFu);
+  _defaultFormat = rt::make<display::TextFormat>();
+  _defaultFormat->size = static_cast<double>(initialSize_);
+  _defaultFormat->color = 0xFFFFFFu;
   set_font(BkAssets::FONT_DEFAULT);
   _formatAdjusted = rt::make<display::TextFormat>();
   textField->setDefaultTextFormat(*_defaultFormat);

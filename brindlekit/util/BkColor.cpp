@@ -230,7 +230,7 @@ std::string BkColor::toHexString(bool alpha, bool prefix) const {
   return text;
 }
 
-std::string BkColor::toWebString() const { return "#" + toHexString(false, false); }
+std::string BkColor::toWebString() const { return std::string("#") + toHexString(false, false); }
 
 std::string BkColor::getColorInfo() const {
   auto rounded = [](double value) { return formatNumber(BkMath::roundDecimal(value, 2)); };

@@ -14,17 +14,17 @@ namespace {
 BkLuaLimits::Clock clock = &std::chrono::steady_clock::now;
 
 std::string budgetMessage() {
-  return "it ran past its budget of " + std::to_string(BkLuaLimits::INSTRUCTION_BUDGET) +
+  return std::string("it ran past its budget of ") + std::to_string(BkLuaLimits::INSTRUCTION_BUDGET) +
          " Lua instructions and was ended by the instruction-count hook";
 }
 
 std::string timeMessage() {
-  return "it ran past its budget of " + std::to_string(BkLuaLimits::TIME_LIMIT.count()) +
+  return std::string("it ran past its budget of ") + std::to_string(BkLuaLimits::TIME_LIMIT.count()) +
          " ms and was ended by the instruction-count hook";
 }
 
 std::string stackMessage() {
-  return "it nested calls through library functions deeper than " +
+  return std::string("it nested calls through library functions deeper than ") +
          std::to_string(BkLuaLimits::C_STACK_LIMIT >> 10) +
          " KB of stack and was ended by the instruction-count hook";
 }

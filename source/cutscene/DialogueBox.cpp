@@ -167,12 +167,16 @@ void DialogueBox::buildTexts() {
   if (BkG::sound) swagDialogue->sounds = {BkG::sound->load(Paths::sound("pixelText"), 0.6)};
   add(swagDialogue);
 
-  skipText = rt::make<brindlekit::BkText>(5, 695, 640, "Press SPACE to skip the dialogue.\n", 40);
+  // The top right corner: the score line runs along the bottom (the top in
+  // downscroll, below the health bar), and the song's position bar, when
+  // shown, ends 340 pixels short of the right edge.
+  skipText = rt::make<brindlekit::BkText>(0, 5, 0, "Press SPACE to skip the dialogue.", 16);
   skipText->scrollFactor->set(0, 0);
-  skipText->setFormat(Paths::font("vcr.ttf"), 20, 0xFFFFFFFFu, "left", brindlekit::BkTextBorderStyle::OUTLINE,
+  skipText->setFormat(Paths::font("vcr.ttf"), 16, 0xFFFFFFFFu, "right", brindlekit::BkTextBorderStyle::OUTLINE,
                       0xFF000000u);
   skipText->set_borderSize(2);
   skipText->set_borderQuality(1);
+  skipText->set_x(BkG::width - skipText->get_width() - 5);
   add(skipText);
 }
 

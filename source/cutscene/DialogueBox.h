@@ -2,7 +2,8 @@
 // The dialogue before a story song: a speech box in the song's style,
 // speaker portraits, a background that fades in, a typed line with a drop
 // shadow and a hint line. Once its host adds it, it opens, types the lines
-// one by one (a key advances, SPACE skips them all), switches the portraits
+// one by one (a key or the pad's A advances, SPACE or the pad's START skips
+// them all), switches the portraits
 // by speaker, fades out and calls `finishThing` once.
 //
 // A song without a style gets a box holding only the background and its

@@ -5,6 +5,8 @@
 #include "brindlekit/BkG.h"
 #include "brindlekit/animation/BkAnimation.h"
 #include "brindlekit/animation/BkAnimationController.h"
+#include "brindlekit/input/gamepad/BkGamepadInputID.h"
+#include "brindlekit/input/gamepad/BkGamepadManager.h"
 #include "brindlekit/input/keyboard/BkKeyList.h"
 #include "brindlekit/input/keyboard/BkKeyboard.h"
 #include "brindlekit/system/frontEnds/SoundFrontEnd.h"
@@ -24,6 +26,10 @@ constexpr std::array<const char*, 7> kSpeakers = {"tolp1", "tolp2", "tolp3", "zo
 bool justPressed(bool (brindlekit::BkKeyList::*key)() const) {
   return BkG::keys && BkG::keys->justPressed && (BkG::keys->justPressed.get()->*key)();
 }
+
+// A pad plays the whole story too: A advances as a key does, START skips
+// the dialogue as SPACE does.
+bool padJustPressed(int32_t button) { return BkG::gamepads && BkG::gamepads->anyJustPressed(button); }
 
 }  // namespace
 
@@ -54,11 +60,14 @@ void DialogueBox::update(double elapsed) {
     startDialogue();
     dialogueStarted = true;
   }
-  if (justPressed(&brindlekit::BkKeyList::get_SPACE) && !isEnding) {
+  using Pad = brindlekit::BkGamepadInputID;
+  const bool skip = justPressed(&brindlekit::BkKeyList::get_SPACE) || padJustPressed(Pad::START);
+  const bool advance = justPressed(&brindlekit::BkKeyList::get_ANY) || padJustPressed(Pad::A);
+  if (skip && !isEnding) {
     isEnding = true;
     endDialogue();
   }
-  if (justPressed(&brindlekit::BkKeyList::get_ANY) && dialogueStarted && canAdvance && !isEnding) {
+  if (advance && dialogueStarted && canAdvance && !isEnding) {
     canAdvance = false;
     after(0.15, 1, [](DialogueBox& self) { self.canAdvance = true; });
     if (BkG::sound) BkG::sound->play(Paths::sound("clickText"), 0.8);

@@ -164,8 +164,8 @@ void Alphabet::typeCharacter(const std::string& c) {
   place(letter);
 }
 
-double Alphabet::menuY(double targetY) {
-  const double scaledY = brindlekit::BkMath::remapToRange(targetY, 0, 1, 0, 1.3);
+double Alphabet::menuY(double targetY, double rowScale) {
+  const double scaledY = brindlekit::BkMath::remapToRange(targetY, 0, 1, 0, rowScale);
   return scaledY * 120 + 0.48 * brindlekit::BkG::height;
 }
 
@@ -173,8 +173,9 @@ double Alphabet::menuX(double targetY) { return targetY * 20 + 90; }
 
 void Alphabet::update(double elapsed) {
   if (isMenuItem) {
-    set_y(y + (menuY(targetY) - y) * 0.3);
+    set_y(y + (menuY(targetY, menuRowScale) - y) * 0.3);
     set_x(x + (menuX(targetY) - x) * 0.3);
+    set_visible(shownAtTarget());
   }
   BkSpriteGroup::update(elapsed);
 }

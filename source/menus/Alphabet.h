@@ -44,13 +44,21 @@ class Alphabet : public brindlekit::BkSpriteGroup {
 
   // Where a menu row settles for its distance from the selected row.
   static double menuX(double targetY);
-  static double menuY(double targetY);
+  // `rowScale`: the rows' distance apart in units of 120 pixels.
+  static double menuY(double targetY, double rowScale = 1.3);
 
   std::string text;
   std::string _finalText;
   bool isBold = false;
   bool isMenuItem = false;
   double targetY = 0;
+  // As a menu item: the rows' distance apart (see menuY), and the distances
+  // from the selected row at which a row is drawn (beyond them it would
+  // hang off the screen).
+  double menuRowScale = 1.3;
+  double menuShownFrom = -1e9;
+  double menuShownTo = 1e9;
+  bool shownAtTarget() const { return targetY >= menuShownFrom && targetY <= menuShownTo; }
   double yMulti = 1;
   std::vector<std::string> splitWords;
   rt::Ref<AlphaCharacter> lastSprite;

@@ -117,6 +117,10 @@ void FreeplayState::create() {
     auto row = rt::make<Alphabet>(0, 30 + 70.0 * i, songs[i].songName, true, false);
     row->isMenuItem = true;
     row->targetY = static_cast<double>(i);
+    // With its icon a row is 150 pixels tall: two rows above the selected
+    // one and one below fit on the screen.
+    row->menuShownFrom = -2;
+    row->menuShownTo = 1;
     grpSongs->add(row);
     auto icon = rt::make<HealthIcon>(songs[i].songCharacter);
     icon->sprTracker = row.get();
@@ -173,6 +177,7 @@ void FreeplayState::changeSelection(int32_t change) {
     if (!row) continue;
     row->targetY = k - curSelected;
     row->set_alpha(row->targetY == 0 ? 1 : 0.6);
+    if (k < static_cast<int32_t>(iconArray.size())) iconArray[static_cast<size_t>(k)]->set_visible(row->shownAtTarget());
   }
 }
 

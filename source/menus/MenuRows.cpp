@@ -6,6 +6,9 @@ rt::Ref<Alphabet> MenuRows::row(int index, const std::string& text) {
   auto line = rt::make<Alphabet>(0, 30 + 70.0 * index, text, true, false);
   line->isMenuItem = true;
   line->targetY = index;
+  line->menuRowScale = ROW_SCALE;
+  line->menuShownFrom = -ROWS_SHOWN_AROUND;
+  line->menuShownTo = ROWS_SHOWN_AROUND;
   return line;
 }
 

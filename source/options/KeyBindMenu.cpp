@@ -53,6 +53,7 @@ KeyBindMenu::KeyBindMenu(uint32_t bgColor) : brindlekit::BkSubState(bgColor) {
     keys[slot] = KeyBinds::hasUsableBind(saveKeys[slot]) ? VestoEngineData::data().get(saveKeys[slot]).asString()
                                                          : defaultKeys[slot];
   }
+  openedKeys = keys;
 }
 
 void KeyBindMenu::create() {
@@ -60,6 +61,11 @@ void KeyBindMenu::create() {
   persistentDraw = true;
 
   keyTextDisplay = menuText(0, "", 42);
+  // The font's lines are tight: without a gap the "_" of a pad's button name
+  // (DPAD_DOWN) reaches the capitals of the line below and reads as theirs.
+  display::TextFormat spacing;
+  spacing.leading = 8;
+  keyTextDisplay->textField->setDefaultTextFormat(spacing);
   blackBox = rt::make<brindlekit::BkSprite>(0, 0);
   blackBox->makeGraphic(brindlekit::BkG::width, brindlekit::BkG::height, 0xFF000000);
   add(blackBox);
@@ -119,7 +125,7 @@ void KeyBindMenu::updateSelect() {
   } else if (justPressed(BkKey::ESCAPE)) {
     quit();
   } else if (justPressed(BkKey::BACKSPACE)) {
-    leave();  // the help line promises nothing is saved on this way out
+    reset();  // the help line promises the binds stay as they were
   } else if (padJustPressed(ID::B)) {
     quit();  // keys are bound from the keyboard; a pad can look and leave
   }
@@ -151,7 +157,6 @@ void KeyBindMenu::updateWaiting() {
     MenuSound::play("confirmMenu");
   } else if (justPressed(BkKey::ENTER)) {
     addKey(defaultKeys[curSelected]);
-    save();
     state = "select";
   } else if (anyJustPressed()) {
     bindPressedKey();
@@ -163,7 +168,7 @@ void KeyBindMenu::bindPressedKey() {
   const int32_t code = brindlekit::BkG::keys->firstJustPressed();
   const std::optional<std::string> name = BkKey::toString(code);
   if (!name) return;  // a key the key table has no name for: keep waiting
-  if (addKey(*name)) save();
+  addKey(*name);
   state = "select";
 }
 
@@ -215,7 +220,7 @@ void KeyBindMenu::save() {
 }
 
 void KeyBindMenu::reset() {
-  for (int slot = 0; slot < SLOTS; ++slot) keys[slot] = defaultKeys[slot];
+  keys = openedKeys;
   quit();
 }
 

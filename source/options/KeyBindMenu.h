@@ -1,13 +1,14 @@
 #pragma once
 // The sub-state, opened over the options menu, in which the player rebinds
 // the keys of the four directions. It reads the keyboard directly:
-//   select  - UP/DOWN move, ENTER starts a rebind, ESCAPE saves and leaves,
-//             BACKSPACE restores the default keys, saves and leaves;
+//   select  - UP/DOWN move, ENTER starts a rebind, ESCAPE saves the new
+//             keys and leaves, BACKSPACE writes back the keys the menu
+//             opened with and leaves;
 //   input   - one step: the slot shows "?";
 //   waiting - ESCAPE keeps the old key, ENTER takes the slot's default, any
 //             other key is bound (a key another slot holds swaps the two
 //             slots; ESCAPE, ENTER, BACKSPACE and SPACE are refused and the
-//             old key kept); every bind is saved at once;
+//             old key kept); nothing is saved until the menu is left;
 //   exiting - keys are ignored until the fade-out closes the menu.
 // The options menu ignores input while this menu is open.
 #include <array>
@@ -37,6 +38,7 @@ class KeyBindMenu : public brindlekit::BkSubState {
   // key, when the key is one the menus need (blacklist).
   bool addKey(const std::string& name);
   void save();
+  // Puts back the keys the menu opened with, saves them, then leaves.
   void reset();
   // Saves the slots, then leaves.
   void quit();
@@ -48,6 +50,8 @@ class KeyBindMenu : public brindlekit::BkSubState {
   std::array<std::string, 5> defaultKeys = {"A", "S", "W", "D", "R"};
   int curSelected = 0;
   std::array<std::string, SLOTS> keys;
+  // The slots as the menu opened with them: what BACKSPACE goes back to.
+  std::array<std::string, SLOTS> openedKeys;
   std::string tempKey;
   std::vector<std::string> blacklist = {"ESCAPE", "ENTER", "BACKSPACE", "SPACE"};
   rt::Ref<brindlekit::BkSprite> blackBox;

@@ -55,7 +55,7 @@ std::vector<std::string> LoadReplayState::listReplayNames(const std::string& fol
 }
 
 LoadReplayState::Entry LoadReplayState::readEntry(const std::string& fileName) {
-  Entry entry{fileName};
+  Entry entry{fileName, nullptr, Problem::NONE, {}};
   auto refuse = [&entry](Problem problem, std::string reason) {
     entry.problem = problem;
     entry.reason = std::move(reason);
@@ -92,11 +92,9 @@ std::string LoadReplayState::labelFor(const Entry& entry) {
 }
 
 std::string LoadReplayState::detailsFor(const Entry* entry) {
-  if (!entry) {
-    // No file selected: the lookup of a name that is not there gives the
-    // initial record, made now.
-    return detailsOf(rt::make<Replay>("")->replay);
-  }
+  // With no file there is no replay to describe; a made-up record would
+  // show a song and a date that no replay has.
+  if (!entry) return NO_DETAILS;
   if (!entry->playable()) return "Replay Details - \nCannot be played: " + entry->reason;
   return detailsOf(entry->replay->replay);
 }
@@ -163,7 +161,7 @@ void LoadReplayState::create() {
                        "Replay Loader (ESCAPE TO GO BACK)\nNOTICE!!!! Replays are in a beta stage, and they are "
                        "probably not 100% correct. expect misses and other stuff that isn't there!");
   add(versionShit);
-  poggerDetails = styled(34, "Replay Details - \nnone");
+  poggerDetails = styled(34, NO_DETAILS);
   add(poggerDetails);
 
   changeSelection(0);

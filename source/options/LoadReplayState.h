@@ -20,6 +20,8 @@ namespace beatwick {
 class LoadReplayState : public MusicBeatState {
  public:
   static constexpr const char* NO_REPLAYS = "No Replays...";
+  // The details panel while no replay file is selected.
+  static constexpr const char* NO_DETAILS = "Replay Details - \nnone";
 
   // What keeps a listed file from being played: it cannot be read as a
   // replay, or it is not a regular file of the folder or names a song
@@ -52,6 +54,7 @@ class LoadReplayState : public MusicBeatState {
   static Entry readEntry(const std::string& fileName);
   // "<name up to "time"> <difficulty word>", or the problem's word.
   static std::string labelFor(const Entry& entry);
+  // The selected entry's details; NO_DETAILS for none.
   static std::string detailsFor(const Entry* entry);
   static std::string detailsOf(const ReplayRecord& record);
 

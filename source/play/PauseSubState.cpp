@@ -71,7 +71,9 @@ void PauseSubState::construct() {
   grpMenuShit = rt::make<brindlekit::BkTypedGroup<Alphabet>>();
   add(grpMenuShit);
 
-  perSongOffset = rt::make<brindlekit::BkText>(5, BkG::height - 18, 0, offsetLine(PlayState::songOffset), 12);
+  // Above the health bar: the score line runs along the bottom (the top in
+  // downscroll, where the bottom holds the song's name and position).
+  perSongOffset = rt::make<brindlekit::BkText>(5, BkG::height * 0.9 - 24, 0, offsetLine(PlayState::songOffset), 12);
   perSongOffset->scrollFactor->set(0, 0);
   perSongOffset->setFormat("VCR OSD Mono", 16, 0xFFFFFFFF, "left", brindlekit::BkTextBorderStyle::OUTLINE, 0xFF000000);
   add(perSongOffset);

@@ -275,9 +275,9 @@ std::string Controls::getDialogueName(const Action& action) const {
   const BkActionInput& input = *action.inputs.front();
   switch (input.device) {
     case BkInputDevice::KEYBOARD:
-      return "[" + brindlekit::BkKey::toString(input.inputID).value_or("NONE") + "]";
+      return std::string("[") + brindlekit::BkKey::toString(input.inputID).value_or("NONE") + "]";
     case BkInputDevice::GAMEPAD:
-      return "(" + GamepadButton::nameOf(input.inputID) + ")";
+      return std::string("(") + GamepadButton::nameOf(input.inputID) + ")";
     default:
       throw rt::Error("unhandled device: " + brindlekit::nameOf(input.device));
   }

@@ -18,7 +18,7 @@ constexpr double kLimit = 180;
 constexpr double kMissWeight = -5.5;
 
 std::string describeNote(const SectionNote& note) {
-  return "[" + rt::Dynamic(note.strumTime).toString() + "," + std::to_string(note.noteData) + "," +
+  return std::string("[") + rt::Dynamic(note.strumTime).toString() + "," + std::to_string(note.noteData) + "," +
          rt::Dynamic(note.sustainLength).toString() + "]";
 }
 

@@ -196,7 +196,7 @@ void checkAnimation(const std::vector<std::string>& names, const Anim& anim, con
           << "frame \"" << name << "\" is collected by the prefix but belongs to another animation";
     }
     EXPECT_GE(count, anim.minFrames);
-    if (anim.maxFrames > 0) EXPECT_LE(count, anim.maxFrames);
+    if (anim.maxFrames > 0) { EXPECT_LE(count, anim.maxFrames); }
     return;
   }
   // By indices: the first frame in list order whose number reads as the
@@ -487,12 +487,12 @@ TEST_F(AtlasLintTest, PlainImagesAndTheirSizes) {
     ASSERT_TRUE(lib(row.library).exists(id, host::AssetType::IMAGE));
     rt::Ref<host::Image> image;
     ASSERT_NO_THROW(image = lib(row.library).getImage(id));
-    if (row.width) EXPECT_EQ(image->width(), row.width);
-    if (row.height) EXPECT_EQ(image->height(), row.height);
+    if (row.width) { EXPECT_EQ(image->width(), row.width); }
+    if (row.height) { EXPECT_EQ(image->height(), row.height); }
     EXPECT_GE(image->width(), std::max(1, row.minWidth));
     EXPECT_GE(image->height(), std::max(1, row.minHeight));
-    if (row.maxWidth) EXPECT_LE(image->width(), row.maxWidth);
-    if (row.maxHeight) EXPECT_LE(image->height(), row.maxHeight);
+    if (row.maxWidth) { EXPECT_LE(image->width(), row.maxWidth); }
+    if (row.maxHeight) { EXPECT_LE(image->height(), row.maxHeight); }
   }
   // The engine's own pictures.
   ASSERT_TRUE(lib("default").exists("brindlekit/images/logo/default.png", host::AssetType::IMAGE));

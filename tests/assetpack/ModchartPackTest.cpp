@@ -46,8 +46,8 @@ TEST_F(ModchartPackTest, TheShippedScriptPlaysThroughWithoutErrors) {
       tiltSeen = std::max(tiltSeen, std::abs(bridge->getVar("camHudAngle", "float").toFloat()));
       tweens->update(beatMs / 60 / 1000);
     }
-    if (beat == 40) EXPECT_GT(glow->alpha, 0.5);
-    if (beat == 100) EXPECT_NE(play->receptors[3]->y, 40);
+    if (beat == 40) { EXPECT_GT(glow->alpha, 0.5); }
+    if (beat == 100) { EXPECT_NE(play->receptors[3]->y, 40); }
   }
   for (const std::string& line : traces) EXPECT_EQ(line.find("Lua error"), std::string::npos) << line;
   EXPECT_TRUE(bridge->isOpen());

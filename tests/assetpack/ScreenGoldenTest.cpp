@@ -136,6 +136,13 @@ TEST_F(MenuGoldenTest, EveryOptionRowFitsTheScreenWhenSelected) {
       const double width = selected.get_width();  // from its letters
       EXPECT_GT(width, 25.0 * selected.listOAlphabets.size()) << "the row's letters are drawn";
       EXPECT_LE(selected.x + width, 1280) << "the row runs off the right edge";
+      // Every row drawn lies between the top edge and the description line.
+      for (int k = 0; k < rows; ++k) {
+        const Alphabet& shown = *menu->grpControls->at(k);
+        if (!shown.visible) continue;
+        EXPECT_GE(shown.y, 0) << shown.text;
+        EXPECT_LE(shown.y + shown.get_height(), 720 - 18) << shown.text;
+      }
       if (category == 0 && row == 6) expectGolden(shot(), 1280, 720, "options_gameplay_rows.png");
       tap(BkKey::DOWN);
     }

@@ -370,7 +370,7 @@ TEST(BitmapDataTest, NormalDrawingsShortcutsGiveWhatTheFullCompositeGives) {
         const Point uv = inverse.transformPoint(x + 0.5, y + 0.5);
         if (uv.x < 0 || uv.y < 0 || uv.x >= 12 || uv.y >= 9) continue;
         const uint32_t texel = source->getPixel32(int(std::floor(uv.x)), int(std::floor(uv.y)));
-        if ((texel >> 24) == 0xFF) ASSERT_EQ(normal->getPixel32(x, y), texel) << "at (" << x << ", " << y << ")";
+        if ((texel >> 24) == 0xFF) { ASSERT_EQ(normal->getPixel32(x, y), texel) << "at (" << x << ", " << y << ")"; }
       }
     }
   }

@@ -50,6 +50,9 @@ class SystemAllocations {
 #ifdef BEATWICK_HAS_LSAN
   SystemAllocations() { __lsan_disable(); }
   ~SystemAllocations() { __lsan_enable(); }
+#else
+  SystemAllocations() {}  // a guard that does nothing, still held for a scope
+  ~SystemAllocations() {}
 #endif
 };
 

@@ -56,7 +56,7 @@ TEST_F(RowBandPoolTest, EveryRowIsDrawnOnceSplitAfterSplit) {
       RowBandPool::shared().forEachBand(c.top, c.bottom, 1'000'000, [&](int from, int to) { visits.draw(from, to); });
       ASSERT_EQ(visits.rowsNotDrawnOnce(c.top, c.bottom), 0) << "rows " << c.top << " to " << c.bottom;
       // Tall ones in bands, where there are threads to draw them.
-      if (RowBandPool::shared().threadCount() > 0 && c.bottom - c.top >= 300) ASSERT_GT(visits.calls.load(), 1);
+      if (RowBandPool::shared().threadCount() > 0 && c.bottom - c.top >= 300) { ASSERT_GT(visits.calls.load(), 1); }
     }
   }
 }

@@ -14,9 +14,13 @@ class SystemAllocations {
 #if defined(__SANITIZE_ADDRESS__)
   SystemAllocations() { __lsan_disable(); }
   ~SystemAllocations() { __lsan_enable(); }
+#else
+  // Without the leak checker a guard that does nothing, still held for a scope.
+  SystemAllocations() {}
+  ~SystemAllocations() {}
+#endif
   SystemAllocations(const SystemAllocations&) = delete;
   SystemAllocations& operator=(const SystemAllocations&) = delete;
-#endif
 };
 
 }  // namespace hosttest

@@ -36,7 +36,7 @@ struct Expectation {
   std::string what;
   std::string actual;
   std::string contains;  // "" means: nothing at all
-  std::string notContains;
+  std::string notContains = "";
 };
 
 // Runs in the child: drops to an unprivileged user, checks every row, prints

@@ -173,7 +173,7 @@ void AtlasSheet::pack(bool trim, int padding) {
 }
 
 std::string frameName(const std::string& prefix, int index) {
-  char digits[8];
+  char digits[12];  // any int: a sign, ten digits and the terminator
   std::snprintf(digits, sizeof digits, "%04d", index);
   return prefix + digits;
 }

@@ -9,10 +9,11 @@ namespace brindlekit {
 
 class BkMultiGamepad : public BkBaseMultiInput {
  public:
-  BkMultiGamepad(const rt::Ref<BkGamepad>& gamepad, int32_t input, Inputs combos = std::nullopt,
-                 Inputs forbiddens = std::nullopt)
-      : gamepad(gamepad) {
-    this->input = input;
+  // Without combos and forbiddens no empty optional is passed along: the
+  // compiler cannot follow one through the moves and warns of its vector.
+  BkMultiGamepad(const rt::Ref<BkGamepad>& gamepad, int32_t input) : gamepad(gamepad) { this->input = input; }
+  BkMultiGamepad(const rt::Ref<BkGamepad>& gamepad, int32_t input, Inputs combos, Inputs forbiddens = std::nullopt)
+      : BkMultiGamepad(gamepad, input) {
     this->combos = std::move(combos);
     this->forbiddens = std::move(forbiddens);
   }

@@ -13,8 +13,10 @@ namespace brindlekit {
 
 class BkMultiGamepadAnalogStick : public BkMultiGamepad {
  public:
-  BkMultiGamepadAnalogStick(const rt::Ref<BkGamepad>& gamepad, std::optional<StickInput> stickInput,
-                            Inputs combos = std::nullopt, Inputs forbiddens = std::nullopt)
+  BkMultiGamepadAnalogStick(const rt::Ref<BkGamepad>& gamepad, std::optional<StickInput> stickInput)
+      : BkMultiGamepad(gamepad, stickInput ? stickInput->id : 0), sInput(stickInput) {}
+  BkMultiGamepadAnalogStick(const rt::Ref<BkGamepad>& gamepad, std::optional<StickInput> stickInput, Inputs combos,
+                            Inputs forbiddens = std::nullopt)
       : BkMultiGamepad(gamepad, stickInput ? stickInput->id : 0, std::move(combos), std::move(forbiddens)),
         sInput(stickInput) {}
 

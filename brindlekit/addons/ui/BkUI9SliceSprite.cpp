@@ -56,7 +56,7 @@ void truncate(BkRect& rect) {
 
 std::string joined(const BkUI9SliceSprite::Slices& slices) {
   std::string text;
-  for (size_t i = 0; i < slices.size(); ++i) text += (i ? "," : "") + std::to_string(slices[i]);
+  for (size_t i = 0; i < slices.size(); ++i) text += std::string(i ? "," : "") + std::to_string(slices[i]);
   return text;
 }
 

@@ -25,7 +25,7 @@ using Bitmap = BkUITypedButton::Bitmap;
 
 std::string listText(const std::vector<int32_t>& list) {
   std::string text = "[";
-  for (size_t i = 0; i < list.size(); ++i) text += (i ? "," : "") + std::to_string(list[i]);
+  for (size_t i = 0; i < list.size(); ++i) text += std::string(i ? "," : "") + std::to_string(list[i]);
   return text + "]";
 }
 
@@ -56,14 +56,14 @@ void applyRatio(double ratio, int32_t axis, double& width, double& height) {
 
 std::string BkUITypedButton::textOf(const Assets& assets) {
   std::string text = "[";
-  for (size_t i = 0; i < assets.size(); ++i) text += (i ? "," : "") + assets[i].toString();
+  for (size_t i = 0; i < assets.size(); ++i) text += std::string(i ? "," : "") + assets[i].toString();
   return text + "]";
 }
 
 std::string BkUITypedButton::textOf(const Slices* slices) {
   if (!slices) return "null";
   std::string text = "[";
-  for (size_t i = 0; i < slices->size(); ++i) text += (i ? "," : "") + listText((*slices)[i]);
+  for (size_t i = 0; i < slices->size(); ++i) text += std::string(i ? "," : "") + listText((*slices)[i]);
   return text + "]";
 }
 
@@ -216,7 +216,7 @@ void BkUITypedButton::loadGraphicsMultiple(const Assets& given, const std::strin
   }
   std::string key = givenKey;
   if (key.empty()) {
-    for (size_t i = 0; i < assets.size(); ++i) key += (i ? "," : "") + assets[i].toString();
+    for (size_t i = 0; i < assets.size(); ++i) key += std::string(i ? "," : "") + assets[i].toString();
   }
   if (cached(key)) {
     loadGraphicsUpOverDown(rt::Dynamic(key), toggle, key);

@@ -60,7 +60,7 @@ BkAtlasRecord readEntry(const std::vector<std::string_view>& lines, size_t first
   if (!index) {
     name += "_null";
   } else if (*index != -1) {
-    name += "_" + std::to_string(*index);
+    name += std::string("_") + std::to_string(*index);
   }
   record.name = std::move(name);
   return record;

@@ -57,9 +57,9 @@ TEST_F(FlickerAndGridTest, FlickerTable) {
     EXPECT_EQ(toggles, c.toggles);
     EXPECT_EQ(completions, c.completes ? 1 : 0);
     EXPECT_EQ(BkFlicker::isFlickering(object.get()), !c.completes);
-    if (c.completes) EXPECT_EQ(object->visible, c.visibleAfter);
+    if (c.completes) { EXPECT_EQ(object->visible, c.visibleAfter); }
     BkFlicker::stopFlickering(object.get());
-    if (!c.completes) EXPECT_TRUE(object->visible);  // stopped: visible whatever the end visibility
+    if (!c.completes) { EXPECT_TRUE(object->visible); }  // stopped: visible whatever the end visibility
     EXPECT_FALSE(BkFlicker::isFlickering(object.get()));
   }
 }

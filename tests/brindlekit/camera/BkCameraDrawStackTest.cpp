@@ -30,7 +30,7 @@ std::vector<BkDrawBaseItem*> stack(const BkCamera& cam) {
 struct Request {
   int graphic;
   display::ColorTransform transform;
-  std::optional<display::BlendMode> blend;
+  std::optional<display::BlendMode> blend = std::nullopt;
   bool smooth = false;
   bool ownShader = false;
 };

@@ -26,6 +26,9 @@ class SystemAllocations {
 #ifdef GOLDEN_WINDOW_LSAN
   SystemAllocations() { __lsan_disable(); }
   ~SystemAllocations() { __lsan_enable(); }
+#else
+  SystemAllocations() {}  // a guard that does nothing, still held for a scope
+  ~SystemAllocations() {}
 #endif
 };
 

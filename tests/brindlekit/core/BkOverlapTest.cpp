@@ -253,7 +253,7 @@ TEST_F(BkOverlapTest, CachesHoldEveryNodeAfterEachCall) {
     BkG::overlap(group.get());
     EXPECT_EQ(BkQuadTree::_NUM_CACHED_QUAD_TREES, chainLength(BkQuadTree::_cachedTreesHead.get()));
     EXPECT_EQ(BkLinkedList::_NUM_CACHED_BK_LIST, chainLength(BkLinkedList::_cachedListsHead.get()));
-    if (call > 0) EXPECT_EQ(BkQuadTree::_NUM_CACHED_QUAD_TREES, largestTrees);  // reused, not grown
+    if (call > 0) { EXPECT_EQ(BkQuadTree::_NUM_CACHED_QUAD_TREES, largestTrees); }  // reused, not grown
     largestTrees = std::max(largestTrees, BkQuadTree::_NUM_CACHED_QUAD_TREES);
     EXPECT_EQ(BkQuadTree::_object, nullptr);
     EXPECT_FALSE(BkQuadTree::_processingCallback);

@@ -17,8 +17,8 @@ class Special : public Probe {};
 struct Signals {
   std::vector<std::string> log;
   void watch(BkTypedGroupBase& group) {
-    group.get_memberAdded()->add(listener([this](rt::Args a) { log.push_back("+" + std::to_string(carried(a[0])->ID)); }));
-    group.get_memberRemoved()->add(listener([this](rt::Args a) { log.push_back("-" + std::to_string(carried(a[0])->ID)); }));
+    group.get_memberAdded()->add(listener([this](rt::Args a) { log.push_back(std::string("+") + std::to_string(carried(a[0])->ID)); }));
+    group.get_memberRemoved()->add(listener([this](rt::Args a) { log.push_back(std::string("-") + std::to_string(carried(a[0])->ID)); }));
   }
 };
 

@@ -248,7 +248,7 @@ TEST_F(ConsoleTranscriptTest, CompletionNarrowsTheFieldsAsTheFilterGrows) {
 TEST_F(ConsoleTranscriptTest, CompletionSelectionScrollsWithTheArrowKeys) {
   CompletionList list(10);
   std::vector<std::string> candidates;
-  for (int i = 0; i < 15; ++i) candidates.push_back("c" + std::to_string(i));
+  for (int i = 0; i < 15; ++i) candidates.push_back(std::string("c") + std::to_string(i));
   list.show(0, candidates);
   for (int i = 0; i < 9; ++i) list.onKeyDown(CompletionList::KEY_DOWN);
   EXPECT_EQ(list.selectedIndex, 9);
@@ -266,7 +266,7 @@ TEST_F(ConsoleTranscriptTest, CompletionSelectionScrollsWithTheArrowKeys) {
   // The bar's handle shows the part of the list the rows show.
   CompletionList tall(10);
   std::vector<std::string> forty;
-  for (int i = 0; i < 40; ++i) forty.push_back("n" + std::to_string(i));
+  for (int i = 0; i < 40; ++i) forty.push_back(std::string("n") + std::to_string(i));
   tall.show(0, forty);
   EXPECT_DOUBLE_EQ(tall.scrollBar->handle->scaleY(), 50);
   tall.scrollBar->updateHandle(30, 40, 10);

@@ -229,7 +229,7 @@ TEST_F(BkRectTest, RectanglesMadeInARowFillOneLineEachOfTheirThreadsStore) {
   for (size_t i = 0; i < rects.size(); ++i) {
     const auto address = reinterpret_cast<std::uintptr_t>(rects[i].get());
     EXPECT_EQ(address % 64, 0u) << "rectangle " << i;
-    if (i > 0) EXPECT_EQ(address, reinterpret_cast<std::uintptr_t>(rects[i - 1].get()) + 64) << "rectangle " << i;
+    if (i > 0) { EXPECT_EQ(address, reinterpret_cast<std::uintptr_t>(rects[i - 1].get()) + 64) << "rectangle " << i; }
   }
   expectRect(rects[0], 1, 2, 3, 4);
   const size_t freeCells = BkRect::get_cells().freeCount();

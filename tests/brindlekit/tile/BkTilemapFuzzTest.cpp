@@ -70,14 +70,14 @@ TEST_F(BkTilemapFuzzTest, MutatedMapsLoadWholeOrLeaveTheMapAsItWas) {
       const Numbers loaded = data;
       const bool insideXY = x >= 0 && y >= 0 && x < map->widthInTiles && y < map->heightInTiles;
       ASSERT_EQ(map->setTile(x, y, 3, false), insideXY);
-      if (!insideXY) ASSERT_EQ(map->_data.value(), loaded);
+      if (!insideXY) { ASSERT_EQ(map->_data.value(), loaded); }
       const bool insideIndex = index >= 0 && index < map->totalTiles;
       const Numbers afterXY = map->_data.value();
       ASSERT_EQ(map->setTileByIndex(index, 2, false), insideIndex);
-      if (!insideIndex) ASSERT_EQ(map->_data.value(), afterXY);
+      if (!insideIndex) { ASSERT_EQ(map->_data.value(), afterXY); }
       const auto distances = map->computePathDistance(index, 0, 0, false);
       ASSERT_EQ(distances.has_value(), insideIndex);
-      if (distances) ASSERT_EQ(distances->size(), map->_data->size());
+      if (distances) { ASSERT_EQ(distances->size(), map->_data->size()); }
     }
   }
   EXPECT_GT(refused, 0);

@@ -11,6 +11,7 @@
 #include "brindlekit/BkG.h"
 #include "brindlekit/animation/BkAnimation.h"
 #include "brindlekit/animation/BkAnimationController.h"
+#include "brindlekit/input/gamepad/BkGamepadManager.h"
 #include "brindlekit/input/keyboard/BkKey.h"
 #include "brindlekit/input/keyboard/BkKeyboard.h"
 #include "brindlekit/system/frontEnds/BitmapFrontEnd.h"
@@ -21,6 +22,7 @@
 #include "source/shell/CoolUtil.h"
 #include "source/shell/Paths.h"
 #include "tests/brindlekit/input/RunningGameFixture.h"
+#include "tests/host/VirtualPad.h"
 #include "tests/runtime/FaultCases.h"
 #include "tests/runtime/FuzzMutator.h"
 #include "tests/source/SourceTestSupport.h"
@@ -168,9 +170,10 @@ TEST_F(DialogueBoxTest, EachStyleBuildsItsBoxPortraitsAndTextsInDrawingOrder) {
     EXPECT_EQ(box->swagDialogue->get_size(), c.textSize);
     EXPECT_EQ(box->dropText->get_size(), c.textSize);
     EXPECT_EQ(box->swagDialogue->sounds.size(), 1u);
-    EXPECT_DOUBLE_EQ(box->skipText->x, 5);
-    EXPECT_DOUBLE_EQ(box->skipText->y, 695);
-    EXPECT_EQ(box->skipText->text, "Press SPACE to skip the dialogue.\n");
+    // In the top right corner, 5 pixels from both edges.
+    EXPECT_DOUBLE_EQ(box->skipText->x + box->skipText->get_width(), 1275);
+    EXPECT_DOUBLE_EQ(box->skipText->y, 5);
+    EXPECT_EQ(box->skipText->text, "Press SPACE to skip the dialogue.");
     // Pixel portrait: int(10 × 5.4) = 54 wide, centred; the right-hand
     // edition portraits follow it: int(54 × 6 × 0.25) = 81; the left-hand
     // ones scale their own 100 to 54.
@@ -336,6 +339,49 @@ TEST_F(DialogueBoxTest, SpaceClosesWhileTypingWithoutAdvancing) {
   EXPECT_EQ(box->dialogueList[0], "first line");
   runFor(1.3);
   EXPECT_FALSE(box->alive);
+}
+
+// A player with a pad alone reads a story: A advances line by line and
+// closes the dialogue after the last one, START skips it all at once.
+TEST_F(DialogueBoxTest, APadsAAdvancesAndItsStartSkips) {
+  hosttest::VirtualPad pad("Xbox 360 Controller");
+  ASSERT_TRUE(pad.attached());
+  frame();
+  ASSERT_EQ(BkG::gamepads->get_numActiveGamepads(), 1);
+  auto padPress = [&](int button) {
+    pad.setButton(button, true);
+    frame();
+    pad.setButton(button, false);
+    frame();
+  };
+
+  auto box = build("dellow-parrit", {":zov1:first", ":zov2:second", ":zov1:third"});
+  watcher->add(box);
+  runFor(0.6);
+  ASSERT_TRUE(box->dialogueStarted);
+  padPress(hosttest::pad::A);
+  EXPECT_EQ(box->dialogueList[0], "second");
+  runFor(0.2);
+  padPress(hosttest::pad::A);
+  EXPECT_EQ(box->dialogueList[0], "third");
+  padPress(hosttest::pad::B);  // not the accept button
+  runFor(0.2);
+  EXPECT_EQ(box->dialogueList[0], "third");
+  padPress(hosttest::pad::A);  // after the last line: the dialogue closes
+  EXPECT_TRUE(box->isEnding);
+  runFor(1.3);
+  EXPECT_EQ(finished, 1);
+
+  auto skipped = build("dellow-parrit", {":zov1:first", ":zov2:second", ":zov1:third"});
+  watcher->add(skipped);
+  runFor(0.6);
+  ASSERT_TRUE(skipped->dialogueStarted);
+  padPress(hosttest::pad::START);
+  EXPECT_TRUE(skipped->isEnding);
+  EXPECT_EQ(skipped->dialogueList[0], "first") << "a skip advances no line";
+  runFor(1.3);
+  EXPECT_EQ(finished, 2);
+  EXPECT_FALSE(skipped->alive);
 }
 
 TEST_F(DialogueBoxTest, AnEmptyListClosesAtOnceAndCallsTheHostOnce) {

@@ -170,7 +170,7 @@ TEST_F(WebmPlayerTest, ReopeningAFileStartsOverUnplayed) {
 }
 
 TEST(WebmIoFileTest, AMissingOrUnreadableVideoFailsAtOnceNamingTheFile) {
-  for (const std::string path : {std::string("no/such/video.webm"), std::string()}) {
+  for (const std::string& path : {std::string("no/such/video.webm"), std::string()}) {
     try {
       rt::make<WebmIoFile>(path);
       ADD_FAILURE() << "opened " << path;

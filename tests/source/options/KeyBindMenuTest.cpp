@@ -1,7 +1,11 @@
 // The key-binding menu as a transcript of key presses: moving, binding, the
 // swap with the slot that held the key, the refused keys, ESCAPE and ENTER
-// while waiting, restoring the defaults, and the save written at each bind.
+// while waiting, and the settings file after leaving with ESCAPE (the new
+// binds) or BACKSPACE (the binds the menu opened with).
 #include <gtest/gtest.h>
+
+#include <sstream>
+#include <vector>
 
 #include "brindlekit/BkGame.h"
 #include "brindlekit/BkState.h"
@@ -60,7 +64,7 @@ class KeyBindMenuTest : public GameTest {
     auto stored = rt::make<brindlekit::BkSave>();
     EXPECT_TRUE(stored->bind("keybind-test"));
     std::string text;
-    for (const char* key : KeyBindMenu::saveKeys) text += (text.empty() ? "" : " ") + stored->data->get(key).toString();
+    for (const char* key : KeyBindMenu::saveKeys) text += std::string(text.empty() ? "" : " ") + stored->data->get(key).toString();
     stored->destroy();
     return text;
   }
@@ -81,37 +85,36 @@ TEST_F(KeyBindMenuTest, TranscriptOfBindsSwapsAndRefusals) {
     int key;
     const char* state;
     int selected;
-    const char* slots;   // LEFT DOWN UP RIGHT
-    const char* stored;  // as the save file holds them
+    const char* slots;  // LEFT DOWN UP RIGHT
   };
   const Line transcript[] = {
-      {BkKey::UP, "select", 3, "A S W D", "A S W D"},  // wraps to RIGHT
-      {BkKey::DOWN, "select", 0, "A S W D", "A S W D"},
-      {BkKey::DOWN, "select", 1, "A S W D", "A S W D"},
-      {BkKey::ENTER, "input", 1, "A S W D", "A S W D"},
-      {-1, "waiting", 1, "A ? W D", "A S W D"},
-      {BkKey::J, "select", 1, "A J W D", "A J W D"},  // bound and saved at once
-      {BkKey::UP, "select", 0, "A J W D", "A J W D"},
-      {BkKey::ENTER, "input", 0, "A J W D", "A J W D"},
-      {-1, "waiting", 0, "? J W D", "A J W D"},
-      {BkKey::J, "select", 0, "J A W D", "J A W D"},  // DOWN held J: the two slots swap
-      {BkKey::ENTER, "input", 0, "J A W D", "J A W D"},
-      {-1, "waiting", 0, "? A W D", "J A W D"},
-      {BkKey::SPACE, "select", 0, "J A W D", "J A W D"},  // refused, the old key kept
-      {BkKey::ENTER, "input", 0, "J A W D", "J A W D"},
-      {-1, "waiting", 0, "? A W D", "J A W D"},
-      {BkKey::BACKSPACE, "select", 0, "J A W D", "J A W D"},  // refused too
-      {BkKey::ENTER, "input", 0, "J A W D", "J A W D"},
-      {-1, "waiting", 0, "? A W D", "J A W D"},
-      {BkKey::ESCAPE, "select", 0, "J A W D", "J A W D"},  // back out: old key, nothing written
-      {BkKey::ENTER, "input", 0, "J A W D", "J A W D"},
-      {-1, "waiting", 0, "? A W D", "J A W D"},
-      {BkKey::ENTER, "select", 0, "A J W D", "A J W D"},  // the slot's default; DOWN had it and swaps
-      {BkKey::DOWN, "select", 1, "A J W D", "A J W D"},
-      {BkKey::DOWN, "select", 2, "A J W D", "A J W D"},
-      {BkKey::ENTER, "input", 2, "A J W D", "A J W D"},
-      {-1, "waiting", 2, "A J ? D", "A J W D"},
-      {BkKey::UP, "select", 2, "A J UP D", "A J UP D"},  // the arrow's own name
+      {BkKey::UP, "select", 3, "A S W D"},  // wraps to RIGHT
+      {BkKey::DOWN, "select", 0, "A S W D"},
+      {BkKey::DOWN, "select", 1, "A S W D"},
+      {BkKey::ENTER, "input", 1, "A S W D"},
+      {-1, "waiting", 1, "A ? W D"},
+      {BkKey::J, "select", 1, "A J W D"},  // bound; the file waits for ESCAPE
+      {BkKey::UP, "select", 0, "A J W D"},
+      {BkKey::ENTER, "input", 0, "A J W D"},
+      {-1, "waiting", 0, "? J W D"},
+      {BkKey::J, "select", 0, "J A W D"},  // DOWN held J: the two slots swap
+      {BkKey::ENTER, "input", 0, "J A W D"},
+      {-1, "waiting", 0, "? A W D"},
+      {BkKey::SPACE, "select", 0, "J A W D"},  // refused, the old key kept
+      {BkKey::ENTER, "input", 0, "J A W D"},
+      {-1, "waiting", 0, "? A W D"},
+      {BkKey::BACKSPACE, "select", 0, "J A W D"},  // refused too
+      {BkKey::ENTER, "input", 0, "J A W D"},
+      {-1, "waiting", 0, "? A W D"},
+      {BkKey::ESCAPE, "select", 0, "J A W D"},  // back out: old key, nothing written
+      {BkKey::ENTER, "input", 0, "J A W D"},
+      {-1, "waiting", 0, "? A W D"},
+      {BkKey::ENTER, "select", 0, "A J W D"},  // the slot's default; DOWN had it and swaps
+      {BkKey::DOWN, "select", 1, "A J W D"},
+      {BkKey::DOWN, "select", 2, "A J W D"},
+      {BkKey::ENTER, "input", 2, "A J W D"},
+      {-1, "waiting", 2, "A J ? D"},
+      {BkKey::UP, "select", 2, "A J UP D"},  // the arrow's own name
   };
   int line = 0;
   for (const Line& expected : transcript) {
@@ -121,31 +124,74 @@ TEST_F(KeyBindMenuTest, TranscriptOfBindsSwapsAndRefusals) {
     EXPECT_EQ(menu->state, expected.state);
     EXPECT_EQ(menu->curSelected, expected.selected);
     EXPECT_EQ(slots(), expected.slots);
-    EXPECT_EQ(storedBinds(), expected.stored);
+    EXPECT_EQ(storedBinds(), "A S W D") << "nothing is written while the menu is open";
   }
   EXPECT_EQ(menu->keyTextDisplay->text,
             "\n\n  LEFT: A / LEFT ARROW\n  DOWN: J / DOWN ARROW\n> UP: UP ARROW\n  RIGHT: D / RIGHT ARROW\n");
-  // The controls were reloaded from the save after each bind.
+  step(BkKey::ESCAPE);  // leaves with the new binds
+  EXPECT_EQ(menu->state, "exiting");
+  EXPECT_EQ(storedBinds(), "A J UP D");
+  // The controls were reloaded from the save.
   auto& controls = *PlayerSettings::player1->controls;
   EXPECT_EQ(controls.getInputsFor(Control::DOWN, Device::Keys()), (std::vector<int>{BkKey::J, BkKey::DOWN}));
   EXPECT_EQ(controls.getInputsFor(Control::UP, Device::Keys()), (std::vector<int>{BkKey::UP, BkKey::UP}));
 }
 
-TEST_F(KeyBindMenuTest, BackspaceLeavesWithoutWritingAndClosesAfterTheFade) {
+// Binds whatever the opening settings hold, then leaves by `leaveKey`.
+struct LeavingCase {
+  const char* opened;  // LEFT DOWN UP RIGHT, in the file when the menu opens
+  int leaveKey;
+  const char* stored;  // in the file after leaving
+  std::vector<int> downKeys;  // the controls' keys for DOWN afterwards
+};
+
+class KeyBindLeavingTest : public KeyBindMenuTest, public ::testing::WithParamInterface<LeavingCase> {};
+
+TEST_P(KeyBindLeavingTest, TheFileHoldsWhatTheWayOutPromises) {
+  const LeavingCase& c = GetParam();
+  // Reopen the menu over binds the player chose before.
+  std::istringstream opened(c.opened);
+  for (const char* key : KeyBindMenu::saveKeys) {
+    std::string name;
+    opened >> name;
+    VestoEngineData::data().set(key, name);
+  }
+  brindlekit::BkG::save->flush();
+  PlayerSettings::player1->controls->loadKeyBinds();
+  parent->closeSubState();
+  menu = rt::make<KeyBindMenu>();
+  parent->openSubState(menu);
+  step(-1);
+  ASSERT_EQ(slots(), c.opened);
+
+  step(BkKey::DOWN);
   step(BkKey::ENTER);
   step(-1);
-  step(BkKey::K);
-  EXPECT_EQ(storedBinds(), "K S W D");
-  menu->keys[1] = "Q";  // a slot that differs from the save: leaving must not write it
-  step(BkKey::BACKSPACE);
+  step(BkKey::N);  // DOWN becomes N
+  step(BkKey::ENTER);
+  step(-1);
+  step(BkKey::Q);  // and then Q
+  ASSERT_EQ(menu->keys[1], "Q");
+  step(c.leaveKey);
   EXPECT_EQ(menu->state, "exiting");
-  EXPECT_EQ(storedBinds(), "K S W D");  // the player's binds stay as they were
+  EXPECT_EQ(storedBinds(), c.stored);
+  EXPECT_EQ(PlayerSettings::player1->controls->getInputsFor(Control::DOWN, Device::Keys()), c.downKeys);
+
   step(BkKey::ENTER);  // ignored while the menu fades out
   EXPECT_EQ(menu->state, "exiting");
+  EXPECT_EQ(storedBinds(), c.stored);
   EXPECT_EQ(parent->subState.get(), menu.get());
   for (int i = 0; i < 140; ++i) step(-1);  // the backdrop fades out in 1.1 s
   EXPECT_EQ(parent->subState.get(), nullptr);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    WaysOut, KeyBindLeavingTest,
+    ::testing::Values(LeavingCase{"A S W D", BkKey::ESCAPE, "A Q W D", {BkKey::Q, BkKey::DOWN}},
+                      LeavingCase{"A S W D", BkKey::BACKSPACE, "A S W D", {BkKey::S, BkKey::DOWN}},
+                      // not the defaults: BACKSPACE goes back to what the menu opened with
+                      LeavingCase{"H J K L", BkKey::BACKSPACE, "H J K L", {BkKey::J, BkKey::DOWN}},
+                      LeavingCase{"H J K L", BkKey::ESCAPE, "H Q K L", {BkKey::Q, BkKey::DOWN}}));
 
 }  // namespace
 }  // namespace beatwick::test

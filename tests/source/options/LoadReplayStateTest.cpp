@@ -143,14 +143,8 @@ TEST_F(LoadReplayStateTest, AnEmptyOrMissingFolderShowsOneLineAndBackLeadsToTheO
     game->_requestedState = nullptr;
     open();
     EXPECT_EQ(rows(), (std::vector<std::string>{"No Replays..."}));
-    // The initial record, made now, as the lookup of a missing name gives it.
-    const std::string details = screen->poggerDetails->text;
-    const std::string head = "Replay Details - \nDate Created: ";
-    const std::string tail = "\nSong: Wobbet\nReplay Version: Latest";
-    ASSERT_EQ(details.size(), head.size() + 19 + tail.size()) << details;
-    EXPECT_EQ(details.substr(0, head.size()), head);
-    EXPECT_EQ(details.substr(head.size() + 19), tail);
-    EXPECT_EQ(details.substr(head.size(), 2), "20") << "a date of this century, YYYY-MM-DD HH:MM:SS";
+    // No file, so no replay's song, date or version.
+    EXPECT_EQ(screen->poggerDetails->text, "Replay Details - \nnone");
     tap(BkKey::ENTER);
     EXPECT_EQ(requested(), nullptr);
     tap(BkKey::ESCAPE);

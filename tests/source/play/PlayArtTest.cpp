@@ -127,7 +127,7 @@ TEST_F(PlayArtTest, ARestartedSongKeepsItsPicturesAndLetsThemGoAfterwards) {
   EXPECT_EQ(PlayState::tolp->graphic, before);  // neither read nor uploaded again
   for (const std::string& id : PlayState::artOf(*song)) {
     const rt::Ref<brindlekit::BkGraphic> graphic = brindlekit::BkG::bitmap->get(id);
-    if (graphic) EXPECT_FALSE(graphic->persist) << id;
+    if (graphic) { EXPECT_FALSE(graphic->persist) << id; }
   }
   EXPECT_EQ(problems(), std::vector<std::string>());
   // Leaving play for a screen that shows none of it lets the pictures go.

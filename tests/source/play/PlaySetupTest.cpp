@@ -78,7 +78,7 @@ TEST_F(PlaySetupTest, StageTable) {
     EXPECT_DOUBLE_EQ(brindlekit::BkG::camera->zoom, row.zoom);
     EXPECT_EQ(static_cast<size_t>(indexOf(PlayState::duv.get())), row.props) << "props come before the singers";
     EXPECT_EQ(play->varno != nullptr, row.curStage == "brelling");
-    if (play->varno) EXPECT_EQ(*play->varno->animation->get_curAnim()->name, "peak");
+    if (play->varno) { EXPECT_EQ(*play->varno->animation->get_curAnim()->name, "peak"); }
   }
 }
 

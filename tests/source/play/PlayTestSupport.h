@@ -53,7 +53,7 @@ inline rt::Ref<Song> makeChart(const std::string& name, double bpm, const std::v
   for (const auto& notes : sections) {
     Section section;
     section.mustHitSection = playerOwnsSections;
-    for (const ChartNote& n : notes) section.sectionNotes.push_back(SectionNote{n.time, n.lane, n.sustain, {}, {}});
+    for (const ChartNote& n : notes) section.sectionNotes.push_back(SectionNote{n.time, n.lane, n.sustain, {}, std::nullopt});
     list.push_back(section);
   }
   auto song = rt::make<Song>(name, std::move(list), bpm);

@@ -134,11 +134,11 @@ TEST_F(BuiltInResourcesTest, PicturesFollowTheirPixelRules) {
       const int s = x + y;
       const double t = std::clamp((s - 78) / 98.0, 0.0, 1.0);
       const double smooth = 255 * (1 - t * t * (3 - 2 * t));
-      if (s <= 84) ASSERT_EQ(level, 255) << x << "," << y;
-      if (s >= 170) ASSERT_EQ(level, 0) << x << "," << y;
+      if (s <= 84) { ASSERT_EQ(level, 255) << x << "," << y; }
+      if (s >= 170) { ASSERT_EQ(level, 0) << x << "," << y; }
       ASSERT_LE(std::abs(level - smooth), 4.0) << x << "," << y;
       for (const auto& [as, al] : anchors) {
-        if (s == as) ASSERT_LE(std::abs(level - al), 1) << "s " << s;
+        if (s == as) { ASSERT_LE(std::abs(level - al), 1) << "s " << s; }
       }
     }
   }
@@ -164,9 +164,9 @@ TEST_F(BuiltInResourcesTest, PicturesFollowTheirPixelRules) {
           ASSERT_EQ(on, rule) << frame << ":" << x << "," << y;
         }
       }
-      if (frame == 0) EXPECT_EQ(count, 0);
-      if (frame == 16) EXPECT_EQ(count, 1024);
-      if (shape[0] == 'C' && frame > 0 && frame < 16) EXPECT_EQ(count, circleCounts[frame - 1]) << frame;
+      if (frame == 0) { EXPECT_EQ(count, 0); }
+      if (frame == 16) { EXPECT_EQ(count, 1024); }
+      if (shape[0] == 'C' && frame > 0 && frame < 16) { EXPECT_EQ(count, circleCounts[frame - 1]) << frame; }
     }
   }
 

@@ -60,7 +60,7 @@ TEST(CommandLine, EachCommandLineGetsItsAnswerAndExitCode) {
                   {"XDG_DATA_HOME", data.path().string()}};
     const GameRun run = runGame(launch);
     EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
-    if (c.exactly) EXPECT_EQ(run.output, c.exactly);
+    if (c.exactly) { EXPECT_EQ(run.output, c.exactly); }
     for (const std::string& text : c.printedOnce) EXPECT_EQ(occurrences(run.output, text), 1u) << text << "\n" << run.output;
     for (const std::string& text : c.notPrinted) EXPECT_EQ(occurrences(run.output, text), 0u) << text << "\n" << run.output;
   }

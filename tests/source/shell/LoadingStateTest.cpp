@@ -41,7 +41,7 @@ class LoadingStateTest : public GameTest {
       return libraryPromises.back().future();
     };
     LoadingState::loaders.initSongsManifest = [this] { return songsManifest.future(); };
-    for (const std::string& id : {"shared", "wobbet", "week3"}) {
+    for (const std::string id : {"shared", "wobbet", "week3"}) {
       host::Assets::libraryPaths()[id] = "manifest/" + id + ".json";
     }
   }

@@ -209,7 +209,7 @@ constexpr const char* kChartRoot = "BEATWICK_KILL_TEST_CHARTS";
 // which save it was.
 std::string numberedChart(int count, int notes) {
   Section section;
-  for (int i = 0; i < notes; ++i) section.sectionNotes.push_back(SectionNote{10.25 * i, i % 8, 0, {}});
+  for (int i = 0; i < notes; ++i) section.sectionNotes.push_back(SectionNote{10.25 * i, i % 8, 0, {}, std::nullopt});
   auto chart = rt::make<Song>("Wobbet", std::vector<Section>{section}, 100);
   chart->speed = count;
   return chart->toJson();

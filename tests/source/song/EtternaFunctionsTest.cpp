@@ -39,15 +39,15 @@ TEST(EtternaFunctionsTest, ErfApproximation) {
   EXPECT_NEAR(EtternaFunctions::erf(1), 0.8427007, 1e-7);
   for (double x : {0.0, 0.1, 0.5, 1.0, 1.7, 2.5, 4.0}) {
     EXPECT_NEAR(EtternaFunctions::erf(x), std::erf(x), 1.5e-7) << x;
-    if (x > 0) EXPECT_DOUBLE_EQ(EtternaFunctions::erf(-x), -EtternaFunctions::erf(x)) << x;
+    if (x > 0) { EXPECT_DOUBLE_EQ(EtternaFunctions::erf(-x), -EtternaFunctions::erf(x)) << x; }
   }
 }
 
 TEST(EtternaFunctionsTest, CountsByLane) {
   Section first;
-  first.sectionNotes = {{0, 0, 0, {}}, {100, 3, 0, {}}, {200, 0, 400, {}}};
+  first.sectionNotes = {{0, 0, 0, {}, std::nullopt}, {100, 3, 0, {}, std::nullopt}, {200, 0, 400, {}, std::nullopt}};
   Section second;
-  second.sectionNotes = {{300, 5, 0, {}}, {400, -1, 0, {}}};
+  second.sectionNotes = {{300, 5, 0, {}, std::nullopt}, {400, -1, 0, {}, std::nullopt}};
   Song chart("Wobbet", {first, second}, 100);
   EXPECT_EQ(EtternaFunctions::getNotes(chart), 3);
   EXPECT_EQ(EtternaFunctions::getHolds(chart), 2);

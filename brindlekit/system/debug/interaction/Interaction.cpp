@@ -29,8 +29,8 @@ namespace brindlekit {
 
 namespace {
 
-double scaleX() { return BkG::scaleMode && BkG::scaleMode->scale->x() != 0 ? BkG::scaleMode->scale->x() : 1.0; }
-double scaleY() { return BkG::scaleMode && BkG::scaleMode->scale->y() != 0 ? BkG::scaleMode->scale->y() : 1.0; }
+double gameScaleX() { return BkG::scaleMode && BkG::scaleMode->scale->x() != 0 ? BkG::scaleMode->scale->x() : 1.0; }
+double gameScaleY() { return BkG::scaleMode && BkG::scaleMode->scale->y() != 0 ? BkG::scaleMode->scale->y() : 1.0; }
 
 int32_t truncatedPixels(double value) {
   return std::isfinite(value) ? static_cast<int32_t>(std::clamp(value, -2147483648.0, 2147483647.0)) : 0;
@@ -254,15 +254,15 @@ void Interaction::restoreSystemCursor() {
 void Interaction::updateMouse(const display::MouseEvent& event) {
   double offsetX = 0, offsetY = 0;
   if (activeTool && activeTool->cursor) {
-    offsetX = activeTool->cursor->width() / scaleX() * 0.5;
-    offsetY = activeTool->cursor->height() / scaleY() * 0.5;
+    offsetX = activeTool->cursor->width() / gameScaleX() * 0.5;
+    offsetY = activeTool->cursor->height() / gameScaleY() * 0.5;
   }
   if (_customCursor) {
     _customCursor->setX(event.stageX + offsetX);
     _customCursor->setY(event.stageY + offsetY);
   }
-  _brindlekitPointer->_globalScreenX = truncatedPixels(event.stageX / scaleX());
-  _brindlekitPointer->_globalScreenY = truncatedPixels(event.stageY / scaleY());
+  _brindlekitPointer->_globalScreenX = truncatedPixels(event.stageX / gameScaleX());
+  _brindlekitPointer->_globalScreenY = truncatedPixels(event.stageY / gameScaleY());
   _brindlekitPointer->updatePositions();
   brindlekitPointer->set(_brindlekitPointer->x + offsetX, _brindlekitPointer->y + offsetY);
 }

@@ -45,7 +45,7 @@ class UICursorTest : public UIScreenTest {
     for (int r = 0; r < 3; ++r) {
       for (int c = 0; c < 3; ++c) {
         auto button = rt::make<BkUIButton>(100 + 200 * c, 100 + 100 * r, std::string("b"));
-        button->name = "r" + std::to_string(r) + "c" + std::to_string(c);
+        button->name = std::string("r") + std::to_string(r) + "c" + std::to_string(c);
         watcher->add(button);
         grid.push_back(button);
       }

@@ -436,7 +436,7 @@ TEST_F(Pipeline, ScreensLoadTheirLayoutAndSurviveABadOne) {
     // Only a loaded layout has a screen region to measure against.
     EXPECT_EQ(static_cast<bool>(screen->_ui->getAsset("screen")), std::string(id) == "menu" || std::string(id) == "broken")
         << id;
-    if (std::string(id) == "menu") EXPECT_EQ(w(screen->_ui->getAsset("r")), 12);
+    if (std::string(id) == "menu") { EXPECT_EQ(w(screen->_ui->getAsset("r")), 12); }
     if (std::string(id) == "broken") {
       EXPECT_TRUE(screen->_ui->getAsset("ok"));
       EXPECT_FALSE(screen->_ui->getAsset("later"));

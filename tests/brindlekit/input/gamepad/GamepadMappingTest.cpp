@@ -166,9 +166,9 @@ TEST_F(GamepadMappingTest, EveryModelTranslatesItsRawIdsBothWays) {
     const rt::Ref<BkGamepadMapping> mapping = table.make();
     for (const Row& row : table.rows) {
       SCOPED_TRACE("raw " + std::to_string(row.raw) + " / logical " + std::to_string(row.id));
-      if (row.way != Way::TO_RAW_ONLY) EXPECT_EQ(mapping->getID(row.raw), row.id);
-      if (row.way != Way::TO_LOGICAL_ONLY) EXPECT_EQ(mapping->getRawID(row.id), row.raw);
-      if (row.way == Way::BOTH) EXPECT_EQ(mapping->getRawID(mapping->getID(row.raw)), row.raw);
+      if (row.way != Way::TO_RAW_ONLY) { EXPECT_EQ(mapping->getID(row.raw), row.id); }
+      if (row.way != Way::TO_LOGICAL_ONLY) { EXPECT_EQ(mapping->getRawID(row.id), row.raw); }
+      if (row.way == Way::BOTH) { EXPECT_EQ(mapping->getRawID(mapping->getID(row.raw)), row.raw); }
     }
     for (int32_t id : table.absentIDs) EXPECT_EQ(mapping->getRawID(id), -1) << "logical " << id;
     for (int32_t raw : table.unknownRaws) EXPECT_EQ(mapping->getID(raw), I::NONE) << "raw " << raw;

@@ -37,7 +37,7 @@ struct Family {
   BkGamepadModel model;
   // Where the family's table differs from SDL's meaning of a button: what
   // it gives instead (NONE: the family has no such input).
-  std::map<int32_t, int32_t> otherwise;
+  std::map<int32_t, int32_t> otherwise = {};
   // Logical inputs a trigger is read as (NONE: none), left then right.
   int32_t leftTrigger = I::LEFT_TRIGGER;
   int32_t rightTrigger = I::RIGHT_TRIGGER;
@@ -179,7 +179,7 @@ TEST_F(GamepadModelsTest, EveryButtonAndStickEndsAsItsFamilysInput) {
       if (!pressButton(device, controller, button)) continue;  // no such button on this pad
       ++pressed;
       EXPECT_EQ(only()->firstJustPressedID(), expected);
-      if (expected != I::NONE) EXPECT_TRUE(only()->justPressed->check(expected));
+      if (expected != I::NONE) { EXPECT_TRUE(only()->justPressed->check(expected)); }
       const auto b = static_cast<SDL_GameControllerButton>(button);
       drive(device, SDL_GameControllerGetBindForButton(controller, b), false);
       // SDL holds a guide button let go within a quarter second down until then.
@@ -200,7 +200,7 @@ TEST_F(GamepadModelsTest, EveryButtonAndStickEndsAsItsFamilysInput) {
       if (bind.bindType == SDL_CONTROLLER_BINDTYPE_NONE) continue;
       drive(device, bind, true);
       ASSERT_GT(SDL_GameControllerGetAxis(controller, axis), 16000);
-      if (expected != I::NONE) EXPECT_TRUE(only()->pressed->check(expected));
+      if (expected != I::NONE) { EXPECT_TRUE(only()->pressed->check(expected)); }
       EXPECT_EQ(only()->firstPressedID(), family.triggersReportedBack ? expected : I::NONE);
       EXPECT_TRUE(faceButtonsDown().empty());
       if (bind.bindType == SDL_CONTROLLER_BINDTYPE_AXIS) {
