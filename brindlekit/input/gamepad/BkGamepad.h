@@ -36,6 +36,10 @@ class BkPoint;
 class BkGamepad : public rt::Object, public IBkDestroyable {
  public:
   static constexpr double kDefaultDeadZone = 0.15;
+  // The highest raw id a button entry is made for. Every model's raw ids are
+  // far below it; a larger one (a stick's direction written by name) makes
+  // no entry, so a stray number cannot size the button list.
+  static constexpr int32_t kMaxRawID = 255;
 
   BkGamepad(int32_t id, BkGamepadManager* manager, std::optional<BkGamepadModel> model = std::nullopt,
             std::optional<BkGamepadAttachment> attachment = std::nullopt);
@@ -77,7 +81,8 @@ class BkGamepad : public rt::Object, public IBkDestroyable {
   void update();
   std::string toString() const;
 
-  // Buttons. `getButton` makes the entry when it is missing; `buttonAt` only reads.
+  // Buttons. `getButton` makes the entry when it is missing (null past
+  // kMaxRawID); `buttonAt` only reads.
   BkGamepadButton* getButton(int32_t rawID);
   const BkGamepadButton* buttonAt(int32_t rawID) const;
   bool checkStatus(int32_t id, BkInputState state) const;
