@@ -11,6 +11,9 @@
 #include "brindlekit/graphics/frames/BkFramesCollection.h"
 #include "brindlekit/graphics/frames/BkImageFrame.h"
 #include "brindlekit/graphics/frames/BkTileFrames.h"
+#include "brindlekit/graphics/tile/BkDrawQuadsItem.h"
+#include "brindlekit/graphics/tile/BkDrawTrianglesItem.h"
+#include "brindlekit/graphics/tile/BkGraphicsShader.h"
 #include "brindlekit/math/BkMatrix.h"
 #include "brindlekit/math/BkPoint.h"
 #include "brindlekit/math/BkRect.h"
@@ -484,6 +487,78 @@ void registerNode() {
 
 }  // namespace
 
+namespace {
+
+// The draw batches of a frame, read by name. Their lists must agree with one
+// another (a quad's rectangle, matrix and alphas; a mesh's vertices, indices
+// and texture coordinates) and the items are linked into the camera's stack,
+// so nothing is written by name: a mesh is added through addTriangles, which
+// refuses lists that do not fit together.
+rt::Dynamic optionalItemLink(BkDrawBaseItem* item) { return item ? rt::Dynamic(rt::refOf(item)) : rt::Dynamic(); }
+
+void registerDrawItems() {
+  using B = BkDrawBaseItem;
+  rt::ClassBuilder<B>("brindlekit.graphics.tile.BkDrawBaseItem")
+      .accessor("next", [](rt::Object& o) { return optionalItemLink(static_cast<B&>(o).next); })
+      .readOnlyField<&B::graphics>("graphics")
+      .readOnlyField<&B::antialiasing>("antialiasing")
+      .readOnlyField<&B::colored>("colored")
+      .readOnlyField<&B::hasColorOffsets>("hasColorOffsets")
+      .readOnlyField<&B::blending>("blending")
+      .accessor("blend", [](rt::Object& o) { return blendModeName(static_cast<B&>(o).blend); })
+      .accessor("type", [](rt::Object& o) {
+        const auto& type = static_cast<B&>(o).type;
+        return type ? rt::Dynamic(static_cast<int32_t>(*type)) : rt::Dynamic();
+      })
+      .accessor<&B::get_numVertices>("numVertices")
+      .accessor<&B::get_numTriangles>("numTriangles")
+      .method("reset", [](B& b, rt::Args) { b.reset(); return rt::Dynamic(); })
+      .staticField<&B::drawCalls>("drawCalls")
+      .staticMethod("blendToInt", [](rt::Args a) {
+        return rt::Dynamic(B::blendToInt(blendModeValue(a.empty() ? rt::Dynamic() : a[0])));
+      });
+  using Q = BkDrawQuadsItem;
+  rt::ClassBuilder<Q, B>("brindlekit.graphics.tile.BkDrawQuadsItem")
+      .readOnlyField<&Q::nextTyped>("nextTyped")
+      .readOnlyField<&Q::shader>("shader")
+      .readOnlyField<&Q::rects>("rects")
+      .readOnlyField<&Q::transforms>("transforms")
+      .readOnlyField<&Q::alphas>("alphas")
+      .readOnlyField<&Q::colorMultipliers>("colorMultipliers")
+      .readOnlyField<&Q::colorOffsets>("colorOffsets");
+  using T = BkDrawTrianglesItem;
+  rt::ClassBuilder<T, B>("brindlekit.graphics.tile.BkDrawTrianglesItem")
+      .readOnlyField<&T::nextTyped>("nextTyped")
+      .readOnlyField<&T::vertices>("vertices")
+      .readOnlyField<&T::indices>("indices")
+      .readOnlyField<&T::uvtData>("uvtData")
+      .readOnlyField<&T::colors>("colors")
+      .readOnlyField<&T::verticesPosition>("verticesPosition")
+      .readOnlyField<&T::indicesPosition>("indicesPosition")
+      .readOnlyField<&T::colorsPosition>("colorsPosition")
+      .readOnlyField<&T::bounds>("bounds")
+      .method("addTriangles", [](T& t, rt::Args a) {
+        auto list = [&](size_t i) { return i < a.size() ? a[i] : rt::Dynamic(); };
+        auto vertices = rt::fromDynamic<rt::Ref<display::FloatVector>>(list(0));
+        auto indices = rt::fromDynamic<rt::Ref<display::IntVector>>(list(1));
+        auto uvtData = rt::fromDynamic<rt::Ref<display::FloatVector>>(list(2));
+        if (!vertices || !indices || !uvtData) throw rt::Error("addTriangles takes vertices, indices and uvtData");
+        auto colors = rt::fromDynamic<rt::Ref<display::IntVector>>(list(3));
+        auto position = rt::fromDynamic<rt::Ref<BkPoint>>(list(4));
+        auto bounds = rt::fromDynamic<rt::Ref<BkRect>>(list(5));
+        t.addTriangles(*vertices, *indices, *uvtData, colors.get(), position.get(), bounds.get());
+        return rt::Dynamic();
+      })
+      .staticMethod("inflateBounds", [](rt::Args a) {
+        auto bounds = rt::fromDynamic<rt::Ref<BkRect>>(a.empty() ? rt::Dynamic() : a[0]);
+        if (!bounds) return rt::Dynamic();
+        auto number = [&](size_t i) { return i < a.size() && a[i].isNumber() ? a[i].toFloat() : 0.0; };
+        return rt::Dynamic(rt::refOf(&T::inflateBounds(*bounds, number(1), number(2))));
+      });
+}
+
+}  // namespace
+
 void BkGraphicsReflection::registerClasses() {
   if (rt::ClassRegistry::instance().classOf<BkFramesCollection>() != nullptr) return;
   registerCollectionType();
@@ -493,6 +568,7 @@ void BkGraphicsReflection::registerClasses() {
   registerTileFrames();
   registerAtlasFrames();
   registerNode();
+  registerDrawItems();
 }
 
 }  // namespace brindlekit
