@@ -53,6 +53,7 @@
 #include "brindlekit/system/frontEnds/BitmapFrontEnd.h"
 #include "brindlekit/system/frontEnds/CameraFrontEnd.h"
 #include "brindlekit/system/frontEnds/InputFrontEnd.h"
+#include "brindlekit/system/frontEnds/InputPluginFrontEnds.h"
 #include "brindlekit/system/frontEnds/PluginFrontEnd.h"
 #include "brindlekit/system/frontEnds/SignalFrontEnd.h"
 #include "brindlekit/system/frontEnds/SoundFrontEnd.h"
@@ -521,6 +522,8 @@ void BkG::registerClasses() {
   BkGradient::registerClass();
   BkBitmapDataUtil::registerClass();
   BkAtlas::registerClass();
+  BitmapFrontEnd::registerClass();
+  InputPluginFrontEnds::registerClasses();
   BkButton::registerClass();
   BkSpriteButton::registerClass();
   BkPoint::registerClass();

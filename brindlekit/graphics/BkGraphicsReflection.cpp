@@ -18,6 +18,7 @@
 #include "brindlekit/math/BkPoint.h"
 #include "brindlekit/math/BkRect.h"
 #include "brindlekit/math/DisplayValueArgs.h"
+#include "brindlekit/math/DisplayValueMembers.h"
 #include "display/BitmapData.h"
 #include "runtime/AnonObject.h"
 #include "runtime/ClassBuilder.h"
@@ -107,6 +108,35 @@ void registerGraphic() {
       .accessor<&G::get_useCount, &G::set_useCount>("useCount")
       .accessor<&G::get_destroyOnNoUse, &G::set_destroyOnNoUse>("destroyOnNoUse")
       .accessor<&G::get_canBeDumped>("canBeDumped")
+      .method("get_canBeDumped", [](G& g, rt::Args) { return rt::Dynamic(g.get_canBeDumped()); })
+      // A bitmap class has no value by name: it reads as its class path.
+      .accessor("assetsClass",
+                [](rt::Object& o) {
+                  const auto& source = static_cast<G&>(o).assetsClass;
+                  return source ? rt::Dynamic(source->name) : rt::Dynamic();
+                })
+      // The collections by type and the types in the order they came: the
+      // two stay in step through addFrameCollection, so both are read-only.
+      .accessor("frameCollections",
+                [](rt::Object& o) {
+                  auto record = rt::make<rt::AnonObject>();
+                  for (const auto& [type, list] : static_cast<G&>(o).frameCollections) {
+                    record->set(collectionTypeValue(type).toString(), rt::toDynamic(list));
+                  }
+                  return rt::Dynamic(record);
+                })
+      .accessor("frameCollectionTypes",
+                [](rt::Object& o) {
+                  auto array = rt::make<rt::DynamicArray>();
+                  for (const auto& type : static_cast<G&>(o).frameCollectionTypes) array->push(collectionTypeValue(type));
+                  return rt::Dynamic(array);
+                })
+      // The stored values behind imageFrame, useCount and destroyOnNoUse:
+      // the count decides when the graphic is destroyed, so these are
+      // read-only; writes go through the properties and their setters.
+      .accessor("_imageFrame", [](rt::Object& o) { return rt::Dynamic(static_cast<G&>(o).madeImageFrame()); })
+      .accessor("_useCount", [](rt::Object& o) { return rt::Dynamic(static_cast<G&>(o).get_useCount()); })
+      .accessor("_destroyOnNoUse", [](rt::Object& o) { return rt::Dynamic(static_cast<G&>(o).get_destroyOnNoUse()); })
       .accessor<&G::get_imageFrame>("imageFrame")
       .accessor<&G::get_atlasFrames>("atlasFrames")
       .staticField<&G::defaultPersist>("defaultPersist")
@@ -175,6 +205,8 @@ void registerFrame() {
     return rt::make<F>(object<BkGraphic>(a, 0), integer(a, 1), flag(a, 2), flag(a, 3));
   });
   registerOptionalText<F, &F::name>(builder, "name");
+  builder.accessor("point1", &readDisplayValue<&F::point1>, &writeDisplayValue<&F::point1>)
+      .accessor("point2", &readDisplayValue<&F::point2>, &writeDisplayValue<&F::point2>);
   builder.property<&F::frame, &F::set_frame>("frame")
       .field<&F::uv>("uv")
       .field<&F::parent>("parent")

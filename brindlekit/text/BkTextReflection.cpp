@@ -1,7 +1,16 @@
 // Registration of the text sprite and its records for access by name (scripts,
 // tweens and UI layouts address texts that way).
+#include <iterator>
+#include <optional>
+#include <string>
+
 #include "brindlekit/text/BkText.h"
 #include "brindlekit/util/BkUtilReflection.h"
+#include "brindlekit/graphics/atlas/BkAtlas.h"
+#include "brindlekit/graphics/frames/BkFramesCollection.h"
+#include "display/BitmapData.h"
+#include "display/text/TextFormat.h"
+#include "brindlekit/text/BkTextAlign.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Error.h"
 #include "runtime/ClassRegistry.h"
@@ -23,6 +32,42 @@ T argOr(rt::Args a, size_t i, T fallback) {
 }
 std::vector<rt::Ref<BkTextFormatMarkerPair>> rulesArg(rt::Args a, size_t i) {
   return rt::fromDynamic<std::vector<rt::Ref<BkTextFormatMarkerPair>>>(arg(a, i));
+}
+
+// The display layer's alignments by name, in its order.
+constexpr const char* kDisplayAlignNames[] = {"left", "center", "right", "justify", "start", "end"};
+
+std::optional<display::TextFormatAlign> displayAlignFrom(const rt::Dynamic& value) {
+  if (!value.isString()) return std::nullopt;
+  for (size_t i = 0; i < std::size(kDisplayAlignNames); ++i) {
+    if (value.asString() == kDisplayAlignNames[i]) return static_cast<display::TextFormatAlign>(i);
+  }
+  return std::nullopt;
+}
+
+// Marker class: the alignment's constants and conversions have no instances.
+class BkTextAlignClass : public rt::Object {};
+
+std::string leftText() { return BkTextAlign::LEFT; }
+std::string centerText() { return BkTextAlign::CENTER; }
+std::string rightText() { return BkTextAlign::RIGHT; }
+std::string justifyText() { return BkTextAlign::JUSTIFY; }
+
+void registerAlign() {
+  rt::ClassBuilder<BkTextAlignClass>("brindlekit.text.BkTextAlign")
+      .staticAccessor<&leftText>("LEFT")
+      .staticAccessor<&centerText>("CENTER")
+      .staticAccessor<&rightText>("RIGHT")
+      .staticAccessor<&justifyText>("JUSTIFY")
+      // (display alignment by its name, or null): the layout string.
+      .staticMethod("fromOpenFL",
+                    [](rt::Args a) { return rt::Dynamic(BkTextAlign::fromOpenFL(displayAlignFrom(a.empty() ? rt::Dynamic() : a[0]))); })
+      // (layout string or null): the display alignment's name.
+      .staticMethod("toOpenFL", [](rt::Args a) {
+        const std::optional<std::string> align =
+            a.empty() || a[0].isNull() ? std::nullopt : std::optional<std::string>(a[0].toString());
+        return rt::Dynamic(std::string(kDisplayAlignNames[static_cast<size_t>(BkTextAlign::toOpenFL(align))]));
+      });
 }
 
 void registerRecords() {
@@ -61,6 +106,7 @@ void registerRecords() {
       .value("SHADOW", rt::Dynamic(1))
       .value("OUTLINE", rt::Dynamic(2))
       .value("OUTLINE_FAST", rt::Dynamic(3));
+  registerAlign();
 }
 
 }  // namespace
@@ -76,6 +122,26 @@ void BkText::registerClass() {
                            optionalArg<std::string>(a, 3), argOr<int32_t>(a, 4, 8), argOr<bool>(a, 5, true));
       })
       .property<&T::text, &T::set_text>("text")
+      // The rebuild's own state: read-only, apart from asking for a rebuild.
+      .accessor("_defaultFormat", [](rt::Object& o) { return rt::Dynamic(static_cast<T&>(o).defaultFormat()); })
+      .accessor("_formatAdjusted", [](rt::Object& o) { return rt::Dynamic(static_cast<T&>(o).adjustedFormat()); })
+      .accessor("_formatRanges", [](rt::Object& o) { return rt::toDynamic(static_cast<T&>(o).formatRanges()); })
+      .accessor("_borderPixels", [](rt::Object& o) { return rt::Dynamic(static_cast<T&>(o).borderPixels()); })
+      .accessor("_hasBorderAlpha", [](rt::Object& o) { return rt::Dynamic(static_cast<T&>(o).hasBorderAlpha()); })
+      .accessor("_regen", [](rt::Object& o) { return rt::Dynamic(static_cast<T&>(o).regenRequested()); },
+                [](rt::Object& o, const rt::Dynamic& v) {
+                  if (v.isBool() && v.asBool()) static_cast<T&>(o).requestRegen();
+                })
+      .method("regenGraphic", [](T& t, rt::Args) { t.regenGraphic(); return rt::Dynamic(); })
+      .method("updateDefaultFormat", [](T& t, rt::Args) { t.updateDefaultFormat(); return rt::Dynamic(); })
+      .method("calcFrame", [](T& t, rt::Args a) { t.calcFrame(!a.empty() && a[0].isBool() && a[0].asBool()); return rt::Dynamic(); })
+      .method("drawFrame", [](T& t, rt::Args a) { t.drawFrame(!a.empty() && a[0].isBool() && a[0].asBool()); return rt::Dynamic(); })
+      .method<&T::set_graphic>("set_graphic")
+      .method<&T::set_frames>("set_frames")
+      .method("stampOnAtlas", [](T& t, rt::Args a) {
+        auto atlas = a.empty() || !a[0].isInstance() ? rt::Ref<BkAtlas>() : rt::dynamicCast<BkAtlas>(a[0].asInstance());
+        return rt::Dynamic(atlas && t.stampOnAtlas(*atlas));
+      })
       .property<&T::borderStyle, &T::set_borderStyle>("borderStyle")
       .property<&T::borderColor, &T::set_borderColor>("borderColor")
       .property<&T::borderSize, &T::set_borderSize>("borderSize")

@@ -6,7 +6,19 @@
 #include "brindlekit/util/BkSave.h"
 #include "brindlekit/util/BkTimer.h"
 #include "brindlekit/util/BkTimerManager.h"
+#include "brindlekit/BkObject.h"
+#include "brindlekit/math/BkPoint.h"
+#include "brindlekit/tweens/misc/VarTween.h"
+#include "brindlekit/tweens/motion/CircularMotion.h"
+#include "brindlekit/tweens/motion/CubicMotion.h"
+#include "brindlekit/tweens/motion/LinearMotion.h"
+#include "brindlekit/tweens/motion/LinearPath.h"
+#include "brindlekit/tweens/motion/QuadMotion.h"
+#include "brindlekit/tweens/motion/QuadPath.h"
+#include "display/media/SharedObject.h"
+#include "runtime/AnonObject.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/DynamicArray.h"
 
 namespace brindlekit {
 namespace {
@@ -39,6 +51,87 @@ int32_t loopingType() { return BkTween::LOOPING; }
 int32_t pingPongType() { return BkTween::PINGPONG; }
 int32_t oneShotType() { return BkTween::ONESHOT; }
 int32_t backwardType() { return BkTween::BACKWARD; }
+
+// An options record with its defaults filled in, as resolveTweenOptions gives it.
+rt::Dynamic optionsRecord(const TweenOptions& options) {
+  auto record = rt::make<rt::AnonObject>();
+  record->set("type", options.type ? rt::Dynamic(*options.type) : rt::Dynamic());
+  record->set("onStart", rt::toDynamic(options.onStart));
+  record->set("onUpdate", rt::toDynamic(options.onUpdate));
+  record->set("onComplete", rt::toDynamic(options.onComplete));
+  record->set("ease", rt::toDynamic(options.ease));
+  record->set("startDelay", options.startDelay ? rt::Dynamic(*options.startDelay) : rt::Dynamic());
+  record->set("loopDelay", options.loopDelay ? rt::Dynamic(*options.loopDelay) : rt::Dynamic());
+  return rt::Dynamic(record);
+}
+
+// The motion factories by name, the same on the tween class (global manager)
+// and on a manager: (object, the motion's numbers ..., options).
+bool flagOr(rt::Args a, size_t i, bool fallback) { return arg(a, i).isBool() ? arg(a, i).asBool() : fallback; }
+
+template <class On>
+rt::Dynamic linearMotionBy(On& on, rt::Args a) {
+  return rt::Dynamic(on.linearMotion(rt::fromDynamic<rt::Ref<BkObject>>(arg(a, 0)), number(a, 1, 0), number(a, 2, 0),
+                                     number(a, 3, 0), number(a, 4, 0), number(a, 5, 1), flagOr(a, 6, true),
+                                     TweenOptions::from(arg(a, 7))));
+}
+template <class On>
+rt::Dynamic quadMotionBy(On& on, rt::Args a) {
+  return rt::Dynamic(on.quadMotion(rt::fromDynamic<rt::Ref<BkObject>>(arg(a, 0)), number(a, 1, 0), number(a, 2, 0),
+                                   number(a, 3, 0), number(a, 4, 0), number(a, 5, 0), number(a, 6, 0),
+                                   number(a, 7, 1), flagOr(a, 8, true), TweenOptions::from(arg(a, 9))));
+}
+template <class On>
+rt::Dynamic cubicMotionBy(On& on, rt::Args a) {
+  return rt::Dynamic(on.cubicMotion(rt::fromDynamic<rt::Ref<BkObject>>(arg(a, 0)), number(a, 1, 0), number(a, 2, 0),
+                                    number(a, 3, 0), number(a, 4, 0), number(a, 5, 0), number(a, 6, 0),
+                                    number(a, 7, 0), number(a, 8, 0), number(a, 9, 1), TweenOptions::from(arg(a, 10))));
+}
+template <class On>
+rt::Dynamic circularMotionBy(On& on, rt::Args a) {
+  return rt::Dynamic(on.circularMotion(rt::fromDynamic<rt::Ref<BkObject>>(arg(a, 0)), number(a, 1, 0),
+                                       number(a, 2, 0), number(a, 3, 0), number(a, 4, 0), flagOr(a, 5, false),
+                                       number(a, 6, 1), flagOr(a, 7, true), TweenOptions::from(arg(a, 8))));
+}
+// Paths take an array of points, or null for none.
+std::optional<std::vector<rt::Ref<BkPoint>>> pointsArg(rt::Args a, size_t i) {
+  if (!arg(a, i).isArray()) return std::nullopt;
+  return rt::fromDynamic<std::vector<rt::Ref<BkPoint>>>(arg(a, i));
+}
+template <class On>
+rt::Dynamic linearPathBy(On& on, rt::Args a) {
+  auto points = pointsArg(a, 1);
+  return rt::Dynamic(on.linearPath(rt::fromDynamic<rt::Ref<BkObject>>(arg(a, 0)), points ? &*points : nullptr,
+                                   number(a, 2, 1), flagOr(a, 3, true), TweenOptions::from(arg(a, 4))));
+}
+template <class On>
+rt::Dynamic quadPathBy(On& on, rt::Args a) {
+  auto points = pointsArg(a, 1);
+  return rt::Dynamic(on.quadPath(rt::fromDynamic<rt::Ref<BkObject>>(arg(a, 0)), points ? &*points : nullptr,
+                                 number(a, 2, 1), flagOr(a, 3, true), TweenOptions::from(arg(a, 4))));
+}
+
+// The class's own factories go through the global manager.
+struct GlobalFactories {
+  template <class... A>
+  auto linearMotion(A&&... a) { return BkTween::linearMotion(std::forward<A>(a)...); }
+  template <class... A>
+  auto quadMotion(A&&... a) { return BkTween::quadMotion(std::forward<A>(a)...); }
+  template <class... A>
+  auto cubicMotion(A&&... a) { return BkTween::cubicMotion(std::forward<A>(a)...); }
+  template <class... A>
+  auto circularMotion(A&&... a) { return BkTween::circularMotion(std::forward<A>(a)...); }
+  template <class... A>
+  auto linearPath(A&&... a) { return BkTween::linearPath(std::forward<A>(a)...); }
+  template <class... A>
+  auto quadPath(A&&... a) { return BkTween::quadPath(std::forward<A>(a)...); }
+};
+
+template <rt::Dynamic (*By)(GlobalFactories&, rt::Args)>
+rt::Dynamic globalFactory(rt::Args a) {
+  GlobalFactories global;
+  return By(global, a);
+}
 
 void registerEase() {
   using E = BkEase;
@@ -115,6 +208,41 @@ void registerTween() {
       .field<&T::_delayToUse>("_delayToUse")
       .field<&T::_running>("_running")
       .field<&T::_waitingForRestart>("_waitingForRestart")
+      .field<&T::_chainedTweens>("_chainedTweens")
+      .field<&T::_nextTweenInChain>("_nextTweenInChain")
+      .method<&T::set_startDelay>("set_startDelay")
+      .method<&T::set_loopDelay>("set_loopDelay")
+      .method<&T::get_percent>("get_percent")
+      .method<&T::set_percent>("set_percent")
+      .method<&T::set_type>("set_type")
+      .method<&T::set_active>("set_active")
+      .method("addChainedTween", [](T& t, rt::Args a) {
+        return rt::Dynamic(rt::refOf(t.addChainedTween(rt::fromDynamic<rt::Ref<BkTween>>(arg(a, 0)))));
+      })
+      .method("setVarsOnEnd", [](T& t, rt::Args) { t.setVarsOnEnd(); return none(); })
+      .method("processTweenChain", [](T& t, rt::Args) { t.processTweenChain(); return none(); })
+      .method("doNextTween", [](T& t, rt::Args a) {
+        t.doNextTween(rt::fromDynamic<rt::Ref<BkTween>>(arg(a, 0)));
+        return none();
+      })
+      .method("setChain", [](T& t, rt::Args a) {
+        t.setChain(rt::fromDynamic<std::vector<rt::Ref<BkTween>>>(arg(a, 0)));
+        return none();
+      })
+      // (object, field): whether this tween changes the object (that field of it, when given).
+      .method("isTweenOf", [](T& t, rt::Args a) {
+        const rt::Object* object = arg(a, 0).isInstance() ? arg(a, 0).asInstance().get() : nullptr;
+        const std::string field = arg(a, 1).isString() ? arg(a, 1).asString() : std::string();
+        return rt::Dynamic(t.isTweenOf(object, field));
+      })
+      .staticMethod("resolveTweenOptions",
+                    [](rt::Args a) { return optionsRecord(BkTween::resolveTweenOptions(TweenOptions::from(arg(a, 0)))); })
+      .staticMethod("linearMotion", &globalFactory<&linearMotionBy<GlobalFactories>>)
+      .staticMethod("quadMotion", &globalFactory<&quadMotionBy<GlobalFactories>>)
+      .staticMethod("cubicMotion", &globalFactory<&cubicMotionBy<GlobalFactories>>)
+      .staticMethod("circularMotion", &globalFactory<&circularMotionBy<GlobalFactories>>)
+      .staticMethod("linearPath", &globalFactory<&linearPathBy<GlobalFactories>>)
+      .staticMethod("quadPath", &globalFactory<&quadPathBy<GlobalFactories>>)
       .method("start", [](T& t, rt::Args) { return rt::Dynamic(rt::refOf(t.start())); })
       .method("cancel", [](T& t, rt::Args) { t.cancel(); return none(); })
       .method("cancelChain", [](T& t, rt::Args) { t.cancelChain(); return none(); })
@@ -152,7 +280,23 @@ void registerTween() {
         BkTween::completeTweensOf(arg(a, 0), fieldPaths ? &*fieldPaths : nullptr);
         return none();
       });
-  rt::ClassBuilder<VarTween, BkTween>("brindlekit.tweens.misc.VarTween");
+  rt::ClassBuilder<VarTween, BkTween>("brindlekit.tweens.misc.VarTween")
+      .field<&VarTween::_object>("_object")
+      // The values the tween was made with; its property list is worked out
+      // from them once, so both are read-only.
+      .readOnlyField<&VarTween::_properties>("_properties")
+      .accessor("_propertyInfos", [](rt::Object& o) {
+        auto array = rt::make<rt::DynamicArray>();
+        for (const PropertyInfo& info : static_cast<VarTween&>(o)._propertyInfos) {
+          auto record = rt::make<rt::AnonObject>();
+          record->set("object", info.object);
+          record->set("field", rt::Dynamic(info.field));
+          record->set("startValue", rt::Dynamic(info.startValue));
+          record->set("range", rt::Dynamic(info.range));
+          array->push(rt::Dynamic(record));
+        }
+        return rt::Dynamic(array);
+      });
   rt::ClassBuilder<NumTween, BkTween>("brindlekit.tweens.misc.NumTween").field<&NumTween::value>("value");
   rt::ClassBuilder<AngleTween, BkTween>("brindlekit.tweens.misc.AngleTween").field<&AngleTween::angle>("angle");
   rt::ClassBuilder<Motion, BkTween>("brindlekit.tweens.motion.Motion")
@@ -169,7 +313,23 @@ void registerTweenManager() {
         auto fieldPaths = paths(arg(a, 1));
         m.cancelTweensOf(arg(a, 0), fieldPaths ? &*fieldPaths : nullptr);
         return none();
-      });
+      })
+      // The manager's list: it updates and removes tweens as they run, so it is read-only.
+      .readOnlyField<&M::_tweens>("_tweens")
+      .method("forEachTweensOf", [](M& m, rt::Args a) {
+        auto fieldPaths = paths(arg(a, 1));
+        const rt::Dynamic& function = arg(a, 2);
+        if (!function.isFunction()) return none();
+        m.forEachTweensOf(arg(a, 0), fieldPaths ? &*fieldPaths : nullptr,
+                          [&](BkTween* tween) { function.asFunction()->call({rt::Dynamic(rt::refOf(tween))}); });
+        return none();
+      })
+      .method("linearMotion", [](M& m, rt::Args a) { return linearMotionBy(m, a); })
+      .method("quadMotion", [](M& m, rt::Args a) { return quadMotionBy(m, a); })
+      .method("cubicMotion", [](M& m, rt::Args a) { return cubicMotionBy(m, a); })
+      .method("circularMotion", [](M& m, rt::Args a) { return circularMotionBy(m, a); })
+      .method("linearPath", [](M& m, rt::Args a) { return linearPathBy(m, a); })
+      .method("quadPath", [](M& m, rt::Args a) { return quadPathBy(m, a); });
 }
 
 void registerTimers() {
@@ -198,6 +358,7 @@ void registerTimers() {
       .method("reset", [](T& t, rt::Args a) { return rt::Dynamic(rt::refOf(t.reset(number(a, 0, -1)))); })
       .method("cancel", [](T& t, rt::Args) { t.cancel(); return none(); })
       .method("destroy", [](T& t, rt::Args) { t.destroy(); return none(); })
+      .method("onLoopFinished", [](T& t, rt::Args) { t.onLoopFinished(); return none(); })
       .staticAccessor<&timerManagerValue>("globalManager");
   using M = BkTimerManager;
   rt::ClassBuilder<M, BkBasic>("brindlekit.util.BkTimerManager")
@@ -224,7 +385,19 @@ void registerSave() {
       })
       .method("erase", [](S& s, rt::Args) { return rt::Dynamic(s.erase()); })
       .method("destroy", [](S& s, rt::Args) { s.destroy(); return none(); })
-      .method("checkBinding", [](S& s, rt::Args) { return rt::Dynamic(s.checkBinding()); });
+      .method("checkBinding", [](S& s, rt::Args) { return rt::Dynamic(s.checkBinding()); })
+      .field<&S::_sharedObject>("_sharedObject")
+      .field<&S::_onComplete>("_onComplete")
+      // (status): 0 success, 1 pending, 2 error; whether the write succeeded.
+      .method("onDone", [](S& s, rt::Args a) {
+        const int32_t status = static_cast<int32_t>(number(a, 0, 0));
+        return rt::Dynamic(s.onDone(status >= 0 && status <= 2 ? static_cast<BkSaveStatus>(status) : BkSaveStatus::ERROR));
+      })
+      .staticMethod("getLocal", [](rt::Args a) {
+        const std::string name = arg(a, 0).isString() ? arg(a, 0).asString() : std::string();
+        const std::string path = arg(a, 1).isString() ? arg(a, 1).asString() : std::string();
+        return rt::Dynamic(display::SharedObject::getLocal(name, path));
+      });
   rt::ClassRegistry::instance()
       .addEnum("brindlekit.util.BkSaveStatus")
       .value("SUCCESS", rt::Dynamic(0))

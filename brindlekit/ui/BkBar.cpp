@@ -507,6 +507,8 @@ const rt::Ref<BkImageFrame>& BkBar::set_backFrames(const rt::Ref<BkImageFrame>& 
 
 // ---------------------------------------------------------------- reflection
 
+#include "brindlekit/graphics/GraphicReflectionArgs.h"
+#include "brindlekit/math/DisplayValueMembers.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/ClassRegistry.h"
 
@@ -602,7 +604,74 @@ void BkBar::registerClass() {
                                     barArgOr<uint32_t>(a, 5, 0xFFFFFFFF));
                 return rt::Dynamic(rt::refOf(&b));
               })
-      .method("updateBar", [](B& b, rt::Args) { b.updateBar(); return rt::Dynamic(); });
+      .method("updateBar", [](B& b, rt::Args) { b.updateBar(); return rt::Dynamic(); })
+      .field<&B::_fillHorizontal>("_fillHorizontal")
+      .field<&B::_filledBkRect>("_filledBkRect")
+      .field<&B::_maxPercent>("_maxPercent")
+      // The pictures the bar is drawn from are made to its size by the
+      // create* operations, so they are read-only by name.
+      .readOnlyField<&B::_frontFrame>("_frontFrame")
+      .readOnlyField<&B::_emptyBar>("_emptyBar")
+      .readOnlyField<&B::_filledBar>("_filledBar")
+      .accessor("_emptyBarRect", &reflection_args::readDisplayValue<&B::_emptyBarRect>,
+                &reflection_args::writeDisplayValue<&B::_emptyBarRect>)
+      .accessor("_zeroOffset", &reflection_args::readDisplayValue<&B::_zeroOffset>,
+                &reflection_args::writeDisplayValue<&B::_zeroOffset>)
+      .accessor("_filledBarRect", &reflection_args::readDisplayValue<&B::_filledBarRect>,
+                &reflection_args::writeDisplayValue<&B::_filledBarRect>)
+      .accessor("_filledBarPoint", &reflection_args::readDisplayValue<&B::_filledBarPoint>,
+                &reflection_args::writeDisplayValue<&B::_filledBarPoint>)
+      .method("setCallbacks", [](B& b, rt::Args a) {
+        b.setCallbacks(rt::fromDynamic<B::Callback>(barArg(a, 0)), rt::fromDynamic<B::Callback>(barArg(a, 1)),
+                       barArgOr<bool>(a, 2, false));
+        return rt::Dynamic();
+      })
+      .method("createColoredEmptyBar", [](B& b, rt::Args a) {
+        b.createColoredEmptyBar(barArgOr<uint32_t>(a, 0, 0), barArgOr<bool>(a, 1, false), barArgOr<uint32_t>(a, 2, 0xFFFFFFFF));
+        return rt::Dynamic(rt::refOf(&b));
+      })
+      .method("createColoredFilledBar", [](B& b, rt::Args a) {
+        b.createColoredFilledBar(barArgOr<uint32_t>(a, 0, 0), barArgOr<bool>(a, 1, false), barArgOr<uint32_t>(a, 2, 0xFFFFFFFF));
+        return rt::Dynamic(rt::refOf(&b));
+      })
+      .method("createGradientEmptyBar", [](B& b, rt::Args a) {
+        b.createGradientEmptyBar(rt::fromDynamic<std::vector<uint32_t>>(barArg(a, 0)), barArgOr<int32_t>(a, 1, 1),
+                                 barArgOr<int32_t>(a, 2, 180), barArgOr<bool>(a, 3, false),
+                                 barArgOr<uint32_t>(a, 4, 0xFFFFFFFF));
+        return rt::Dynamic(rt::refOf(&b));
+      })
+      .method("createGradientFilledBar", [](B& b, rt::Args a) {
+        b.createGradientFilledBar(rt::fromDynamic<std::vector<uint32_t>>(barArg(a, 0)), barArgOr<int32_t>(a, 1, 1),
+                                  barArgOr<int32_t>(a, 2, 180), barArgOr<bool>(a, 3, false),
+                                  barArgOr<uint32_t>(a, 4, 0xFFFFFFFF));
+        return rt::Dynamic(rt::refOf(&b));
+      })
+      .method("createImageBar", [](B& b, rt::Args a) {
+        b.createImageBar(reflection_args::graphicSource(a, 0), reflection_args::graphicSource(a, 1),
+                         barArgOr<uint32_t>(a, 2, 0xFF000000), barArgOr<uint32_t>(a, 3, 0xFF00FF00));
+        return rt::Dynamic(rt::refOf(&b));
+      })
+      .method("createImageEmptyBar", [](B& b, rt::Args a) {
+        b.createImageEmptyBar(reflection_args::graphicSource(a, 0), barArgOr<uint32_t>(a, 1, 0xFF000000));
+        return rt::Dynamic(rt::refOf(&b));
+      })
+      .method("createImageFilledBar", [](B& b, rt::Args a) {
+        b.createImageFilledBar(reflection_args::graphicSource(a, 0), barArgOr<uint32_t>(a, 1, 0xFF00FF00));
+        return rt::Dynamic(rt::refOf(&b));
+      })
+      .method("updateValueFromParent", [](B& b, rt::Args) { b.updateValueFromParent(); return rt::Dynamic(); })
+      .method("updateEmptyBar", [](B& b, rt::Args) { b.updateEmptyBar(); return rt::Dynamic(); })
+      .method("updateFilledBar", [](B& b, rt::Args) { b.updateFilledBar(); return rt::Dynamic(); })
+      .method<&B::get_value>("get_value")
+      .method<&B::set_numDivisions>("set_numDivisions")
+      .method("set_fillDirection", [](B& b, rt::Args a) {
+        return rt::Dynamic(static_cast<int32_t>(b.set_fillDirection(rt::fromDynamic<BkBarFillDirection>(barArg(a, 0)))));
+      })
+      .method<&B::get_frontFrames>("get_frontFrames")
+      .method<&B::set_frontFrames>("set_frontFrames")
+      .method<&B::get_backFrames>("get_backFrames")
+      .method<&B::set_backFrames>("set_backFrames")
+      .method<&B::set_pixels>("set_pixels");
 }
 
 }  // namespace brindlekit

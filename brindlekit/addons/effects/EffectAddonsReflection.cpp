@@ -5,6 +5,9 @@
 #include "brindlekit/addons/effects/chainable/BkEffectSprite.h"
 #include "brindlekit/addons/effects/chainable/BkWaveEffect.h"
 #include "brindlekit/math/ReflectionArgs.h"
+#include "brindlekit/BkCamera.h"
+#include "brindlekit/math/DisplayValueMembers.h"
+#include "display/BitmapData.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Convert.h"
 
@@ -41,6 +44,8 @@ void BkTrailArea::registerClass() {
       .field<&T::_counter>("_counter")
       .field<&T::_width>("_width")
       .field<&T::_height>("_height")
+      // Sized to the area by setSize, so read-only by name.
+      .readOnlyField<&T::_areaPixels>("_areaPixels")
       .method("resetTrail", [](T& t, rt::Args) { return t.resetTrail(), nothing(); })
       .method("add", [](T& t, rt::Args a) { return rt::Dynamic(t.add(object<BkSprite>(a, 0))); })
       .method("setSize", [](T& t, rt::Args a) { return t.setSize(number(a, 0), number(a, 1)), nothing(); });
@@ -53,7 +58,16 @@ void BkSkewedSprite::registerClass() {
       .factory([](rt::Args a) -> rt::Ref<rt::Object> { return rt::make<T>(number(a, 0), number(a, 1)); })
       .field<&T::skew>("skew")
       .field<&T::matrixExposed>("matrixExposed")
-      .method("updateSkewMatrix", [](T& t, rt::Args) { return t.updateSkewMatrix(), nothing(); });
+      .method("updateSkewMatrix", [](T& t, rt::Args) { return t.updateSkewMatrix(), nothing(); })
+      .accessor("transformMatrix", &reflection_args::readDisplayValue<&T::transformMatrix>,
+                &reflection_args::writeDisplayValue<&T::transformMatrix>)
+      .accessor("_skewMatrix", &reflection_args::readDisplayValue<&T::_skewMatrix>,
+                &reflection_args::writeDisplayValue<&T::_skewMatrix>)
+      .method("isSimpleRender", [](T& t, rt::Args a) { return rt::Dynamic(t.isSimpleRender(object<BkCamera>(a, 0).get())); })
+      .method("drawComplex", [](T& t, rt::Args a) {
+        if (auto camera = object<BkCamera>(a, 0)) t.drawComplex(camera.get());
+        return nothing();
+      });
 }
 
 void BkEffectSprite::registerClass() {
@@ -88,6 +102,8 @@ void BkWaveEffect::registerClass() {
       .field<&T::wavelength>("wavelength")
       .field<&T::strength>("strength")
       .property<&T::interlaceOffset, &T::set_interlaceOffset>("interlaceOffset")
+      // Grown by the effect as it draws, so read-only by name.
+      .readOnlyField<&T::_pixels>("_pixels")
       .field<&T::_time>("_time")
       .method("update", [](T& t, rt::Args a) { return t.update(number(a, 0)), nothing(); })
       .method("calculateOffset", [](T& t, rt::Args a) { return rt::Dynamic(t.calculateOffset(number(a, 0))); })

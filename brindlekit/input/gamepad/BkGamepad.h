@@ -36,10 +36,11 @@ class BkPoint;
 class BkGamepad : public rt::Object, public IBkDestroyable {
  public:
   static constexpr double kDefaultDeadZone = 0.15;
-  // The highest raw id a button entry is made for. Every model's raw ids are
-  // far below it; a larger one (a stick's direction written by name) makes
-  // no entry, so a stray number cannot size the button list.
-  static constexpr int32_t kMaxRawID = 255;
+  // The highest raw id a button entry is made for. Every model's raw ids and
+  // the controls of any real device are far below it; a larger one (a
+  // stick's direction written by name, a device reporting more controls)
+  // makes no entry, so a stray number cannot size the button list.
+  static constexpr int32_t kMaxRawID = 1023;
 
   BkGamepad(int32_t id, BkGamepadManager* manager, std::optional<BkGamepadModel> model = std::nullopt,
             std::optional<BkGamepadAttachment> attachment = std::nullopt);
