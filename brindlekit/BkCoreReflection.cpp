@@ -9,6 +9,7 @@
 #include "brindlekit/BkG.h"
 #include "brindlekit/BkGame.h"
 #include "brindlekit/BkObject.h"
+#include "brindlekit/BkObjectKind.h"
 #include "brindlekit/BkSprite.h"
 #include "brindlekit/text/BkText.h"
 #include "brindlekit/ui/BkBar.h"
@@ -553,6 +554,13 @@ void BkG::registerClasses() {
   BkUIReflection::registerClasses();
   DebugReflection::registerClasses();
   if (registered<BkG>()) return;
+  rt::ClassRegistry::instance()
+      .addEnum("brindlekit.BkObjectKind")
+      .value("KIND_NONE", rt::Dynamic(static_cast<int32_t>(KIND_NONE)))
+      .value("KIND_OBJECT", rt::Dynamic(static_cast<int32_t>(KIND_OBJECT)))
+      .value("KIND_GROUP", rt::Dynamic(static_cast<int32_t>(KIND_GROUP)))
+      .value("KIND_TILEMAP", rt::Dynamic(static_cast<int32_t>(KIND_TILEMAP)))
+      .value("KIND_SPRITEGROUP", rt::Dynamic(static_cast<int32_t>(KIND_SPRITEGROUP)));
   rt::ClassRegistry::instance()
       .addEnum("brindlekit.BkRenderMethod")
       .value("DRAW_TILES", rt::Dynamic(static_cast<int32_t>(BkRenderMethod::DRAW_TILES)))

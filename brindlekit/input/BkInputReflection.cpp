@@ -167,6 +167,12 @@ void registerKeyManager() {
 void BkKeyManager::registerClasses() {
   if (rt::ClassRegistry::instance().classOf<BkKeyManager>()) return;
   BkInputView::registerClass();
+  rt::ClassRegistry::instance()
+      .addEnum("brindlekit.input.BkInputState")
+      .value("JUST_RELEASED", rt::Dynamic(BkInputStates::JUST_RELEASED))
+      .value("RELEASED", rt::Dynamic(BkInputStates::RELEASED))
+      .value("PRESSED", rt::Dynamic(BkInputStates::PRESSED))
+      .value("JUST_PRESSED", rt::Dynamic(BkInputStates::JUST_PRESSED));
   registerBaseKeyList();
   registerKeyList();
   registerKeyManager();

@@ -16,6 +16,8 @@
 #include "brindlekit/tweens/BkTween.h"
 #include "display/BitmapData.h"
 #include "runtime/DynamicArray.h"
+#include "runtime/EnumInfo.h"
+#include "runtime/Type.h"
 #include "runtime/Error.h"
 #include "runtime/Reflect.h"
 #include "tests/brindlekit/ClassCompleteness.h"
@@ -29,7 +31,6 @@ using D = rt::Dynamic;
 std::vector<D> noArguments() { return {}; }
 D aFunction() { return CountingFunction().value; }
 D aCamera() { return D(rt::make<BkCamera>(0, 0, 64, 32)); }
-D aSprite() { return D(rt::make<BkSprite>()); }
 D list(std::vector<D> items) { return D(rt::make<rt::DynamicArray>(std::move(items))); }
 D member(const D& target, const char* name) { return rt::Reflect::getProperty(target, name); }
 
@@ -314,6 +315,32 @@ TEST_F(CoreClassesByNameTest, SoundsAndTheInputClasses) { checkClasses(soundAndI
 TEST_F(CoreClassesByNameTest, BarsTextsButtonsTilemapsAndEffects) { checkClasses(widgetTileAndEffectRows()); }
 
 TEST_F(CoreClassesByNameTest, FrontEndsBuiltInAssetsAndPools) { checkClasses(frontEndAssetAndPoolRows()); }
+
+// Each enumeration is found by name, and each value is made by its name and
+// reads back as the number the engine stores.
+TEST_F(CoreClassesByNameTest, EnumerationsByNameWithTheirValues) {
+  struct Row {
+    const char* path;
+    std::vector<std::pair<const char*, int32_t>> values;
+  };
+  const std::vector<Row> rows = {
+      {"brindlekit.BkObjectKind",
+       {{"KIND_NONE", 0}, {"KIND_OBJECT", 1}, {"KIND_GROUP", 2}, {"KIND_TILEMAP", 3}, {"KIND_SPRITEGROUP", 4}}},
+      {"brindlekit.BkRenderMethod", {{"DRAW_TILES", 0}, {"BLITTING", 1}}},
+      {"brindlekit.input.BkInputState", {{"JUST_RELEASED", -1}, {"RELEASED", 0}, {"PRESSED", 1}, {"JUST_PRESSED", 2}}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.path);
+    const rt::EnumInfo* info = rt::Type::resolveEnum(row.path);
+    ASSERT_NE(info, nullptr);
+    std::vector<std::string> names;
+    for (const auto& [name, number] : row.values) {
+      names.push_back(name);
+      EXPECT_EQ(rt::Type::createEnum(info, name, {}).toInt(), number) << name;
+    }
+    EXPECT_EQ(info->constructorNames(), names);
+  }
+}
 
 // A pool reached by name is the class's own: what it hands out and takes
 // back is what engine code sees, and preAllocate is bounded.

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "brindlekit/BkSprite.h"
+#include "brindlekit/BkState.h"
+#include "brindlekit/BkSubState.h"
 #include "brindlekit/graphics/tile/BkDrawQuadsItem.h"
 #include "brindlekit/input/BkInputState.h"
 #include "brindlekit/input/gamepad/BkGamepadAnalogStick.h"
@@ -52,6 +54,29 @@ TEST_F(ByNameSafetyTest, AKeyIsAViewThatActsOnTheKeyAndFailsOnceTheKeyboardDropp
   EXPECT_THROW(rt::Reflect::getProperty(key, "pressed"), rt::Error);
   EXPECT_THROW(call(key, "press"), rt::Error);
   EXPECT_THROW(rt::Reflect::getProperty(everyKey.asArray()->items.front(), "current"), rt::Error);
+}
+
+// Back-pointers reached by name read null once what they point at is freed.
+TEST_F(ByNameSafetyTest, AKeyListOrSubStateThatOutlivesItsOwnerReadsItsOwnerAsNull) {
+  D pressed;
+  {
+    auto keyboard = rt::make<BkKeyboard>();
+    pressed = rt::Reflect::getProperty(D{rt::Ref<rt::Object>(keyboard)}, "pressed");
+    EXPECT_TRUE(rt::Reflect::getProperty(pressed, "keyManager").isInstance());
+  }
+  EXPECT_TRUE(rt::Reflect::getProperty(pressed, "keyManager").isNull());
+  EXPECT_EQ(rt::Reflect::getProperty(pressed, "ANY").toString(), "false");
+
+  rt::Ref<BkSubState> pause = rt::make<BkSubState>();
+  {
+    auto parent = rt::make<BkState>();
+    parent->openSubState(pause);
+    parent->resetSubState();
+    EXPECT_EQ(pause->_parentState, parent.get());
+  }
+  const D pauseValue{rt::Ref<rt::Object>(pause)};
+  EXPECT_TRUE(rt::Reflect::getProperty(pauseValue, "_parentState").isNull());
+  EXPECT_NO_THROW(call(pauseValue, "close"));
 }
 
 TEST_F(ByNameSafetyTest, AStickTakesOnlyRawIdsAGamepadKeeps) {
