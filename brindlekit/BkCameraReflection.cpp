@@ -3,6 +3,16 @@
 // its setter, so a tween of "zoom" re-derives the view as set_zoom does.
 #include "brindlekit/BkCamera.h"
 #include "brindlekit/BkObject.h"
+#include "brindlekit/BkSprite.h"
+#include "brindlekit/graphics/tile/BkDrawQuadsItem.h"
+#include "brindlekit/graphics/tile/BkDrawTrianglesItem.h"
+#include "brindlekit/math/BkRect.h"
+#include "brindlekit/math/DisplayValueMembers.h"
+#include "display/Bitmap.h"
+#include "display/BitmapData.h"
+#include "display/BitmapFilter.h"
+#include "display/DisplayObject.h"
+#include "display/Sprite.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/ClassRegistry.h"
 
@@ -37,6 +47,40 @@ void setBound(rt::Object& o, const rt::Dynamic& v) {
   auto& camera = static_cast<BkCamera&>(o);
   camera.*Bound = v.isNumber() ? std::optional<double>(v.toFloat()) : std::nullopt;
 }
+
+// A raw draw-stack link as a value; the stack is the camera's, rebuilt
+// every frame, so such links are never written by name.
+rt::Dynamic itemValue(BkDrawBaseItem* item) { return item ? rt::Dynamic(rt::refOf(item)) : rt::Dynamic(); }
+
+rt::Dynamic shakeAxesValue(rt::Object& o) { return rt::Dynamic(static_cast<int32_t>(static_cast<BkCamera&>(o)._fxShakeAxes)); }
+void setShakeAxes(rt::Object& o, const rt::Dynamic& v) {
+  const int32_t axes = v.isNumber() ? v.toInt() : 2;
+  static_cast<BkCamera&>(o)._fxShakeAxes = axes >= 0 && axes <= 2 ? static_cast<BkAxes>(axes) : BkAxes::XY;
+}
+
+rt::Dynamic filtersValue(rt::Object& o) {
+  const auto& filters = static_cast<BkCamera&>(o)._filters;
+  return filters ? rt::toDynamic(*filters) : rt::Dynamic();
+}
+void writeFilters(rt::Object& o, const rt::Dynamic& v) {
+  auto& camera = static_cast<BkCamera&>(o);
+  if (v.isNull()) {
+    camera._filters.reset();
+  } else {
+    camera._filters = rt::fromDynamic<BkCamera::FilterList>(v);
+  }
+}
+
+// The lists that objects without cameras of their own draw on.
+rt::Dynamic defaultCamerasValue() {
+  const BkCameraListRef& list = BkCamera::defaultCameras;
+  return list ? rt::toDynamic(*list) : rt::Dynamic();
+}
+void setDefaultCameras(const rt::Dynamic& v) {
+  BkCamera::set_defaultCameras(v.isNull() ? nullptr : std::make_shared<BkCameraList>(rt::fromDynamic<BkCameraList>(v)));
+}
+
+rt::Dynamic storageTilesHead() { return itemValue(BkCamera::_storageTilesHead.get()); }
 
 rt::Dynamic styleValue(rt::Object& o) {
   const auto& style = static_cast<BkCamera&>(o).style;
@@ -105,6 +149,79 @@ void BkCamera::registerClass() {
       .field<&C::filtersEnabled>("filtersEnabled")
       .field<&C::flashSprite>("flashSprite")
       .field<&C::canvas>("canvas")
+      // The display objects and pixels the camera is drawn with: replacing
+      // one would leave the others showing, so they are read-only.
+      .accessor("_scrollRect", [](rt::Object& o) { return rt::Dynamic(static_cast<C&>(o)._scrollRect); })
+      .accessor("buffer", [](rt::Object& o) { return rt::Dynamic(static_cast<C&>(o).buffer); })
+      .accessor("_flashBitmap", [](rt::Object& o) { return rt::Dynamic(static_cast<C&>(o)._flashBitmap); })
+      .accessor("_fill", [](rt::Object& o) { return rt::Dynamic(static_cast<C&>(o)._fill); })
+      .field<&C::screen>("screen")
+      .accessor("_flashRect", &reflection_args::readDisplayValue<&C::_flashRect>,
+                &reflection_args::writeDisplayValue<&C::_flashRect>)
+      .accessor("_flashPoint", &reflection_args::readDisplayValue<&C::_flashPoint>,
+                &reflection_args::writeDisplayValue<&C::_flashPoint>)
+      .accessor("_blitMatrix", &reflection_args::readDisplayValue<&C::_blitMatrix>,
+                &reflection_args::writeDisplayValue<&C::_blitMatrix>)
+      .field<&C::_useBlitMatrix>("_useBlitMatrix")
+      .field<&C::_fxFlashColor>("_fxFlashColor")
+      .field<&C::_fxFlashDuration>("_fxFlashDuration")
+      .field<&C::_fxFlashComplete>("_fxFlashComplete")
+      .field<&C::_fxFlashAlpha>("_fxFlashAlpha")
+      .field<&C::_fxFadeColor>("_fxFadeColor")
+      .field<&C::_fxFadeDuration>("_fxFadeDuration")
+      .field<&C::_fxFadeIn>("_fxFadeIn")
+      .field<&C::_fxFadeComplete>("_fxFadeComplete")
+      .field<&C::_fxFadeCompleted>("_fxFadeCompleted")
+      .field<&C::_fxFadeAlpha>("_fxFadeAlpha")
+      .field<&C::_fxShakeIntensity>("_fxShakeIntensity")
+      .field<&C::_fxShakeDuration>("_fxShakeDuration")
+      .field<&C::_fxShakeComplete>("_fxShakeComplete")
+      .accessor("_fxShakeAxes", &shakeAxesValue, &setShakeAxes)
+      .accessor("_filters", &filtersValue, &writeFilters)
+      .field<&C::_flashOffset>("_flashOffset")
+      .field<&C::_lastTargetPosition>("_lastTargetPosition")
+      .field<&C::_scrollTarget>("_scrollTarget")
+      .accessor("_helperMatrix", &reflection_args::readDisplayValue<&C::_helperMatrix>,
+                &reflection_args::writeDisplayValue<&C::_helperMatrix>)
+      .accessor("_helperPoint", &reflection_args::readDisplayValue<&C::_helperPoint>,
+                &reflection_args::writeDisplayValue<&C::_helperPoint>)
+      .accessor("_headOfDrawStack", [](rt::Object& o) { return itemValue(static_cast<C&>(o)._headOfDrawStack); })
+      .accessor("_currentDrawItem", [](rt::Object& o) { return itemValue(static_cast<C&>(o)._currentDrawItem); })
+      .accessor("_headTiles", [](rt::Object& o) { return itemValue(static_cast<C&>(o)._headTiles.get()); })
+      .accessor("_headTriangles", [](rt::Object& o) { return itemValue(static_cast<C&>(o)._headTriangles.get()); })
+      .method("calcOffsetX", [](C& c, rt::Args) { c.calcOffsetX(); return none(); })
+      .method("transformRect", [](C& c, rt::Args a) {
+        auto rect = rt::fromDynamic<rt::Ref<BkRect>>(arg(a, 0));
+        return rect ? rt::Dynamic(rt::refOf(&c.transformRect(*rect))) : none();
+      })
+      .method("transformPoint", [](C& c, rt::Args a) {
+        auto point = rt::fromDynamic<rt::Ref<BkPoint>>(arg(a, 0));
+        return point ? rt::Dynamic(rt::refOf(&c.transformPoint(*point))) : none();
+      })
+      .method("transformVector", [](C& c, rt::Args a) {
+        auto point = rt::fromDynamic<rt::Ref<BkPoint>>(arg(a, 0));
+        return point ? rt::Dynamic(rt::refOf(&c.transformVector(*point))) : none();
+      })
+      .method("transformObject", [](C& c, rt::Args a) {
+        auto object = rt::fromDynamic<rt::Ref<display::DisplayObject>>(arg(a, 0));
+        return object ? rt::Dynamic(rt::refOf(&c.transformObject(*object))) : none();
+      })
+      .method("updateFlashSpritePosition", [](C& c, rt::Args) { c.updateFlashSpritePosition(); return none(); })
+      .method("updateFlashOffset", [](C& c, rt::Args) { c.updateFlashOffset(); return none(); })
+      .method("updateScrollRect", [](C& c, rt::Args) { c.updateScrollRect(); return none(); })
+      .method("updateInternalSpritePositions", [](C& c, rt::Args) { c.updateInternalSpritePositions(); return none(); })
+      .method("updateBlitMatrix", [](C& c, rt::Args) { c.updateBlitMatrix(); return none(); })
+      .method("updateFollow", [](C& c, rt::Args) { c.updateFollow(); return none(); })
+      .method<&C::set_x>("set_x")
+      .method<&C::set_y>("set_y")
+      .method<&C::set_width>("set_width")
+      .method<&C::set_height>("set_height")
+      .method<&C::set_zoom>("set_zoom")
+      .method<&C::set_alpha>("set_alpha")
+      .method<&C::set_angle>("set_angle")
+      .method<&C::set_color>("set_color")
+      .method<&C::set_antialiasing>("set_antialiasing")
+      .method<&C::set_followLerp>("set_followLerp")
       .accessor("style", &styleValue, &setStyle)
       .accessor("minScrollX", &boundValue<&C::minScrollX>, &setBound<&C::minScrollX>)
       .accessor("maxScrollX", &boundValue<&C::maxScrollX>, &setBound<&C::maxScrollX>)
@@ -150,7 +267,11 @@ void BkCamera::registerClass() {
         auto point = rt::fromDynamic<rt::Ref<BkPoint>>(arg(a, 0));
         return rt::Dynamic(point && c.containsPoint(*point, number(a, 1, 0), number(a, 2, 0)));
       })
-      .staticField<&C::defaultZoom>("defaultZoom");
+      .staticField<&C::defaultZoom>("defaultZoom")
+      .staticAccessor<&defaultCamerasValue, &setDefaultCameras>("_defaultCameras")
+      // The pool of free tile batches: items in it may still be linked from
+      // a draw stack until the next frame, so it is read-only.
+      .staticAccessor<&storageTilesHead>("_storageTilesHead");
 }
 
 }  // namespace brindlekit

@@ -12,6 +12,10 @@
 #include "brindlekit/system/BkQuadTree.h"
 #include "brindlekit/tile/BkTileblock.h"
 #include "brindlekit/util/BkCollision.h"
+#include <type_traits>
+
+#include "brindlekit/math/DisplayValueArgs.h"
+#include "brindlekit/math/BkMatrix.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Function.h"
 
@@ -161,6 +165,34 @@ void registerTreeClasses() {
       .staticMethod("clearCache", [](rt::Args) { Q::clearCache(); return rt::Dynamic(); });
 }
 
+// A matrix or rectangle held by value in a static, by name: a copy is read
+// (a new BkMatrix or BkRect) and a write takes the numbers of any object of
+// that form.
+template <auto P>
+rt::Dynamic staticCopy() {
+  const auto& held = *P;
+  if constexpr (std::is_same_v<std::remove_cvref_t<decltype(held)>, display::Rectangle>) {
+    return reflection_args::rectangleObject(held);
+  } else {
+    return rt::Dynamic(rt::make<BkMatrix>(held.a, held.b, held.c, held.d, held.tx, held.ty));
+  }
+}
+template <auto P>
+void staticAssign(const rt::Dynamic& v) {
+  auto& held = *P;
+  if constexpr (std::is_same_v<std::remove_cvref_t<decltype(held)>, display::Rectangle>) {
+    held = reflection_args::rectangleValue(v);
+  } else {
+    const display::Matrix m = reflection_args::matrixValue(v);
+    held.a = m.a;
+    held.b = m.b;
+    held.c = m.c;
+    held.d = m.d;
+    held.tx = m.tx;
+    held.ty = m.ty;
+  }
+}
+
 void registerPixelChecks() {
   using C = BkCollision;
   rt::ClassBuilder<C>("brindlekit.util.BkCollision")
@@ -171,6 +203,11 @@ void registerPixelChecks() {
       .staticField<&C::boundsA>("boundsA")
       .staticField<&C::boundsB>("boundsB")
       .staticField<&C::intersect>("intersect")
+      // Value statics: read as a copy, written by value.
+      .staticAccessor<&staticCopy<&C::matrixA>, &staticAssign<&C::matrixA>>("matrixA")
+      .staticAccessor<&staticCopy<&C::matrixB>, &staticAssign<&C::matrixB>>("matrixB")
+      .staticAccessor<&staticCopy<&C::testMatrix>, &staticAssign<&C::testMatrix>>("testMatrix")
+      .staticAccessor<&staticCopy<&C::flashRect>, &staticAssign<&C::flashRect>>("flashRect")
       .staticMethod("pixelPerfectCheck", [](rt::Args a) {
         return rt::Dynamic(C::pixelPerfectCheck(objectAt<BkSprite>(a, 0), objectAt<BkSprite>(a, 1), integer(a, 2, 1),
                                                 objectAt<BkCamera>(a, 3)));

@@ -9,10 +9,17 @@
 #include "brindlekit/BkG.h"
 #include "brindlekit/BkGame.h"
 #include "brindlekit/BkObject.h"
+#include "brindlekit/BkObjectKind.h"
 #include "brindlekit/BkSprite.h"
 #include "brindlekit/text/BkText.h"
 #include "brindlekit/ui/BkBar.h"
+#include "brindlekit/group/BkGroupIteratorObject.h"
 #include "brindlekit/group/BkSpriteGroup.h"
+#include "brindlekit/BkRenderMethod.h"
+#include "brindlekit/system/ui/BkSoundTray.h"
+#include "brindlekit/system/BkBGSprite.h"
+#include "brindlekit/math/BkRect.h"
+#include "brindlekit/util/BkPath.h"
 #include "brindlekit/graphics/atlas/BkAtlas.h"
 #include "brindlekit/util/BkBitmapDataUtil.h"
 #include "brindlekit/util/BkGradient.h"
@@ -47,6 +54,7 @@
 #include "brindlekit/system/frontEnds/BitmapFrontEnd.h"
 #include "brindlekit/system/frontEnds/CameraFrontEnd.h"
 #include "brindlekit/system/frontEnds/InputFrontEnd.h"
+#include "brindlekit/system/frontEnds/InputPluginFrontEnds.h"
 #include "brindlekit/system/frontEnds/PluginFrontEnd.h"
 #include "brindlekit/system/frontEnds/SignalFrontEnd.h"
 #include "brindlekit/system/frontEnds/SoundFrontEnd.h"
@@ -138,6 +146,32 @@ rt::Dynamic recycleByName(BkTypedGroupBase& group, rt::Args a) {
   return rt::Dynamic(made);
 }
 
+// getFirstAvailable by name (class, force): the first member that does not
+// exist, of the class when one is given; with `force` only of exactly it.
+rt::Dynamic firstAvailableByName(BkTypedGroupBase& group, rt::Args a) {
+  const rt::ClassInfo* wanted = !a.empty() && a[0].isClass() ? a[0].asClass() : nullptr;
+  const bool force = flag(a, 1);
+  if (force && !wanted) return none();
+  rt::Ref<BkBasic> found;
+  group.walk([&](BkBasic* member) {
+    if (found || member->exists) return;
+    if (wanted && !wanted->isInstance(*member)) return;
+    if (force && rt::ClassRegistry::instance().classOf(*member) != wanted) return;
+    found = rt::refOf(member);
+  });
+  return found ? rt::Dynamic(found) : none();
+}
+
+// getRandom by name (startIndex, length): a random slot, as the typed group's.
+rt::Dynamic randomMember(BkTypedGroupBase& group, rt::Args a) {
+  if (!group.members || !BkG::random) return none();
+  const int32_t start = std::max(0, static_cast<int32_t>(number(a, 0)));
+  int32_t length = static_cast<int32_t>(number(a, 1));
+  if (length <= 0) length = group.length;
+  const rt::Ref<BkBasic> member = BkG::random->getObject(*group.members, nullptr, start, length);
+  return member ? rt::Dynamic(member) : none();
+}
+
 // sort by name: stable, by function(order, a, b) < 0.
 void sortByName(BkTypedGroupBase& group, const rt::Dynamic& function, int32_t order) {
   if (!group.members || !function.isFunction()) return;
@@ -146,6 +180,50 @@ void sortByName(BkTypedGroupBase& group, const rt::Dynamic& function, int32_t or
                    [&](const rt::Ref<BkBasic>& x, const rt::Ref<BkBasic>& y) {
                      return compare->call({rt::Dynamic(order), rt::Dynamic(x), rt::Dynamic(y)}).toFloat() < 0;
                    });
+}
+
+// A sub-state's open and close callbacks as function values: a written
+// function is kept and called with no arguments; null clears it.
+template <auto Field>
+rt::Dynamic callbackOf(rt::Object& o) {
+  const BkSubState::Callback& callback = static_cast<BkSubState&>(o).*Field;
+  if (!callback) return none();
+  return rt::Dynamic(rt::Function::closure([callback](rt::Args) {
+    callback();
+    return rt::Dynamic();
+  }));
+}
+template <auto Field>
+void setCallbackOf(rt::Object& o, const rt::Dynamic& v) {
+  BkSubState::Callback& callback = static_cast<BkSubState&>(o).*Field;
+  if (!v.isFunction()) {
+    callback = nullptr;
+    return;
+  }
+  callback = [function = v.asFunction()] { function->call({}); };
+}
+
+// The first state's maker: reads as a function making a new one; takes a
+// state class made with no arguments, or a function returning a state.
+rt::Dynamic initialStateOf(rt::Object& o) {
+  const BkGame::StateFactory& factory = static_cast<BkGame&>(o)._initialState;
+  if (!factory) return none();
+  return rt::Dynamic(rt::Function::closure([factory](rt::Args) { return rt::Dynamic(factory()); }));
+}
+void setInitialStateOf(rt::Object& o, const rt::Dynamic& v) {
+  BkGame::StateFactory& factory = static_cast<BkGame&>(o)._initialState;
+  if (v.isClass() && v.asClass()->canCreate()) {
+    const rt::ClassInfo* type = v.asClass();
+    factory = [type] { return rt::dynamicCast<BkState>(type->create({})); };
+  } else if (v.isFunction()) {
+    factory = [function = v.asFunction()] { return rt::fromDynamic<rt::Ref<BkState>>(function->call({})); };
+  } else {
+    throw rt::Error("BkGame._initialState takes a state class or a function making a state");
+  }
+}
+
+rt::Dynamic renderMethodValue() {
+  return BkG::renderMethod ? rt::Dynamic(static_cast<int32_t>(*BkG::renderMethod)) : none();
 }
 
 rt::Dynamic gameValue() { return BkG::game ? rt::Dynamic(rt::refOf(BkG::game)) : rt::Dynamic(); }
@@ -171,6 +249,14 @@ void BkBasic::registerClass() {
       .field<&B::brindlekitType>("brindlekitType")
       .accessor<&B::get_camera, &B::set_camera>("camera")
       .accessor("cameras", &cameraListOf, &setCameraListOf)
+      .accessor("_cameras", [](rt::Object& o) { return cameraListValue(static_cast<B&>(o)._cameras); },
+                [](rt::Object& o, const rt::Dynamic& v) { static_cast<B&>(o)._cameras = cameraListFrom(v); })
+      .method<&B::set_visible>("set_visible")
+      .method<&B::set_active>("set_active")
+      .method<&B::set_exists>("set_exists")
+      .method<&B::set_alive>("set_alive")
+      .method<&B::get_camera>("get_camera")
+      .method<&B::set_camera>("set_camera")
       .method("get_cameras", [](B& b, rt::Args) { return cameraListValue(b.get_cameras()); })
       .method("set_cameras", [](B& b, rt::Args a) { return cameraListValue(b.set_cameras(cameraListFrom(a[0]))); })
       .method("destroy", [](B& b, rt::Args) { b.destroy(); return none(); })
@@ -227,6 +313,17 @@ void BkObject::registerClass() {
       .field<&O::_point>("_point")
       .field<&O::_rect>("_rect")
       .method("setPosition", [](O& o, rt::Args a) { o.setPosition(number(a, 0), number(a, 1)); return none(); })
+      .method("initVars", [](O& o, rt::Args) { o.initVars(); return none(); })
+      .method("getBoundingBox", [](O& o, rt::Args a) {
+        BkCamera* camera = a.empty() ? nullptr : rt::fromDynamic<BkCamera*>(a[0]);
+        return camera ? rt::Dynamic(o.getBoundingBox(*camera)) : none();
+      })
+      .method("isPixelPerfectRender", [](O& o, rt::Args a) {
+        return rt::Dynamic(o.isPixelPerfectRender(a.empty() ? nullptr : rt::fromDynamic<BkCamera*>(a[0])));
+      })
+      .method<&O::set_path>("set_path")
+      .method<&O::get_solid>("get_solid")
+      .method<&O::set_solid>("set_solid")
       .method("setSize", [](O& o, rt::Args a) { o.setSize(number(a, 0), number(a, 1)); return none(); })
       .method("reset", [](O& o, rt::Args a) { o.reset(number(a, 0), number(a, 1)); return none(); })
       .method("updateMotion", [](O& o, rt::Args a) { o.updateMotion(number(a, 0)); return none(); })
@@ -260,6 +357,20 @@ void BkTypedGroupBase::registerClass() {
       .accessor<&G::get_memberAdded>("memberAdded")
       .accessor<&G::get_memberRemoved>("memberRemoved")
       .accessor("members", &membersOf)
+      .field<&G::_memberAdded>("_memberAdded")
+      .field<&G::_memberRemoved>("_memberRemoved")
+      .method<&G::set_maxSize>("set_maxSize")
+      .method("getFirstAvailable", [](G& g, rt::Args a) { return firstAvailableByName(g, a); })
+      .method("getRandom", [](G& g, rt::Args a) { return randomMember(g, a); })
+      .method("iterator", [](G& g, rt::Args a) {
+        return rt::Dynamic(rt::make<BkGroupIteratorObject>(g.members, a.empty() ? none() : a[0]));
+      })
+      .method("forEachOfType", [](G& g, rt::Args a) {
+        const rt::ClassInfo* type = !a.empty() && a[0].isClass() ? a[0].asClass() : nullptr;
+        if (!type) return none();
+        eachMember(g, a.size() > 1 ? a[1] : none(), flag(a, 2), [type](BkBasic& m) { return type->isInstance(m); });
+        return none();
+      })
       .method("get_members", [](G& g, rt::Args) { return g.members ? rt::toDynamic(*g.members) : none(); })
       .method("recycle", [](G& g, rt::Args a) { return recycleByName(g, a); })
       .method("sort", [](G& g, rt::Args a) {
@@ -317,6 +428,13 @@ void BkState::registerClass() {
       .accessor<&S::get_bgColor, &S::set_bgColor>("bgColor")
       .accessor<&S::get_subStateOpened>("subStateOpened")
       .accessor<&S::get_subStateClosed>("subStateClosed")
+      .field<&S::_subStateOpened>("_subStateOpened")
+      .field<&S::_subStateClosed>("_subStateClosed")
+      .method<&S::get_bgColor>("get_bgColor")
+      .method<&S::set_bgColor>("set_bgColor")
+      .method("switchTo", [](S& s, rt::Args a) {
+        return rt::Dynamic(s.switchTo(rt::fromDynamic<rt::Ref<BkState>>(a.empty() ? rt::Dynamic() : a[0])));
+      })
       .method("create", [](S& s, rt::Args) { s.create(); return none(); })
       .method("openSubState", [](S& s, rt::Args a) {
         s.openSubState(rt::fromDynamic<rt::Ref<BkSubState>>(a.empty() ? rt::Dynamic() : a[0]));
@@ -336,6 +454,15 @@ void BkSubState::registerClass() {
         return rt::make<S>(a.empty() || a[0].isNull() ? 0u : static_cast<uint32_t>(a[0].toInt()));
       })
       .field<&S::_bgColor>("_bgColor")
+      .accessor("openCallback", &callbackOf<&BkSubState::openCallback>, &setCallbackOf<&BkSubState::openCallback>)
+      .accessor("closeCallback", &callbackOf<&BkSubState::closeCallback>, &setCallbackOf<&BkSubState::closeCallback>)
+      // The parent holds the sub-state, so the back-pointer is read-only.
+      .accessor("_parentState",
+                [](rt::Object& o) {
+                  BkState* parent = static_cast<BkSubState&>(o)._parentState;
+                  return parent ? rt::Dynamic(rt::refOf(parent)) : none();
+                })
+      .field<&S::_bgSprite>("_bgSprite")
       .field<&S::_created>("_created")
       .method("close", [](S& s, rt::Args) { s.close(); return none(); });
 }
@@ -362,6 +489,17 @@ void BkGame::registerClass() {
       .field<&G::_requestedState>("_requestedState")
       .field<&G::_resetGame>("_resetGame")
       .field<&G::getTimer>("getTimer")
+      .accessor("_initialState", &initialStateOf, &setInitialStateOf)
+      .field<&G::_filters>("_filters")
+      // The mouse listens on it, so it is not replaced.
+      .accessor("_inputContainer", [](rt::Object& o) { return rt::Dynamic(static_cast<G&>(o)._inputContainer); })
+      // The sound front end makes and keeps the volume overlay.
+      .accessor("soundTray", [](rt::Object&) { return BkG::sound ? rt::toDynamic(BkG::sound->soundTray) : none(); })
+      .method("setFilters", [](G& g, rt::Args a) {
+        g.setFilters(rt::fromDynamic<std::vector<rt::Ref<display::BitmapFilter>>>(a.empty() ? none() : a[0]));
+        return none();
+      })
+      .method("onEnterFrame", [](G& g, rt::Args) { g.onEnterFrame(); return none(); })
       .method("getTicks", [](G& g, rt::Args) { return rt::Dynamic(g.getTicks()); })
       .method("resizeGame", [](G& g, rt::Args a) {
         g.resizeGame(static_cast<int32_t>(number(a, 0)), static_cast<int32_t>(number(a, 1)));
@@ -373,6 +511,7 @@ void BkG::registerClasses() {
   BkBasic::registerClass();
   BkObject::registerClass();
   BkTypedGroupBase::registerClass();
+  BkGroupIteratorObject::registerClass();
   BkState::registerClass();
   BkSubState::registerClass();
   BkGame::registerClass();
@@ -384,6 +523,8 @@ void BkG::registerClasses() {
   BkGradient::registerClass();
   BkBitmapDataUtil::registerClass();
   BkAtlas::registerClass();
+  BitmapFrontEnd::registerClass();
+  InputPluginFrontEnds::registerClasses();
   BkButton::registerClass();
   BkSpriteButton::registerClass();
   BkPoint::registerClass();
@@ -413,6 +554,17 @@ void BkG::registerClasses() {
   BkUIReflection::registerClasses();
   DebugReflection::registerClasses();
   if (registered<BkG>()) return;
+  rt::ClassRegistry::instance()
+      .addEnum("brindlekit.BkObjectKind")
+      .value("KIND_NONE", rt::Dynamic(static_cast<int32_t>(KIND_NONE)))
+      .value("KIND_OBJECT", rt::Dynamic(static_cast<int32_t>(KIND_OBJECT)))
+      .value("KIND_GROUP", rt::Dynamic(static_cast<int32_t>(KIND_GROUP)))
+      .value("KIND_TILEMAP", rt::Dynamic(static_cast<int32_t>(KIND_TILEMAP)))
+      .value("KIND_SPRITEGROUP", rt::Dynamic(static_cast<int32_t>(KIND_SPRITEGROUP)));
+  rt::ClassRegistry::instance()
+      .addEnum("brindlekit.BkRenderMethod")
+      .value("DRAW_TILES", rt::Dynamic(static_cast<int32_t>(BkRenderMethod::DRAW_TILES)))
+      .value("BLITTING", rt::Dynamic(static_cast<int32_t>(BkRenderMethod::BLITTING)));
   rt::ClassBuilder<BkG>("brindlekit.BkG")
       .staticField<&BkG::autoPause>("autoPause")
       .staticField<&BkG::fixedTimestep>("fixedTimestep")
@@ -424,6 +576,11 @@ void BkG::registerClasses() {
       .staticAccessor<&gameValue>("game")
       .staticAccessor<&updateRate, &BkG::set_updateFramerate>("updateFramerate")
       .staticAccessor<&drawRate, &BkG::set_drawFramerate>("drawFramerate")
+      .staticMethod<&BkG::set_updateFramerate>("set_updateFramerate")
+      .staticMethod<&BkG::set_drawFramerate>("set_drawFramerate")
+      .staticAccessor<&renderMethodValue>("renderMethod")
+      .staticMethod("initRenderMethod", [](rt::Args) { initRenderMethod(); return rt::Dynamic(); })
+      .staticField<&BkG::gamepads>("gamepads")
       .staticField<&BkG::renderBlit>("renderBlit")
       .staticField<&BkG::renderTile>("renderTile")
       .staticField<&BkG::elapsed>("elapsed")

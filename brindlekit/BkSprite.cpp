@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <string>
@@ -21,7 +22,10 @@
 #include "brindlekit/util/BkBitmapDataUtil.h"
 #include "brindlekit/util/BkPrefetch.h"
 #include "display/BitmapData.h"
+#include "brindlekit/math/DisplayValueMembers.h"
+#include "runtime/AnonObject.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/Reflect.h"
 #include "runtime/ClassRegistry.h"
 #include "runtime/Error.h"
 
@@ -773,6 +777,29 @@ void setBlendOf(rt::Object& o, const rt::Dynamic& value) {
   static_cast<BkSprite&>(o).set_blend(reflection_args::blendModeValue(value));
 }
 
+// The mirroring per direction as a record: direction -> {x, y}; a write
+// replaces every entry.
+rt::Dynamic facingFlipsOf(rt::Object& o) {
+  auto record = rt::make<rt::AnonObject>();
+  static_cast<BkSprite&>(o).eachFacingFlip([&](int32_t direction, bool x, bool y) {
+    auto flip = rt::make<rt::AnonObject>();
+    flip->set("x", rt::Dynamic(x));
+    flip->set("y", rt::Dynamic(y));
+    record->set(std::to_string(direction), rt::Dynamic(flip));
+  });
+  return rt::Dynamic(record);
+}
+void setFacingFlipsOf(rt::Object& o, const rt::Dynamic& value) {
+  auto& sprite = static_cast<BkSprite&>(o);
+  sprite.clearFacingFlips();
+  if (!value.isObject()) return;
+  for (const auto& [direction, flip] : value.asObject()->fields()) {
+    const bool x = rt::Reflect::getProperty(flip, "x").isBool() && rt::Reflect::getProperty(flip, "x").asBool();
+    const bool y = rt::Reflect::getProperty(flip, "y").isBool() && rt::Reflect::getProperty(flip, "y").asBool();
+    sprite.setFacingFlip(std::atoi(direction.c_str()), x, y);
+  }
+}
+
 rt::Dynamic pixelsOf(rt::Object& o) { return rt::Dynamic(static_cast<BkSprite&>(o).get_pixels()); }
 void setPixelsOf(rt::Object& o, const rt::Dynamic& value) {
   static_cast<BkSprite&>(o).set_pixels(rt::fromDynamic<rt::Ref<display::BitmapData>>(value));
@@ -810,6 +837,41 @@ void BkSprite::registerClass() {
       .field<&S::dirty>("dirty")
       .field<&S::useColorTransform>("useColorTransform")
       .field<&S::origin>("origin")
+      // What the draw paths use, kept in step by the sprite: framePixels is
+      // sized to the frame and the frame's graphic carries a use count, so
+      // both are read-only by name.
+      .accessor("framePixels", [](rt::Object& o) { return rt::Dynamic(static_cast<S&>(o).framePixels); })
+      .accessor("_frameGraphic", [](rt::Object& o) { return rt::Dynamic(static_cast<S&>(o)._frameGraphic); })
+      .field<&S::_frame>("_frame")
+      .field<&S::_halfSize>("_halfSize")
+      .field<&S::_sinAngle>("_sinAngle")
+      .field<&S::_cosAngle>("_cosAngle")
+      .field<&S::_angleChanged>("_angleChanged")
+      .accessor("_facingFlip", &facingFlipsOf, &setFacingFlipsOf)
+      .accessor("_matrix", &reflection_args::readDisplayValue<&S::_matrix>,
+                &reflection_args::writeDisplayValue<&S::_matrix>)
+      .accessor("_flashPoint", &reflection_args::readDisplayValue<&S::_flashPoint>,
+                &reflection_args::writeDisplayValue<&S::_flashPoint>)
+      .accessor("_flashRect", &reflection_args::readDisplayValue<&S::_flashRect>,
+                &reflection_args::writeDisplayValue<&S::_flashRect>)
+      .accessor("_flashRect2", &reflection_args::readDisplayValue<&S::_flashRect2>,
+                &reflection_args::writeDisplayValue<&S::_flashRect2>)
+      .accessor("_flashPointZero", &reflection_args::readDisplayValue<&S::_flashPointZero>,
+                &reflection_args::writeDisplayValue<&S::_flashPointZero>)
+      .method("graphicLoaded", [](S& s, rt::Args) { s.graphicLoaded(); return none(); })
+      .method("setFrames", [](S& s, rt::Args a) {
+        s.setFrames(rt::fromDynamic<rt::Ref<BkFramesCollection>>(a.empty() ? none() : a[0]), flag(a, 1, true));
+        return rt::Dynamic(rt::refOf(&s));
+      })
+      .method("resetHelpers", [](S& s, rt::Args) { s.resetHelpers(); return none(); })
+      .method("resetSize", [](S& s, rt::Args) { s.resetSize(); return none(); })
+      .method("resetFrameSize", [](S& s, rt::Args) { s.resetFrameSize(); return none(); })
+      .method("resetSizeFromFrame", [](S& s, rt::Args) { s.resetSizeFromFrame(); return none(); })
+      .method("resetFrame", [](S& s, rt::Args) { s.resetFrame(); return none(); })
+      .method("checkFlipX", [](S& s, rt::Args) { return rt::Dynamic(s.checkFlipX()); })
+      .method("checkFlipY", [](S& s, rt::Args) { return rt::Dynamic(s.checkFlipY()); })
+      .method("updateAnimation", [](S& s, rt::Args a) { s.updateAnimation(number(a, 0)); return none(); })
+      .method("updateColorTransform", [](S& s, rt::Args) { s.updateColorTransform(); return none(); })
       .field<&S::offset>("offset")
       .field<&S::scale>("scale")
       .method("loadGraphic",

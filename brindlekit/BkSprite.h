@@ -97,6 +97,12 @@ class BkSprite : public BkObject, public IBkAnimationTarget, public rt::WeakTarg
   void centerOrigin();
   rt::Ref<BkPoint> getGraphicMidpoint(rt::Ref<BkPoint> point = nullptr) const;
   void setFacingFlip(int32_t direction, bool flipX, bool flipY);
+  // Each direction's mirroring as set by setFacingFlip: fn(direction, flipX, flipY).
+  template <class Fn>
+  void eachFacingFlip(Fn fn) const {
+    for (const auto& [direction, flip] : _facingFlip) fn(direction, flip.x, flip.y);
+  }
+  void clearFacingFlips() { _facingFlip.clear(); }
   BkSprite& setFrames(const rt::Ref<BkFramesCollection>& frames, bool saveAnimations = true);
   bool checkFlipX() const;
   bool checkFlipY() const;

@@ -14,7 +14,11 @@ namespace brindlekit {
 
 BkState::BkState(int32_t maxSize) : BkTypedGroup<BkBasic>(maxSize) {}
 
-BkState::~BkState() = default;
+// A sub-state that outlives its parent (held elsewhere) must not point back
+// at freed memory: its close() and its `_parentState` by name read it.
+BkState::~BkState() {
+  if (subState && subState->_parentState == this) subState->_parentState = nullptr;
+}
 
 void BkState::create() {}
 

@@ -7,6 +7,7 @@
 //     rt::ClassBuilder<BkObject, BkBasic>("brindlekit.BkObject")
 //         .constructor<float, float, float, float>()          // creation by name
 //         .field<&BkObject::moves>("moves")                    // plain field: written directly
+//         .readOnlyField<&BkObject::last>("last")              // read by name, never written
 //         .property<&BkObject::x, &BkObject::set_x>("x")       // stored field with a setter
 //         .accessor<&BkObject::get_width, &BkObject::set_width>("width")  // computed
 //         .accessor<&BkObject::get_isFlying>("isFlying")       // read-only
@@ -239,6 +240,14 @@ constexpr MemberThunks withAccessors(MemberThunks thunks) {
 template <auto F>
 inline constexpr MemberThunks fieldTable = storageThunks<F>();
 
+template <auto F>
+inline constexpr MemberThunks readOnlyFieldTable = [] {
+  MemberThunks thunks = storageThunks<F>();
+  thunks.writeStorage = nullptr;
+  thunks.setFloat = nullptr;
+  return thunks;
+}();
+
 template <auto Storage, auto Setter, auto Getter>
 inline constexpr MemberThunks propertyTable = withAccessors<Getter, Setter>(storageThunks<Storage>());
 
@@ -304,6 +313,13 @@ class ClassBuilder {
   template <auto F>
   ClassBuilder& field(std::string_view name) {
     return add(name, Member::Kind::Field, reflection_detail::fieldTable<F>);
+  }
+
+  // A field that is read by name but never written that way (a write is an
+  // rt::Error naming it): for members other members must stay in step with.
+  template <auto F>
+  ClassBuilder& readOnlyField(std::string_view name) {
+    return add(name, Member::Kind::Field, reflection_detail::readOnlyFieldTable<F>);
   }
 
   // A stored field with a setter (and optionally a getter): a property write

@@ -82,6 +82,8 @@ class BkGraphic : public rt::Object, public IBkDestroyable {
   bool get_destroyOnNoUse() const { return _destroyOnNoUse; }
   bool set_destroyOnNoUse(bool value);
   rt::Ref<BkImageFrame> get_imageFrame();
+  // The image frame when get_imageFrame has made it; null before.
+  const rt::Ref<BkImageFrame>& madeImageFrame() const { return _imageFrame; }
   // The first atlas collection of this graphic with a zero border, or null.
   rt::Ref<BkFramesCollection> get_atlasFrames();
   const rt::Ref<display::BitmapData>& get_bitmap() const { return bitmap; }

@@ -11,10 +11,14 @@
 #include "brindlekit/graphics/frames/BkFramesCollection.h"
 #include "brindlekit/graphics/frames/BkImageFrame.h"
 #include "brindlekit/graphics/frames/BkTileFrames.h"
+#include "brindlekit/graphics/tile/BkDrawQuadsItem.h"
+#include "brindlekit/graphics/tile/BkDrawTrianglesItem.h"
+#include "brindlekit/graphics/tile/BkGraphicsShader.h"
 #include "brindlekit/math/BkMatrix.h"
 #include "brindlekit/math/BkPoint.h"
 #include "brindlekit/math/BkRect.h"
 #include "brindlekit/math/DisplayValueArgs.h"
+#include "brindlekit/math/DisplayValueMembers.h"
 #include "display/BitmapData.h"
 #include "runtime/AnonObject.h"
 #include "runtime/ClassBuilder.h"
@@ -104,6 +108,35 @@ void registerGraphic() {
       .accessor<&G::get_useCount, &G::set_useCount>("useCount")
       .accessor<&G::get_destroyOnNoUse, &G::set_destroyOnNoUse>("destroyOnNoUse")
       .accessor<&G::get_canBeDumped>("canBeDumped")
+      .method("get_canBeDumped", [](G& g, rt::Args) { return rt::Dynamic(g.get_canBeDumped()); })
+      // A bitmap class has no value by name: it reads as its class path.
+      .accessor("assetsClass",
+                [](rt::Object& o) {
+                  const auto& source = static_cast<G&>(o).assetsClass;
+                  return source ? rt::Dynamic(source->name) : rt::Dynamic();
+                })
+      // The collections by type and the types in the order they came: the
+      // two stay in step through addFrameCollection, so both are read-only.
+      .accessor("frameCollections",
+                [](rt::Object& o) {
+                  auto record = rt::make<rt::AnonObject>();
+                  for (const auto& [type, list] : static_cast<G&>(o).frameCollections) {
+                    record->set(collectionTypeValue(type).toString(), rt::toDynamic(list));
+                  }
+                  return rt::Dynamic(record);
+                })
+      .accessor("frameCollectionTypes",
+                [](rt::Object& o) {
+                  auto array = rt::make<rt::DynamicArray>();
+                  for (const auto& type : static_cast<G&>(o).frameCollectionTypes) array->push(collectionTypeValue(type));
+                  return rt::Dynamic(array);
+                })
+      // The stored values behind imageFrame, useCount and destroyOnNoUse:
+      // the count decides when the graphic is destroyed, so these are
+      // read-only; writes go through the properties and their setters.
+      .accessor("_imageFrame", [](rt::Object& o) { return rt::Dynamic(static_cast<G&>(o).madeImageFrame()); })
+      .accessor("_useCount", [](rt::Object& o) { return rt::Dynamic(static_cast<G&>(o).get_useCount()); })
+      .accessor("_destroyOnNoUse", [](rt::Object& o) { return rt::Dynamic(static_cast<G&>(o).get_destroyOnNoUse()); })
       .accessor<&G::get_imageFrame>("imageFrame")
       .accessor<&G::get_atlasFrames>("atlasFrames")
       .staticField<&G::defaultPersist>("defaultPersist")
@@ -172,6 +205,8 @@ void registerFrame() {
     return rt::make<F>(object<BkGraphic>(a, 0), integer(a, 1), flag(a, 2), flag(a, 3));
   });
   registerOptionalText<F, &F::name>(builder, "name");
+  builder.accessor("point1", &readDisplayValue<&F::point1>, &writeDisplayValue<&F::point1>)
+      .accessor("point2", &readDisplayValue<&F::point2>, &writeDisplayValue<&F::point2>);
   builder.property<&F::frame, &F::set_frame>("frame")
       .field<&F::uv>("uv")
       .field<&F::parent>("parent")
@@ -484,6 +519,78 @@ void registerNode() {
 
 }  // namespace
 
+namespace {
+
+// The draw batches of a frame, read by name. Their lists must agree with one
+// another (a quad's rectangle, matrix and alphas; a mesh's vertices, indices
+// and texture coordinates) and the items are linked into the camera's stack,
+// so nothing is written by name: a mesh is added through addTriangles, which
+// refuses lists that do not fit together.
+rt::Dynamic optionalItemLink(BkDrawBaseItem* item) { return item ? rt::Dynamic(rt::refOf(item)) : rt::Dynamic(); }
+
+void registerDrawItems() {
+  using B = BkDrawBaseItem;
+  rt::ClassBuilder<B>("brindlekit.graphics.tile.BkDrawBaseItem")
+      .accessor("next", [](rt::Object& o) { return optionalItemLink(static_cast<B&>(o).next); })
+      .readOnlyField<&B::graphics>("graphics")
+      .readOnlyField<&B::antialiasing>("antialiasing")
+      .readOnlyField<&B::colored>("colored")
+      .readOnlyField<&B::hasColorOffsets>("hasColorOffsets")
+      .readOnlyField<&B::blending>("blending")
+      .accessor("blend", [](rt::Object& o) { return blendModeName(static_cast<B&>(o).blend); })
+      .accessor("type", [](rt::Object& o) {
+        const auto& type = static_cast<B&>(o).type;
+        return type ? rt::Dynamic(static_cast<int32_t>(*type)) : rt::Dynamic();
+      })
+      .accessor<&B::get_numVertices>("numVertices")
+      .accessor<&B::get_numTriangles>("numTriangles")
+      .method("reset", [](B& b, rt::Args) { b.reset(); return rt::Dynamic(); })
+      .staticField<&B::drawCalls>("drawCalls")
+      .staticMethod("blendToInt", [](rt::Args a) {
+        return rt::Dynamic(B::blendToInt(blendModeValue(a.empty() ? rt::Dynamic() : a[0])));
+      });
+  using Q = BkDrawQuadsItem;
+  rt::ClassBuilder<Q, B>("brindlekit.graphics.tile.BkDrawQuadsItem")
+      .readOnlyField<&Q::nextTyped>("nextTyped")
+      .readOnlyField<&Q::shader>("shader")
+      .readOnlyField<&Q::rects>("rects")
+      .readOnlyField<&Q::transforms>("transforms")
+      .readOnlyField<&Q::alphas>("alphas")
+      .readOnlyField<&Q::colorMultipliers>("colorMultipliers")
+      .readOnlyField<&Q::colorOffsets>("colorOffsets");
+  using T = BkDrawTrianglesItem;
+  rt::ClassBuilder<T, B>("brindlekit.graphics.tile.BkDrawTrianglesItem")
+      .readOnlyField<&T::nextTyped>("nextTyped")
+      .readOnlyField<&T::vertices>("vertices")
+      .readOnlyField<&T::indices>("indices")
+      .readOnlyField<&T::uvtData>("uvtData")
+      .readOnlyField<&T::colors>("colors")
+      .readOnlyField<&T::verticesPosition>("verticesPosition")
+      .readOnlyField<&T::indicesPosition>("indicesPosition")
+      .readOnlyField<&T::colorsPosition>("colorsPosition")
+      .readOnlyField<&T::bounds>("bounds")
+      .method("addTriangles", [](T& t, rt::Args a) {
+        auto list = [&](size_t i) { return i < a.size() ? a[i] : rt::Dynamic(); };
+        auto vertices = rt::fromDynamic<rt::Ref<display::FloatVector>>(list(0));
+        auto indices = rt::fromDynamic<rt::Ref<display::IntVector>>(list(1));
+        auto uvtData = rt::fromDynamic<rt::Ref<display::FloatVector>>(list(2));
+        if (!vertices || !indices || !uvtData) throw rt::Error("addTriangles takes vertices, indices and uvtData");
+        auto colors = rt::fromDynamic<rt::Ref<display::IntVector>>(list(3));
+        auto position = rt::fromDynamic<rt::Ref<BkPoint>>(list(4));
+        auto bounds = rt::fromDynamic<rt::Ref<BkRect>>(list(5));
+        t.addTriangles(*vertices, *indices, *uvtData, colors.get(), position.get(), bounds.get());
+        return rt::Dynamic();
+      })
+      .staticMethod("inflateBounds", [](rt::Args a) {
+        auto bounds = rt::fromDynamic<rt::Ref<BkRect>>(a.empty() ? rt::Dynamic() : a[0]);
+        if (!bounds) return rt::Dynamic();
+        auto number = [&](size_t i) { return i < a.size() && a[i].isNumber() ? a[i].toFloat() : 0.0; };
+        return rt::Dynamic(rt::refOf(&T::inflateBounds(*bounds, number(1), number(2))));
+      });
+}
+
+}  // namespace
+
 void BkGraphicsReflection::registerClasses() {
   if (rt::ClassRegistry::instance().classOf<BkFramesCollection>() != nullptr) return;
   registerCollectionType();
@@ -493,6 +600,7 @@ void BkGraphicsReflection::registerClasses() {
   registerTileFrames();
   registerAtlasFrames();
   registerNode();
+  registerDrawItems();
 }
 
 }  // namespace brindlekit

@@ -387,10 +387,42 @@ void BkSpriteGroup::clipRectTransform(BkSprite& s, ClipRectValue v) {
 
 // ---------------------------------------------------------------- reflection
 
+#include "brindlekit/math/DisplayValueArgs.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/ClassRegistry.h"
 
 namespace brindlekit {
+
+namespace {
+
+// A transform function called by name with (sprite, value); a missing or
+// non-sprite first argument does nothing.
+rt::Ref<BkSprite> spriteArg(rt::Args a) {
+  return a.empty() ? nullptr : rt::fromDynamic<rt::Ref<BkSprite>>(a[0]);
+}
+const rt::Dynamic& valueArg(rt::Args a, size_t i = 1) {
+  static const rt::Dynamic null;
+  return i < a.size() ? a[i] : null;
+}
+
+template <class V, void (*F)(BkSprite&, V)>
+rt::Dynamic callTransform(rt::Args a) {
+  if (rt::Ref<BkSprite> sprite = spriteArg(a)) F(*sprite, rt::fromDynamic<V>(valueArg(a)));
+  return rt::Dynamic();
+}
+
+template <void (*F)(BkSprite&, BkPoint*)>
+rt::Dynamic callPointTransform(rt::Args a) {
+  rt::Ref<BkPoint> point = rt::fromDynamic<rt::Ref<BkPoint>>(valueArg(a));
+  if (rt::Ref<BkSprite> sprite = spriteArg(a)) F(*sprite, point.get());
+  return rt::Dynamic();
+}
+
+std::optional<bool> optionalFlag(const rt::Dynamic& v) {
+  return v.isBool() ? std::optional<bool>(v.asBool()) : std::nullopt;
+}
+
+}  // namespace
 
 void BkSpriteGroup::registerClass() {
   if (rt::ClassRegistry::instance().classOf<BkSpriteGroup>() != nullptr) return;
@@ -412,6 +444,81 @@ void BkSpriteGroup::registerClass() {
       .method("remove", [](G& g, rt::Args a) {
         const bool splice = a.size() > 1 && a[1].isBool() && a[1].asBool();
         return rt::Dynamic(g.remove(rt::fromDynamic<rt::Ref<BkSprite>>(a.empty() ? rt::Dynamic() : a[0]), splice));
+      })
+      .field<&G::_skipTransformChildren>("_skipTransformChildren")
+      // The group's own member array: a different one would leave `group` apart from it.
+      .accessor("_sprites", [](rt::Object& o) {
+        const auto& sprites = static_cast<G&>(o)._sprites;
+        return sprites ? rt::toDynamic(*sprites) : rt::Dynamic();
+      })
+      .method("initVars", [](G& g, rt::Args) { g.initVars(); return rt::Dynamic(); })
+      .method("pixelsOverlapPoint", [](G& g, rt::Args a) {
+        const uint32_t mask = valueArg(a, 1).isNumber() ? static_cast<uint32_t>(valueArg(a, 1).toInt()) : 0xFF;
+        return rt::Dynamic(g.pixelsOverlapPoint(rt::fromDynamic<rt::Ref<BkPoint>>(valueArg(a, 0)), mask,
+                                                rt::fromDynamic<BkCamera*>(valueArg(a, 2))));
+      })
+      .method<&G::set_alpha>("set_alpha")
+      .method<&G::set_facing>("set_facing")
+      .method<&G::set_flipX>("set_flipX")
+      .method<&G::set_flipY>("set_flipY")
+      .method<&G::set_moves>("set_moves")
+      .method<&G::set_immovable>("set_immovable")
+      .method<&G::set_solid>("set_solid")
+      .method<&G::set_color>("set_color")
+      .method("set_blend", [](G& g, rt::Args a) {
+        return reflection_args::blendModeName(g.set_blend(reflection_args::blendModeValue(valueArg(a, 0))));
+      })
+      .method<&G::set_clipRect>("set_clipRect")
+      .method<&G::set_active>("set_active")
+      .method<&G::set_alive>("set_alive")
+      .method<&G::set_exists>("set_exists")
+      .method<&G::set_camera>("set_camera")
+      .staticMethod("xTransform", &callTransform<double, &G::xTransform>)
+      .staticMethod("yTransform", &callTransform<double, &G::yTransform>)
+      .staticMethod("angleTransform", &callTransform<double, &G::angleTransform>)
+      .staticMethod("alphaTransform", &callTransform<double, &G::alphaTransform>)
+      .staticMethod("directAlphaTransform", &callTransform<double, &G::directAlphaTransform>)
+      .staticMethod("facingTransform", &callTransform<int32_t, &G::facingTransform>)
+      .staticMethod("flipXTransform", &callTransform<bool, &G::flipXTransform>)
+      .staticMethod("flipYTransform", &callTransform<bool, &G::flipYTransform>)
+      .staticMethod("movesTransform", &callTransform<bool, &G::movesTransform>)
+      .staticMethod("pixelPerfectTransform", [](rt::Args a) {
+        if (rt::Ref<BkSprite> sprite = spriteArg(a)) G::pixelPerfectTransform(*sprite, optionalFlag(valueArg(a)));
+        return rt::Dynamic();
+      })
+      .staticMethod("gColorTransform", &callTransform<uint32_t, &G::gColorTransform>)
+      .staticMethod("blendTransform", [](rt::Args a) {
+        if (rt::Ref<BkSprite> sprite = spriteArg(a)) {
+          G::blendTransform(*sprite, reflection_args::blendModeValue(valueArg(a)));
+        }
+        return rt::Dynamic();
+      })
+      .staticMethod("immovableTransform", &callTransform<bool, &G::immovableTransform>)
+      .staticMethod("visibleTransform", &callTransform<bool, &G::visibleTransform>)
+      .staticMethod("activeTransform", &callTransform<bool, &G::activeTransform>)
+      .staticMethod("solidTransform", &callTransform<bool, &G::solidTransform>)
+      .staticMethod("aliveTransform", &callTransform<bool, &G::aliveTransform>)
+      .staticMethod("existsTransform", &callTransform<bool, &G::existsTransform>)
+      .staticMethod("cameraTransform", &callTransform<rt::Ref<BkCamera>, &G::cameraTransform>)
+      .staticMethod("camerasTransform", [](rt::Args a) {
+        if (rt::Ref<BkSprite> sprite = spriteArg(a)) {
+          const rt::Dynamic& list = valueArg(a);
+          G::camerasTransform(*sprite, list.isNull() ? nullptr
+                                                     : std::make_shared<BkCameraList>(rt::fromDynamic<BkCameraList>(list)));
+        }
+        return rt::Dynamic();
+      })
+      .staticMethod("offsetTransform", &callPointTransform<&G::offsetTransform>)
+      .staticMethod("originTransform", &callPointTransform<&G::originTransform>)
+      .staticMethod("scaleTransform", &callPointTransform<&G::scaleTransform>)
+      .staticMethod("scrollFactorTransform", &callPointTransform<&G::scrollFactorTransform>)
+      // (sprite, rect, groupX, groupY): the rectangle as the member at its offset sees it.
+      .staticMethod("clipRectTransform", [](rt::Args a) {
+        rt::Ref<BkRect> rect = rt::fromDynamic<rt::Ref<BkRect>>(valueArg(a));
+        const double groupX = valueArg(a, 2).isNumber() ? valueArg(a, 2).toFloat() : 0;
+        const double groupY = valueArg(a, 3).isNumber() ? valueArg(a, 3).toFloat() : 0;
+        if (rt::Ref<BkSprite> sprite = spriteArg(a)) G::clipRectTransform(*sprite, {rect.get(), groupX, groupY});
+        return rt::Dynamic();
       });
 }
 

@@ -147,18 +147,23 @@ class BkSpriteGroup : public BkSprite {
   rt::Ref<BkTypedGroup<BkSprite>> group;
   bool directAlpha = false;
 
- private:
+  // The group's clip rectangle as a member sees it: moved by the member's
+  // offset from the group.
   struct ClipRectValue {
     BkRect* rect;
     double groupX;
     double groupY;
   };
   static void clipRectTransform(BkSprite& s, ClipRectValue v);
+
+  bool _skipTransformChildren = false;
+  // The group's member array (the same array as group.members).
+  std::shared_ptr<BkTypedGroupBase::Slots> _sprites;
+
+ private:
   void preAdd(BkSprite& sprite);
 
   int32_t maxSize_;
-  bool _skipTransformChildren = false;
-  std::shared_ptr<BkTypedGroupBase::Slots> _sprites;
 };
 
 }  // namespace brindlekit

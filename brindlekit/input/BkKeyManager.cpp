@@ -20,7 +20,16 @@ BkKeyManager::BkKeyManager(const KeyListFactory& keyListFactory, display::EventD
   justReleased = keyListFactory(JUST_RELEASED, this);
 }
 
-BkKeyManager::~BkKeyManager() { stopListening(); }
+// A key list held elsewhere (by name, `keys.pressed`) outlives its manager:
+// it then answers as if no key were down instead of reading freed memory.
+BkKeyManager::~BkKeyManager() {
+  stopListening();
+  for (BkBaseKeyList* list : {static_cast<BkBaseKeyList*>(pressed.get()), static_cast<BkBaseKeyList*>(justPressed.get()),
+                              static_cast<BkBaseKeyList*>(released.get()),
+                              static_cast<BkBaseKeyList*>(justReleased.get())}) {
+    if (list && list->keyManager == this) list->keyManager = nullptr;
+  }
+}
 
 void BkKeyManager::listenTo(display::EventDispatcher* stage) {
   stopListening();

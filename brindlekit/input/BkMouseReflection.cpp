@@ -1,10 +1,15 @@
 // The mouse, its buttons' state tests and the swipes reached by name: scripts
 // and layouts read `mouse.justPressed`, `mouse.x` and set `mouse.visible`.
 // A plain pointer is registered as the pointer class itself.
+#include "brindlekit/input/BkInputView.h"
 #include "brindlekit/input/BkPointerMembers.h"
 #include "brindlekit/input/BkPointerObject.h"
 #include "brindlekit/input/BkSwipe.h"
 #include "brindlekit/input/mouse/BkMouse.h"
+#include "brindlekit/system/replay/MouseRecord.h"
+#include "display/Bitmap.h"
+#include "display/BitmapData.h"
+#include "display/Sprite.h"
 #include "runtime/ClassBuilder.h"
 
 namespace brindlekit {
@@ -22,6 +27,30 @@ void registerMouse() {
       .field<&M::wheel>("wheel")
       .property<&M::visible, &M::set_visible>("visible")
       .property<&M::useSystemCursor, &M::set_useSystemCursor>("useSystemCursor")
+      .field<&M::cursorContainer>("cursorContainer")
+      .field<&M::_cursor>("_cursor")
+      .field<&M::_cursorBitmapData>("_cursorBitmapData")
+      // The buttons are the mouse's own: scripts get views of them.
+      .accessor("_leftButton", [](rt::Object& o) { return BkInputView::of(static_cast<M&>(o)._leftButton.get()); })
+      .accessor("_middleButton", [](rt::Object& o) { return BkInputView::of(static_cast<M&>(o)._middleButton.get()); })
+      .accessor("_rightButton", [](rt::Object& o) { return BkInputView::of(static_cast<M&>(o)._rightButton.get()); })
+      // Writing the stage moves the listeners to it.
+      .accessor("_stage", [](rt::Object& o) { return rt::toDynamic(static_cast<M&>(o).stage()); },
+                [](rt::Object& o, const rt::Dynamic& v) {
+                  static_cast<M&>(o).listenTo(rt::fromDynamic<rt::Ref<display::EventDispatcher>>(v).get());
+                })
+      .method("set_useSystemCursor", [](M& m, rt::Args a) {
+        return rt::Dynamic(m.set_useSystemCursor(!a.empty() && a[0].isBool() && a[0].asBool()));
+      })
+      .method("record", [](M& m, rt::Args) {
+        auto made = m.record();
+        return made ? rt::Dynamic(rt::make<MouseRecord>(made->x, made->y, made->button, made->wheel)) : none();
+      })
+      .method("playback", [](M& m, rt::Args a) {
+        auto record = a.empty() || !a[0].isInstance() ? rt::Ref<MouseRecord>() : rt::dynamicCast<MouseRecord>(a[0].asInstance());
+        if (record) m.playback(*record);
+        return none();
+      })
       .field<&M::_wheelUsed>("_wheelUsed")
       .field<&M::_visibleWhenFocusLost>("_visibleWhenFocusLost")
       .field<&M::_lastX>("_lastX")

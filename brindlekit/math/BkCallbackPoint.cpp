@@ -62,6 +62,25 @@ BkCallbackPoint::Callback callbackOf(rt::Args args, size_t i) {
   return [function](BkPoint& point) { function->call({pointValue(point)}); };
 }
 
+// A callback read by name: a function taking the point it is to run for.
+// Called with no point, it runs for the callback point it was read from.
+template <BkCallbackPoint::Callback BkCallbackPoint::*Field>
+rt::Dynamic readCallback(rt::Object& o) {
+  auto& owner = static_cast<BkCallbackPoint&>(o);
+  const BkCallbackPoint::Callback& callback = owner.*Field;
+  if (!callback) return rt::Dynamic();
+  return rt::Dynamic(rt::Function::closure([callback, self = rt::refOf(&owner)](rt::Args a) {
+    rt::Ref<BkPoint> point = reflection_args::object<BkPoint>(a, 0);
+    callback(point ? *point : static_cast<BkPoint&>(*self));
+    return rt::Dynamic();
+  }));
+}
+template <BkCallbackPoint::Callback BkCallbackPoint::*Field>
+void writeCallback(rt::Object& o, const rt::Dynamic& v) {
+  const rt::Dynamic args[] = {v};
+  static_cast<BkCallbackPoint&>(o).*Field = callbackOf(rt::Args(args, 1), 0);
+}
+
 }  // namespace
 
 void BkCallbackPoint::registerClass() {
@@ -70,7 +89,13 @@ void BkCallbackPoint::registerClass() {
   rt::ClassBuilder<BkCallbackPoint, BkPoint>("brindlekit.math.BkCallbackPoint")
       .factory([](rt::Args a) -> rt::Ref<rt::Object> {
         return rt::make<BkCallbackPoint>(callbackOf(a, 0), callbackOf(a, 1), callbackOf(a, 2));
-      });
+      })
+      .accessor("_setXCallback", &readCallback<&BkCallbackPoint::_setXCallback>,
+                &writeCallback<&BkCallbackPoint::_setXCallback>)
+      .accessor("_setYCallback", &readCallback<&BkCallbackPoint::_setYCallback>,
+                &writeCallback<&BkCallbackPoint::_setYCallback>)
+      .accessor("_setXYCallback", &readCallback<&BkCallbackPoint::_setXYCallback>,
+                &writeCallback<&BkCallbackPoint::_setXYCallback>);
 }
 
 }  // namespace brindlekit

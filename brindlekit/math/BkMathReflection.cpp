@@ -10,6 +10,7 @@
 #include "brindlekit/math/BkRect.h"
 #include "brindlekit/math/BkVelocity.h"
 #include "brindlekit/math/ReflectionArgs.h"
+#include "brindlekit/math/DisplayValueArgs.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/ClassRegistry.h"
 #include "runtime/Error.h"
@@ -61,6 +62,11 @@ void registerMath() {
   builder
       .staticMethod("bound",
                     [](rt::Args a) { return rt::Dynamic(M::bound(number(a, 0), optionalNumber(a, 1), optionalNumber(a, 2))); })
+      .staticMethod("pointInRectangle",
+                    [](rt::Args a) {
+                      return rt::Dynamic(BkMath::pointInRectangle(number(a, 0), number(a, 1),
+                                                                  rectangleValue(given(a, 2) ? a[2] : rt::Dynamic())));
+                    })
       .staticMethod("inBounds",
                     [](rt::Args a) {
                       return rt::Dynamic(M::inBounds(number(a, 0), optionalNumber(a, 1), optionalNumber(a, 2)));

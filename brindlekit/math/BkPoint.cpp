@@ -9,6 +9,8 @@
 #include "brindlekit/math/ReflectionArgs.h"
 #include "brindlekit/util/BkThreadCells.h"
 #include "brindlekit/util/BkDebugText.h"
+#include "brindlekit/math/DisplayValueArgs.h"
+#include "brindlekit/util/BkPoolView.h"
 #include "runtime/ClassBuilder.h"
 
 namespace brindlekit {
@@ -189,10 +191,28 @@ std::string BkPoint::toString() const {
 
 namespace brindlekit {
 
+namespace {
+
+// The point written into the object given by name, or a new point when none was.
+rt::Dynamic flashPointResult(rt::Args a, const display::Point& point) {
+  if (!reflection_args::given(a, 0)) return reflection_args::pointObject(point);
+  reflection_args::writePoint(a[0], point);
+  return a[0];
+}
+
+}  // namespace
+
+namespace {
+
+rt::Dynamic poolView() { return rt::Dynamic(rt::make<BkPoolView<BkPoint>>(BkPoint::get_pool())); }
+
+}  // namespace
+
 void BkPoint::registerClass() {
   if (rt::ClassRegistry::instance().classOf<BkPoint>()) return;
   using namespace reflection_args;
   using P = BkPoint;
+  BkPoolView<BkPoint>::registerClass("brindlekit.util.BkPool_brindlekit_math_BkPoint");
   rt::ClassBuilder<BkPoint>("brindlekit.math.BkPoint")
       .factory([](rt::Args a) -> rt::Ref<rt::Object> {
         return rt::make<BkPoint>(number(a, 0), number(a, 1));
@@ -201,6 +221,9 @@ void BkPoint::registerClass() {
       .accessor<&P::y, &P::set_y>("y")
       .field<&P::_weak>("_weak")
       .field<&P::_inPool>("_inPool")
+      // The pool as a view of the class's own (a static that outlives it).
+      .staticAccessor<&poolView>("_pool")
+      .staticAccessor<&poolView>("pool")
       .staticMethod("get", [](rt::Args a) { return rt::Dynamic(get(number(a, 0), number(a, 1))); })
       .staticMethod("weak", [](rt::Args a) { return rt::Dynamic(weak(number(a, 0), number(a, 1))); })
       .method("put", [](P& p, rt::Args) { p.put(); return rt::Dynamic(); })
@@ -233,7 +256,20 @@ void BkPoint::registerClass() {
       .method("angleBetween",
               [](P& p, rt::Args a) { return rt::Dynamic(p.angleBetween(object<P>(a, 0))); })
       .method("equals", [](P& p, rt::Args a) { return rt::Dynamic(p.equals(object<P>(a, 0))); })
-      .method("toString", [](P& p, rt::Args) { return rt::Dynamic(p.toString()); });
+      .method("toString", [](P& p, rt::Args) { return rt::Dynamic(p.toString()); })
+      // The display layer's points by name are any objects with x and y: the
+      // result is the object given, changed in place (a new point when none).
+      .method("copyFromFlash", [](P& p, rt::Args a) { return self(p.copyFromFlash(pointValue(given(a, 0) ? a[0] : rt::Dynamic()))); })
+      .method("copyToFlash", [](P& p, rt::Args a) { return flashPointResult(a, p.copyToFlash<display::Point>()); })
+      .method("addToFlash", [](P& p, rt::Args a) {
+        display::Point point = pointValue(given(a, 0) ? a[0] : rt::Dynamic());
+        return flashPointResult(a, p.addToFlash(point));
+      })
+      .method("subtractFromFlash", [](P& p, rt::Args a) {
+        display::Point point = pointValue(given(a, 0) ? a[0] : rt::Dynamic());
+        return flashPointResult(a, p.subtractFromFlash(point));
+      })
+      .method("transform", [](P& p, rt::Args a) { return self(p.transform(matrixValue(given(a, 0) ? a[0] : rt::Dynamic()))); });
 }
 
 }  // namespace brindlekit

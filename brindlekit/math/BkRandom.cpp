@@ -192,6 +192,12 @@ void BkRandom::registerClass() {
         return given(a, 0) ? rt::make<BkRandom>(a[0].toInt()) : rt::make<BkRandom>();
       })
       .field<&R::internalSeed>("internalSeed")
+      .field<&R::_hasFloatNormalSpare>("_hasFloatNormalSpare")
+      .field<&R::_floatNormalRand1>("_floatNormalRand1")
+      .field<&R::_floatNormalRand2>("_floatNormalRand2")
+      .field<&R::_twoPI>("_twoPI")
+      .field<&R::_floatNormalRho>("_floatNormalRho")
+      .staticField<&R::_arrayFloatHelper>("_arrayFloatHelper")
       .accessor<&R::get_initialSeed, &R::set_initialSeed>("initialSeed")
       .accessor<&R::get_currentSeed, &R::set_currentSeed>("currentSeed")
       .staticMethod<&R::rangeBound>("rangeBound")

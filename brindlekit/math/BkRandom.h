@@ -67,6 +67,13 @@ class BkRandom : public rt::Object {
   // The generator's state: always a whole number in 1..2147483646.
   double internalSeed = 1;
 
+  // The spare normal draw of the polar method and its parts.
+  bool _hasFloatNormalSpare = false;
+  double _floatNormalRand1 = 0;
+  double _floatNormalRand2 = 0;
+  double _twoPI = 3.141592653589793 * 2;
+  double _floatNormalRho = 0;
+
  private:
   double nextUnit() { return generate() / MODULUS; }
   double drawInRange(double min, double max) { return nextUnit() * (max - min) + min; }
@@ -74,11 +81,6 @@ class BkRandom : public rt::Object {
                    int32_t end);
 
   int32_t initialSeed_ = 1;
-  bool _hasFloatNormalSpare = false;
-  double _floatNormalRand1 = 0;
-  double _floatNormalRand2 = 0;
-  double _twoPI = 3.141592653589793 * 2;
-  double _floatNormalRho = 0;
 };
 
 template <class T>

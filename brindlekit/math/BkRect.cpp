@@ -10,6 +10,8 @@
 #include "brindlekit/math/ReflectionArgs.h"
 #include "brindlekit/util/BkThreadCells.h"
 #include "brindlekit/util/BkDebugText.h"
+#include "brindlekit/math/DisplayValueArgs.h"
+#include "brindlekit/util/BkPoolView.h"
 #include "runtime/ClassBuilder.h"
 
 namespace brindlekit {
@@ -192,11 +194,18 @@ std::string BkRect::toString() const {
 
 namespace brindlekit {
 
+namespace {
+
+rt::Dynamic poolView() { return rt::Dynamic(rt::make<BkPoolView<BkRect>>(BkRect::get_pool())); }
+
+}  // namespace
+
 void BkRect::registerClass() {
   if (rt::ClassRegistry::instance().classOf<BkRect>()) return;
   using namespace reflection_args;
   using R = BkRect;
   auto four = [](rt::Args a) { return std::array<double, 4>{number(a, 0), number(a, 1), number(a, 2), number(a, 3)}; };
+  BkPoolView<BkRect>::registerClass("brindlekit.util.BkPool_brindlekit_math_BkRect");
   rt::ClassBuilder<BkRect>("brindlekit.math.BkRect")
       .factory([four](rt::Args a) -> rt::Ref<rt::Object> {
         auto v = four(a);
@@ -213,6 +222,9 @@ void BkRect::registerClass() {
       .accessor<&R::get_top, &R::set_top>("top")
       .accessor<&R::get_bottom, &R::set_bottom>("bottom")
       .accessor<&R::get_isEmpty>("isEmpty")
+      // The pool as a view of the class's own (a static that outlives it).
+      .staticAccessor<&poolView>("_pool")
+      .staticAccessor<&poolView>("pool")
       .staticMethod("get",
                     [four](rt::Args a) {
                       auto v = four(a);
@@ -255,7 +267,17 @@ void BkRect::registerClass() {
                 return rt::Dynamic(r.intersection(object<R>(a, 0), object<R>(a, 1)));
               })
       .method("equals", [](R& r, rt::Args a) { return rt::Dynamic(r.equals(object<R>(a, 0))); })
-      .method("toString", [](R& r, rt::Args) { return rt::Dynamic(r.toString()); });
+      .method("toString", [](R& r, rt::Args) { return rt::Dynamic(r.toString()); })
+      // A display-layer rectangle by name is any object with x, y, width and
+      // height; copyToFlash fills the one given (a new rectangle when none).
+      .method("copyFromFlash",
+              [](R& r, rt::Args a) { return self(r.copyFromFlash(rectangleValue(given(a, 0) ? a[0] : rt::Dynamic()))); })
+      .method("copyToFlash", [](R& r, rt::Args a) {
+        const display::Rectangle copied = r.copyToFlash<display::Rectangle>();
+        if (!given(a, 0)) return rectangleObject(copied);
+        writeRectangle(a[0], copied);
+        return a[0];
+      });
 }
 
 }  // namespace brindlekit

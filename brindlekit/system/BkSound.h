@@ -123,6 +123,9 @@ class BkSound : public BkBasic {
   const rt::Ref<display::SoundChannel>& channel() const { return _channel; }
   const rt::Ref<display::SoundTransform>& transform() const { return _transform; }
   bool isPaused() const { return _paused; }
+  double volumeAdjust() const { return _volumeAdjust; }
+  bool proximityPans() const { return _proximityPan; }
+  bool wasAlreadyPaused() const { return _alreadyPaused; }
 
  private:
   BkSound* init(bool looped, bool autoDestroy, Callback onComplete);

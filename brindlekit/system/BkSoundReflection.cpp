@@ -3,6 +3,11 @@
 #include "brindlekit/system/BkSound.h"
 #include "brindlekit/system/BkSoundGroup.h"
 #include "brindlekit/system/frontEnds/SoundFrontEnd.h"
+#include "brindlekit/BkObject.h"
+#include "brindlekit/tweens/misc/NumTween.h"
+#include "display/media/Sound.h"
+#include "display/media/SoundChannel.h"
+#include "display/media/SoundTransform.h"
 #include "runtime/ClassBuilder.h"
 
 namespace brindlekit {
@@ -35,6 +40,8 @@ BkSoundGroup* groupArg(rt::Args a, size_t i) {
 
 rt::Dynamic self(BkSound& s) { return rt::Dynamic(rt::Ref<BkSound>(&s)); }
 
+rt::Dynamic optionalText(const std::optional<std::string>& text) { return text ? rt::Dynamic(*text) : rt::Dynamic(); }
+
 template <class T>
 bool registered() {
   return rt::ClassRegistry::instance().classOf<T>() != nullptr;
@@ -59,6 +66,34 @@ void registerSound() {
       .accessor<&S::get_playing>("playing")
       .accessor<&S::get_length>("length")
       .accessor("group", &groupOf, &setGroupOf)
+      .accessor("artist", [](rt::Object& o) { return optionalText(static_cast<S&>(o).artist); },
+                [](rt::Object& o, const rt::Dynamic& v) {
+                  static_cast<S&>(o).artist = v.isNull() ? std::nullopt : std::optional<std::string>(v.toString());
+                })
+      .accessor("endTime",
+                [](rt::Object& o) {
+                  const auto& end = static_cast<S&>(o).endTime;
+                  return end ? rt::Dynamic(*end) : none();
+                },
+                [](rt::Object& o, const rt::Dynamic& v) {
+                  static_cast<S&>(o).endTime = v.isNumber() ? std::optional<double>(v.toFloat()) : std::nullopt;
+                })
+      .field<&S::fadeTween>("fadeTween")
+      // The playback state: kept in step with the channel by play, pause,
+      // resume and stop, so read-only by name.
+      .accessor("_channel", [](rt::Object& o) { return rt::Dynamic(static_cast<S&>(o).channel()); })
+      .accessor("_transform", [](rt::Object& o) { return rt::Dynamic(static_cast<S&>(o).transform()); })
+      .accessor("_paused", [](rt::Object& o) { return rt::Dynamic(static_cast<S&>(o).isPaused()); })
+      .accessor("_volume", [](rt::Object& o) { return rt::Dynamic(static_cast<S&>(o).get_volume()); })
+      .accessor("_volumeAdjust", [](rt::Object& o) { return rt::Dynamic(static_cast<S&>(o).volumeAdjust()); })
+      .accessor("_proximityPan", [](rt::Object& o) { return rt::Dynamic(static_cast<S&>(o).proximityPans()); })
+      .accessor("_alreadyPaused", [](rt::Object& o) { return rt::Dynamic(static_cast<S&>(o).wasAlreadyPaused()); })
+      .method<&S::set_volume>("set_volume")
+      .method<&S::volumeTween>("volumeTween")
+      .method("proximity", [](S& s, rt::Args a) {
+        auto target = a.size() > 2 && a[2].isInstance() ? rt::dynamicCast<BkObject>(a[2].asInstance()) : nullptr;
+        return s.proximity(number(a, 0, 0), number(a, 1, 0), target, number(a, 3, 0), flag(a, 4, true)), self(s);
+      })
       .method("get_group", [](S& s, rt::Args) { return rt::Dynamic(rt::refOf(s.get_group())); })
       .method("set_group", [](S& s, rt::Args a) { return rt::Dynamic(rt::refOf(s.set_group(groupArg(a, 0)))); })
       .method("loadEmbedded",
@@ -115,6 +150,19 @@ void registerFrontEnd() {
       .field<&F::music>("music")
       .field<&F::defaultMusicGroup>("defaultMusicGroup")
       .field<&F::defaultSoundGroup>("defaultSoundGroup")
+      .field<&F::volumeHandler>("volumeHandler")
+      .field<&F::volumeUpKeys>("volumeUpKeys")
+      .field<&F::volumeDownKeys>("volumeDownKeys")
+      .field<&F::muteKeys>("muteKeys")
+      .method<&F::set_volume>("set_volume")
+      .method("cacheAll", [](F& f, rt::Args) { f.cacheAll(); return none(); })
+      .method("stream", [](F& f, rt::Args a) {
+        const std::string url = a.empty() || !a[0].isString() ? std::string() : a[0].asString();
+        return rt::Dynamic(f.stream(url, number(a, 1, 1), flag(a, 2, false), groupArg(a, 3), flag(a, 4, true)));
+      })
+      .staticMethod("cache", [](rt::Args a) {
+        return rt::Dynamic(F::cache(a.empty() || !a[0].isString() ? std::string() : a[0].asString()));
+      })
       .method("playMusic",
               [](F& f, rt::Args a) {
                 f.playMusic(assetArg(a, 0), number(a, 1, 1), flag(a, 2, true), groupArg(a, 3));

@@ -4,7 +4,13 @@
 
 #include "brindlekit/BkGame.h"
 #include "brindlekit/math/ReflectionArgs.h"
+#include "brindlekit/graphics/GraphicReflectionArgs.h"
+#include "brindlekit/graphics/frames/BkFramesCollection.h"
+#include "brindlekit/system/BkAssets.h"
 #include "brindlekit/system/BkSplash.h"
+#include "brindlekit/system/frontEnds/SoundFrontEnd.h"
+#include "display/BitmapData.h"
+#include "display/media/Sound.h"
 #include "brindlekit/system/BkVersion.h"
 #include "display/Graphics.h"
 #include "brindlekit/util/BkTimer.h"
@@ -103,12 +109,37 @@ void registerSplash() {
   }
 }
 
+// The built-in assets' functions by name; the class has no instances.
+class BkAssetsClass : public rt::Object {};
+
+void registerAssets() {
+  rt::ClassBuilder<BkAssetsClass>("brindlekit.system.BkAssets")
+      .staticMethod("getBitmapData",
+                    [](rt::Args a) { return rt::Dynamic(BkAssets::getBitmapData(value<std::string>(a, 0, ""))); })
+      // A graphic source by name: an asset id, a cached graphic or a bitmap.
+      .staticMethod("resolveBitmapData",
+                    [](rt::Args a) { return rt::Dynamic(BkAssets::resolveBitmapData(graphicSource(a, 0))); })
+      .staticMethod("resolveKey",
+                    [](rt::Args a) {
+                      const auto key = BkAssets::resolveKey(graphicSource(a, 0), optionalText(a, 1));
+                      return key ? rt::Dynamic(*key) : none();
+                    })
+      .staticMethod("getSound",
+                    [](rt::Args a) { return rt::Dynamic(SoundFrontEnd::cache(value<std::string>(a, 0, ""))); })
+      .staticMethod("getVirtualInputFrames", [](rt::Args) { return rt::Dynamic(BkAssets::getVirtualInputFrames()); })
+      .staticMethod("drawLogo", [](rt::Args a) {
+        if (auto graphics = object<display::Graphics>(a, 0)) BkAssets::drawLogo(*graphics);
+        return none();
+      });
+}
+
 }  // namespace
 
 void BkSystemReflection::registerClasses() {
   if (rt::ClassRegistry::instance().classOf<BkVersion>()) return;
   registerVersion();
   registerSplash();
+  registerAssets();
 }
 
 }  // namespace brindlekit

@@ -111,6 +111,14 @@ class BkText : public BkSprite {
   void regenGraphic();
   bool isDirty() const { return _regen || _repaint; }
   const std::vector<rt::Ref<BkTextFormatRange>>& formatRanges() const { return _formatRanges; }
+  // What a rebuild works from, for reading (the scripting bridge, tests).
+  const rt::Ref<display::TextFormat>& defaultFormat() const { return _defaultFormat; }
+  const rt::Ref<display::TextFormat>& adjustedFormat() const { return _formatAdjusted; }
+  const rt::Ref<display::BitmapData>& borderPixels() const { return _borderPixels; }
+  bool hasBorderAlpha() const { return _hasBorderAlpha; }
+  bool regenRequested() const { return _regen; }
+  // Asks for a rebuild at the next draw, as any change of the text does.
+  void requestRegen() { _regen = true; }
 
   std::string text;
   // When set, a change of a text already shown is painted on the text
@@ -128,10 +136,12 @@ class BkText : public BkSprite {
   rt::Ref<display::TextField> textField;
   rt::Ref<BkPoint> shadowOffset;
 
+  // Hands the default format to the text field and asks for a rebuild.
+  void updateDefaultFormat();
+
  protected:
   // One copy of the text at the matrix moved by (x, y); the matrix stays moved.
   virtual void copyTextWithOffset(double x, double y);
-  void updateDefaultFormat();
 
  private:
   static void copyTextFormat(const display::TextFormat& from, display::TextFormat& to, bool withAlignment = true);

@@ -1,15 +1,16 @@
 // Registration of the text sprite and its records for access by name (scripts,
 // tweens and UI layouts address texts that way).
 #include <iterator>
+#include <optional>
+#include <string>
 
 #include "brindlekit/text/BkText.h"
-#include "brindlekit/text/BkTextAlign.h"
-#include "brindlekit/graphics/BkGraphic.h"
+#include "brindlekit/util/BkUtilReflection.h"
 #include "brindlekit/graphics/atlas/BkAtlas.h"
 #include "brindlekit/graphics/frames/BkFramesCollection.h"
+#include "display/BitmapData.h"
 #include "display/text/TextFormat.h"
-#include "display/text/TextField.h"
-#include "brindlekit/util/BkUtilReflection.h"
+#include "brindlekit/text/BkTextAlign.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Error.h"
 #include "runtime/ClassRegistry.h"
@@ -33,77 +34,44 @@ std::vector<rt::Ref<BkTextFormatMarkerPair>> rulesArg(rt::Args a, size_t i) {
   return rt::fromDynamic<std::vector<rt::Ref<BkTextFormatMarkerPair>>>(arg(a, i));
 }
 
-// BkTextAlign has no instances; this stands for its class. Alignments of
-// the display layer travel by name as numbers in the platform's own order:
-// 0 centre, 1 end, 2 justify, 3 left, 4 right, 5 start.
-class BkTextAlignClass : public rt::Object {};
+// The display layer's alignments by name, in its order.
+constexpr const char* kDisplayAlignNames[] = {"left", "center", "right", "justify", "start", "end"};
 
-constexpr display::TextFormatAlign kAlignByNumber[] = {
-    display::TextFormatAlign::Center, display::TextFormatAlign::End,   display::TextFormatAlign::Justify,
-    display::TextFormatAlign::Left,   display::TextFormatAlign::Right, display::TextFormatAlign::Start};
-
-int32_t numberOfAlign(display::TextFormatAlign align) {
-  for (int32_t i = 0; i < static_cast<int32_t>(std::size(kAlignByNumber)); ++i) {
-    if (kAlignByNumber[i] == align) return i;
+std::optional<display::TextFormatAlign> displayAlignFrom(const rt::Dynamic& value) {
+  if (!value.isString()) return std::nullopt;
+  for (size_t i = 0; i < std::size(kDisplayAlignNames); ++i) {
+    if (value.asString() == kDisplayAlignNames[i]) return static_cast<display::TextFormatAlign>(i);
   }
-  return 3;
+  return std::nullopt;
 }
 
-std::string alignText(const char* name) { return name; }
-std::string leftText() { return alignText(BkTextAlign::LEFT); }
-std::string centerText() { return alignText(BkTextAlign::CENTER); }
-std::string rightText() { return alignText(BkTextAlign::RIGHT); }
-std::string justifyText() { return alignText(BkTextAlign::JUSTIFY); }
+// Marker class: the alignment's constants and conversions have no instances.
+class BkTextAlignClass : public rt::Object {};
+
+std::string leftText() { return BkTextAlign::LEFT; }
+std::string centerText() { return BkTextAlign::CENTER; }
+std::string rightText() { return BkTextAlign::RIGHT; }
+std::string justifyText() { return BkTextAlign::JUSTIFY; }
 
 void registerAlign() {
-  constexpr int32_t kAlignCount = static_cast<int32_t>(std::size(kAlignByNumber));
   rt::ClassBuilder<BkTextAlignClass>("brindlekit.text.BkTextAlign")
       .staticAccessor<&leftText>("LEFT")
       .staticAccessor<&centerText>("CENTER")
       .staticAccessor<&rightText>("RIGHT")
       .staticAccessor<&justifyText>("JUSTIFY")
+      // (display alignment by its name, or null): the layout string.
       .staticMethod("fromOpenFL",
-                    [](rt::Args a) {
-                      const rt::Dynamic value = arg(a, 0);
-                      if (!value.isNumber()) return rt::Dynamic(BkTextAlign::fromOpenFL(std::nullopt));
-                      const int32_t index = value.toInt();
-                      if (index < 0 || index >= kAlignCount) throw rt::Error("no such alignment");
-                      return rt::Dynamic(BkTextAlign::fromOpenFL(kAlignByNumber[index]));
-                    })
+                    [](rt::Args a) { return rt::Dynamic(BkTextAlign::fromOpenFL(displayAlignFrom(a.empty() ? rt::Dynamic() : a[0]))); })
+      // (layout string or null): the display alignment's name.
       .staticMethod("toOpenFL", [](rt::Args a) {
-        return rt::Dynamic(numberOfAlign(BkTextAlign::toOpenFL(optionalArg<std::string>(a, 0))));
+        const std::optional<std::string> align =
+            a.empty() || a[0].isNull() ? std::nullopt : std::optional<std::string>(a[0].toString());
+        return rt::Dynamic(std::string(kDisplayAlignNames[static_cast<size_t>(BkTextAlign::toOpenFL(align))]));
       });
-}
-
-// The platform text field a text draws with, as far as texts and scripts use
-// it by name: its text, its default format (read as a copy) and formats
-// applied over a range of characters.
-void registerTextField() {
-  using F = display::TextField;
-  if (rt::ClassRegistry::instance().classOf<F>()) return;
-  rt::ClassBuilder<F>("openfl.text.TextField")
-      .accessor("text", [](rt::Object& o) { return rt::Dynamic(static_cast<F&>(o).text()); },
-                [](rt::Object& o, const rt::Dynamic& v) { static_cast<F&>(o).setText(v.isNull() ? "" : v.toString()); })
-      .accessor("defaultTextFormat", [](rt::Object& o) { return rt::Dynamic(static_cast<F&>(o).defaultTextFormat()); },
-                [](rt::Object& o, const rt::Dynamic& v) {
-                  auto format = rt::fromDynamic<rt::Ref<display::TextFormat>>(v);
-                  if (!format) throw rt::Error("a text field keeps a default format");
-                  static_cast<F&>(o).setDefaultTextFormat(*format);
-                })
-      .method("setTextFormat",
-              [](F& f, rt::Args a) {
-                auto format = rt::fromDynamic<rt::Ref<display::TextFormat>>(arg(a, 0));
-                if (!format) throw rt::Error("setTextFormat applies a text format");
-                f.setTextFormat(*format, argOr<int32_t>(a, 1, -1), argOr<int32_t>(a, 2, -1));
-                return rt::Dynamic();
-              })
-      .method("getTextFormat", [](F& f, rt::Args a) { return rt::Dynamic(f.getTextFormat(argOr<int32_t>(a, 0, -1))); });
 }
 
 void registerRecords() {
   BkUtilReflection::registerRange();
-  registerTextField();
-  registerAlign();
   rt::ClassBuilder<BkTextFormat>("brindlekit.text.BkTextFormat")
       .factory([](rt::Args a) -> rt::Ref<rt::Object> {
         return rt::make<BkTextFormat>(optionalArg<uint32_t>(a, 0), optionalArg<bool>(a, 1), optionalArg<bool>(a, 2),
@@ -138,6 +106,7 @@ void registerRecords() {
       .value("SHADOW", rt::Dynamic(1))
       .value("OUTLINE", rt::Dynamic(2))
       .value("OUTLINE_FAST", rt::Dynamic(3));
+  registerAlign();
 }
 
 }  // namespace
@@ -153,6 +122,26 @@ void BkText::registerClass() {
                            optionalArg<std::string>(a, 3), argOr<int32_t>(a, 4, 8), argOr<bool>(a, 5, true));
       })
       .property<&T::text, &T::set_text>("text")
+      // The rebuild's own state: read-only, apart from asking for a rebuild.
+      .accessor("_defaultFormat", [](rt::Object& o) { return rt::Dynamic(static_cast<T&>(o).defaultFormat()); })
+      .accessor("_formatAdjusted", [](rt::Object& o) { return rt::Dynamic(static_cast<T&>(o).adjustedFormat()); })
+      .accessor("_formatRanges", [](rt::Object& o) { return rt::toDynamic(static_cast<T&>(o).formatRanges()); })
+      .accessor("_borderPixels", [](rt::Object& o) { return rt::Dynamic(static_cast<T&>(o).borderPixels()); })
+      .accessor("_hasBorderAlpha", [](rt::Object& o) { return rt::Dynamic(static_cast<T&>(o).hasBorderAlpha()); })
+      .accessor("_regen", [](rt::Object& o) { return rt::Dynamic(static_cast<T&>(o).regenRequested()); },
+                [](rt::Object& o, const rt::Dynamic& v) {
+                  if (v.isBool() && v.asBool()) static_cast<T&>(o).requestRegen();
+                })
+      .method("regenGraphic", [](T& t, rt::Args) { t.regenGraphic(); return rt::Dynamic(); })
+      .method("updateDefaultFormat", [](T& t, rt::Args) { t.updateDefaultFormat(); return rt::Dynamic(); })
+      .method("calcFrame", [](T& t, rt::Args a) { t.calcFrame(!a.empty() && a[0].isBool() && a[0].asBool()); return rt::Dynamic(); })
+      .method("drawFrame", [](T& t, rt::Args a) { t.drawFrame(!a.empty() && a[0].isBool() && a[0].asBool()); return rt::Dynamic(); })
+      .method<&T::set_graphic>("set_graphic")
+      .method<&T::set_frames>("set_frames")
+      .method("stampOnAtlas", [](T& t, rt::Args a) {
+        auto atlas = a.empty() || !a[0].isInstance() ? rt::Ref<BkAtlas>() : rt::dynamicCast<BkAtlas>(a[0].asInstance());
+        return rt::Dynamic(atlas && t.stampOnAtlas(*atlas));
+      })
       .property<&T::borderStyle, &T::set_borderStyle>("borderStyle")
       .property<&T::borderColor, &T::set_borderColor>("borderColor")
       .property<&T::borderSize, &T::set_borderSize>("borderSize")
@@ -198,59 +187,6 @@ void BkText::registerClass() {
       .method("applyMarkup", [](T& t, rt::Args a) {
         t.applyMarkup(rt::fromDynamic<std::string>(arg(a, 0)), rulesArg(a, 1));
         return rt::Dynamic(rt::refOf(&t));
-      })
-      // The text's formats, dirty flag, border layer and rebuild steps.
-      // Formats a script writes replace the text's own; a missing default
-      // format is refused, since every rebuild starts from it.
-      .accessor("_defaultFormat", [](rt::Object& o) { return rt::Dynamic(static_cast<T&>(o)._defaultFormat); },
-                [](rt::Object& o, const rt::Dynamic& v) {
-                  auto format = rt::fromDynamic<rt::Ref<display::TextFormat>>(v);
-                  if (!format) throw rt::Error("a text keeps a default format");
-                  auto& text = static_cast<T&>(o);
-                  text._defaultFormat = format;
-                  text.updateDefaultFormat();
-                })
-      .field<&T::_formatAdjusted>("_formatAdjusted")
-      .field<&T::_formatRanges>("_formatRanges")
-      .field<&T::_regen>("_regen")
-      .accessor("_borderPixels", [](rt::Object& o) { return rt::Dynamic(static_cast<T&>(o)._borderPixels); }, nullptr)
-      .field<&T::_hasBorderAlpha>("_hasBorderAlpha")
-      .method("stampOnAtlas",
-              [](T& t, rt::Args a) {
-                auto atlas = rt::fromDynamic<rt::Ref<BkAtlas>>(arg(a, 0));
-                return rt::Dynamic(atlas ? t.stampOnAtlas(*atlas) : false);
-              })
-      .method("updateDefaultFormat", [](T& t, rt::Args) { return t.updateDefaultFormat(), rt::Dynamic(); })
-      .staticMethod("copyTextFormat",
-                    [](rt::Args a) {
-                      auto from = rt::fromDynamic<rt::Ref<display::TextFormat>>(arg(a, 0));
-                      auto to = rt::fromDynamic<rt::Ref<display::TextFormat>>(arg(a, 1));
-                      if (!from || !to) throw rt::Error("copyTextFormat copies one text format into another");
-                      T::copyTextFormat(*from, *to, argOr<bool>(a, 2, true));
-                      return rt::Dynamic();
-                    })
-      .method("dtfCopy",
-              [](T& t, rt::Args) {
-                if (!t.textField) return rt::Dynamic();
-                const display::TextFormat& from = t.textField->defaultTextFormatInPlace();
-                return rt::Dynamic(rt::make<display::TextFormat>(from.font, from.size, from.color, from.bold, from.italic,
-                                                                 from.underline, from.url, from.target, from.align));
-              })
-      .method("drawTextFieldTo",
-              [](T& t, rt::Args a) {
-                const bool border = argOr<std::string>(a, 0, "graphic") == "border";
-                t.drawTextFieldTo(border ? BkTextPaint::Layer::Border : BkTextPaint::Layer::Graphic);
-                return rt::Dynamic();
-              })
-      .method("copyTextWithOffset",
-              [](T& t, rt::Args a) { return t.copyTextWithOffset(argOr<double>(a, 0, 0), argOr<double>(a, 1, 0)), rt::Dynamic(); })
-      .method("regenGraphic", [](T& t, rt::Args) { return t.regenGraphic(), rt::Dynamic(); })
-      .method("drawFrame", [](T& t, rt::Args a) { return t.drawFrame(argOr<bool>(a, 0, false)), rt::Dynamic(); })
-      .method("updateColorTransform", [](T& t, rt::Args) { return t.updateColorTransform(), rt::Dynamic(); })
-      .method("set_graphic",
-              [](T& t, rt::Args a) { return rt::Dynamic(t.set_graphic(rt::fromDynamic<rt::Ref<BkGraphic>>(arg(a, 0)))); })
-      .method("set_frames", [](T& t, rt::Args a) {
-        return rt::Dynamic(t.set_frames(rt::fromDynamic<rt::Ref<BkFramesCollection>>(arg(a, 0))));
       });
 }
 

@@ -8,6 +8,10 @@
 #include "brindlekit/math/ReflectionArgs.h"
 #include "brindlekit/tile/BkBaseTilemap.h"
 #include "brindlekit/tile/BkTileblock.h"
+#include "brindlekit/BkCamera.h"
+#include "brindlekit/graphics/frames/BkFramesCollection.h"
+#include "brindlekit/math/BkPoint.h"
+#include "brindlekit/math/BkRect.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Convert.h"
 #include "runtime/Error.h"
@@ -92,6 +96,40 @@ void BkBaseTilemap::registerClass() {
                                    value<int32_t>(a, 7, 0), value<int32_t>(a, 8, 1), value<int32_t>(a, 9, 1));
                 return self(t);
               })
+      .field<&T::_randomLambda>("_randomLambda")
+      .method("loadMapFrom2DArray",
+              [](T& t, rt::Args a) {
+                std::vector<Numbers> rows;
+                if (given(a, 0) && a[0].isArray()) {
+                  for (const rt::Dynamic& row : a[0].asArray()->items) rows.push_back(numbersOf(row).value_or(Numbers{}));
+                }
+                t.loadMapFrom2DArray(rows, graphicSource(a, 1), value<int32_t>(a, 2, 0), value<int32_t>(a, 3, 0),
+                                     autoTilingArg(a, 4), value<int32_t>(a, 5, 0), value<int32_t>(a, 6, 1),
+                                     value<int32_t>(a, 7, 1));
+                return self(t);
+              })
+      // (mapGraphic, invert, scale, colorMap, tileGraphic, ...): colorMap an array of colours or null.
+      .method("loadMapFromGraphic",
+              [](T& t, rt::Args a) {
+                std::optional<std::vector<BkColor>> colors;
+                if (given(a, 3)) {
+                  colors.emplace();
+                  for (int32_t color : numbersOf(a[3]).value_or(Numbers{})) colors->push_back(BkColor(color));
+                }
+                t.loadMapFromGraphic(graphicSource(a, 0), flag(a, 1), value<int32_t>(a, 2, 1),
+                                     colors ? &*colors : nullptr, graphicSource(a, 4), value<int32_t>(a, 5, 0),
+                                     value<int32_t>(a, 6, 0), autoTilingArg(a, 7), value<int32_t>(a, 8, 0),
+                                     value<int32_t>(a, 9, 1), value<int32_t>(a, 10, 1));
+                return self(t);
+              })
+      .method("getBounds", [](T& t, rt::Args a) { return rt::Dynamic(t.getBounds(object<BkRect>(a, 0))); })
+      .method("tileAtPointAllowsCollisions",
+              [](T& t, rt::Args a) { return rt::Dynamic(t.tileAtPointAllowsCollisions(object<BkPoint>(a, 0))); })
+      .method("tilemapOverlapsCallback",
+              [](T& t, rt::Args a) {
+                return rt::Dynamic(t.tilemapOverlapsCallback(object<BkBasic>(a, 0).get(), number(a, 1), number(a, 2),
+                                                             flag(a, 3), object<BkCamera>(a, 4).get()));
+              })
       .method("getTile",
               [](T& t, rt::Args a) {
                 return rt::Dynamic(t.getTile(value<int32_t>(a, 0, 0), value<int32_t>(a, 1, 0)));
@@ -170,6 +208,10 @@ void BkTileblock::registerClass() {
                            value<int32_t>(a, 3, 0));
       })
       .field<&B::tileSprite>("tileSprite")
+      .method("loadFrames", [](B& b, rt::Args a) {
+        b.loadFrames(object<BkFramesCollection>(a, 0), value<int32_t>(a, 1, 0));
+        return self(b);
+      })
       .method("loadTiles",
               [](B& b, rt::Args a) {
                 b.loadTiles(graphicSource(a, 0), value<int32_t>(a, 1, 0), value<int32_t>(a, 2, 0),

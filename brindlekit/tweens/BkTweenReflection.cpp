@@ -6,20 +6,19 @@
 #include "brindlekit/util/BkSave.h"
 #include "brindlekit/util/BkTimer.h"
 #include "brindlekit/util/BkTimerManager.h"
-#include "runtime/ClassBuilder.h"
-#include "runtime/AnonObject.h"
-#include "runtime/DynamicArray.h"
-#include "brindlekit/tweens/misc/VarTween.h"
-#include "display/media/SharedObject.h"
-#include "runtime/Convert.h"
-#include "runtime/Error.h"
+#include "brindlekit/BkObject.h"
 #include "brindlekit/math/BkPoint.h"
+#include "brindlekit/tweens/misc/VarTween.h"
 #include "brindlekit/tweens/motion/CircularMotion.h"
 #include "brindlekit/tweens/motion/CubicMotion.h"
 #include "brindlekit/tweens/motion/LinearMotion.h"
 #include "brindlekit/tweens/motion/LinearPath.h"
 #include "brindlekit/tweens/motion/QuadMotion.h"
 #include "brindlekit/tweens/motion/QuadPath.h"
+#include "display/media/SharedObject.h"
+#include "runtime/AnonObject.h"
+#include "runtime/ClassBuilder.h"
+#include "runtime/DynamicArray.h"
 
 namespace brindlekit {
 namespace {
@@ -53,75 +52,85 @@ int32_t pingPongType() { return BkTween::PINGPONG; }
 int32_t oneShotType() { return BkTween::ONESHOT; }
 int32_t backwardType() { return BkTween::BACKWARD; }
 
-// What a variable tween moves, one record per field: the owner, the field,
-// the start value (NaN until taken) and the range. Copies: the tween's own
-// accessors stay resolved as they were.
-rt::Dynamic propertyInfosValue(const VarTween& tween) {
-  auto list = rt::make<rt::DynamicArray>();
-  for (const PropertyInfo& info : tween._propertyInfos) {
-    auto record = rt::make<rt::AnonObject>();
-    record->set("object", info.object);
-    record->set("field", rt::Dynamic(info.field));
-    record->set("startValue", rt::Dynamic(info.startValue));
-    record->set("range", rt::Dynamic(info.range));
-    list->push(rt::Dynamic(record));
-  }
-  return rt::Dynamic(list);
-}
-
-// The options record as scripts write it, with the defaults filled in.
-rt::Dynamic optionsValue(const TweenOptions& options) {
+// An options record with its defaults filled in, as resolveTweenOptions gives it.
+rt::Dynamic optionsRecord(const TweenOptions& options) {
   auto record = rt::make<rt::AnonObject>();
-  record->set("type", options.type ? rt::Dynamic(*options.type) : none());
-  record->set("onStart", options.onStart ? rt::toDynamic(options.onStart) : none());
-  record->set("onUpdate", options.onUpdate ? rt::toDynamic(options.onUpdate) : none());
-  record->set("onComplete", options.onComplete ? rt::toDynamic(options.onComplete) : none());
-  record->set("ease", options.ease ? rt::toDynamic(options.ease) : none());
-  record->set("startDelay", options.startDelay ? rt::Dynamic(*options.startDelay) : none());
-  record->set("loopDelay", options.loopDelay ? rt::Dynamic(*options.loopDelay) : none());
+  record->set("type", options.type ? rt::Dynamic(*options.type) : rt::Dynamic());
+  record->set("onStart", rt::toDynamic(options.onStart));
+  record->set("onUpdate", rt::toDynamic(options.onUpdate));
+  record->set("onComplete", rt::toDynamic(options.onComplete));
+  record->set("ease", rt::toDynamic(options.ease));
+  record->set("startDelay", options.startDelay ? rt::Dynamic(*options.startDelay) : rt::Dynamic());
+  record->set("loopDelay", options.loopDelay ? rt::Dynamic(*options.loopDelay) : rt::Dynamic());
   return rt::Dynamic(record);
 }
 
-bool flag(rt::Args a, size_t i, bool fallback) { return i < a.size() && a[i].isBool() ? a[i].asBool() : fallback; }
-rt::Ref<BkObject> objectArg(rt::Args a, size_t i) { return rt::fromDynamic<rt::Ref<BkObject>>(arg(a, i)); }
+// The motion factories by name, the same on the tween class (global manager)
+// and on a manager: (object, the motion's numbers ..., options).
+bool flagOr(rt::Args a, size_t i, bool fallback) { return arg(a, i).isBool() ? arg(a, i).asBool() : fallback; }
+
+template <class On>
+rt::Dynamic linearMotionBy(On& on, rt::Args a) {
+  return rt::Dynamic(on.linearMotion(rt::fromDynamic<rt::Ref<BkObject>>(arg(a, 0)), number(a, 1, 0), number(a, 2, 0),
+                                     number(a, 3, 0), number(a, 4, 0), number(a, 5, 1), flagOr(a, 6, true),
+                                     TweenOptions::from(arg(a, 7))));
+}
+template <class On>
+rt::Dynamic quadMotionBy(On& on, rt::Args a) {
+  return rt::Dynamic(on.quadMotion(rt::fromDynamic<rt::Ref<BkObject>>(arg(a, 0)), number(a, 1, 0), number(a, 2, 0),
+                                   number(a, 3, 0), number(a, 4, 0), number(a, 5, 0), number(a, 6, 0),
+                                   number(a, 7, 1), flagOr(a, 8, true), TweenOptions::from(arg(a, 9))));
+}
+template <class On>
+rt::Dynamic cubicMotionBy(On& on, rt::Args a) {
+  return rt::Dynamic(on.cubicMotion(rt::fromDynamic<rt::Ref<BkObject>>(arg(a, 0)), number(a, 1, 0), number(a, 2, 0),
+                                    number(a, 3, 0), number(a, 4, 0), number(a, 5, 0), number(a, 6, 0),
+                                    number(a, 7, 0), number(a, 8, 0), number(a, 9, 1), TweenOptions::from(arg(a, 10))));
+}
+template <class On>
+rt::Dynamic circularMotionBy(On& on, rt::Args a) {
+  return rt::Dynamic(on.circularMotion(rt::fromDynamic<rt::Ref<BkObject>>(arg(a, 0)), number(a, 1, 0),
+                                       number(a, 2, 0), number(a, 3, 0), number(a, 4, 0), flagOr(a, 5, false),
+                                       number(a, 6, 1), flagOr(a, 7, true), TweenOptions::from(arg(a, 8))));
+}
+// Paths take an array of points, or null for none.
 std::optional<std::vector<rt::Ref<BkPoint>>> pointsArg(rt::Args a, size_t i) {
   if (!arg(a, i).isArray()) return std::nullopt;
   return rt::fromDynamic<std::vector<rt::Ref<BkPoint>>>(arg(a, i));
 }
+template <class On>
+rt::Dynamic linearPathBy(On& on, rt::Args a) {
+  auto points = pointsArg(a, 1);
+  return rt::Dynamic(on.linearPath(rt::fromDynamic<rt::Ref<BkObject>>(arg(a, 0)), points ? &*points : nullptr,
+                                   number(a, 2, 1), flagOr(a, 3, true), TweenOptions::from(arg(a, 4))));
+}
+template <class On>
+rt::Dynamic quadPathBy(On& on, rt::Args a) {
+  auto points = pointsArg(a, 1);
+  return rt::Dynamic(on.quadPath(rt::fromDynamic<rt::Ref<BkObject>>(arg(a, 0)), points ? &*points : nullptr,
+                                 number(a, 2, 1), flagOr(a, 3, true), TweenOptions::from(arg(a, 4))));
+}
 
-// The motion factories by name, on the global manager (statics) or on one
-// manager: the same arguments in the same order as in code.
-template <class Maker>
-void addMotions(Maker add) {
-  add("linearMotion", [](BkTweenManager& m, rt::Args a) {
-    return rt::Dynamic(m.linearMotion(objectArg(a, 0), number(a, 1, 0), number(a, 2, 0), number(a, 3, 0), number(a, 4, 0),
-                                      number(a, 5, 1), flag(a, 6, true), TweenOptions::from(arg(a, 7))));
-  });
-  add("quadMotion", [](BkTweenManager& m, rt::Args a) {
-    return rt::Dynamic(m.quadMotion(objectArg(a, 0), number(a, 1, 0), number(a, 2, 0), number(a, 3, 0), number(a, 4, 0),
-                                    number(a, 5, 0), number(a, 6, 0), number(a, 7, 1), flag(a, 8, true),
-                                    TweenOptions::from(arg(a, 9))));
-  });
-  add("cubicMotion", [](BkTweenManager& m, rt::Args a) {
-    return rt::Dynamic(m.cubicMotion(objectArg(a, 0), number(a, 1, 0), number(a, 2, 0), number(a, 3, 0), number(a, 4, 0),
-                                     number(a, 5, 0), number(a, 6, 0), number(a, 7, 0), number(a, 8, 0), number(a, 9, 1),
-                                     TweenOptions::from(arg(a, 10))));
-  });
-  add("circularMotion", [](BkTweenManager& m, rt::Args a) {
-    return rt::Dynamic(m.circularMotion(objectArg(a, 0), number(a, 1, 0), number(a, 2, 0), number(a, 3, 0),
-                                        number(a, 4, 0), flag(a, 5, true), number(a, 6, 1), flag(a, 7, true),
-                                        TweenOptions::from(arg(a, 8))));
-  });
-  add("linearPath", [](BkTweenManager& m, rt::Args a) {
-    const auto points = pointsArg(a, 1);
-    return rt::Dynamic(m.linearPath(objectArg(a, 0), points ? &*points : nullptr, number(a, 2, 1), flag(a, 3, true),
-                                    TweenOptions::from(arg(a, 4))));
-  });
-  add("quadPath", [](BkTweenManager& m, rt::Args a) {
-    const auto points = pointsArg(a, 1);
-    return rt::Dynamic(m.quadPath(objectArg(a, 0), points ? &*points : nullptr, number(a, 2, 1), flag(a, 3, true),
-                                  TweenOptions::from(arg(a, 4))));
-  });
+// The class's own factories go through the global manager.
+struct GlobalFactories {
+  template <class... A>
+  auto linearMotion(A&&... a) { return BkTween::linearMotion(std::forward<A>(a)...); }
+  template <class... A>
+  auto quadMotion(A&&... a) { return BkTween::quadMotion(std::forward<A>(a)...); }
+  template <class... A>
+  auto cubicMotion(A&&... a) { return BkTween::cubicMotion(std::forward<A>(a)...); }
+  template <class... A>
+  auto circularMotion(A&&... a) { return BkTween::circularMotion(std::forward<A>(a)...); }
+  template <class... A>
+  auto linearPath(A&&... a) { return BkTween::linearPath(std::forward<A>(a)...); }
+  template <class... A>
+  auto quadPath(A&&... a) { return BkTween::quadPath(std::forward<A>(a)...); }
+};
+
+template <rt::Dynamic (*By)(GlobalFactories&, rt::Args)>
+rt::Dynamic globalFactory(rt::Args a) {
+  GlobalFactories global;
+  return By(global, a);
 }
 
 void registerEase() {
@@ -177,8 +186,8 @@ void registerEase() {
 
 void registerTween() {
   using T = BkTween;
-  rt::ClassBuilder<T> builder("brindlekit.tweens.BkTween");
-  builder.factory([](rt::Args a) -> rt::Ref<rt::Object> {
+  rt::ClassBuilder<T>("brindlekit.tweens.BkTween")
+      .factory([](rt::Args a) -> rt::Ref<rt::Object> {
         return rt::make<T>(TweenOptions::from(arg(a, 0)), rt::fromDynamic<BkTweenManager*>(arg(a, 1)));
       })
       .property<&T::active, &T::set_active>("active")
@@ -199,6 +208,41 @@ void registerTween() {
       .field<&T::_delayToUse>("_delayToUse")
       .field<&T::_running>("_running")
       .field<&T::_waitingForRestart>("_waitingForRestart")
+      .field<&T::_chainedTweens>("_chainedTweens")
+      .field<&T::_nextTweenInChain>("_nextTweenInChain")
+      .method<&T::set_startDelay>("set_startDelay")
+      .method<&T::set_loopDelay>("set_loopDelay")
+      .method<&T::get_percent>("get_percent")
+      .method<&T::set_percent>("set_percent")
+      .method<&T::set_type>("set_type")
+      .method<&T::set_active>("set_active")
+      .method("addChainedTween", [](T& t, rt::Args a) {
+        return rt::Dynamic(rt::refOf(t.addChainedTween(rt::fromDynamic<rt::Ref<BkTween>>(arg(a, 0)))));
+      })
+      .method("setVarsOnEnd", [](T& t, rt::Args) { t.setVarsOnEnd(); return none(); })
+      .method("processTweenChain", [](T& t, rt::Args) { t.processTweenChain(); return none(); })
+      .method("doNextTween", [](T& t, rt::Args a) {
+        t.doNextTween(rt::fromDynamic<rt::Ref<BkTween>>(arg(a, 0)));
+        return none();
+      })
+      .method("setChain", [](T& t, rt::Args a) {
+        t.setChain(rt::fromDynamic<std::vector<rt::Ref<BkTween>>>(arg(a, 0)));
+        return none();
+      })
+      // (object, field): whether this tween changes the object (that field of it, when given).
+      .method("isTweenOf", [](T& t, rt::Args a) {
+        const rt::Object* object = arg(a, 0).isInstance() ? arg(a, 0).asInstance().get() : nullptr;
+        const std::string field = arg(a, 1).isString() ? arg(a, 1).asString() : std::string();
+        return rt::Dynamic(t.isTweenOf(object, field));
+      })
+      .staticMethod("resolveTweenOptions",
+                    [](rt::Args a) { return optionsRecord(BkTween::resolveTweenOptions(TweenOptions::from(arg(a, 0)))); })
+      .staticMethod("linearMotion", &globalFactory<&linearMotionBy<GlobalFactories>>)
+      .staticMethod("quadMotion", &globalFactory<&quadMotionBy<GlobalFactories>>)
+      .staticMethod("cubicMotion", &globalFactory<&cubicMotionBy<GlobalFactories>>)
+      .staticMethod("circularMotion", &globalFactory<&circularMotionBy<GlobalFactories>>)
+      .staticMethod("linearPath", &globalFactory<&linearPathBy<GlobalFactories>>)
+      .staticMethod("quadPath", &globalFactory<&quadPathBy<GlobalFactories>>)
       .method("start", [](T& t, rt::Args) { return rt::Dynamic(rt::refOf(t.start())); })
       .method("cancel", [](T& t, rt::Args) { t.cancel(); return none(); })
       .method("cancelChain", [](T& t, rt::Args) { t.cancelChain(); return none(); })
@@ -231,59 +275,28 @@ void registerTween() {
         BkTween::cancelTweensOf(arg(a, 0), fieldPaths ? &*fieldPaths : nullptr);
         return none();
       })
-      .staticMethod("completeTweensOf",
-                    [](rt::Args a) {
-                      auto fieldPaths = paths(arg(a, 1));
-                      BkTween::completeTweensOf(arg(a, 0), fieldPaths ? &*fieldPaths : nullptr);
-                      return none();
-                    })
-      .staticMethod("resolveTweenOptions",
-                    [](rt::Args a) { return optionsValue(BkTween::resolveTweenOptions(TweenOptions::from(arg(a, 0)))); })
-      // The chain: what runs after this tween, and the steps that run it.
-      .field<&T::_chainedTweens>("_chainedTweens")
-      .field<&T::_nextTweenInChain>("_nextTweenInChain")
-      .method("addChainedTween",
-              [](T& t, rt::Args a) {
-                auto next = rt::fromDynamic<rt::Ref<BkTween>>(arg(a, 0));
-                if (!next || next.get() == &t) throw rt::Error("a tween is chained to another tween");
-                return rt::Dynamic(rt::refOf(t.addChainedTween(next)));
-              })
-      .method("setVarsOnEnd", [](T& t, rt::Args) { t.setVarsOnEnd(); return none(); })
-      .method("processTweenChain", [](T& t, rt::Args) { t.processTweenChain(); return none(); })
-      .method("doNextTween",
-              [](T& t, rt::Args a) {
-                t.doNextTween(rt::fromDynamic<rt::Ref<BkTween>>(arg(a, 0)));
-                return none();
-              })
-      .method("setChain",
-              [](T& t, rt::Args a) {
-                auto chain = arg(a, 0).isNull() ? std::vector<rt::Ref<BkTween>>()
-                                                : rt::fromDynamic<std::vector<rt::Ref<BkTween>>>(arg(a, 0));
-                t.setChain(std::move(chain));
-                return none();
-              })
-      .method("isTweenOf",
-              [](T& t, rt::Args a) {
-                const rt::Dynamic object = arg(a, 0);
-                const rt::Object* target = object.isInstance() ? object.asInstance().get() : nullptr;
-                return rt::Dynamic(t.isTweenOf(target, arg(a, 1).isNull() ? std::string() : arg(a, 1).toString()));
-              })
-      .method("set_startDelay", [](T& t, rt::Args a) { return rt::Dynamic(t.set_startDelay(number(a, 0, 0))); })
-      .method("set_loopDelay", [](T& t, rt::Args a) { return rt::Dynamic(t.set_loopDelay(number(a, 0, 0))); })
-      .method("set_type", [](T& t, rt::Args a) { return rt::Dynamic(t.set_type(static_cast<int>(number(a, 0, 0)))); })
-      .method("set_active", [](T& t, rt::Args a) { return rt::Dynamic(t.set_active(flag(a, 0, true))); })
-      .method("get_percent", [](T& t, rt::Args) { return rt::Dynamic(t.get_percent()); })
-      .method("set_percent", [](T& t, rt::Args a) { return rt::Dynamic(t.set_percent(number(a, 0, 0))); });
-  addMotions([&builder](const char* name, auto body) {
-    builder.staticMethod(name, [body](rt::Args a) {
-      if (!BkTween::globalManager) throw rt::Error("there is no tween manager yet");
-      return body(*BkTween::globalManager, a);
-    });
-  });
+      .staticMethod("completeTweensOf", [](rt::Args a) {
+        auto fieldPaths = paths(arg(a, 1));
+        BkTween::completeTweensOf(arg(a, 0), fieldPaths ? &*fieldPaths : nullptr);
+        return none();
+      });
   rt::ClassBuilder<VarTween, BkTween>("brindlekit.tweens.misc.VarTween")
       .field<&VarTween::_object>("_object")
-      .accessor("_properties", [](rt::Object& o) { return static_cast<VarTween&>(o)._properties; }, nullptr)
-      .accessor("_propertyInfos", [](rt::Object& o) { return propertyInfosValue(static_cast<VarTween&>(o)); }, nullptr);
+      // The values the tween was made with; its property list is worked out
+      // from them once, so both are read-only.
+      .readOnlyField<&VarTween::_properties>("_properties")
+      .accessor("_propertyInfos", [](rt::Object& o) {
+        auto array = rt::make<rt::DynamicArray>();
+        for (const PropertyInfo& info : static_cast<VarTween&>(o)._propertyInfos) {
+          auto record = rt::make<rt::AnonObject>();
+          record->set("object", info.object);
+          record->set("field", rt::Dynamic(info.field));
+          record->set("startValue", rt::Dynamic(info.startValue));
+          record->set("range", rt::Dynamic(info.range));
+          array->push(rt::Dynamic(record));
+        }
+        return rt::Dynamic(array);
+      });
   rt::ClassBuilder<NumTween, BkTween>("brindlekit.tweens.misc.NumTween").field<&NumTween::value>("value");
   rt::ClassBuilder<AngleTween, BkTween>("brindlekit.tweens.misc.AngleTween").field<&AngleTween::angle>("angle");
   rt::ClassBuilder<Motion, BkTween>("brindlekit.tweens.motion.Motion")
@@ -293,29 +306,30 @@ void registerTween() {
 
 void registerTweenManager() {
   using M = BkTweenManager;
-  rt::ClassBuilder<M, BkBasic> builder("brindlekit.tweens.BkTweenManager");
-  builder.method("clear", [](M& m, rt::Args) { m.clear(); return none(); })
+  rt::ClassBuilder<M, BkBasic>("brindlekit.tweens.BkTweenManager")
+      .method("clear", [](M& m, rt::Args) { m.clear(); return none(); })
       .method("completeAll", [](M& m, rt::Args) { m.completeAll(); return none(); })
-      .method("cancelTweensOf",
-              [](M& m, rt::Args a) {
-                auto fieldPaths = paths(arg(a, 1));
-                m.cancelTweensOf(arg(a, 0), fieldPaths ? &*fieldPaths : nullptr);
-                return none();
-              })
-      .accessor("_tweens", [](rt::Object& o) { return rt::toDynamic(static_cast<M&>(o)._tweens); }, nullptr)
+      .method("cancelTweensOf", [](M& m, rt::Args a) {
+        auto fieldPaths = paths(arg(a, 1));
+        m.cancelTweensOf(arg(a, 0), fieldPaths ? &*fieldPaths : nullptr);
+        return none();
+      })
+      // The manager's list: it updates and removes tweens as they run, so it is read-only.
+      .readOnlyField<&M::_tweens>("_tweens")
       .method("forEachTweensOf", [](M& m, rt::Args a) {
         auto fieldPaths = paths(arg(a, 1));
-        const rt::Dynamic function = arg(a, 2);
-        if (!function.isFunction()) throw rt::Error("forEachTweensOf calls a function with each tween");
-        m.forEachTweensOf(arg(a, 0), fieldPaths ? &*fieldPaths : nullptr, [&function](BkTween* tween) {
-          const rt::Dynamic args[] = {rt::Dynamic(rt::refOf(tween))};
-          function.asFunction()->call(rt::Args(args, 1));
-        });
+        const rt::Dynamic& function = arg(a, 2);
+        if (!function.isFunction()) return none();
+        m.forEachTweensOf(arg(a, 0), fieldPaths ? &*fieldPaths : nullptr,
+                          [&](BkTween* tween) { function.asFunction()->call({rt::Dynamic(rt::refOf(tween))}); });
         return none();
-      });
-  addMotions([&builder](const char* name, auto body) {
-    builder.method(name, [body](M& m, rt::Args a) { return body(m, a); });
-  });
+      })
+      .method("linearMotion", [](M& m, rt::Args a) { return linearMotionBy(m, a); })
+      .method("quadMotion", [](M& m, rt::Args a) { return quadMotionBy(m, a); })
+      .method("cubicMotion", [](M& m, rt::Args a) { return cubicMotionBy(m, a); })
+      .method("circularMotion", [](M& m, rt::Args a) { return circularMotionBy(m, a); })
+      .method("linearPath", [](M& m, rt::Args a) { return linearPathBy(m, a); })
+      .method("quadPath", [](M& m, rt::Args a) { return quadPathBy(m, a); });
 }
 
 void registerTimers() {
@@ -372,14 +386,17 @@ void registerSave() {
       .method("erase", [](S& s, rt::Args) { return rt::Dynamic(s.erase()); })
       .method("destroy", [](S& s, rt::Args) { s.destroy(); return none(); })
       .method("checkBinding", [](S& s, rt::Args) { return rt::Dynamic(s.checkBinding()); })
-      // The store object is read but not replaced by name: another store
-      // would write this save's data under another file.
-      .accessor("_sharedObject", [](rt::Object& o) { return rt::Dynamic(static_cast<S&>(o)._sharedObject); }, nullptr)
+      .field<&S::_sharedObject>("_sharedObject")
       .field<&S::_onComplete>("_onComplete")
+      // (status): 0 success, 1 pending, 2 error; whether the write succeeded.
       .method("onDone", [](S& s, rt::Args a) {
         const int32_t status = static_cast<int32_t>(number(a, 0, 0));
-        if (status < 0 || status > 2) throw rt::Error("a save status is SUCCESS, PENDING or ERROR");
-        return rt::Dynamic(s.onDone(static_cast<BkSaveStatus>(status)));
+        return rt::Dynamic(s.onDone(status >= 0 && status <= 2 ? static_cast<BkSaveStatus>(status) : BkSaveStatus::ERROR));
+      })
+      .staticMethod("getLocal", [](rt::Args a) {
+        const std::string name = arg(a, 0).isString() ? arg(a, 0).asString() : std::string();
+        const std::string path = arg(a, 1).isString() ? arg(a, 1).asString() : std::string();
+        return rt::Dynamic(display::SharedObject::getLocal(name, path));
       });
   rt::ClassRegistry::instance()
       .addEnum("brindlekit.util.BkSaveStatus")

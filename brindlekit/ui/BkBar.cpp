@@ -507,6 +507,8 @@ const rt::Ref<BkImageFrame>& BkBar::set_backFrames(const rt::Ref<BkImageFrame>& 
 
 // ---------------------------------------------------------------- reflection
 
+#include "brindlekit/graphics/GraphicReflectionArgs.h"
+#include "brindlekit/math/DisplayValueMembers.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/ClassRegistry.h"
 
@@ -519,97 +521,6 @@ template <class T>
 T barArgOr(rt::Args a, size_t i, T fallback) {
   const rt::Dynamic value = barArg(a, i);
   return value.isNull() ? fallback : rt::fromDynamic<T>(value);
-}
-
-// A picture given by name: a bitmap, a cached graphic or an asset key.
-BkGraphicAsset barPictureArg(rt::Args a, size_t i) {
-  const rt::Dynamic value = barArg(a, i);
-  if (value.isString()) return BkGraphicAsset(value.asString());
-  if (value.isInstance()) {
-    if (auto bitmap = rt::dynamicCast<display::BitmapData>(value.asInstance())) return BkGraphicAsset(bitmap);
-    if (auto graphic = rt::dynamicCast<BkGraphic>(value.asInstance())) return BkGraphicAsset(graphic);
-  }
-  return BkGraphicAsset();
-}
-
-// The bar's areas are values of the display layer: by name a copy, as a
-// rectangle or a point.
-rt::Dynamic barAreaValue(const display::Rectangle& r) { return rt::Dynamic(BkRect::get(r.x, r.y, r.width, r.height)); }
-rt::Dynamic barPointValue(const display::Point& p) { return rt::Dynamic(BkPoint::get(p.x, p.y)); }
-
-void addBuilders(rt::ClassBuilder<BkBar, BkSprite>& b) {
-  using B = BkBar;
-  b.method("setCallbacks",
-           [](B& bar, rt::Args a) {
-             bar.setCallbacks(rt::fromDynamic<B::Callback>(barArg(a, 0)), rt::fromDynamic<B::Callback>(barArg(a, 1)),
-                              barArgOr<bool>(a, 2, false));
-             return rt::Dynamic();
-           })
-      .method("createColoredEmptyBar",
-              [](B& bar, rt::Args a) {
-                return rt::Dynamic(rt::refOf(&bar.createColoredEmptyBar(barArgOr<uint32_t>(a, 0, 0), barArgOr<bool>(a, 1, false),
-                                                                        barArgOr<uint32_t>(a, 2, 0xFFFFFFFF))));
-              })
-      .method("createColoredFilledBar",
-              [](B& bar, rt::Args a) {
-                return rt::Dynamic(rt::refOf(&bar.createColoredFilledBar(barArgOr<uint32_t>(a, 0, 0), barArgOr<bool>(a, 1, false),
-                                                                         barArgOr<uint32_t>(a, 2, 0xFFFFFFFF))));
-              })
-      .method("createGradientEmptyBar",
-              [](B& bar, rt::Args a) {
-                return rt::Dynamic(rt::refOf(&bar.createGradientEmptyBar(
-                    rt::fromDynamic<std::vector<uint32_t>>(barArg(a, 0)), barArgOr<int32_t>(a, 1, 1),
-                    barArgOr<int32_t>(a, 2, 180), barArgOr<bool>(a, 3, false), barArgOr<uint32_t>(a, 4, 0xFFFFFFFF))));
-              })
-      .method("createGradientFilledBar",
-              [](B& bar, rt::Args a) {
-                return rt::Dynamic(rt::refOf(&bar.createGradientFilledBar(
-                    rt::fromDynamic<std::vector<uint32_t>>(barArg(a, 0)), barArgOr<int32_t>(a, 1, 1),
-                    barArgOr<int32_t>(a, 2, 180), barArgOr<bool>(a, 3, false), barArgOr<uint32_t>(a, 4, 0xFFFFFFFF))));
-              })
-      .method("createImageBar",
-              [](B& bar, rt::Args a) {
-                return rt::Dynamic(rt::refOf(&bar.createImageBar(barPictureArg(a, 0), barPictureArg(a, 1),
-                                                                 barArgOr<uint32_t>(a, 2, 0xFF000000),
-                                                                 barArgOr<uint32_t>(a, 3, 0xFF00FF00))));
-              })
-      .method("createImageEmptyBar",
-              [](B& bar, rt::Args a) {
-                return rt::Dynamic(rt::refOf(&bar.createImageEmptyBar(barPictureArg(a, 0), barArgOr<uint32_t>(a, 1, 0xFF000000))));
-              })
-      .method("createImageFilledBar", [](B& bar, rt::Args a) {
-        return rt::Dynamic(rt::refOf(&bar.createImageFilledBar(barPictureArg(a, 0), barArgOr<uint32_t>(a, 1, 0xFF00FF00))));
-      });
-}
-
-void addParts(rt::ClassBuilder<BkBar, BkSprite>& b) {
-  using B = BkBar;
-  b.field<&B::_fillHorizontal>("_fillHorizontal")
-      .field<&B::_frontFrame>("_frontFrame")
-      .field<&B::_filledBkRect>("_filledBkRect")
-      .field<&B::_emptyBar>("_emptyBar")
-      .field<&B::_filledBar>("_filledBar")
-      .field<&B::_maxPercent>("_maxPercent")
-      .accessor("_emptyBarRect", [](rt::Object& o) { return barAreaValue(static_cast<B&>(o)._emptyBarRect); }, nullptr)
-      .accessor("_filledBarRect", [](rt::Object& o) { return barAreaValue(static_cast<B&>(o)._filledBarRect); }, nullptr)
-      .accessor("_zeroOffset", [](rt::Object& o) { return barPointValue(static_cast<B&>(o)._zeroOffset); }, nullptr)
-      .accessor("_filledBarPoint", [](rt::Object& o) { return barPointValue(static_cast<B&>(o)._filledBarPoint); }, nullptr)
-      .method("updateValueFromParent", [](B& bar, rt::Args) { bar.updateValueFromParent(); return rt::Dynamic(); })
-      .method("updateEmptyBar", [](B& bar, rt::Args) { bar.updateEmptyBar(); return rt::Dynamic(); })
-      .method("updateFilledBar", [](B& bar, rt::Args) { bar.updateFilledBar(); return rt::Dynamic(); })
-      .method<&B::get_value>("get_value")
-      .method<&B::get_percent>("get_percent")
-      .method<&B::set_percent>("set_percent")
-      .method<&B::set_numDivisions>("set_numDivisions")
-      .method("set_fillDirection",
-              [](B& bar, rt::Args a) {
-                return rt::toDynamic(bar.set_fillDirection(rt::fromDynamic<BkBarFillDirection>(barArg(a, 0))));
-              })
-      .method<&B::get_frontFrames>("get_frontFrames")
-      .method<&B::set_frontFrames>("set_frontFrames")
-      .method<&B::get_backFrames>("get_backFrames")
-      .method<&B::set_backFrames>("set_backFrames")
-      .method<&B::set_pixels>("set_pixels");
 }
 
 }  // namespace
@@ -628,8 +539,8 @@ void BkBar::registerClass() {
       .value("VERTICAL_INSIDE_OUT", rt::Dynamic(6))
       .value("VERTICAL_OUTSIDE_IN", rt::Dynamic(7));
   using B = BkBar;
-  rt::ClassBuilder<B, BkSprite> builder("brindlekit.ui.BkBar");
-  builder.factory([](rt::Args a) -> rt::Ref<rt::Object> {
+  rt::ClassBuilder<B, BkSprite>("brindlekit.ui.BkBar")
+      .factory([](rt::Args a) -> rt::Ref<rt::Object> {
         const rt::Dynamic direction = barArg(a, 2);
         return rt::make<B>(barArgOr<double>(a, 0, 0), barArgOr<double>(a, 1, 0),
                            direction.isNull() ? std::nullopt
@@ -693,9 +604,74 @@ void BkBar::registerClass() {
                                     barArgOr<uint32_t>(a, 5, 0xFFFFFFFF));
                 return rt::Dynamic(rt::refOf(&b));
               })
-      .method("updateBar", [](B& b, rt::Args) { b.updateBar(); return rt::Dynamic(); });
-  addBuilders(builder);
-  addParts(builder);
+      .method("updateBar", [](B& b, rt::Args) { b.updateBar(); return rt::Dynamic(); })
+      .field<&B::_fillHorizontal>("_fillHorizontal")
+      .field<&B::_filledBkRect>("_filledBkRect")
+      .field<&B::_maxPercent>("_maxPercent")
+      // The pictures the bar is drawn from are made to its size by the
+      // create* operations, so they are read-only by name.
+      .readOnlyField<&B::_frontFrame>("_frontFrame")
+      .readOnlyField<&B::_emptyBar>("_emptyBar")
+      .readOnlyField<&B::_filledBar>("_filledBar")
+      .accessor("_emptyBarRect", &reflection_args::readDisplayValue<&B::_emptyBarRect>,
+                &reflection_args::writeDisplayValue<&B::_emptyBarRect>)
+      .accessor("_zeroOffset", &reflection_args::readDisplayValue<&B::_zeroOffset>,
+                &reflection_args::writeDisplayValue<&B::_zeroOffset>)
+      .accessor("_filledBarRect", &reflection_args::readDisplayValue<&B::_filledBarRect>,
+                &reflection_args::writeDisplayValue<&B::_filledBarRect>)
+      .accessor("_filledBarPoint", &reflection_args::readDisplayValue<&B::_filledBarPoint>,
+                &reflection_args::writeDisplayValue<&B::_filledBarPoint>)
+      .method("setCallbacks", [](B& b, rt::Args a) {
+        b.setCallbacks(rt::fromDynamic<B::Callback>(barArg(a, 0)), rt::fromDynamic<B::Callback>(barArg(a, 1)),
+                       barArgOr<bool>(a, 2, false));
+        return rt::Dynamic();
+      })
+      .method("createColoredEmptyBar", [](B& b, rt::Args a) {
+        b.createColoredEmptyBar(barArgOr<uint32_t>(a, 0, 0), barArgOr<bool>(a, 1, false), barArgOr<uint32_t>(a, 2, 0xFFFFFFFF));
+        return rt::Dynamic(rt::refOf(&b));
+      })
+      .method("createColoredFilledBar", [](B& b, rt::Args a) {
+        b.createColoredFilledBar(barArgOr<uint32_t>(a, 0, 0), barArgOr<bool>(a, 1, false), barArgOr<uint32_t>(a, 2, 0xFFFFFFFF));
+        return rt::Dynamic(rt::refOf(&b));
+      })
+      .method("createGradientEmptyBar", [](B& b, rt::Args a) {
+        b.createGradientEmptyBar(rt::fromDynamic<std::vector<uint32_t>>(barArg(a, 0)), barArgOr<int32_t>(a, 1, 1),
+                                 barArgOr<int32_t>(a, 2, 180), barArgOr<bool>(a, 3, false),
+                                 barArgOr<uint32_t>(a, 4, 0xFFFFFFFF));
+        return rt::Dynamic(rt::refOf(&b));
+      })
+      .method("createGradientFilledBar", [](B& b, rt::Args a) {
+        b.createGradientFilledBar(rt::fromDynamic<std::vector<uint32_t>>(barArg(a, 0)), barArgOr<int32_t>(a, 1, 1),
+                                  barArgOr<int32_t>(a, 2, 180), barArgOr<bool>(a, 3, false),
+                                  barArgOr<uint32_t>(a, 4, 0xFFFFFFFF));
+        return rt::Dynamic(rt::refOf(&b));
+      })
+      .method("createImageBar", [](B& b, rt::Args a) {
+        b.createImageBar(reflection_args::graphicSource(a, 0), reflection_args::graphicSource(a, 1),
+                         barArgOr<uint32_t>(a, 2, 0xFF000000), barArgOr<uint32_t>(a, 3, 0xFF00FF00));
+        return rt::Dynamic(rt::refOf(&b));
+      })
+      .method("createImageEmptyBar", [](B& b, rt::Args a) {
+        b.createImageEmptyBar(reflection_args::graphicSource(a, 0), barArgOr<uint32_t>(a, 1, 0xFF000000));
+        return rt::Dynamic(rt::refOf(&b));
+      })
+      .method("createImageFilledBar", [](B& b, rt::Args a) {
+        b.createImageFilledBar(reflection_args::graphicSource(a, 0), barArgOr<uint32_t>(a, 1, 0xFF00FF00));
+        return rt::Dynamic(rt::refOf(&b));
+      })
+      .method("updateValueFromParent", [](B& b, rt::Args) { b.updateValueFromParent(); return rt::Dynamic(); })
+      .method("updateEmptyBar", [](B& b, rt::Args) { b.updateEmptyBar(); return rt::Dynamic(); })
+      .method("updateFilledBar", [](B& b, rt::Args) { b.updateFilledBar(); return rt::Dynamic(); })
+      .method<&B::get_value>("get_value")
+      .method<&B::set_numDivisions>("set_numDivisions")
+      .method("set_fillDirection", [](B& b, rt::Args a) {
+        return rt::Dynamic(static_cast<int32_t>(b.set_fillDirection(rt::fromDynamic<BkBarFillDirection>(barArg(a, 0)))));
+      })
+      .method<&B::get_frontFrames>("get_frontFrames")
+      .method<&B::set_frontFrames>("set_frontFrames")
+      .method<&B::get_backFrames>("get_backFrames")
+      .method<&B::set_backFrames>("set_backFrames")
+      .method<&B::set_pixels>("set_pixels");
 }
 
 }  // namespace brindlekit

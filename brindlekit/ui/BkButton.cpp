@@ -70,6 +70,10 @@ void BkButton::registerClass() {
         auto click = a.size() > 3 ? rt::fromDynamic<BkButtonEvent::Callback>(a[3]) : nullptr;
         return rt::make<BkButton>(num(0), num(1), text, click);
       })
+      .method("initLabel", [](BkButton& b, rt::Args a) {
+        b.initLabel(a.empty() || a[0].isNull() ? std::nullopt : std::optional<std::string>(a[0].toString()));
+        return rt::Dynamic();
+      })
       .staticField<&BkButton::NORMAL_VALUE>("NORMAL")
       .staticField<&BkButton::HIGHLIGHT_VALUE>("HIGHLIGHT")
       .staticField<&BkButton::PRESSED_VALUE>("PRESSED")

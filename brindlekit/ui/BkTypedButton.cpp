@@ -349,36 +349,37 @@ void BkTypedButton::registerClass() {
       .accessor<&B::get_released>("released")
       .accessor<&B::get_pressed>("pressed")
       .accessor<&B::get_justPressed>("justPressed")
-      // The label's sprite side is the label itself (read); the pointer
-      // input in use belongs to its device and is only told apart from none.
+      // Back-pointers kept by the button (the label it owns through `label`,
+      // the pointer input its device owns): read-only by name.
       .accessor("_spriteLabel",
                 [](rt::Object& o) {
                   BkSprite* label = static_cast<B&>(o)._spriteLabel;
                   return label ? rt::Dynamic(rt::refOf(label)) : rt::Dynamic();
-                },
-                nullptr)
-      .accessor("currentInput", [](rt::Object& o) { return rt::Dynamic(static_cast<B&>(o).currentInput != nullptr); },
-                nullptr)
-      .method("set_label",
-              [](B& b, rt::Args a) {
-                return rt::Dynamic(b.set_label(a.empty() ? nullptr : rt::fromDynamic<rt::Ref<BkObject>>(a[0])));
-              })
+                })
+      .accessor("currentInput",
+                [](rt::Object& o) {
+                  IBkInput* input = static_cast<B&>(o).currentInput;
+                  auto* object = dynamic_cast<rt::Object*>(input);
+                  return object ? rt::Dynamic(rt::refOf(object)) : rt::Dynamic();
+                })
+      .method<&B::set_label>("set_label")
+      .method("loadDefaultGraphic", [](B& b, rt::Args) { b.loadDefaultGraphic(); return rt::Dynamic(); })
       .method("updateLabelPosition", [](B& b, rt::Args) { b.updateLabelPosition(); return rt::Dynamic(); })
       .method("updateLabelAlpha", [](B& b, rt::Args) { b.updateLabelAlpha(); return rt::Dynamic(); })
+      .method("updateStatusAnimation", [](B& b, rt::Args) { b.updateStatusAnimation(); return rt::Dynamic(); })
+      .method("setupAnimation", [](B& b, rt::Args a) {
+        b.setupAnimation(a.empty() ? std::string() : a[0].toString(), a.size() > 1 && a[1].isNumber() ? a[1].toInt() : 0);
+        return rt::Dynamic();
+      })
       .method("onUpEventListener", [](B& b, rt::Args) { b.onUpEventListener(); return rt::Dynamic(); })
-      .method("stampOnAtlas",
-              [](B& b, rt::Args a) {
-                auto atlas = a.empty() ? nullptr : rt::fromDynamic<rt::Ref<BkAtlas>>(a[0]);
-                return rt::Dynamic(atlas ? b.stampOnAtlas(*atlas) : false);
-              })
-      .method("get_justReleased", [](B& b, rt::Args) { return rt::Dynamic(b.get_justReleased()); })
-      .method("graphicLoaded", [](B& b, rt::Args) { b.graphicLoaded(); return rt::Dynamic(); })
-      .method("setupAnimation",
-              [](B& b, rt::Args a) {
-                b.setupAnimation(a.empty() ? std::string() : a[0].toString(), a.size() > 1 ? a[1].toInt() : 0);
-                return rt::Dynamic();
-              })
-      .method("updateStatusAnimation", [](B& b, rt::Args) { b.updateStatusAnimation(); return rt::Dynamic(); });
+      .method("onUpHandler", [](B& b, rt::Args) { b.onUpHandler(); return rt::Dynamic(); })
+      .method("onDownHandler", [](B& b, rt::Args) { b.onDownHandler(); return rt::Dynamic(); })
+      .method("onOverHandler", [](B& b, rt::Args) { b.onOverHandler(); return rt::Dynamic(); })
+      .method("onOutHandler", [](B& b, rt::Args) { b.onOutHandler(); return rt::Dynamic(); })
+      .method("stampOnAtlas", [](B& b, rt::Args a) {
+        auto atlas = a.empty() || !a[0].isInstance() ? rt::Ref<BkAtlas>() : rt::dynamicCast<BkAtlas>(a[0].asInstance());
+        return rt::Dynamic(atlas && b.stampOnAtlas(*atlas));
+      });
 }
 
 }  // namespace brindlekit

@@ -121,7 +121,10 @@ rt::Ref<BkSprite> BkGradient::overlayGradientOnBkSprite(const rt::Ref<BkSprite>&
 
 // ---------------------------------------------------------------- reflection
 
+#include "brindlekit/BkSprite.h"
+#include "brindlekit/math/BkMatrix.h"
 #include "brindlekit/math/ReflectionArgs.h"
+#include "runtime/AnonObject.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/ClassRegistry.h"
 
@@ -160,6 +163,26 @@ void BkGradient::registerClass() {
                           value<uint32_t>(a, 0, 0), value<uint32_t>(a, 1, 0), colorsArg(a, 2),
                           value<uint32_t>(a, 3, 1), value<int32_t>(a, 4, 90),
                           value<bool>(a, 5, true)));
+                    })
+      // The fill's matrix, alphas and colour stops as a record.
+      .staticMethod("createGradientMatrix",
+                    [](rt::Args a) {
+                      const GradientDescription made =
+                          createGradientMatrix(value<uint32_t>(a, 0, 0), value<uint32_t>(a, 1, 0), colorsArg(a, 2),
+                                               value<uint32_t>(a, 3, 1), value<int32_t>(a, 4, 90));
+                      auto record = rt::make<rt::AnonObject>();
+                      record->set("matrix", rt::Dynamic(rt::make<BkMatrix>(made.matrix.a, made.matrix.b, made.matrix.c,
+                                                                           made.matrix.d, made.matrix.tx, made.matrix.ty)));
+                      record->set("alpha", rt::toDynamic(made.alpha));
+                      record->set("ratio", rt::toDynamic(made.ratio));
+                      return rt::Dynamic(record);
+                    })
+      .staticMethod("overlayGradientOnBkSprite",
+                    [](rt::Args a) {
+                      return rt::Dynamic(overlayGradientOnBkSprite(
+                          reflection_args::object<BkSprite>(a, 0), value<int32_t>(a, 1, 0), value<int32_t>(a, 2, 0),
+                          colorsArg(a, 3), value<int32_t>(a, 4, 0), value<int32_t>(a, 5, 0), value<uint32_t>(a, 6, 1),
+                          value<int32_t>(a, 7, 90), value<bool>(a, 8, true)));
                     })
       .staticMethod("overlayGradientOnBitmapData", [](rt::Args a) {
         return rt::Dynamic(overlayGradientOnBitmapData(

@@ -7,6 +7,7 @@
 #include "brindlekit/util/BkSignal2.h"
 #include "brindlekit/util/BkSignal3.h"
 #include "brindlekit/util/BkSignal4.h"
+#include "brindlekit/util/BkSignalHandler.h"
 #include "runtime/ClassBuilder.h"
 
 namespace brindlekit {
@@ -14,6 +15,10 @@ namespace brindlekit {
 namespace {
 
 rt::Dynamic argument(rt::Args args, size_t i) { return i < args.size() ? args[i] : rt::Dynamic(); }
+
+rt::Dynamic handlerList(const BkBaseSignal::HandlerList* handlers) {
+  return handlers ? rt::toDynamic(*handlers) : rt::Dynamic();
+}
 
 template <class Signal>
 void registerSignal(const char* name, const char* dispatchName,
@@ -50,7 +55,17 @@ void BkBaseSignal::registerClasses() {
               })
       .method("getHandler",
               [](S& s, rt::Args a) { return rt::Dynamic(s.getHandler(object<rt::Function>(a, 0))); })
-      .accessor<&S::get_processingListeners>("processingListeners");
+      .accessor<&S::get_processingListeners>("processingListeners")
+      // The lists a dispatch walks: changed only through add and remove.
+      .accessor("handlers", [](rt::Object& o) { return handlerList(static_cast<S&>(o).get_handlers()); })
+      .accessor("pendingRemove", [](rt::Object& o) { return handlerList(static_cast<S&>(o).get_pendingRemove()); });
+  using H = BkSignalHandler;
+  rt::ClassBuilder<H>("brindlekit.util._BkSignal.BkSignalHandler")
+      .factory([](rt::Args a) -> rt::Ref<rt::Object> { return rt::make<H>(object<rt::Function>(a, 0), flag(a, 1)); })
+      .field<&H::listener>("listener")
+      .field<&H::dispatchOnce>("dispatchOnce")
+      .field<&H::spent>("spent")
+      .method("destroy", [](H& h, rt::Args) { h.destroy(); return rt::Dynamic(); });
 
   registerSignal<BkSignal0>("brindlekit.util._BkSignal.BkSignal0", "dispatch0",
                             [](BkSignal0& s, rt::Args) { s.dispatch0(); });

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <string>
 
 #include "brindlekit/math/BkMath.h"
 #include "brindlekit/system/BkAssets.h"
@@ -9,6 +11,7 @@
 #include "brindlekit/util/LabelValuePair.h"
 #include "display/BitmapData.h"
 #include "runtime/ClassRegistry.h"
+#include "runtime/Error.h"
 #include "runtime/Regex.h"
 #include "runtime/Std.h"
 #include "runtime/StringTools.h"
@@ -60,6 +63,14 @@ std::string joinRows(const std::vector<int32_t>& values, int32_t width, int32_t 
 }
 
 rt::Ref<display::BitmapData> scaledUp(const display::BitmapData& source, int32_t scale) {
+  // The scale comes from callers by name: a scaled side past a whole number
+  // is an error, not an overflowing multiplication (the bitmap refuses a
+  // size past what it holds).
+  const int64_t width = int64_t(source.width()) * scale;
+  const int64_t height = int64_t(source.height()) * scale;
+  if (width > INT32_MAX || height > INT32_MAX) {
+    throw rt::Error("The map image scaled by " + std::to_string(scale) + " is larger than a bitmap can be");
+  }
   auto scaled = rt::make<display::BitmapData>(source.width() * scale, source.height() * scale);
   for (int y = 0; y < source.height(); ++y) {
     for (int x = 0; x < source.width(); ++x) {

@@ -150,10 +150,17 @@ rt::Dynamic drawShape(rt::Args a, size_t styleAt, Draw draw) {
   return self(sprite);
 }
 
+
+// The shared drawing sprite and its graphics, read-only: every drawing call draws through them.
+rt::Dynamic flashGfxSpriteValue() { return rt::Dynamic(rt::refOf(&BkSpriteUtil::flashGfxSprite())); }
+rt::Dynamic flashGfxValue() { return rt::Dynamic(rt::refOf(&BkSpriteUtil::flashGfx())); }
+
 void registerSpriteUtil() {
   using U = BkSpriteUtil;
   rt::ClassBuilder<BkSpriteUtilClass> builder("brindlekit.util.BkSpriteUtil");
   builder
+      .staticAccessor<&flashGfxSpriteValue>("flashGfxSprite")
+      .staticAccessor<&flashGfxValue>("flashGfx")
       .staticMethod("get_flashGfxSprite", [](rt::Args) { return rt::Dynamic(rt::refOf(&U::flashGfxSprite())); })
       .staticMethod("get_flashGfx", [](rt::Args) { return rt::Dynamic(rt::refOf(&U::flashGfx())); })
       .staticMethod("beginDraw",

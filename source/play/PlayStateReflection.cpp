@@ -10,6 +10,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "brindlekit/BkG.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/ClassRegistry.h"
 #include "runtime/DynamicArray.h"
@@ -183,7 +184,17 @@ rt::Dynamic static_cpuStrums() { return ref(PlayState::cpuStrums); }
 rt::Dynamic static_daPixelZoom() { return rt::Dynamic(PlayState::daPixelZoom); }
 rt::Dynamic static_luaModchart() { return ref(PlayState::luaModchart); }
 
-void set_instance(const rt::Dynamic& v) { PlayState::instance = objectOf<PlayState>(v, "instance").get(); }
+// `instance` does not own the play: the game holds the running state, and
+// its destroy clears the static. So only the play that is running (or null)
+// can be written; any other play would be left behind once its last
+// reference went, and is refused.
+void set_instance(const rt::Dynamic& v) {
+  const rt::Ref<PlayState> play = objectOf<PlayState>(v, "instance");
+  if (play && play.get() != PlayState::instance && play.get() != brindlekit::BkG::get_state()) {
+    throw rt::Error("PlayState.instance takes only the play that is running, or null");
+  }
+  PlayState::instance = play.get();
+}
 void set_SONG(const rt::Dynamic& v) { PlayState::SONG = objectOf<Song>(v, "SONG"); }
 void set_storyPlaylist(const rt::Dynamic& v) { PlayState::storyPlaylist = stringsOf(v, "storyPlaylist"); }
 void set_songPosBG(const rt::Dynamic& v) { PlayState::songPosBG = objectOf<brindlekit::BkSprite>(v, "songPosBG"); }

@@ -5,13 +5,11 @@
 #include "brindlekit/addons/effects/chainable/BkEffectSprite.h"
 #include "brindlekit/addons/effects/chainable/BkWaveEffect.h"
 #include "brindlekit/math/ReflectionArgs.h"
+#include "brindlekit/BkCamera.h"
+#include "brindlekit/math/DisplayValueMembers.h"
+#include "display/BitmapData.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Convert.h"
-#include "runtime/AnonObject.h"
-#include "runtime/Error.h"
-#include "runtime/Reflect.h"
-#include "brindlekit/BkCamera.h"
-#include "display/geom/Matrix.h"
 
 namespace brindlekit {
 
@@ -20,32 +18,6 @@ namespace {
 using namespace reflection_args;
 
 rt::Dynamic nothing() { return rt::Dynamic(); }
-
-// Matrices are values of the display layer, not objects: by name they travel
-// as records {a, b, c, d, tx, ty}.
-rt::Dynamic matrixValue(const display::Matrix& m) {
-  auto record = rt::make<rt::AnonObject>();
-  record->set("a", rt::Dynamic(m.a));
-  record->set("b", rt::Dynamic(m.b));
-  record->set("c", rt::Dynamic(m.c));
-  record->set("d", rt::Dynamic(m.d));
-  record->set("tx", rt::Dynamic(m.tx));
-  record->set("ty", rt::Dynamic(m.ty));
-  return rt::Dynamic(record);
-}
-void writeMatrix(display::Matrix& m, const rt::Dynamic& value) {
-  if (value.isNull()) throw rt::Error("a matrix record {a, b, c, d, tx, ty} is expected");
-  auto field = [&value](const char* name, double fallback) {
-    const rt::Dynamic v = rt::Reflect::getProperty(value, name);
-    return v.isNumber() ? v.toFloat() : fallback;
-  };
-  m.a = field("a", 1);
-  m.b = field("b", 0);
-  m.c = field("c", 0);
-  m.d = field("d", 1);
-  m.tx = field("tx", 0);
-  m.ty = field("ty", 0);
-}
 
 }  // namespace
 
@@ -72,10 +44,11 @@ void BkTrailArea::registerClass() {
       .field<&T::_counter>("_counter")
       .field<&T::_width>("_width")
       .field<&T::_height>("_height")
+      // Sized to the area by setSize, so read-only by name.
+      .readOnlyField<&T::_areaPixels>("_areaPixels")
       .method("resetTrail", [](T& t, rt::Args) { return t.resetTrail(), nothing(); })
       .method("add", [](T& t, rt::Args a) { return rt::Dynamic(t.add(object<BkSprite>(a, 0))); })
-      .method("setSize", [](T& t, rt::Args a) { return t.setSize(number(a, 0), number(a, 1)), nothing(); })
-      .field<&T::_areaPixels>("_areaPixels");
+      .method("setSize", [](T& t, rt::Args a) { return t.setSize(number(a, 0), number(a, 1)), nothing(); });
 }
 
 void BkSkewedSprite::registerClass() {
@@ -86,15 +59,14 @@ void BkSkewedSprite::registerClass() {
       .field<&T::skew>("skew")
       .field<&T::matrixExposed>("matrixExposed")
       .method("updateSkewMatrix", [](T& t, rt::Args) { return t.updateSkewMatrix(), nothing(); })
-      .accessor("transformMatrix", [](rt::Object& o) { return matrixValue(static_cast<T&>(o).transformMatrix); },
-                [](rt::Object& o, const rt::Dynamic& v) { writeMatrix(static_cast<T&>(o).transformMatrix, v); })
-      .accessor("_skewMatrix", [](rt::Object& o) { return matrixValue(static_cast<T&>(o)._skewMatrix); },
-                [](rt::Object& o, const rt::Dynamic& v) { writeMatrix(static_cast<T&>(o)._skewMatrix, v); })
+      .accessor("transformMatrix", &reflection_args::readDisplayValue<&T::transformMatrix>,
+                &reflection_args::writeDisplayValue<&T::transformMatrix>)
+      .accessor("_skewMatrix", &reflection_args::readDisplayValue<&T::_skewMatrix>,
+                &reflection_args::writeDisplayValue<&T::_skewMatrix>)
       .method("isSimpleRender", [](T& t, rt::Args a) { return rt::Dynamic(t.isSimpleRender(object<BkCamera>(a, 0).get())); })
       .method("drawComplex", [](T& t, rt::Args a) {
-        auto camera = object<BkCamera>(a, 0);
-        if (!camera) throw rt::Error("drawComplex draws to a camera");
-        return t.drawComplex(camera.get()), nothing();
+        if (auto camera = object<BkCamera>(a, 0)) t.drawComplex(camera.get());
+        return nothing();
       });
 }
 
@@ -130,8 +102,9 @@ void BkWaveEffect::registerClass() {
       .field<&T::wavelength>("wavelength")
       .field<&T::strength>("strength")
       .property<&T::interlaceOffset, &T::set_interlaceOffset>("interlaceOffset")
+      // Grown by the effect as it draws, so read-only by name.
+      .readOnlyField<&T::_pixels>("_pixels")
       .field<&T::_time>("_time")
-      .field<&T::_pixels>("_pixels")
       .method("update", [](T& t, rt::Args a) { return t.update(number(a, 0)), nothing(); })
       .method("calculateOffset", [](T& t, rt::Args a) { return rt::Dynamic(t.calculateOffset(number(a, 0))); })
       .method("destroy", [](T& t, rt::Args) { return t.destroy(), nothing(); });

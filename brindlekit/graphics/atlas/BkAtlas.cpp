@@ -545,6 +545,8 @@ void BkAtlas::destroy() {
 #include "runtime/ClassBuilder.h"
 #include "runtime/Reflect.h"
 #include "runtime/StringMap.h"
+#include "runtime/AnonObject.h"
+#include "runtime/DynamicArray.h"
 #include "runtime/ClassRegistry.h"
 
 namespace brindlekit {
@@ -685,6 +687,20 @@ void BkAtlas::registerClass() {
                            value<bool>(a, 3, false), object<BkPoint>(a, 4), object<BkPoint>(a, 5));
       })
       .field<&A::root>("root")
+      // The queue is drained by the packing step, so it is read-only.
+      .accessor("_tempStorage",
+                [](rt::Object& o) {
+                  const auto& queue = static_cast<A&>(o).tempStorage();
+                  if (!queue) return rt::Dynamic();
+                  auto array = rt::make<rt::DynamicArray>();
+                  for (const auto& entry : *queue) {
+                    auto record = rt::make<rt::AnonObject>();
+                    record->set("bmd", rt::Dynamic(entry.bmd));
+                    record->set("keyStr", entry.keyStr ? rt::Dynamic(*entry.keyStr) : rt::Dynamic());
+                    array->push(rt::Dynamic(record));
+                  }
+                  return rt::Dynamic(array);
+                })
       .field<&A::name>("name")
       .accessor("nodes", &nodesOf, &setNodesOf)
       .property<&A::bitmapData, &A::set_bitmapData>("bitmapData")

@@ -137,6 +137,9 @@ class BkAtlas : public rt::Object, public IBkDestroyable {
   bool allowRotation = false;
   bool powerOfTwo = false;
 
+  // The images queued while the atlas waits to pack them; null when none is waiting.
+  const std::optional<std::vector<QueuedEntry>>& tempStorage() const { return _tempStorage; }
+
  private:
   bool exceedsLimits(int32_t width, int32_t height) const;
   int32_t powerOfTwoIfSet(int32_t value) const { return powerOfTwo ? getNextPowerOfTwo(value) : value; }

@@ -148,7 +148,7 @@ std::string BkGamepad::toString() const {
 }
 
 BkGamepadButton* BkGamepad::getButton(int32_t rawID) {
-  if (rawID < 0 || !connected) return nullptr;
+  if (rawID < 0 || rawID > kMaxRawID || !connected) return nullptr;
   const auto index = static_cast<size_t>(rawID);
   if (index >= buttons.size()) buttons.resize(index + 1);
   if (!buttons[index]) buttons[index] = std::make_unique<BkGamepadButton>(rawID);

@@ -36,6 +36,11 @@ class BkPoint;
 class BkGamepad : public rt::Object, public IBkDestroyable {
  public:
   static constexpr double kDefaultDeadZone = 0.15;
+  // The highest raw id a button entry is made for. Every model's raw ids and
+  // the controls of any real device are far below it; a larger one (a
+  // stick's direction written by name, a device reporting more controls)
+  // makes no entry, so a stray number cannot size the button list.
+  static constexpr int32_t kMaxRawID = 1023;
 
   BkGamepad(int32_t id, BkGamepadManager* manager, std::optional<BkGamepadModel> model = std::nullopt,
             std::optional<BkGamepadAttachment> attachment = std::nullopt);
@@ -77,7 +82,8 @@ class BkGamepad : public rt::Object, public IBkDestroyable {
   void update();
   std::string toString() const;
 
-  // Buttons. `getButton` makes the entry when it is missing; `buttonAt` only reads.
+  // Buttons. `getButton` makes the entry when it is missing (null past
+  // kMaxRawID); `buttonAt` only reads.
   BkGamepadButton* getButton(int32_t rawID);
   // When the button of logical id `id` last went down, on the application's
   // clock (the sample that saw it); NaN for ANY, NONE and unmapped ids.

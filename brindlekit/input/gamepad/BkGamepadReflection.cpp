@@ -2,6 +2,9 @@
 // analog, motion and pointer lists, the sticks, the logical ids, every model
 // mapping (made by name with an optional attachment) and the enumerations.
 // Enumeration values travel as their index.
+#include <algorithm>
+#include <string>
+
 #include "brindlekit/input/gamepad/BkGamepadManager.h"
 #include "brindlekit/math/BkPoint.h"
 #include "brindlekit/input/gamepad/id/LogitechID.h"
@@ -29,6 +32,7 @@
 #include "runtime/ClassBuilder.h"
 #include "runtime/ClassRegistry.h"
 #include "runtime/DynamicArray.h"
+#include "runtime/Error.h"
 #include "runtime/Function.h"
 
 namespace brindlekit {
@@ -100,15 +104,39 @@ void registerEnums() {
   registerEnum("brindlekit.input.gamepad.mappings.Manufacturer", manufacturers);
 }
 
+// A stick's axes and direction buttons are raw ids: one written by name is a
+// whole number from -1 (none) to the highest raw id a gamepad keeps, or it is
+// refused and the stick keeps what it held.
+template <size_t N>
+struct FieldName {
+  constexpr FieldName(const char (&text)[N]) { std::copy_n(text, N, chars); }
+  char chars[N];
+};
+
+template <auto F>
+rt::Dynamic readRawID(rt::Object& o) {
+  return rt::Dynamic(static_cast<BkGamepadAnalogStick&>(o).*F);
+}
+
+template <auto F, FieldName Name>
+void writeRawID(rt::Object& o, const rt::Dynamic& v) {
+  const double value = v.isNumber() ? v.toFloat() : -2;
+  if (!(value >= -1 && value <= BkGamepad::kMaxRawID) || value != static_cast<int32_t>(value)) {
+    throw rt::Error(std::string("BkGamepadAnalogStick.") + Name.chars + ": " + v.toString() +
+                    " is not a raw id from -1 to " + std::to_string(BkGamepad::kMaxRawID));
+  }
+  static_cast<BkGamepadAnalogStick&>(o).*F = static_cast<int32_t>(value);
+}
+
 void registerStick() {
   using S = BkGamepadAnalogStick;
   rt::ClassBuilder<S>("brindlekit.input.gamepad.BkGamepadAnalogStick")
-      .field<&S::x>("x")
-      .field<&S::y>("y")
-      .field<&S::rawUp>("rawUp")
-      .field<&S::rawDown>("rawDown")
-      .field<&S::rawLeft>("rawLeft")
-      .field<&S::rawRight>("rawRight")
+      .accessor("x", &readRawID<&S::x>, &writeRawID<&S::x, "x">)
+      .accessor("y", &readRawID<&S::y>, &writeRawID<&S::y, "y">)
+      .accessor("rawUp", &readRawID<&S::rawUp>, &writeRawID<&S::rawUp, "rawUp">)
+      .accessor("rawDown", &readRawID<&S::rawDown>, &writeRawID<&S::rawDown, "rawDown">)
+      .accessor("rawLeft", &readRawID<&S::rawLeft>, &writeRawID<&S::rawLeft, "rawLeft">)
+      .accessor("rawRight", &readRawID<&S::rawRight>, &writeRawID<&S::rawRight, "rawRight">)
       .field<&S::digitalThreshold>("digitalThreshold")
       .accessor("mode", [](rt::Object& o) { return rt::Dynamic(static_cast<int32_t>(static_cast<S&>(o).mode)); },
                 [](rt::Object& o, const rt::Dynamic& v) {

@@ -99,6 +99,7 @@ class BkMouse : public BkPointer, public IBkInputManager {
   void playback(const MouseRecord& record);
 
   void listenTo(display::EventDispatcher* stage);
+  const rt::Ref<display::EventDispatcher>& stage() const { return _stage; }
 
  protected:
   // The mouse over the game's display object, in its unscaled coordinates.

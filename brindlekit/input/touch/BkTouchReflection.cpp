@@ -1,6 +1,8 @@
 // Touch points and their manager reached by name.
 #include "brindlekit/input/BkPointerMembers.h"
 #include "brindlekit/input/touch/BkTouchManager.h"
+#include "brindlekit/math/BkPoint.h"
+#include "runtime/AnonObject.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/DynamicArray.h"
 
@@ -10,6 +12,7 @@ namespace {
 
 rt::Dynamic none() { return rt::Dynamic(); }
 int32_t intArg(rt::Args a, size_t i) { return i < a.size() && a[i].isNumber() ? a[i].toInt() : 0; }
+double number(rt::Args a, size_t i) { return i < a.size() && a[i].isNumber() ? a[i].toFloat() : 0; }
 
 rt::Dynamic touchesValue(const std::vector<BkTouch*>& touches) {
   auto array = rt::make<rt::DynamicArray>();
@@ -23,6 +26,17 @@ void registerTouch() {
   pointer_members::add(builder);
   builder.field<&T::justPressedPosition>("justPressedPosition")
       .field<&T::justPressedTimeInTicks>("justPressedTimeInTicks")
+      // The stage position of the last event, as a new point each read.
+      .accessor("flashPoint",
+                [](rt::Object& o) {
+                  const display::Point& at = static_cast<T&>(o).flashPoint;
+                  return rt::Dynamic(rt::make<BkPoint>(at.x, at.y));
+                },
+                [](rt::Object& o, const rt::Dynamic& v) {
+                  if (auto point = rt::fromDynamic<rt::Ref<BkPoint>>(v)) {
+                    static_cast<T&>(o).flashPoint = display::Point(point->x(), point->y());
+                  }
+                })
       .accessor<&T::get_touchPointID>("touchPointID")
       .accessor<&T::get_justReleased>("justReleased")
       .accessor<&T::get_released>("released")
@@ -38,6 +52,24 @@ void registerManager() {
   using M = BkTouchManager;
   rt::ClassBuilder<M>("brindlekit.input.touch.BkTouchManager")
       .staticField<&M::maxTouchPoints>("maxTouchPoints")
+      .field<&M::list>("list")
+      .field<&M::_inactiveTouches>("_inactiveTouches")
+      // The cache points into `list`, so it is read-only.
+      .accessor("_touchesCache",
+                [](rt::Object& o) {
+                  auto map = rt::make<rt::AnonObject>();
+                  for (auto& [id, touch] : static_cast<M&>(o)._touchesCache) map->set(std::to_string(id), rt::Dynamic(rt::refOf(touch)));
+                  return rt::Dynamic(map);
+                })
+      .method("handleTouchBegin", [](M& m, rt::Args a) {
+        m.handleTouchBegin(intArg(a, 0), number(a, 1), number(a, 2));
+        return none();
+      })
+      .method("handleTouchMove", [](M& m, rt::Args a) {
+        m.handleTouchMove(intArg(a, 0), number(a, 1), number(a, 2));
+        return none();
+      })
+      .method("handleTouchEnd", [](M& m, rt::Args a) { m.handleTouchEnd(intArg(a, 0)); return none(); })
       .method("getByID", [](M& m, rt::Args a) { return rt::Dynamic(rt::refOf(m.getByID(intArg(a, 0)))); })
       .method("getFirst", [](M& m, rt::Args) { return rt::Dynamic(rt::refOf(m.getFirst())); })
       .method("justStarted", [](M& m, rt::Args) { return touchesValue(m.justStarted()); })

@@ -66,6 +66,12 @@ class BitmapFrontEnd : public rt::Object {
 
   int32_t lastUniqueKeyIndex() const { return _lastUniqueKeyIndex; }
   size_t size() const { return _cache.size(); }
+  const std::unordered_map<std::string, rt::Ref<BkGraphic>>& cache() const { return _cache; }
+  // The white pixel's frame when get_whitePixel has made it; null before.
+  const rt::Ref<BkFrame>& madeWhitePixel() const { return _whitePixel; }
+
+  // Makes the cache reachable by name; idempotent.
+  static void registerClass();
 
  private:
   // A stable copy of the keys, so a walk may remove entries as it goes.

@@ -41,6 +41,28 @@ void registerLog() {
       .method("advanced", &nothing<L>)
       .method("clear", &nothing<L>)
       .method("set_redirectTraces", [](L& l, rt::Args a) { return rt::Dynamic(l.set_redirectTraces(flag(a, 0))); })
+      // The printer traces go to when they are not redirected: reads as a
+      // function of (file, line, message); takes such a function.
+      .accessor("_standardTraceFunction",
+                [](rt::Object& o) {
+                  rt::TraceFunction trace = static_cast<L&>(o)._standardTraceFunction;
+                  if (!trace) return none();
+                  return rt::Dynamic(rt::Function::closure([trace](rt::Args a) {
+                    trace(arg(a, 0).toString(), arg(a, 1).isNumber() ? arg(a, 1).toInt() : 0, arg(a, 2).toString());
+                    return none();
+                  }));
+                },
+                [](rt::Object& o, const rt::Dynamic& v) {
+                  auto& log = static_cast<L&>(o);
+                  if (!v.isFunction()) {
+                    log._standardTraceFunction = rt::traceFunction();
+                    return;
+                  }
+                  log._standardTraceFunction = [function = v.asFunction()](std::string_view file, int line,
+                                                                           std::string_view message) {
+                    function->call({rt::Dynamic(std::string(file)), rt::Dynamic(line), rt::Dynamic(std::string(message))});
+                  };
+                })
       .method("processTraceData", [](L& l, rt::Args a) {
         l.processTraceData("", 0, arg(a, 0).toString());
         return none();

@@ -176,6 +176,24 @@ TEST_F(PlayStateFieldsTest, StaticsAreWrittenByNameAndRefuseObjectsOfAnotherKind
   EXPECT_EQ(PlayState::storyPlaylist, (std::vector<std::string>{"Plinket"}));
 }
 
+// `instance` does not own the play, so by name it takes only the play that is
+// running, or null: a play made by name would be freed once the script's
+// value went, leaving `instance` pointing at it.
+TEST_F(PlayStateFieldsTest, InstanceByNameTakesOnlyTheRunningPlayOrNull) {
+  start(makeChart("Wobbet", 100, {{{500, 0}}}));
+  const rt::Dynamic statics = playClass();
+  ASSERT_EQ(PlayState::instance, play.get());
+  {
+    const rt::Dynamic another(rt::Ref<rt::Object>(rt::make<PlayState>()));
+    EXPECT_THROW(rt::Reflect::setField(statics, "instance", another), rt::Error);
+  }
+  EXPECT_EQ(PlayState::instance, play.get()) << "a refused play changes nothing";
+  rt::Reflect::setField(statics, "instance", rt::Dynamic());
+  EXPECT_EQ(PlayState::instance, nullptr);
+  rt::Reflect::setField(statics, "instance", rt::Dynamic(rt::Ref<rt::Object>(play)));
+  EXPECT_EQ(PlayState::instance, play.get()) << "the running play is taken back";
+}
+
 // Every field that holds an object takes an object of its class by name, and
 // null; a number or an object of another class is refused with the field's
 // name and the field keeps what it held.
