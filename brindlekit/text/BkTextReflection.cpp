@@ -5,6 +5,7 @@
 #include <string>
 
 #include "brindlekit/text/BkText.h"
+#include "display/text/TextField.h"
 #include "brindlekit/util/BkUtilReflection.h"
 #include "brindlekit/graphics/atlas/BkAtlas.h"
 #include "brindlekit/graphics/frames/BkFramesCollection.h"
@@ -70,8 +71,34 @@ void registerAlign() {
       });
 }
 
+// The platform text field a text draws with, as far as texts and scripts use
+// it by name: its text, its default format (read as a copy) and formats
+// applied over a range of characters.
+void registerTextField() {
+  using F = display::TextField;
+  if (rt::ClassRegistry::instance().classOf<F>()) return;
+  rt::ClassBuilder<F>("openfl.text.TextField")
+      .accessor("text", [](rt::Object& o) { return rt::Dynamic(static_cast<F&>(o).text()); },
+                [](rt::Object& o, const rt::Dynamic& v) { static_cast<F&>(o).setText(v.isNull() ? "" : v.toString()); })
+      .accessor("defaultTextFormat", [](rt::Object& o) { return rt::Dynamic(static_cast<F&>(o).defaultTextFormat()); },
+                [](rt::Object& o, const rt::Dynamic& v) {
+                  auto format = rt::fromDynamic<rt::Ref<display::TextFormat>>(v);
+                  if (!format) throw rt::Error("a text field keeps a default format");
+                  static_cast<F&>(o).setDefaultTextFormat(*format);
+                })
+      .method("setTextFormat",
+              [](F& f, rt::Args a) {
+                auto format = rt::fromDynamic<rt::Ref<display::TextFormat>>(arg(a, 0));
+                if (!format) throw rt::Error("setTextFormat applies a text format");
+                f.setTextFormat(*format, argOr<int32_t>(a, 1, -1), argOr<int32_t>(a, 2, -1));
+                return rt::Dynamic();
+              })
+      .method("getTextFormat", [](F& f, rt::Args a) { return rt::Dynamic(f.getTextFormat(argOr<int32_t>(a, 0, -1))); });
+}
+
 void registerRecords() {
   BkUtilReflection::registerRange();
+  registerTextField();
   rt::ClassBuilder<BkTextFormat>("brindlekit.text.BkTextFormat")
       .factory([](rt::Args a) -> rt::Ref<rt::Object> {
         return rt::make<BkTextFormat>(optionalArg<uint32_t>(a, 0), optionalArg<bool>(a, 1), optionalArg<bool>(a, 2),
@@ -184,9 +211,37 @@ void BkText::registerClass() {
                 return rt::Dynamic(rt::refOf(&t));
               })
       .method("clearFormats", [](T& t, rt::Args) { return rt::Dynamic(rt::refOf(&t.clearFormats())); })
-      .method("applyMarkup", [](T& t, rt::Args a) {
-        t.applyMarkup(rt::fromDynamic<std::string>(arg(a, 0)), rulesArg(a, 1));
-        return rt::Dynamic(rt::refOf(&t));
+      .method("applyMarkup",
+              [](T& t, rt::Args a) {
+                t.applyMarkup(rt::fromDynamic<std::string>(arg(a, 0)), rulesArg(a, 1));
+                return rt::Dynamic(rt::refOf(&t));
+              })
+      // The copy steps of a rebuild add copies only while a rebuild records
+      // its paint; called by name at any other time they change nothing.
+      .method("drawTextFieldTo",
+              [](T& t, rt::Args a) {
+                const bool border = argOr<std::string>(a, 0, "graphic") == "border";
+                t.drawTextFieldTo(border ? BkTextPaint::Layer::Border : BkTextPaint::Layer::Graphic);
+                return rt::Dynamic();
+              })
+      .method("copyTextWithOffset",
+              [](T& t, rt::Args a) {
+                t.copyTextWithOffset(argOr<double>(a, 0, 0), argOr<double>(a, 1, 0));
+                return rt::Dynamic();
+              })
+      .method("dtfCopy",
+              [](T& t, rt::Args) {
+                if (!t.textField) return rt::Dynamic();
+                const display::TextFormat& from = t.textField->defaultTextFormatInPlace();
+                return rt::Dynamic(rt::make<display::TextFormat>(from.font, from.size, from.color, from.bold, from.italic,
+                                                                 from.underline, from.url, from.target, from.align));
+              })
+      .staticMethod("copyTextFormat", [](rt::Args a) {
+        auto from = rt::fromDynamic<rt::Ref<display::TextFormat>>(arg(a, 0));
+        auto to = rt::fromDynamic<rt::Ref<display::TextFormat>>(arg(a, 1));
+        if (!from || !to) throw rt::Error("copyTextFormat copies one text format into another");
+        T::copyTextFormat(*from, *to, argOr<bool>(a, 2, true));
+        return rt::Dynamic();
       });
 }
 

@@ -18,6 +18,7 @@
 #include "display/media/SharedObject.h"
 #include "runtime/AnonObject.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/Error.h"
 #include "runtime/DynamicArray.h"
 
 namespace brindlekit {
@@ -216,8 +217,11 @@ void registerTween() {
       .method<&T::set_percent>("set_percent")
       .method<&T::set_type>("set_type")
       .method<&T::set_active>("set_active")
+      // A tween chained to itself would run again forever and keep itself alive.
       .method("addChainedTween", [](T& t, rt::Args a) {
-        return rt::Dynamic(rt::refOf(t.addChainedTween(rt::fromDynamic<rt::Ref<BkTween>>(arg(a, 0)))));
+        auto next = rt::fromDynamic<rt::Ref<BkTween>>(arg(a, 0));
+        if (!next || next.get() == &t) throw rt::Error("a tween is chained to another tween");
+        return rt::Dynamic(rt::refOf(t.addChainedTween(next)));
       })
       .method("setVarsOnEnd", [](T& t, rt::Args) { t.setVarsOnEnd(); return none(); })
       .method("processTweenChain", [](T& t, rt::Args) { t.processTweenChain(); return none(); })

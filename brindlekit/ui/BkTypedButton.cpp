@@ -349,6 +349,7 @@ void BkTypedButton::registerClass() {
       .accessor<&B::get_released>("released")
       .accessor<&B::get_pressed>("pressed")
       .accessor<&B::get_justPressed>("justPressed")
+      .method("get_justReleased", [](B& b, rt::Args) { return rt::Dynamic(b.get_justReleased()); })
       // Back-pointers kept by the button (the label it owns through `label`,
       // the pointer input its device owns): read-only by name.
       .accessor("_spriteLabel",

@@ -13,6 +13,7 @@
 #include "brindlekit/input/actions/BkInputDeviceObject.h"
 #include "brindlekit/input/actions/BkSteamController.h"
 #include "brindlekit/input/gamepad/BkGamepad.h"
+#include "brindlekit/input/BkInputView.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/ClassRegistry.h"
 #include "runtime/Function.h"
@@ -160,6 +161,8 @@ void registerInputs() {
       .field<&A::axis>("axis")
       .field<&A::x>("x")
       .field<&A::y>("y")
+      .accessor("xMoved", [](rt::Object& o) { return BkInputView::of(&static_cast<A&>(o).xMoved); })
+      .accessor("yMoved", [](rt::Object& o) { return BkInputView::of(&static_cast<A&>(o).yMoved); })
       .method("updateValues", [](A& i, rt::Args a) {
         i.updateValues(numberArg(a, 0), numberArg(a, 1));
         return none();

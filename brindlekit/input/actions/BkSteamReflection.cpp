@@ -114,6 +114,9 @@ void BkSteamController::registerClasses() {
       .factory([](rt::Args a) -> rt::Ref<rt::Object> {
         return rt::make<BkActionInputDigitalSteam>(intArg(a, 0, -1), intArg(a, 1, 0),
                                                    intArg(a, 2, BkInputDeviceID::FIRST_ACTIVE));
+      })
+      .method("getSteamControllerData", [](BkActionInputDigitalSteam& i, rt::Args a) {
+        return rt::Dynamic(i.getSteamControllerData(intArg(a, 0, BkInputDeviceID::FIRST_ACTIVE)));
       });
   rt::ClassBuilder<BkActionInputAnalogSteam, BkActionInputAnalog>("brindlekit.input.actions.BkActionInputAnalogSteam")
       .factory([](rt::Args a) -> rt::Ref<rt::Object> {

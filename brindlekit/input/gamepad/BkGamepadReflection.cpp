@@ -29,6 +29,8 @@
 #include "brindlekit/input/gamepad/mappings/SwitchProMapping.h"
 #include "brindlekit/input/gamepad/mappings/WiiRemoteMapping.h"
 #include "brindlekit/input/gamepad/mappings/XInputMapping.h"
+#include "brindlekit/input/BkInputView.h"
+#include "brindlekit/input/gamepad/BkGamepadButton.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/ClassRegistry.h"
 #include "runtime/DynamicArray.h"
@@ -311,6 +313,15 @@ void gamepadFields(GamepadBuilder& pad) {
 
 void gamepadMethods(GamepadBuilder& pad) {
   using G = BkGamepad;
+  // Buttons travel as views of their input state (null where a raw id
+  // has no button yet); getButton makes no button past kMaxRawID.
+  pad.accessor("buttons",
+               [](rt::Object& o) {
+                 auto list = rt::make<rt::DynamicArray>();
+                 for (const auto& button : static_cast<G&>(o).buttons) list->push(BkInputView::of(button.get()));
+                 return rt::Dynamic(list);
+               })
+      .method("getButton", [](G& g, rt::Args a) { return BkInputView::of(g.getButton(intArg(a, 0))); });
   pad.method("destroy", [](G& g, rt::Args) { g.destroy(); return rt::Dynamic(); })
       .method("reset", [](G& g, rt::Args) { g.reset(); return rt::Dynamic(); })
       .method("update", [](G& g, rt::Args) { g.update(); return rt::Dynamic(); })

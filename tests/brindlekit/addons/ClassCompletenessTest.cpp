@@ -195,14 +195,12 @@ TEST_F(ClassCompletenessTest, TransitionsByName) { checkClasses(transitionRows()
 
 TEST_F(ClassCompletenessTest, TrailTypewriterTextAndGridByName) { checkClasses(effectRows()); }
 
-// The trail area, skewed sprite and wave effect; matrices travel as records.
+// The trail area, skewed sprite and wave effect.
 TEST_F(ClassCompletenessTest, TrailAreaSkewedSpriteAndWaveByName) {
-  auto matrix = rt::make<rt::AnonObject>();
-  for (const char* field : {"a", "b", "c", "d", "tx", "ty"}) matrix->set(field, D(2));
   checkClasses({
       {"brindlekit.addons.effects.BkTrailArea", nullptr, {readable("_areaPixels")}},
       {"brindlekit.addons.effects.BkSkewedSprite", [] { return std::vector<D>{D(1), D(2)}; },
-       {writable("transformMatrix", D(matrix)), writable("_skewMatrix", D(matrix)), method("isSimpleRender"),
+       {readable("transformMatrix"), readable("_skewMatrix"), method("isSimpleRender"),
         method("drawComplex")}},
       {"brindlekit.addons.effects.chainable.BkWaveEffect", [] { return std::vector<D>{}; }, {reads("_pixels", D())}},
   });

@@ -16,6 +16,7 @@
 #include "brindlekit/input/keyboard/BkKeyboard.h"
 #include "brindlekit/math/BkRect.h"
 #include "host/GameInput.h"
+#include "runtime/DynamicArray.h"
 #include "runtime/Error.h"
 #include "runtime/Reflect.h"
 #include "tests/brindlekit/core/CoreTestSupport.h"
@@ -121,6 +122,14 @@ TEST_F(ByNameSafetyTest, AGamepadMakesNoButtonPastTheHighestRawId) {
   EXPECT_NE(pad->getButton(BkGamepad::kMaxRawID), nullptr);
   EXPECT_EQ(pad->getButton(50000000), nullptr);
   EXPECT_EQ(pad->buttons.size(), static_cast<size_t>(BkGamepad::kMaxRawID) + 1);
+  // By name the same: a button is a view of its input state, none past the cap.
+  const D byName(rt::refOf(pad));
+  EXPECT_TRUE(call(byName, "getButton", {D(50000000)}).isNull());
+  const D button = call(byName, "getButton", {D(3)});
+  ASSERT_TRUE(button.isInstance());
+  EXPECT_EQ(rt::Reflect::getProperty(button, "ID").toInt(), 3);
+  EXPECT_EQ(rt::Reflect::getProperty(byName, "buttons").asArray()->items.size(),
+            static_cast<size_t>(BkGamepad::kMaxRawID) + 1);
   manager->destroy();
   BkGamepadManager::_gameInput = host::GameInput::shared();
 }

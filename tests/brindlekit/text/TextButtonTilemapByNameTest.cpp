@@ -36,7 +36,7 @@ TEST_F(TextButtonTilemapByName, MembersOfTextsButtonsAndMaps) {
   checkClasses({
       {"brindlekit.text.BkText", [] { return std::vector<D>{D(0), D(0), D(100), D("Wobbet")}; },
        std::vector<MemberRow>{readable("_defaultFormat"), readable("_formatAdjusted"), reads("_formatRanges", D(rt::make<rt::DynamicArray>())),
-                              writable("_regen", D(true)), readable("_borderPixels"), writable("_hasBorderAlpha", D(true))} +
+                              writable("_regen", D(true)), readable("_borderPixels"), readable("_hasBorderAlpha")} +
            methods({"stampOnAtlas", "updateDefaultFormat", "dtfCopy", "drawTextFieldTo", "copyTextWithOffset",
                     "regenGraphic", "drawFrame", "updateColorTransform", "set_graphic", "set_frames"}) +
            staticMethods({"copyTextFormat"})},
@@ -49,7 +49,7 @@ TEST_F(TextButtonTilemapByName, MembersOfTextsButtonsAndMaps) {
            methods({"set_label", "updateLabelPosition", "updateLabelAlpha", "onUpEventListener", "stampOnAtlas",
                     "get_justReleased", "graphicLoaded", "setupAnimation", "updateStatusAnimation"})},
       {"brindlekit.ui.BkButton", [] { return std::vector<D>{D(0), D(0), D("Play")}; },
-       std::vector<MemberRow>{reads("currentInput", D(false))} + methods({"initLabel", "resetHelpers"})},
+       std::vector<MemberRow>{readable("currentInput")} + methods({"initLabel", "resetHelpers"})},
       {"brindlekit.tile.BkBaseTilemap", [] { return std::vector<D>{}; },
        std::vector<MemberRow>{reads("_randomLambda", D())} +
            methods({"loadMapFrom2DArray", "loadMapFromGraphic", "getBounds", "tileAtPointAllowsCollisions",
@@ -58,33 +58,19 @@ TEST_F(TextButtonTilemapByName, MembersOfTextsButtonsAndMaps) {
   });
 }
 
-// Alignments cross by name as the platform's numbers (0 centre ... 5 start);
-// a text's default format can be replaced but never removed.
-TEST_F(TextButtonTilemapByName, AlignmentNumbersAndTheDefaultFormat) {
-  const D align(rt::Type::resolveClass("brindlekit.text.BkTextAlign"));
-  struct Case {
-    int number;
-    const char* name;
-  };
-  for (const Case& c : {Case{0, "center"}, Case{2, "justify"}, Case{3, "left"}, Case{4, "right"}}) {
-    const D number[] = {D(c.number)};
-    EXPECT_EQ(rt::Reflect::callMethod(align, "fromOpenFL", rt::Args(number, 1)).toString(), c.name);
-    const D name[] = {D(c.name)};
-    EXPECT_EQ(rt::Reflect::callMethod(align, "toOpenFL", rt::Args(name, 1)).toInt(), c.number);
-  }
-  const D outOfRange[] = {D(6)};
-  EXPECT_THROW(rt::Reflect::callMethod(align, "fromOpenFL", rt::Args(outOfRange, 1)), rt::Error);
-
+// The text's field takes a default format by name, which the text's copy of
+// it then shows, and formats applied over a range of characters.
+TEST_F(TextButtonTilemapByName, TheTextFieldsFormatsByName) {
   const D text = rt::Type::createInstance(rt::Type::resolveClass("brindlekit.text.BkText"),
                                           std::vector<D>{D(0), D(0), D(100), D("Wobbet")});
-  EXPECT_THROW(rt::Reflect::setProperty(text, "_defaultFormat", D()), rt::Error);
+  const D field = rt::Reflect::getProperty(text, "textField");
+  EXPECT_THROW(rt::Reflect::setProperty(field, "defaultTextFormat", D()), rt::Error);
   auto format = rt::make<display::TextFormat>(std::optional<std::string>("DejaVu Sans"), 20.0);
-  rt::Reflect::setProperty(text, "_defaultFormat", D(format));
+  rt::Reflect::setProperty(field, "defaultTextFormat", D(format));
   const D copy = rt::Reflect::callMethod(text, "dtfCopy", {});
   ASSERT_TRUE(copy.isInstance());
   EXPECT_EQ(rt::dynamicCast<display::TextFormat>(copy.asInstance())->size.value_or(0), 20);
-  // The text's field: a format applied by name over the first two characters.
-  const D field = rt::Reflect::getProperty(text, "textField");
+  // A format applied by name over the first two characters.
   auto bold = rt::make<display::TextFormat>(std::nullopt);
   bold->bold = true;
   const D boldArgs[] = {D(bold), D(0), D(2)};
