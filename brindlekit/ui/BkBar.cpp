@@ -663,6 +663,8 @@ void BkBar::registerClass() {
       .method("updateEmptyBar", [](B& b, rt::Args) { b.updateEmptyBar(); return rt::Dynamic(); })
       .method("updateFilledBar", [](B& b, rt::Args) { b.updateFilledBar(); return rt::Dynamic(); })
       .method<&B::get_value>("get_value")
+      .method("get_percent", [](B& b, rt::Args) { return rt::Dynamic(b.get_percent()); })
+      .method("set_percent", [](B& b, rt::Args a) { return rt::Dynamic(b.set_percent(barArgOr<double>(a, 0, 0))); })
       .method<&B::set_numDivisions>("set_numDivisions")
       .method("set_fillDirection", [](B& b, rt::Args a) {
         return rt::Dynamic(static_cast<int32_t>(b.set_fillDirection(rt::fromDynamic<BkBarFillDirection>(barArg(a, 0)))));

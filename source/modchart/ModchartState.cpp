@@ -227,7 +227,7 @@ bool ModchartState::open() {
     return false;
   }
   // Run once at set-up: only the call's own limits, none of a play step's.
-  if (limits_->callAtSetUp(lua_, 0, LUA_MULTRET) != 0) {
+  if (protectedCall(0, LUA_MULTRET, true) != 0) {
     if (!limits_->exceeded().empty()) {
       stopOverLimit("the script's main chunk");
       return false;
@@ -302,7 +302,7 @@ rt::Dynamic ModchartState::callLua(std::string_view name, rt::Args args, std::st
   for (const rt::Dynamic& arg : args) LuaValues::push(L, arg);
   // The start hook runs once as the countdown begins, like the main chunk.
   const int arguments = static_cast<int>(args.size());
-  const int status = name == "start" ? limits_->callAtSetUp(L, arguments, 1) : protectedCall(arguments, 1);
+  const int status = protectedCall(arguments, 1, name == "start");
   // A nested call leaves the stopping to the outermost one: the state
   // cannot be closed while an outer call still runs in it.
   if (status != 0 && lua_ == L && !limits_->exceeded().empty() && !limits_->inCall()) {
@@ -314,7 +314,9 @@ rt::Dynamic ModchartState::callLua(std::string_view name, rt::Args args, std::st
   return convert(rt::Dynamic(status), type);
 }
 
-int ModchartState::protectedCall(int arguments, int results) {
+// `atSetUp`: the main chunk and the start hook, which run once while the
+// song is set up and so have only their own call's limits.
+int ModchartState::protectedCall(int arguments, int results, bool atSetUp) {
   // The call runs inside a small C function that calls it again with a
   // message handler: the handler sees the failing script line before the
   // stack unwinds, so every message can name it.
@@ -322,7 +324,8 @@ int ModchartState::protectedCall(int arguments, int results) {
   innerStatus_ = 0;
   lua_rawgeti(lua_, LUA_REGISTRYINDEX, callerRef_);
   lua_insert(lua_, -(arguments + 2));
-  const int outer = limits_->call(lua_, arguments + 1, results);
+  const int outer = atSetUp ? limits_->callAtSetUp(lua_, arguments + 1, results)
+                            : limits_->call(lua_, arguments + 1, results);
   // The inner call's own status (a memory error stays one).
   return outer != 0 && innerStatus_ != 0 ? innerStatus_ : outer;
 }

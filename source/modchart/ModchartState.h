@@ -134,7 +134,7 @@ class ModchartState : public PlayModchart {
   // "<file>:<line>" where a limit stopped the script, or the file alone.
   std::string stopLocation() const;
   static void pushError(lua_State* state, std::string_view message);
-  int protectedCall(int arguments, int results);
+  int protectedCall(int arguments, int results, bool atSetUp = false);
   // The function every call runs in, and its message handler, kept in the
   // state's registry.
   void makeErrorLocator();
