@@ -73,7 +73,8 @@ void BkText::construct() {
   textField->setHeight(10);
   set_allowCollisions(NONE);
   set_moves(false);
-  drawFrame(true);
+  _regen = true;
+  fitGraphicToText();  // measured now; painted when first drawn or measured again
   shadowOffset = BkPoint::get(1, 1);
 }
 
@@ -112,6 +113,11 @@ void BkText::regenSize() {
   } else {
     regenGraphic();
   }
+}
+
+double BkText::layoutWidth() {
+  fitGraphicToText();
+  return BkSprite::get_width();
 }
 
 double BkText::get_width() const {

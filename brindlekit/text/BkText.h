@@ -4,9 +4,10 @@
 //
 // Rendering is lazy: every change only marks the text dirty (`_regen`), and
 // the graphic is rebuilt once, the next time the text is drawn or its size is
-// asked for. A rebuild whose whole-pixel size fits in the existing graphic
-// clears and redraws it (so its pixels and texture are reused) and shows its
-// top-left corner of the text's size; only a text that outgrows the graphic
+// asked for. A new text is only measured: its first picture waits for that
+// first draw or size request too. A rebuild whose whole-pixel size fits in
+// the existing graphic clears and redraws it (so its pixels and texture are
+// reused) and shows its top-left corner of the text's size; only a text that outgrows the graphic
 // makes a new one, of exactly its size, under a key made unique from "text".
 // A text that changes often (a score line) so stops allocating once it has
 // shown its longest line.
@@ -109,6 +110,10 @@ class BkText : public BkSprite {
 
   // Rebuilds the graphic when something changed since the last rebuild.
   void regenGraphic();
+  // The width of the current text, laid out but not painted: for a caller
+  // that changes the text's layout again straight after (a paint would be
+  // thrown away).
+  double layoutWidth();
   bool isDirty() const { return _regen || _repaint; }
   const std::vector<rt::Ref<BkTextFormatRange>>& formatRanges() const { return _formatRanges; }
   // What a rebuild works from, for reading (the scripting bridge, tests).
