@@ -34,6 +34,14 @@ class Dynamic {
 
   Dynamic() noexcept = default;
   Dynamic(std::nullptr_t) noexcept {}
+  // Out of line: inlined at every call site, GCC's optimiser follows the
+  // variant's copy into alternatives the value does not hold and warns about
+  // reading them uninitialised.
+  Dynamic(const Dynamic& other);
+  Dynamic(Dynamic&& other) noexcept;
+  Dynamic& operator=(const Dynamic& other);
+  Dynamic& operator=(Dynamic&& other) noexcept;
+  ~Dynamic() = default;
   Dynamic(bool b) noexcept : value_(b) {}
   Dynamic(int32_t i) noexcept : value_(i) {}
   // Other integer types (sizes, unsigned colours) become Int, keeping the low

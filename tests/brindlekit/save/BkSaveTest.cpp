@@ -198,7 +198,9 @@ TEST_F(BkSaveTest, ADamagedStoreKeepsWhatCanBeReadAndIsSetAsideNotLost) {
     std::ofstream(file, std::ios::binary | std::ios::trunc) << damage;
     auto next = nextRun("brindlekit", std::nullopt);
     EXPECT_EQ(next->data->size(), entries);
-    if (entries > 0) EXPECT_EQ(next->data->get("volume").toFloat(), 0.5);
+    if (entries > 0) {
+      EXPECT_EQ(next->data->get("volume").toFloat(), 0.5);
+    }
     const std::string setAside = next->_sharedObject->setAsidePath();
     ASSERT_FALSE(setAside.empty());
     std::ifstream kept(setAside, std::ios::binary);

@@ -421,7 +421,7 @@ TEST_F(SongGenerationBoundsTest, ASongKeepsItsNoteCapFromTheReaderThroughPlaySet
                                        " notes past the song's cap of 60000 notes dropped"});
   }
   // As the chart editor might hand it to play: three more than the cap.
-  for (int i = 0; i < 3; ++i) kept->notes.back().sectionNotes.push_back({1'190'000.0 + i, i, 0, {}});
+  for (int i = 0; i < 3; ++i) kept->notes.back().sectionNotes.push_back({1'190'000.0 + i, i, 0, {}, {}});
   traces.clear();
   start(kept);
   EXPECT_EQ(generated().size(), cap);
