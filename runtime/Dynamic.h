@@ -69,9 +69,10 @@ class Dynamic {
                                               !std::is_base_of_v<AnonObject, T> &&
                                               !std::is_base_of_v<StringMap, T> &&
                                               !std::is_base_of_v<Function, T>>>
-  Dynamic(const Ref<T>& o) noexcept : value_(Ref<Object>(o)) {
-    if (!o) value_ = std::monostate{};
-  }
+  // Built in place as null or the reference, never assigned over: GCC's
+  // optimiser follows such an assignment into the destructors of the other
+  // kinds and warns about them.
+  Dynamic(const Ref<T>& o) noexcept : value_(o ? Value(Ref<Object>(o)) : Value()) {}
 
   Kind kind() const noexcept { return static_cast<Kind>(value_.index()); }
   bool isNull() const noexcept { return kind() == Kind::Null; }
@@ -121,9 +122,9 @@ class Dynamic {
   static InstanceDescriber instanceDescriber_;
   static ClassDescriber classDescriber_;
 
-  std::variant<std::monostate, bool, int32_t, double, std::string, Ref<DynamicArray>,
-               Ref<AnonObject>, Ref<StringMap>, Ref<Function>, Ref<Object>, const ClassInfo*>
-      value_;
+  using Value = std::variant<std::monostate, bool, int32_t, double, std::string, Ref<DynamicArray>,
+                             Ref<AnonObject>, Ref<StringMap>, Ref<Function>, Ref<Object>, const ClassInfo*>;
+  Value value_;
 };
 
 }  // namespace rt
