@@ -9,6 +9,11 @@
 
 namespace rt {
 
+Dynamic::Dynamic(const Dynamic& other) = default;
+Dynamic::Dynamic(Dynamic&& other) noexcept = default;
+Dynamic& Dynamic::operator=(const Dynamic& other) = default;
+Dynamic& Dynamic::operator=(Dynamic&& other) noexcept = default;
+
 Dynamic::Dynamic(Ref<DynamicArray> a) noexcept {
   if (a) value_ = std::move(a);
 }

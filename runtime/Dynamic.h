@@ -34,6 +34,14 @@ class Dynamic {
 
   Dynamic() noexcept = default;
   Dynamic(std::nullptr_t) noexcept {}
+  // Out of line: inlined at every call site, GCC's optimiser follows the
+  // variant's copy into alternatives the value does not hold and warns about
+  // reading them uninitialised.
+  Dynamic(const Dynamic& other);
+  Dynamic(Dynamic&& other) noexcept;
+  Dynamic& operator=(const Dynamic& other);
+  Dynamic& operator=(Dynamic&& other) noexcept;
+  ~Dynamic() = default;
   Dynamic(bool b) noexcept : value_(b) {}
   Dynamic(int32_t i) noexcept : value_(i) {}
   // Other integer types (sizes, unsigned colours) become Int, keeping the low
@@ -61,9 +69,10 @@ class Dynamic {
                                               !std::is_base_of_v<AnonObject, T> &&
                                               !std::is_base_of_v<StringMap, T> &&
                                               !std::is_base_of_v<Function, T>>>
-  Dynamic(const Ref<T>& o) noexcept : value_(Ref<Object>(o)) {
-    if (!o) value_ = std::monostate{};
-  }
+  // Built in place as null or the reference, never assigned over: GCC's
+  // optimiser follows such an assignment into the destructors of the other
+  // kinds and warns about them.
+  Dynamic(const Ref<T>& o) noexcept : value_(o ? Value(Ref<Object>(o)) : Value()) {}
 
   Kind kind() const noexcept { return static_cast<Kind>(value_.index()); }
   bool isNull() const noexcept { return kind() == Kind::Null; }
@@ -113,9 +122,9 @@ class Dynamic {
   static InstanceDescriber instanceDescriber_;
   static ClassDescriber classDescriber_;
 
-  std::variant<std::monostate, bool, int32_t, double, std::string, Ref<DynamicArray>,
-               Ref<AnonObject>, Ref<StringMap>, Ref<Function>, Ref<Object>, const ClassInfo*>
-      value_;
+  using Value = std::variant<std::monostate, bool, int32_t, double, std::string, Ref<DynamicArray>,
+                             Ref<AnonObject>, Ref<StringMap>, Ref<Function>, Ref<Object>, const ClassInfo*>;
+  Value value_;
 };
 
 }  // namespace rt

@@ -266,7 +266,9 @@ void ChartingState::shiftNotes(int32_t sectionsToShift, int32_t stepsToShift, in
     return;
   }
 
-  const std::optional<NoteRef> selected = selectedNote() ? curSelectedNote : std::nullopt;
+  // Copied out as a flag and a plain value before the selection is reset below.
+  const bool hadSelection = selectedNote() != nullptr;
+  const NoteRef selected = hadSelection ? *curSelectedNote : NoteRef{};
   curSelectedNote.reset();
 
   std::vector<Section> moved;
@@ -285,7 +287,7 @@ void ChartingState::shiftNotes(int32_t sectionsToShift, int32_t stepsToShift, in
     }
     for (size_t i = 0; i < old.sectionNotes.size(); ++i) {
       SectionNote entry = old.sectionNotes[i];
-      const bool wasSelected = selected && selected->section == static_cast<int32_t>(d) && selected->index == i;
+      const bool wasSelected = hadSelection && selected.section == static_cast<int32_t>(d) && selected.index == i;
       entry.strumTime = std::max(entry.strumTime + shift, 0.0);
       // Notes moved past the last section get sections of their own instead of being lost.
       const auto target = static_cast<size_t>(sectionOfTime(entry.strumTime, beatMs));

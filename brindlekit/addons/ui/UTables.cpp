@@ -23,7 +23,10 @@ const std::map<std::string, std::string>& keyToShort() {
         {"PAUSEBREAK", "PB"}, {"PAGEDOWN", "PD"}, {"PAGEUP", "PU"},     {"RIGHT", "RT"},      {"SCROLLLOCK", "SC"},
         {"SHIFT", "SH"},    {"SPACE", "SP"},     {"TAB", "TB"},         {"UP", "UP"},         {"ESCAPE", "EC"},
         {"ESC", "EC"},      {"NULL", " "}};
-    for (int i = 0; i <= 9; ++i) t["NUM" + std::to_string(i)] = "N" + std::to_string(i);
+    for (int i = 0; i <= 9; ++i) {
+      const std::string digit = std::to_string(i);
+      t["NUM" + digit] = "N" + digit;
+    }
     return t;
   }();
   return table;

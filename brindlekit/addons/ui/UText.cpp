@@ -106,7 +106,10 @@ std::string U::FUL(const std::string& text) {
 std::string U::FU_(const std::string& text) {
   std::vector<std::string> words = split(text, ' ');
   std::string result;
-  for (size_t i = 0; i < words.size(); ++i) result += (i ? " " : "") + FU(words[i]);
+  for (size_t i = 0; i < words.size(); ++i) {
+    if (i) result += ' ';
+    result += FU(words[i]);
+  }
   return result;
 }
 

@@ -151,6 +151,11 @@ TEST(BkVectorTest, WeakArgumentsGoBackUnlessTheOperationIsWeak) {
   kept->put();
 }
 
+// BkPoint pairs its own operator new and delete. GCC 12 guesses, when
+// optimising, that a point might be a bare rt::Object whose destructor frees
+// with the global delete, and warns about that path, which never runs.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 TEST(BkVectorTest, WritesGoThroughTheSetters) {
   int calls = 0;
   auto watched = rt::make<BkCallbackPoint>([&](BkPoint&) { ++calls; });
@@ -171,6 +176,7 @@ TEST(BkVectorTest, PointToVectorTakesAPooledCopy) {
   expectPoint(v, 2, 5);
   v->put();
 }
+#pragma GCC diagnostic pop
 
 }  // namespace
 }  // namespace brindlekit

@@ -48,6 +48,10 @@ TEST(BkPoolTest, PutTwiceStoresOnceAndDestroysOnce) {
   EXPECT_EQ(a->destroyed, 1);
 }
 
+// GCC 12, optimising, loses the size of the backing array across the second
+// push_back's reallocation and warns about copying from an empty one.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
 TEST(BkPoolTest, PutUnsafeTwiceStoresTwice) {
   BkPool<Counted> pool;
   auto a = rt::make<Counted>();
@@ -58,6 +62,7 @@ TEST(BkPoolTest, PutUnsafeTwiceStoresTwice) {
   EXPECT_EQ(pool.get().get(), a.get());
   EXPECT_EQ(pool.get().get(), a.get());
 }
+#pragma GCC diagnostic pop
 
 TEST(BkPoolTest, ObjectInAStaleSlotIsAcceptedAgain) {
   BkPool<Counted> pool;
