@@ -143,7 +143,7 @@ size_t Json::findLoneSurrogate(std::string_view text) {
 
 bool Json::decodedLoneSurrogate(std::string_view decoded) {
   // The reader has checked the raw bytes, and a pair decodes to four bytes
-  // from 0xF0 on: ED A0..BF can only come from a lone escape.
+  // from 0xF0 on: an ED byte followed by A0 or above can only come from a lone escape.
   for (size_t at = decoded.find('\xED'); at != std::string_view::npos; at = decoded.find('\xED', at + 1)) {
     if (at + 1 < decoded.size() && static_cast<unsigned char>(decoded[at + 1]) >= 0xA0) return true;
   }

@@ -14,7 +14,7 @@ size_t Utf8Text::sequenceAt(std::string_view text, size_t at, size_t& bad) {
   bad = 1;
   if (lead < 0x80) return 1;
   size_t length = 0;
-  unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
+  unsigned char low = 0x80, high = 0xbf;  // the range of the second byte
   if (lead >= 0xC2 && lead <= 0xDF) {
     length = 2;
   } else if (lead >= 0xE0 && lead <= 0xEF) {

@@ -10,7 +10,7 @@ namespace rt {
 
 class Utf8Text {
  public:
-  static constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
+  static constexpr std::string_view kReplacement = "\xef\xbf\xbd";  // U+FFFD
 
   static bool isValid(std::string_view text);
   // The text with every ill-formed sequence (each maximal part of one, as

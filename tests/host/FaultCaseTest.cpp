@@ -184,7 +184,7 @@ TEST(FaultCases, TheWriterNeverWritesTextItsReadersRefuse) {
   record->set(std::string("k\xFF"), std::string("\xC3"));      // a stray byte, a sequence cut short
   record->set("pair", std::string("\xF0\x9F\x98\x80"));         // well-formed: kept as it is
   const std::string written = rt::Json::stringify(rt::Dynamic(record));
-  const std::string mark = "\xEF\xBF\xBD";  // U+FFFD, once for each ill-formed byte of ED B8 80
+  const std::string mark = "\xef\xbf\xbd";  // U+FFFD, once for each ill-formed byte of ED B8 80
   EXPECT_EQ(written, "{\"name\":\"w" + mark + mark + mark + "x\",\"k" + mark + "\":\"" + mark +
                          "\",\"pair\":\"\xF0\x9F\x98\x80\"}");
   std::string documentError;

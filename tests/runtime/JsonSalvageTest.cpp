@@ -20,7 +20,7 @@ TEST(JsonSalvage, LeavesOutOnlyTheEntriesItCannotReadAndNamesThem) {
   const Case cases[] = {
       {"{\"a\":1,\"w\xED\xB8\x80x\":2,\"b\":{\"c\":\"\xFF\",\"d\":3},\"e\":[1,\"\xFE\"],\"f\":4}",
        R"({"a":1,"b":{"d":3},"f":4})",
-       {"w\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBDx", "b/c", "e"},  // each byte of ED B8 80 is ill-formed
+       {"w\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbdx", "b/c", "e"},  // each byte of ED B8 80 is ill-formed
        ""},
       {R"({"a":1,"s":"\ud800","t":"x\ude00","n":2e308,"z":[{"k":2}]})",
        R"({"a":1,"z":[{"k":2}]})",

@@ -111,7 +111,7 @@ TEST_F(ChartSaveTest, SaveWritesOnlyChartsThatOpenAgain) {
   awaitSave(named);
   const std::string text = scratch.read("chart.json");
   auto reopened = Song::parseJSONshit(text);
-  EXPECT_EQ(reopened->song, "w\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBDx");
+  EXPECT_EQ(reopened->song, "w\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbdx");
   ASSERT_FALSE(reopened->notes.empty());
   EXPECT_EQ(reopened->notes[0].sectionNotes.size(), 1u);
 

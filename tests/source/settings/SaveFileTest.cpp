@@ -101,7 +101,7 @@ TEST_F(SaveFileTest, ASaveWithTheRawBytesOfALoneSurrogateLosesOnlyThatEntry) {
   start();
   const std::string printed = testing::internal::GetCapturedStdout();
   EXPECT_EQ(setAside().size(), 1u) << "the file as it was is kept beside";
-  EXPECT_NE(printed.find("left out: songScores/$map/w\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBDx"), std::string::npos)
+  EXPECT_NE(printed.find("left out: songScores/$map/w\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbdx"), std::string::npos)
       << printed;
   EXPECT_EQ(VestoEngineData::data().get("upBind").toString(), "W");
   EXPECT_EQ(VestoEngineData::data().get("scrollSpeed").toFloat(), 2.5);
