@@ -5,14 +5,6 @@
 
 namespace brindlekit {
 
-namespace {
-
-// The signals' value, made out of line: inlined into the callers below,
-// GCC 12 at -O1 misreads the variant behind it as maybe uninitialised.
-[[gnu::noinline]] rt::Dynamic gamepadSignalValue(const rt::Ref<BkGamepad>& gamepad) { return rt::Dynamic(gamepad); }
-
-}  // namespace
-
 rt::Ref<host::GameInput> BkGamepadManager::_gameInput;
 
 void BkGamepadManager::initStatics() { _gameInput = host::GameInput::shared(); }
@@ -45,7 +37,7 @@ void BkGamepadManager::addGamepad(host::GameInputDevice* device) {
   if (index < 0) return;
   const rt::Ref<BkGamepad> gamepad = createByID(index, getModelFromDeviceName(device->name()));
   gamepad->_device = rt::Ref<host::GameInputDevice>(device);
-  deviceConnected->dispatch(gamepadSignalValue(gamepad));
+  deviceConnected->dispatch(rt::Dynamic(gamepad));
 }
 
 rt::Ref<BkGamepad> BkGamepadManager::createByID(int32_t id, std::optional<BkGamepadModel> model) {
@@ -84,7 +76,7 @@ void BkGamepadManager::removeByID(int32_t id) {
   auto slot = std::find(_activeGamepads.begin(), _activeGamepads.end(), gamepad);
   if (slot != _activeGamepads.end()) {
     *slot = nullptr;
-    deviceDisconnected->dispatch(gamepadSignalValue(gamepad));
+    deviceDisconnected->dispatch(rt::Dynamic(gamepad));
   }
   gamepad->destroy();
   if (lastActive == gamepad) lastActive = nullptr;
