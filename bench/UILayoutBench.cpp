@@ -74,7 +74,13 @@ std::string layoutOf(int64_t elements) {
     std::string element = kElements[i % 5];
     element.replace(element.find('%'), 1, std::to_string(i));
     const size_t previous = element.find("p.right");
-    element.replace(previous, 7, i == 0 ? std::string("0") : std::string("e") + std::to_string(i - 1) + ".right");
+    std::string before = "0";
+    if (i > 0) {
+      before = "e";
+      before += std::to_string(i - 1);
+      before += ".right";
+    }
+    element.replace(previous, 7, before);
     xml += element;
   }
   return xml + "</data>";

@@ -38,6 +38,10 @@ class BkTypedGroup : public BkTypedGroupBase {
   }
 
   rt::Ref<T> add(const rt::Ref<T>& object) { return typed(addBasic(object)); }
+  // add() of each, in order, in time linear in the members and the objects.
+  void addAll(const std::vector<rt::Ref<T>>& objects) {
+    addBasics(std::vector<rt::Ref<BkBasic>>(objects.begin(), objects.end()));
+  }
   rt::Ref<T> insert(int32_t position, const rt::Ref<T>& object) { return typed(insertBasic(position, object)); }
   rt::Ref<T> remove(const rt::Ref<T>& object, bool splice = false) { return typed(removeBasic(object, splice)); }
   rt::Ref<T> replace(const rt::Ref<T>& oldObject, const rt::Ref<T>& newObject) {

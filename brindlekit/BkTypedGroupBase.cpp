@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <type_traits>
+#include <unordered_set>
 
 #include "brindlekit/BkCamera.h"
 #include "brindlekit/BkSprite.h"
@@ -55,6 +56,38 @@ rt::Ref<BkBasic> BkTypedGroupBase::addBasic(const rt::Ref<BkBasic>& object) {
   }
   dispatchAdded(object.get());
   return object;
+}
+
+void BkTypedGroupBase::addBasics(const std::vector<rt::Ref<BkBasic>>& objects) {
+  // Whoever listens for additions may change the group between them.
+  if (_memberAdded || !members) {
+    for (const rt::Ref<BkBasic>& object : objects) addBasic(object);
+    return;
+  }
+  std::unordered_set<const BkBasic*> present;
+  present.reserve(members->size() + objects.size());
+  std::vector<int32_t> freeSlots;  // in order: the first null is filled first
+  for (size_t i = 0; i < members->size(); ++i) {
+    if ((*members)[i]) {
+      present.insert((*members)[i].get());
+    } else if (static_cast<int32_t>(i) < length) {
+      freeSlots.push_back(static_cast<int32_t>(i));
+    }
+  }
+  size_t nextFree = 0;
+  for (const rt::Ref<BkBasic>& object : objects) {
+    if (!object || !present.insert(object.get()).second) continue;
+    if (nextFree < freeSlots.size()) {
+      (*members)[static_cast<size_t>(freeSlots[nextFree++])] = object;
+    } else {
+      if (isFull()) {
+        present.erase(object.get());
+        continue;
+      }
+      members->push_back(object);
+      ++length;
+    }
+  }
 }
 
 rt::Ref<BkBasic> BkTypedGroupBase::insertBasic(int32_t position, const rt::Ref<BkBasic>& object) {

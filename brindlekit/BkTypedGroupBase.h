@@ -92,6 +92,10 @@ class BkTypedGroupBase : public BkBasic {
 
  protected:
   rt::Ref<BkBasic> addBasic(const rt::Ref<BkBasic>& object);
+  // Adds each object as addBasic would, one after another, with one pass
+  // over the members for them all: a long list built at once adds in linear
+  // time, not looking through every member for every object.
+  void addBasics(const std::vector<rt::Ref<BkBasic>>& objects);
   rt::Ref<BkBasic> insertBasic(int32_t position, const rt::Ref<BkBasic>& object);
   rt::Ref<BkBasic> removeBasic(const rt::Ref<BkBasic>& object, bool splice);
   rt::Ref<BkBasic> replaceBasic(const rt::Ref<BkBasic>& oldObject, const rt::Ref<BkBasic>& newObject);

@@ -98,8 +98,11 @@ void BitmapData::fillRect(const Rectangle& rect, uint32_t argb) {
   const PixelRect r = clipToBounds(rect);
   if (r.empty()) return;
   const uint32_t value = stored(argb);
+  // A filled pixel is one store, a sixteenth or less of a blended one: the
+  // fill is split only where its work matches a blend's worth splitting.
+  constexpr int64_t kFillPixelsPerBlendedPixel = 16;
   const int64_t area = int64_t(r.right - r.left) * (r.bottom - r.top);
-  RowBandPool::shared().forEachBand(r.top, r.bottom, area, [&](int top, int bottom) {
+  RowBandPool::shared().forEachBand(r.top, r.bottom, area / kFillPixelsPerBlendedPixel, [&](int top, int bottom) {
     for (int y = top; y < bottom; ++y) {
       uint32_t* row = pixels_.data() + static_cast<std::size_t>(y) * width_;
       std::fill(row + r.left, row + r.right, value);

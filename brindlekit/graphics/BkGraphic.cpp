@@ -24,10 +24,23 @@ BitmapFrontEnd& cache() { return *BkG::bitmap; }
 BkGraphic::BkGraphic(BkGraphicKey key_, rt::Ref<display::BitmapData> bitmap_, std::optional<bool> persist_)
     : key(std::move(key_)), persist(persist_.value_or(defaultPersist)) {
   set_bitmap(bitmap_);
-  if (shaderFactory) shader = shaderFactory();
 }
 
 BkGraphic::~BkGraphic() = default;
+
+const rt::Ref<rt::Object>& BkGraphic::get_shader() const {
+  if (!_shaderAsked && shaderFactory) {
+    _shaderAsked = true;
+    _shader = shaderFactory();
+  }
+  return _shader;
+}
+
+const rt::Ref<rt::Object>& BkGraphic::set_shader(const rt::Ref<rt::Object>& value) {
+  _shaderAsked = true;
+  _shader = value;
+  return _shader;
+}
 
 std::string BkGraphic::rectangleKey(int32_t width, int32_t height, uint32_t color) {
   return std::to_string(width) + "x" + std::to_string(height) + ":" +
@@ -144,7 +157,7 @@ void BkGraphic::onAssetsReload() {
 void BkGraphic::destroy() {
   if (bitmap) bitmap->dispose();
   destroyed_ = true;
-  shader = nullptr;
+  set_shader(nullptr);
   key.reset();
   assetsKey.reset();
   assetsClass = nullptr;

@@ -40,6 +40,11 @@ class BkGraphic : public rt::Object, public IBkDestroyable {
   // until then graphics carry no shader.
   static std::function<rt::Ref<rt::Object>()> shaderFactory;
 
+  // The graphic's shader, made by the factory when first asked for: most
+  // graphics (labels, cached pictures) are never drawn through one.
+  const rt::Ref<rt::Object>& get_shader() const;
+  const rt::Ref<rt::Object>& set_shader(const rt::Ref<rt::Object>& value);
+
   BkGraphic(BkGraphicKey key, rt::Ref<display::BitmapData> bitmap, std::optional<bool> persist = std::nullopt);
   ~BkGraphic() override;
 
@@ -100,13 +105,14 @@ class BkGraphic : public rt::Object, public IBkDestroyable {
   BkBitmapClassRef assetsClass;
   bool persist = false;
   bool isDumped = false;
-  rt::Ref<rt::Object> shader;
   // Null after destroy (frameCollectionsLive false).
   std::unordered_map<BkFrameCollectionType, BkFramesCollectionList, BkFrameCollectionType::Hash> frameCollections;
   std::vector<BkFrameCollectionType> frameCollectionTypes;
   bool unique = false;
 
  private:
+  mutable rt::Ref<rt::Object> _shader;
+  mutable bool _shaderAsked = false;  // made (or set, or destroyed): the factory is not asked again
   rt::Ref<BkImageFrame> _imageFrame;
   int32_t _useCount = 0;
   bool _destroyOnNoUse = true;

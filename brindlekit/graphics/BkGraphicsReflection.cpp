@@ -103,7 +103,7 @@ void registerGraphic() {
       .field<&G::height>("height")
       .field<&G::persist>("persist")
       .field<&G::isDumped>("isDumped")
-      .field<&G::shader>("shader")
+      .accessor<&G::get_shader, &G::set_shader>("shader")
       .field<&G::unique>("unique")
       .accessor<&G::get_useCount, &G::set_useCount>("useCount")
       .accessor<&G::get_destroyOnNoUse, &G::set_destroyOnNoUse>("destroyOnNoUse")

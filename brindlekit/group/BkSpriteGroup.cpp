@@ -83,6 +83,14 @@ rt::Ref<BkSprite> BkSpriteGroup::add(const rt::Ref<BkSprite>& sprite) {
   return group->add(sprite);
 }
 
+void BkSpriteGroup::addAll(const std::vector<rt::Ref<BkSprite>>& sprites) {
+  if (!group) return;
+  for (const rt::Ref<BkSprite>& sprite : sprites) {
+    if (sprite) preAdd(*sprite);
+  }
+  group->addAll(sprites);
+}
+
 rt::Ref<BkSprite> BkSpriteGroup::insert(int32_t position, const rt::Ref<BkSprite>& sprite) {
   if (!sprite || !group) return nullptr;
   preAdd(*sprite);

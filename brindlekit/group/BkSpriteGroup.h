@@ -33,6 +33,9 @@ class BkSpriteGroup : public BkSprite {
 
   // --- members ---
   virtual rt::Ref<BkSprite> add(const rt::Ref<BkSprite>& sprite);
+  // BkSpriteGroup::add of each, in order, in time linear in the members and
+  // the sprites (a subclass's own add is not called).
+  void addAll(const std::vector<rt::Ref<BkSprite>>& sprites);
   virtual rt::Ref<BkSprite> remove(const rt::Ref<BkSprite>& sprite, bool splice = false);
   rt::Ref<BkSprite> insert(int32_t position, const rt::Ref<BkSprite>& sprite);
   rt::Ref<BkSprite> replace(const rt::Ref<BkSprite>& oldSprite, const rt::Ref<BkSprite>& newSprite);

@@ -86,6 +86,7 @@ void BkText::destroy() {
   _formatRanges.clear();
   _borderPixels = nullptr;
   _fieldPixels = nullptr;
+  _shownPaint.forget();
   _paintJob = nullptr;  // one in flight is kept by the painter until it is done
   _paintInFlight = false;
   if (_cornerFrame) _cornerFrame->destroy();
@@ -105,15 +106,11 @@ void BkText::draw() {
   BkSprite::draw();
 }
 
-// The size always reflects the current text; a text painted in the background
-// needs only its measurements here, the pixels follow when it is drawn.
-void BkText::regenSize() {
-  if (paintInBackground) {
-    fitGraphicToText();
-  } else {
-    regenGraphic();
-  }
-}
+// The size always reflects the current text. Measuring needs only the
+// layout: the pixels follow when the text is drawn or its frame is asked for
+// (drawFrame), so a text measured several times while it is set up (a
+// button's label being centred) is painted once.
+void BkText::regenSize() { fitGraphicToText(); }
 
 double BkText::layoutWidth() {
   fitGraphicToText();
@@ -144,7 +141,7 @@ void BkText::calcFrame(bool runOnCpp) {
 
 void BkText::drawFrame(bool force) {
   _regen = _regen || force;
-  BkSprite::drawFrame(_regen);
+  BkSprite::drawFrame(_regen || _repaint);
 }
 
 void BkText::updateColorTransform() {
@@ -380,6 +377,7 @@ void BkText::fitGraphicToText() {
     height = newHeight;
     const std::string key = BkG::bitmap->getUniqueKey(std::string("text"));
     makeGraphic(wholeWidth, wholeHeight, 0, false, key);
+    _shownPaint.forget();
     _textGraphic = graphic.get();
     _freshGraphic = true;
     frameHeight = truncated(height);
@@ -405,7 +403,26 @@ void BkText::paintNow() {
   recordPaint(_paint);
   if (!_fieldPixels) _fieldPixels = rt::make<display::BitmapData>(1, 1, true, 0u);
   if (usesBorderLayer() && !_borderPixels) _borderPixels = rt::make<display::BitmapData>(1, 1, true, 0u);
-  _paint.paint(*graphic->bitmap, _borderPixels.get(), *_fieldPixels);
+  display::BitmapData& pixels = *graphic->bitmap;
+  // A text edited in one of its lines repaints that line's rows, when the
+  // graphic and the field's pixels are still exactly what the last paint left.
+  const bool lastPaintShown = _shownPaint.valid && _shownPaint.graphic == graphic->bitmap &&
+                              _shownPaint.graphicVersion == pixels.version() &&
+                              _shownPaint.field == _fieldPixels &&
+                              _shownPaint.fieldVersion == _fieldPixels->version();
+  const std::optional<display::TextPicture::Rows> rows =
+      lastPaintShown ? _paint.rowsChangedSince(_shownPaint.paint) : std::nullopt;
+  if (rows) {
+    _paint.paintRows(pixels, *_fieldPixels, *rows);
+  } else {
+    _paint.paint(pixels, _borderPixels.get(), *_fieldPixels);
+  }
+  std::swap(_paint, _shownPaint.paint);
+  _shownPaint.valid = true;
+  _shownPaint.graphic = graphic->bitmap;
+  _shownPaint.graphicVersion = pixels.version();
+  _shownPaint.field = _fieldPixels;
+  _shownPaint.fieldVersion = _fieldPixels->version();
 }
 
 void BkText::regenInBackground() {

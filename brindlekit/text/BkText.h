@@ -184,6 +184,22 @@ class BkText : public BkSprite {
   bool _repaint = false;       // measured, but the pixels are not yet of this text
   bool _freshGraphic = false;  // a new graphic that has never been painted
   BkTextPaint _paint;
+  // The paint the graphic shows, painted here, with the pixels it left: the
+  // graphic's and the field's bitmaps and their versions right after.
+  struct ShownPaint {
+    bool valid = false;
+    BkTextPaint paint;
+    // Held, so that no other bitmap can take the same address.
+    rt::Ref<display::BitmapData> graphic;
+    uint64_t graphicVersion = 0;
+    rt::Ref<display::BitmapData> field;
+    uint64_t fieldVersion = 0;
+    void forget() {
+      valid = false;
+      graphic = nullptr;
+      field = nullptr;
+    }
+  } _shownPaint;
   BkTextPaint* _recording = nullptr;  // the paint the current rebuild writes to
   rt::Ref<display::BitmapData> _borderPixels;
   rt::Ref<display::BitmapData> _fieldPixels;

@@ -1,6 +1,9 @@
 #include "brindlekit/text/BkTextPaint.h"
 
+#include <cmath>
+
 #include "display/BitmapData.h"
+#include "display/geom/Rectangle.h"
 #include "display/geom/ColorTransform.h"
 
 namespace brindlekit {
@@ -55,6 +58,40 @@ void BkTextPaint::paint(display::BitmapData& graphic, display::BitmapData* borde
     }
     (step.layer == Layer::Border && borderLayer ? *borderLayer : graphic).draw(field, step.matrix);
   }
+}
+
+const BkTextPaint::Step* BkTextPaint::singleWholePixelCopy() const {
+  if (usesBorderLayer_ || pictureCount_ != 1 || steps_.size() != 1) return nullptr;
+  const Step& step = steps_.front();
+  const display::Matrix& m = step.matrix;
+  const bool wholePixels = m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1 && m.tx == std::floor(m.tx) &&
+                           m.ty == std::floor(m.ty);
+  return step.kind == Step::Kind::Copy && step.layer == Layer::Graphic && wholePixels ? &step : nullptr;
+}
+
+std::optional<display::TextPicture::Rows> BkTextPaint::rowsChangedSince(const BkTextPaint& before) const {
+  const Step* step = singleWholePixelCopy();
+  const Step* stepBefore = before.singleWholePixelCopy();
+  if (!step || !stepBefore || step->matrix != stepBefore->matrix || width_ != before.width_ ||
+      height_ != before.height_) {
+    return std::nullopt;
+  }
+  std::optional<display::TextPicture::Rows> rows = pictures_[0].rowsDifferingFrom(before.pictures_[0]);
+  if (!rows || rows->empty()) return rows;
+  // The picture's rows, moved as the copy moves them onto the graphic.
+  const auto dy = static_cast<int>(step->matrix.ty);
+  return display::TextPicture::Rows{std::max(rows->top + dy, 0), std::min(rows->bottom + dy, height_)};
+}
+
+void BkTextPaint::paintRows(display::BitmapData& graphic, display::BitmapData& field,
+                            display::TextPicture::Rows rows) const {
+  const Step* step = singleWholePixelCopy();
+  if (!step || rows.empty()) return;
+  const auto dy = static_cast<int>(step->matrix.ty);
+  pictures_[0].paintRows(field, display::TextPicture::Rows{rows.top - dy, rows.bottom - dy});
+  const display::Rectangle band(0, rows.top, graphic.width(), rows.bottom - rows.top);
+  graphic.fillRect(band, 0);
+  graphic.draw(field, step->matrix, std::nullopt, std::nullopt, band);
 }
 
 }  // namespace brindlekit

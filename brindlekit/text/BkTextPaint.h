@@ -7,6 +7,7 @@
 // its graphic, or hand the same steps to the text painter's thread.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "display/geom/Matrix.h"
@@ -40,6 +41,15 @@ class BkTextPaint {
   // graphic's size, and `field` takes each picture in turn.
   void paint(display::BitmapData& graphic, display::BitmapData* borderLayer, display::BitmapData& field) const;
 
+  // The graphic's rows this paint can change when `before` is what the
+  // graphic and `field` hold: a text edited in one line repaints that line.
+  // Only for one picture copied by whole pixels without a border layer;
+  // nothing when the whole graphic must be painted.
+  std::optional<display::TextPicture::Rows> rowsChangedSince(const BkTextPaint& before) const;
+  // Paints just `rows` of the graphic, which with `field` holds the paint
+  // rowsChangedSince was asked about.
+  void paintRows(display::BitmapData& graphic, display::BitmapData& field, display::TextPicture::Rows rows) const;
+
  private:
   struct Step {
     enum class Kind : uint8_t { Copy, BorderBlend } kind;
@@ -48,6 +58,9 @@ class BkTextPaint {
     display::Matrix matrix;
     double alpha;
   };
+
+  // The one copy by whole pixels of one picture a row repaint needs, or null.
+  const Step* singleWholePixelCopy() const;
 
   int width_ = 0;
   int height_ = 0;

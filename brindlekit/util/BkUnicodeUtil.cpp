@@ -1,6 +1,7 @@
 #include "brindlekit/util/BkUnicodeUtil.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace brindlekit {
 
@@ -9,11 +10,11 @@ namespace {
 bool isContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 
 // The byte offset of code point `index` (the end when there are fewer).
-size_t offsetOf(std::string_view s, int32_t index) {
-  size_t at = 0;
-  for (int32_t i = 0; i < index && at < s.size(); ++i) at += BkUnicodeUtil::sequenceLength(s, at);
-  return at;
-}
+size_t offsetOf(std::string_view s, int32_t index) { return BkUnicodeUtil::byteOffset(s, index); }
+
+// Bytes checked at a time by asciiRun: a block the compiler checks in a few
+// vector steps.
+constexpr size_t kAsciiBlock = 32;
 
 }  // namespace
 
@@ -27,9 +28,46 @@ size_t BkUnicodeUtil::sequenceLength(std::string_view s, size_t at) {
   return length;
 }
 
+size_t BkUnicodeUtil::asciiRun(std::string_view s, size_t at, size_t most) {
+  // Eight bytes at a time: a block is ASCII when no byte has its top bit set.
+  constexpr uint64_t kTopBits = 0x8080808080808080ull;
+  size_t run = 0;
+  while (run + kAsciiBlock <= most && at + run + kAsciiBlock <= s.size()) {
+    uint64_t words[kAsciiBlock / 8];
+    std::memcpy(words, s.data() + at + run, kAsciiBlock);
+    uint64_t high = 0;
+    for (uint64_t word : words) high |= word;
+    if (high & kTopBits) break;
+    run += kAsciiBlock;
+  }
+  return run;
+}
+
+size_t BkUnicodeUtil::byteOffset(std::string_view s, int32_t index, size_t from) {
+  size_t at = std::min(from, s.size());
+  size_t left = index > 0 ? static_cast<size_t>(index) : 0;
+  while (left > 0 && at < s.size()) {
+    const size_t run = asciiRun(s, at, left);
+    at += run;
+    left -= run;
+    if (left == 0 || at >= s.size()) break;
+    at += sequenceLength(s, at);
+    --left;
+  }
+  return std::min(at, s.size());
+}
+
 int32_t BkUnicodeUtil::uLength(std::string_view s) {
   int32_t count = 0;
-  for (size_t at = 0; at < s.size(); at += sequenceLength(s, at)) ++count;
+  size_t at = 0;
+  while (at < s.size()) {
+    const size_t run = asciiRun(s, at, s.size() - at);
+    at += run;
+    count += static_cast<int32_t>(run);
+    if (at >= s.size()) break;
+    at += sequenceLength(s, at);
+    ++count;
+  }
   return count;
 }
 

@@ -24,6 +24,12 @@ class BkUnicodeUtil {
 
   // The byte length of the code point starting at s[at] (1 for an invalid byte).
   static size_t sequenceLength(std::string_view s, size_t at);
+  // The byte offset of code point `index` counted from the byte `from` (a
+  // code point's start); the end when there are fewer.
+  static size_t byteOffset(std::string_view s, int32_t index, size_t from = 0);
+  // The bytes from `at` on that are plain ASCII, in whole blocks: each is a
+  // code point of its own, so a walk over a long text skips them at once.
+  static size_t asciiRun(std::string_view s, size_t at, size_t most);
   // The UTF-8 form of a code point; U+FFFD for a value that is not one.
   static std::string encode(int32_t codePoint);
 };

@@ -59,8 +59,8 @@ class Shader : public rt::Object {
   void setProgramHandle(std::unique_ptr<ShaderProgramHandle> handle) { program_ = std::move(handle); }
 
  private:
-  void addDeclaration(const ShaderDeclaration& decl, std::vector<rt::Ref<ShaderParameter>>& oldParameters,
-                      std::vector<rt::Ref<ShaderInput>>& oldInputs);
+  void addInput(const ShaderDeclaration& decl, std::vector<rt::Ref<ShaderInput>>& oldInputs);
+  void addParameter(const ShaderDeclaration& decl, std::vector<rt::Ref<ShaderParameter>>& oldParameters);
 
   std::vector<rt::Ref<ShaderParameter>> parameters_;
   std::vector<rt::Ref<ShaderInput>> inputs_;

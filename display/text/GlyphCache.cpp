@@ -57,6 +57,7 @@ GlyphCache& GlyphCache::instance() {
 void GlyphCache::clear() {
   glyphs_.clear();
   sizes_.clear();
+  ++generation_;
 }
 
 void GlyphCache::checkFonts() {
@@ -78,7 +79,10 @@ const GlyphCache::LineMetrics& GlyphCache::lineMetrics(Font& font, unsigned pixe
 
 GlyphCache::Glyph& GlyphCache::entry(Font& font, unsigned pixels, char32_t code, bool emboldened) {
   checkFonts();
-  if (glyphs_.size() >= kMaxGlyphs) glyphs_.clear();
+  if (glyphs_.size() >= kMaxGlyphs) {
+    glyphs_.clear();
+    ++generation_;
+  }
   auto [it, added] = glyphs_.try_emplace(Key{font.serial(), pixels, code, emboldened});
   Glyph& glyph = it->second;
   if (added) {

@@ -56,6 +56,9 @@ class GlyphCache {
   const Glyph& rasterised(Font& font, unsigned pixels, char32_t code, bool emboldened);
 
   std::size_t glyphCount() const { return glyphs_.size(); }
+  // Counts the times entries were let go of: a reference taken while it
+  // stays the same still holds.
+  uint64_t generation() const { return generation_; }
   void clear();
 
  private:
@@ -86,6 +89,7 @@ class GlyphCache {
   std::unordered_map<Key, Glyph, KeyHash> glyphs_;
   std::unordered_map<SizeKey, LineMetrics, SizeKeyHash> sizes_;
   uint64_t fontsGone_ = 0;
+  uint64_t generation_ = 0;
 };
 
 }  // namespace display

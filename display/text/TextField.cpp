@@ -37,18 +37,27 @@ TextField::TextField() : defaultFormat_(initialDefaultFormat()) {}
 void TextField::setText(const std::string& utf8) {
   text_ = utf8;
   Utf8::decode(utf8, chars_);
-  // Assigning over the existing formats reuses their storage, and formats
-  // beyond a shorter text are kept (unread) for when it grows back: a text
-  // that changes every frame allocates nothing once it has been its longest.
-  const std::size_t reused = std::min(formats_.size(), chars_.size());
-  for (std::size_t i = 0; i < reused; ++i) formats_[i] = defaultFormat_;
-  if (formats_.size() < chars_.size()) formats_.resize(chars_.size(), defaultFormat_);
+  // Every character takes the default format: kept once, so a text that
+  // changes every frame does no work per character for its formats.
+  uniform_ = true;
+  uniformFormat_ = defaultFormat_;
   invalidate();
 }
 
+void TextField::giveEachCharacterItsFormat() {
+  if (!uniform_) return;
+  // Assigning over the existing formats reuses their storage, and formats
+  // beyond a shorter text are kept (unread) for when it grows back.
+  const std::size_t reused = std::min(formats_.size(), chars_.size());
+  for (std::size_t i = 0; i < reused; ++i) formats_[i] = uniformFormat_;
+  if (formats_.size() < chars_.size()) formats_.resize(chars_.size(), uniformFormat_);
+  uniform_ = false;
+}
+
 void TextField::setDefaultTextFormat(const TextFormat& format) {
-  // Unset properties keep the field's defaults, so every character format is complete.
-  defaultFormat_.merge(format);
+  // Unset properties keep the field's defaults, so every character format is
+  // complete. An empty line takes the default's height: a change lays out again.
+  if (defaultFormat_.merge(format)) invalidate();
 }
 
 // Index rules: no indexes format the whole text; (-1, end) formats 0 … end − 1;
@@ -67,12 +76,21 @@ void TextField::setTextFormat(const TextFormat& format, int begin, int end) {
     if (end == -1) end = begin + 1;
     if (end < begin || begin >= length || end > length) throw rt::Error("RangeError: The supplied index is out of bounds.");
   }
-  for (int i = begin; i < end; ++i) formats_[static_cast<std::size_t>(i)].merge(format);
-  invalidate();
+  if (begin >= end) return;
+  bool changed = false;
+  if (uniform_ && begin == 0 && end == length) {
+    changed = uniformFormat_.merge(format);
+  } else {
+    giveEachCharacterItsFormat();
+    for (int i = begin; i < end; ++i) changed |= formats_[static_cast<std::size_t>(i)].merge(format);
+  }
+  // Painting sets the same formats before every picture: those keep the layout.
+  if (changed) invalidate();
 }
 
 rt::Ref<TextFormat> TextField::getTextFormat(int begin) const {
   if (chars_.empty()) return defaultFormat_.clone();
+  if (uniform_) return uniformFormat_.clone();
   const int i = std::clamp(begin < 0 ? 0 : begin, 0, static_cast<int>(chars_.size()) - 1);
   return formats_[static_cast<std::size_t>(i)].clone();
 }
@@ -83,7 +101,9 @@ double TextField::width() const {
 }
 
 void TextField::setWidth(double width) {
-  width_ = std::isnan(width) ? 0.0 : std::clamp(width, 0.0, 1e6);
+  const double value = std::isnan(width) ? 0.0 : std::clamp(width, 0.0, 1e6);
+  if (value == width_) return;  // the layout holds: a caller setting what is there lays out nothing
+  width_ = value;
   invalidate();
 }
 
@@ -93,21 +113,26 @@ double TextField::height() const {
 }
 
 void TextField::setHeight(double height) {
-  height_ = std::isnan(height) ? 0.0 : std::clamp(height, 0.0, 1e6);
+  const double value = std::isnan(height) ? 0.0 : std::clamp(height, 0.0, 1e6);
+  if (value == height_) return;
+  height_ = value;
   invalidate();
 }
 
 void TextField::setAutoSize(TextFieldAutoSize mode) {
+  if (mode == autoSize_) return;
   autoSize_ = mode;
   invalidate();
 }
 
 void TextField::setWordWrap(bool wrap) {
+  if (wrap == wordWrap_) return;
   wordWrap_ = wrap;
   invalidate();
 }
 
 void TextField::setMultiline(bool multiline) {
+  if (multiline == multiline_) return;
   multiline_ = multiline;
   invalidate();
 }
@@ -172,12 +197,8 @@ TextLineMetrics TextField::getLineMetrics(int line) const {
 }
 
 void TextField::resolve(const TextFormat& f, CharFormat& c) {
-  // assign() keeps the string's storage, so re-resolving allocates nothing.
-  if (f.font) {
-    c.font.assign(*f.font);
-  } else {
-    c.font.assign(Font::defaultFamily());
-  }
+  // The family is viewed, not copied: re-resolving allocates nothing.
+  c.font = f.font ? std::string_view(*f.font) : std::string_view(Font::defaultFamily());
   c.size = std::clamp(f.size.value_or(12), 1.0, 1000.0);
   c.color = f.color.value_or(0) & 0xFFFFFF;
   c.bold = f.bold.value_or(false);
@@ -195,7 +216,13 @@ void TextField::updateLayout() const {
   if (layoutValid_) return;
   // Like formats_, resolved_ only grows: the layout reads the text's share.
   if (resolved_.size() < chars_.size()) resolved_.resize(chars_.size());
-  for (std::size_t i = 0; i < chars_.size(); ++i) resolve(formats_[i], resolved_[i]);
+  if (uniform_) {
+    CharFormat one;
+    resolve(uniformFormat_, one);
+    std::fill_n(resolved_.begin(), chars_.size(), one);
+  } else {
+    for (std::size_t i = 0; i < chars_.size(); ++i) resolve(formats_[i], resolved_[i]);
+  }
   resolve(defaultFormat_, emptyResolved_);
   const CharFormat& empty = emptyResolved_;
   const std::span<const CharFormat> resolved = resolvedText();

@@ -105,7 +105,15 @@ class TextField : public DisplayObject {
 
   std::string text_;
   std::u32string chars_;
-  std::vector<TextFormat> formats_;  // one per character; any beyond the text are spare
+  // While every character has one format (after setText, and formats given
+  // to the whole text) it is kept once, in uniformFormat_; a format for part
+  // of the text gives each character its own in formats_ (any beyond the
+  // text are spare).
+  bool uniform_ = true;
+  TextFormat uniformFormat_;
+  std::vector<TextFormat> formats_;
+  // Gives every character its own format, the one they all have now.
+  void giveEachCharacterItsFormat();
   TextFormat defaultFormat_;
   double width_ = 100;
   double height_ = 100;

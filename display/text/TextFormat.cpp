@@ -4,26 +4,30 @@ namespace display {
 
 namespace {
 template <class T>
-void take(std::optional<T>& into, const std::optional<T>& from) {
-  if (from) into = from;
+bool take(std::optional<T>& into, const std::optional<T>& from) {
+  if (!from || into == from) return false;
+  into = from;
+  return true;
 }
 }  // namespace
 
-void TextFormat::merge(const TextFormat& o) {
-  take(font, o.font);
-  take(size, o.size);
-  take(color, o.color);
-  take(bold, o.bold);
-  take(italic, o.italic);
-  take(underline, o.underline);
-  take(url, o.url);
-  take(target, o.target);
-  take(align, o.align);
-  take(leftMargin, o.leftMargin);
-  take(rightMargin, o.rightMargin);
-  take(indent, o.indent);
-  take(leading, o.leading);
-  take(letterSpacing, o.letterSpacing);
+bool TextFormat::merge(const TextFormat& o) {
+  bool changed = false;
+  changed |= take(font, o.font);
+  changed |= take(size, o.size);
+  changed |= take(color, o.color);
+  changed |= take(bold, o.bold);
+  changed |= take(italic, o.italic);
+  changed |= take(underline, o.underline);
+  changed |= take(url, o.url);
+  changed |= take(target, o.target);
+  changed |= take(align, o.align);
+  changed |= take(leftMargin, o.leftMargin);
+  changed |= take(rightMargin, o.rightMargin);
+  changed |= take(indent, o.indent);
+  changed |= take(leading, o.leading);
+  changed |= take(letterSpacing, o.letterSpacing);
+  return changed;
 }
 
 rt::Ref<TextFormat> TextFormat::clone() const {

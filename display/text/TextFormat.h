@@ -41,8 +41,9 @@ class TextFormat : public rt::Object {
   std::optional<double> leading;
   std::optional<double> letterSpacing;
 
-  // Copies into this format every property that is set in `other`.
-  void merge(const TextFormat& other);
+  // Copies into this format every property that is set in `other`; whether
+  // that changed any.
+  bool merge(const TextFormat& other);
   rt::Ref<TextFormat> clone() const;
 };
 

@@ -31,24 +31,66 @@ double lineInset(const std::u32string& text, std::span<const CharFormat> formats
 
 }  // namespace
 
-TextLayout::Measured TextLayout::measure(char32_t code, const CharFormat& format) {
-  Font* font = Font::resolve(format.font, format.bold, format.italic);
-  Measured m;
-  if (!font) {
-    // No font at all: keep lines the height of the size so the field stays usable.
-    m.ascent = format.size * 0.8;
-    m.descent = format.size * 0.2;
-    return m;
+TextLayout::FontPick& TextLayout::pick(FontPick& last, const CharFormat& format) {
+  if (last.valid && last.size == format.size && last.bold == format.bold && last.italic == format.italic &&
+      last.family == format.font) {
+    return last;
   }
-  const bool syntheticBold = syntheticBoldFor(format, *font);
+  last.valid = true;
+  last.family = format.font;
+  last.size = format.size;
+  last.bold = format.bold;
+  last.italic = format.italic;
   const unsigned pixels = glyphPixelSize(format);
+  last.pixels = pixels;
+  last.font = Font::resolve(format.font, format.bold, format.italic);
+  if (!last.font) {
+    // No font at all: keep lines the height of the size so the field stays usable.
+    last.syntheticBold = false;
+    last.ascent = format.size * 0.8;
+    last.descent = format.size * 0.2;
+    return last;
+  }
+  last.syntheticBold = syntheticBoldFor(format, *last.font);
+  const GlyphCache::LineMetrics& metrics = GlyphCache::instance().lineMetrics(*last.font, pixels);
+  last.ascent = metrics.ascent;
+  last.descent = metrics.descent;
+  return last;
+}
+
+const GlyphCache::Glyph& TextLayout::glyphOf(FontPick& picked, char32_t code, bool rasterised) {
   GlyphCache& cache = GlyphCache::instance();
-  const GlyphCache::LineMetrics& metrics = cache.lineMetrics(*font, pixels);
-  m.ascent = metrics.ascent;
-  m.descent = metrics.descent;
-  if (!isBreak(code)) {
-    const GlyphCache::Glyph& glyph = cache.glyph(*font, pixels, code, syntheticBold);
-    if (glyph.loaded) m.advance = glyph.advance + (syntheticBold ? 1 : 0);
+  if (picked.cacheGeneration != cache.generation() || picked.fontsDestroyed != Font::destroyedCount() ||
+      picked.asciiFont != picked.font || picked.asciiPixels != picked.pixels ||
+      picked.asciiBold != picked.syntheticBold) {
+    picked.ascii.fill(nullptr);
+    picked.cacheGeneration = cache.generation();
+    picked.fontsDestroyed = Font::destroyedCount();
+    picked.asciiFont = picked.font;
+    picked.asciiPixels = picked.pixels;
+    picked.asciiBold = picked.syntheticBold;
+  }
+  if (code < picked.ascii.size() && picked.ascii[code]) return *picked.ascii[code];
+  const GlyphCache::Glyph& glyph = rasterised
+                                       ? cache.rasterised(*picked.font, picked.pixels, code, picked.syntheticBold)
+                                       : cache.glyph(*picked.font, picked.pixels, code, picked.syntheticBold);
+  // The lookup may have let go of the entries looked up before.
+  if (picked.cacheGeneration != cache.generation()) {
+    picked.ascii.fill(nullptr);
+    picked.cacheGeneration = cache.generation();
+  }
+  if (code < picked.ascii.size()) picked.ascii[code] = &glyph;
+  return glyph;
+}
+
+TextLayout::Measured TextLayout::measure(char32_t code, const CharFormat& format) {
+  FontPick& picked = pick(pick_, format);
+  Measured m;
+  m.ascent = picked.ascent;
+  m.descent = picked.descent;
+  if (picked.font && !isBreak(code)) {
+    const GlyphCache::Glyph& glyph = glyphOf(picked, code, false);
+    if (glyph.loaded) m.advance = glyph.advance + (picked.syntheticBold ? 1 : 0);
   }
   return m;
 }
@@ -56,6 +98,7 @@ TextLayout::Measured TextLayout::measure(char32_t code, const CharFormat& format
 void TextLayout::layout(const std::u32string& text, std::span<const CharFormat> formats,
                         const CharFormat& emptyFormat, double boxWidth, bool wordWrap, bool multiline) {
   text_ = &text;
+  pick_.valid = false;
   lines_.clear();
   glyphs_.clear();
   textWidth_ = 0;
@@ -139,6 +182,7 @@ void TextLayout::finishLine(std::size_t begin, std::size_t end, std::span<const 
 }
 
 void TextLayout::capture(TextPicture& picture, std::span<const CharFormat> formats, double scrollX) const {
+  FontPick last;
   for (const Glyph& glyph : glyphs_) {
     if (glyph.code == U' ') continue;
     const CharFormat& f = formats[glyph.charIndex];
@@ -146,10 +190,9 @@ void TextLayout::capture(TextPicture& picture, std::span<const CharFormat> forma
     const int baseline = pixel::floorToInt(line.baseline + 0.5);
     const int penX = pixel::floorToInt(glyph.x - scrollX + 0.5);
     if (f.underline) picture.addUnderline(penX, penX + pixel::ceilToInt(glyph.advance), baseline + 1, f.color);
-    Font* font = Font::resolve(f.font, f.bold, f.italic);
-    if (!font) continue;
-    const GlyphCache::Glyph& drawn =
-        GlyphCache::instance().rasterised(*font, glyphPixelSize(f), glyph.code, syntheticBoldFor(f, *font));
+    FontPick& picked = pick(last, f);
+    if (!picked.font) continue;
+    const GlyphCache::Glyph& drawn = glyphOf(picked, glyph.code, true);
     if (!drawn.drawable) continue;
     picture.addGlyph(penX + drawn.left, baseline - drawn.top, drawn.width, drawn.rows, f.color, drawn.coverage);
   }

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "display/text/GlyphCache.h"
 #include "display/text/TextFormat.h"
 #include "display/text/TextLineMetrics.h"
 
@@ -14,9 +17,11 @@ namespace display {
 class Font;
 class TextPicture;
 
-// The format of one character once every range has been applied.
+// The format of one character once every range has been applied. The font
+// family is the text format's own (or a built-in name): resolved formats are
+// made again whenever the formats they come from change.
 struct CharFormat {
-  std::string font;
+  std::string_view font;
   double size = 12;
   uint32_t color = 0;
   bool bold = false;
@@ -69,7 +74,31 @@ class TextLayout {
     double ascent = 0;
     double descent = 0;
   };
-  static Measured measure(char32_t code, const CharFormat& format);
+  // The font a format draws with and its line metrics, as last resolved:
+  // runs of characters in one format resolve their font once, not per glyph.
+  struct FontPick {
+    bool valid = false;
+    std::string_view family;  // the format's own, which outlives the call it is picked in
+    double size = 0;
+    bool bold = false, italic = false;
+    unsigned pixels = 0;
+    Font* font = nullptr;
+    bool syntheticBold = false;
+    double ascent = 0, descent = 0;
+    // The ASCII glyphs of one font, size and boldness looked up so far,
+    // kept while the cache keeps its entries (across layouts: a text laid
+    // out again in the same font finds them at once).
+    const Font* asciiFont = nullptr;
+    unsigned asciiPixels = 0;
+    bool asciiBold = false;
+    uint64_t fontsDestroyed = 0;  // a font made since may have the address of one gone
+    uint64_t cacheGeneration = 0;
+    std::array<const GlyphCache::Glyph*, 128> ascii{};
+  };
+  Measured measure(char32_t code, const CharFormat& format);
+  static FontPick& pick(FontPick& last, const CharFormat& format);
+  // The glyph of `code` in the picked font: loaded, or also rasterised.
+  static const GlyphCache::Glyph& glyphOf(FontPick& picked, char32_t code, bool rasterised);
   void finishLine(std::size_t begin, std::size_t end, std::span<const CharFormat> formats,
                   const CharFormat& emptyFormat, std::size_t firstGlyph, double boxWidth);
 
@@ -79,6 +108,7 @@ class TextLayout {
   double textHeight_ = 0;
   double nextTop_ = 0;
   const std::u32string* text_ = nullptr;  // the text being laid out
+  FontPick pick_;  // valid within one layout(): fonts may be registered between them
 };
 
 }  // namespace display

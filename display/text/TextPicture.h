@@ -34,6 +34,20 @@ class TextPicture {
   // Draws the glyphs and underlines alone onto `target` (at its origin, clipped to it).
   void paintGlyphs(BitmapData& target) const;
 
+  // Rows [top, bottom) of a canvas.
+  struct Rows {
+    int top = 0, bottom = 0;
+    bool empty() const { return bottom <= top; }
+  };
+  // The rows whose pixels can differ between this picture and `before`
+  // painted on the same canvas: those of the marks that are not the same in
+  // both (each list's shared start and end excepted). Nothing when the
+  // canvases differ, and all of it must be painted.
+  std::optional<Rows> rowsDifferingFrom(const TextPicture& before) const;
+  // Paints only `rows` of `target`, which holds a picture of the same canvas
+  // whose other rows are this one's: fill, frame and every mark in them.
+  void paintRows(BitmapData& target, Rows rows) const;
+
  private:
   struct Mark {
     int left, top;
@@ -41,6 +55,11 @@ class TextPicture {
     uint32_t rgb;
     Coverage coverage;  // null for an underline
   };
+
+  // The rows a mark covers: an underline's one, a glyph's coverage rows.
+  static int markRows(const Mark& mark);
+  bool sameMark(const Mark& a, const Mark& b) const;
+  void paintMarks(BitmapData& target, Rows rows) const;
 
   int width_ = 1;
   int height_ = 1;

@@ -16,6 +16,7 @@
 #include "brindlekit/addons/ui/BkUIRadioGroup.h"
 #include "brindlekit/graphics/frames/BkFrame.h"
 #include "brindlekit/group/BkSpriteGroup.h"
+#include "brindlekit/text/BkText.h"
 #include "display/geom/Matrix.h"
 #include "tests/brindlekit/core/CoreTestSupport.h"
 
@@ -37,6 +38,9 @@ class UIWidgetGoldenTest : public brindlekit::test::CoreTest {
       }
       return;
     }
+    // A text's pixels are made when it is drawn; here, as a stamp does, by
+    // asking for its frame.
+    if (auto* text = dynamic_cast<BkText*>(&sprite)) text->drawFrame();
     if (sprite._frame) {
       rt::Ref<display::BitmapData> frame = sprite._frame->paint();
       display::Matrix at;

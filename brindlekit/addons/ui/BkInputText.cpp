@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstring>
 
 #include "brindlekit/BkG.h"
 #include "brindlekit/input/mouse/BkMouse.h"
@@ -43,9 +44,7 @@ inline size_t charLength(const std::string& text, size_t at) {
 // The byte offset of character `index` (clamped to the text), counted from
 // the byte `from` (a character's start).
 size_t byteOffset(const std::string& text, int32_t index, size_t from = 0) {
-  size_t at = from;
-  for (int32_t i = 0; i < index && at < text.size(); ++i) at += charLength(text, at);
-  return std::min(at, text.size());
+  return BkUnicodeUtil::byteOffset(text, index, from);
 }
 
 }  // namespace
@@ -266,14 +265,41 @@ namespace {
 
 // The start both texts share in whole characters (as the text counts them:
 // a stray or cut-off byte is a character of its own): its bytes and its characters.
+// Bytes compared at a time while looking for where two long texts differ.
+constexpr size_t kCompareBlock = 64;
+
+// The bytes `a` and `b` share from their starts, of the first `most`.
+size_t sameLeadingBytes(const char* a, const char* b, size_t most) {
+  size_t same = 0;
+  while (same + kCompareBlock <= most && std::memcmp(a + same, b + same, kCompareBlock) == 0) same += kCompareBlock;
+  while (same < most && a[same] == b[same]) ++same;
+  return same;
+}
+
+// The bytes the texts share at their ends, of the last `most`.
+size_t sameTrailingBytes(const std::string& a, const std::string& b, size_t most) {
+  size_t same = 0;
+  while (same + kCompareBlock <= most &&
+         std::memcmp(a.data() + a.size() - same - kCompareBlock, b.data() + b.size() - same - kCompareBlock,
+                     kCompareBlock) == 0) {
+    same += kCompareBlock;
+  }
+  while (same < most && a[a.size() - 1 - same] == b[b.size() - 1 - same]) ++same;
+  return same;
+}
+
 size_t sharedStart(const std::string& a, const std::string& b, size_t& characters) {
   const size_t most = std::min(a.size(), b.size());
   // The first byte that differs; the characters wholly before it are shared.
-  const auto differ = static_cast<size_t>(std::mismatch(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(most),
-                                                        b.begin()).first - a.begin());
+  const size_t differ = sameLeadingBytes(a.data(), b.data(), most);
   size_t at = 0;
   characters = 0;
   while (at < most) {
+    // Shared ASCII bytes are shared characters, a block at a time.
+    const size_t run = BkUnicodeUtil::asciiRun(a, at, differ - at);
+    at += run;
+    characters += run;
+    if (at >= most) break;
     const size_t length = charLength(a, at);
     if (at + length > differ || charLength(b, at) != length) break;
     at += length;
@@ -289,8 +315,7 @@ size_t sharedStart(const std::string& a, const std::string& b, size_t& character
 size_t sharedEnd(const std::string& before, const std::string& after, size_t start, size_t& oldCount,
                  size_t& newCount) {
   const size_t most = std::min(before.size(), after.size()) - start;
-  size_t sameBytes = 0;
-  while (sameBytes < most && before[before.size() - 1 - sameBytes] == after[after.size() - 1 - sameBytes]) ++sameBytes;
+  const size_t sameBytes = sameTrailingBytes(before, after, most);
   size_t a = start, b = start;
   oldCount = newCount = 0;
   for (;;) {

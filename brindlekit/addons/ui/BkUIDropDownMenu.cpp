@@ -50,10 +50,10 @@ void BkUIDropDownMenu::construct() {
   const bool measures = autoBounds;
   autoBounds = false;
   add(dropPanel);
-  for (const rt::Ref<BkUIButton>& button : list) {
-    add(button);
-    button->set_visible(false);
-  }
+  // Added in one go: one look through the members for all the entries.
+  std::vector<rt::Ref<BkSprite>> entries(list.begin(), list.end());
+  addAll(entries);
+  for (const rt::Ref<BkUIButton>& button : list) button->set_visible(false);
   header->button->onUp->callback = [this] { onDropdown(); };
   autoBounds = measures;
   add(header);
@@ -72,12 +72,18 @@ rt::Ref<BkUIButton> BkUIDropDownMenu::makeListButton(int32_t index, const std::s
                                                      const std::string& name) {
   const int32_t w = static_cast<int32_t>(header->background->get_width());
   const int32_t h = static_cast<int32_t>(header->background->get_height());
+  // Loaded at the size the entry ends at (the resize below): pictures at the
+  // header's size would lose their last user at that resize and be painted
+  // anew for the next entry; at the final size every entry shares one.
+  const auto entryW = static_cast<int32_t>(header->background->get_width() - 2);
+  const auto entryH = static_cast<int32_t>(header->background->get_height() - 1);
   // No default graphics: the entry's own are loaded below, and a picture
   // made only to be replaced would be painted again for every entry. The
-  // label is the button's usual one (80 wide, size 8, 0x333333), made in its
-  // final alignment before its text is painted, so it is painted once.
+  // label is the button's usual one (size 8, 0x333333), made at the width
+  // the button gives its label and in its final alignment before its text
+  // is painted, so it gets one graphic and is painted once.
   auto t = rt::make<BkUIButton>(0, 0, std::nullopt, nullptr, false);
-  auto text = rt::make<BkUIText>(0, 0, 80, std::string(), 8);
+  auto text = rt::make<BkUIText>(0, 0, entryW > 0 ? entryW : w, std::string(), 8);
   text->setFormat(std::nullopt, 8, 0x333333, std::string("left"));
   text->set_text(label);
   t->set_label(text);
@@ -87,11 +93,6 @@ rt::Ref<BkUIButton> BkUIDropDownMenu::makeListButton(int32_t index, const std::s
   const BkUITypedButton::Assets assets = {rt::Dynamic(BkUIAssets::IMG_INVIS), rt::Dynamic(BkUIAssets::IMG_HILIGHT),
                                           rt::Dynamic(BkUIAssets::IMG_HILIGHT)};
   const BkUITypedButton::Slices slices(3, std::vector<int32_t>{1, 1, 3, 3});
-  // Loaded at the size the entry ends at (the resize below): pictures at the
-  // header's size would lose their last user at that resize and be painted
-  // anew for the next entry; at the final size every entry shares one.
-  const auto entryW = static_cast<int32_t>(header->background->get_width() - 2);
-  const auto entryH = static_cast<int32_t>(header->background->get_height() - 1);
   t->loadGraphicSlice9(&assets, entryW > 0 ? entryW : w, entryH > 0 ? entryH : h, &slices, 0);
   // Cancels the usual one-pixel drop of the label while pressed.
   if (t->labelOffsets.size() > 2 && t->labelOffsets[2]) t->labelOffsets[2]->set_y(t->labelOffsets[2]->y() - 1);

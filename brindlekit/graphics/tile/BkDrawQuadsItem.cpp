@@ -70,7 +70,7 @@ void BkDrawQuadsItem::setParameterValue(display::ShaderParameter& parameter, boo
 
 void BkDrawQuadsItem::render(BkCamera& camera) {
   if (!rects || rects->empty() || !graphics || !camera.canvas) return;
-  BkGraphicsShader* s = shader ? shader.get() : dynamic_cast<BkGraphicsShader*>(graphics->shader.get());
+  BkGraphicsShader* s = shader ? shader.get() : dynamic_cast<BkGraphicsShader*>(graphics->get_shader().get());
   if (!s) return;
 
   display::ShaderInput* bitmap = s->bitmap();

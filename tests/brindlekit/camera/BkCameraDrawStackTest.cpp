@@ -159,7 +159,7 @@ TEST_F(BkCameraDrawStackTest, AFrameOfTheReservedShapeGrowsNoStorage) {
   EXPECT_EQ(canvas.commands().capacity(), commandRoom);
   for (std::size_t fill = 0; fill < kBatches; ++fill) {
     const auto* item = static_cast<BkDrawQuadsItem*>(items[fill]);
-    const auto* shader = dynamic_cast<BkGraphicsShader*>(item->graphics->shader.get());
+    const auto* shader = dynamic_cast<BkGraphicsShader*>(item->graphics->get_shader().get());
     ASSERT_NE(shader, nullptr);
     const display::ShaderFillState& state = canvas.shaderFill(static_cast<int>(fill));
     EXPECT_EQ(state.find(shader->alpha())->values.data(), std::as_const(*item->alphas).data()) << "shader fill " << fill;
@@ -218,7 +218,7 @@ TEST_F(BkCameraDrawStackTest, RenderTurnsEachItemIntoOneShaderFill) {
 
   // The fill copied the graphic's own shader with the item's values.
   const display::ShaderFillState& fill = cam->canvas->graphics()->shaderFill(commands[1].shaderFill);
-  auto* shader = dynamic_cast<BkGraphicsShader*>(g->shader.get());
+  auto* shader = dynamic_cast<BkGraphicsShader*>(g->get_shader().get());
   ASSERT_NE(shader, nullptr);
   EXPECT_EQ(fill.shader.get(), shader);
   const auto* alphas = fill.find(shader->alpha());

@@ -1,5 +1,7 @@
 // Graphics, frames, frame collections, tile and atlas frames and the packing
 // node reached by name, as scripts and the debugger address them.
+#include <functional>
+
 #include "brindlekit/ByNameTable.h"
 #include "brindlekit/graphics/BkGraphicsReflection.h"
 #include "brindlekit/graphics/GraphicsFixture.h"
@@ -70,6 +72,30 @@ TEST_F(GraphicsReflectionTest, GraphicsAndTheirCollectionsByName) {
   });
   // Not in the cache: its collections are released with it.
   call(made, "destroy");
+}
+
+TEST_F(GraphicsReflectionTest, AGraphicsShaderIsMadeWhenFirstAskedForAndCanBeSetByName) {
+  const std::function<rt::Ref<rt::Object>()> saved = BkGraphic::shaderFactory;
+  int made = 0;
+  BkGraphic::shaderFactory = [&made] {
+    ++made;
+    return rt::Ref<rt::Object>(rt::make<BkPoint>(1, 2));
+  };
+  D graphic = rt::Type::createInstance(classNamed("brindlekit.graphics.BkGraphic").asClass(),
+                                       {{D("lazy"), D(patternBitmap(2, 2))}});
+  EXPECT_EQ(made, 0) << "a graphic nobody draws makes no shader";
+  D first = read(graphic, "shader");
+  EXPECT_FALSE(first.isNull());
+  EXPECT_TRUE(read(graphic, "shader") == first);
+  EXPECT_EQ(made, 1) << "made once";
+  write(graphic, "shader", D());
+  EXPECT_TRUE(read(graphic, "shader").isNull()) << "a shader set by name, even none, is kept";
+  EXPECT_EQ(made, 1);
+  auto& typed = static_cast<BkGraphic&>(*graphic.asInstance());
+  typed.set_shader(rt::make<BkPoint>(3, 4));
+  typed.destroy();
+  EXPECT_EQ(typed.get_shader(), nullptr) << "a destroyed graphic lets its shader go";
+  BkGraphic::shaderFactory = saved;
 }
 
 TEST_F(GraphicsReflectionTest, FramesByName) {

@@ -1,5 +1,7 @@
 #include "brindlekit/group/BkSpriteGroup.h"
 
+#include <vector>
+
 #include "brindlekit/graphics/GraphicsFixture.h"
 #include "brindlekit/math/BkPoint.h"
 
@@ -127,6 +129,82 @@ TEST_F(BkSpriteGroupTest, RecycledMembersAreNotMoved) {
   auto made = g->recycle([this] { return sprite(3, 4); });
   EXPECT_EQ(made->x, 3);
   EXPECT_EQ(made->y, 4);
+}
+
+}  // namespace
+}  // namespace brindlekit::testing
+
+namespace brindlekit::testing {
+namespace {
+
+// Adding a list at once is adding its sprites one after another: duplicates
+// and members already there are skipped, free slots are filled first, a
+// full group takes no more, and every sprite is placed as add places it.
+TEST_F(BkSpriteGroupTest, AddingAListAtOnceIsAddingItsSpritesInTurn) {
+  struct Case {
+    const char* what;
+    int32_t maxSize;
+    bool freeSlots;
+  };
+  const Case cases[] = {{"an open group", 0, false}, {"a group with free slots", 0, true}, {"a limited group", 5, true}};
+  for (const Case& c : cases) {
+    auto one = group(10, 20);
+    auto all = group(10, 20);
+    one->set_maxSize(c.maxSize);
+    all->set_maxSize(c.maxSize);
+    std::vector<rt::Ref<BkSprite>> firstOne, firstAll;
+    for (int i = 0; i < 3; ++i) {
+      firstOne.push_back(sprite(i, 0));
+      firstAll.push_back(sprite(i, 0));
+      one->add(firstOne.back());
+      all->add(firstAll.back());
+    }
+    if (c.freeSlots) {
+      one->remove(firstOne[0]);
+      one->remove(firstOne[2]);
+      all->remove(firstAll[0]);
+      all->remove(firstAll[2]);
+    }
+    std::vector<rt::Ref<BkSprite>> listOne, listAll;
+    for (int i = 0; i < 6; ++i) {
+      listOne.push_back(sprite(100 + i, 5));
+      listAll.push_back(sprite(100 + i, 5));
+    }
+    // A member already there and a sprite twice in the list.
+    listOne.push_back(firstOne[1]);
+    listAll.push_back(firstAll[1]);
+    listOne.push_back(listOne[2]);
+    listAll.push_back(listAll[2]);
+    listOne.insert(listOne.begin() + 1, nullptr);
+    listAll.insert(listAll.begin() + 1, nullptr);
+
+    for (const auto& s : listOne) one->add(s);
+    all->addAll(listAll);
+
+    auto slotsOf = [](BkSpriteGroup& g, const std::vector<rt::Ref<BkSprite>>& list,
+                      const std::vector<rt::Ref<BkSprite>>& first) {
+      // Each slot as the index of its sprite in the list (first members as -1 - i), or a gap.
+      std::vector<int> slots;
+      for (const rt::Ref<BkBasic>& member : *g.group->members) {
+        int found = 999;
+        for (size_t i = 0; i < list.size(); ++i) {
+          if (list[i] && list[i].get() == member.get()) found = static_cast<int>(i);
+        }
+        for (size_t i = 0; i < first.size(); ++i) {
+          if (first[i].get() == member.get()) found = -1 - static_cast<int>(i);
+        }
+        slots.push_back(member ? found : 1000);
+      }
+      return slots;
+    };
+    EXPECT_EQ(slotsOf(*all, listAll, firstAll), slotsOf(*one, listOne, firstOne)) << c.what;
+    EXPECT_EQ(all->group->length, one->group->length) << c.what;
+    for (size_t i = 0; i < listOne.size(); ++i) {
+      if (!listOne[i]) continue;
+      EXPECT_EQ(listAll[i]->x, listOne[i]->x) << c.what << " sprite " << i;
+      EXPECT_EQ(listAll[i]->y, listOne[i]->y) << c.what << " sprite " << i;
+    }
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "brindlekit/graphics/GraphicsFixture.h"
 #include "brindlekit/text/BkTextAlign.h"
+#include "display/geom/Rectangle.h"
 #include "runtime/Reflect.h"
 
 namespace brindlekit::testing {
@@ -415,6 +416,62 @@ TEST_F(BkTextTest, WritesByNameGoThroughTheSetters) {
   EXPECT_EQ(rt::Reflect::getProperty(t, "size").toInt(), 18);
   rt::Reflect::setProperty(t, "font", rt::Dynamic());
   EXPECT_EQ(t->get_font(), BkAssets::FONT_DEFAULT);
+}
+
+}  // namespace
+}  // namespace brindlekit::testing
+
+namespace brindlekit::testing {
+namespace {
+
+std::vector<uint32_t> graphicPixels(const BkText& t) {
+  const display::BitmapData& bitmap = *t.graphic->bitmap;
+  return std::vector<uint32_t>(bitmap.pixels(), bitmap.pixels() + bitmap.width() * bitmap.height());
+}
+
+// An edit in one line repaints that line's rows; the picture is the one a
+// text made with the edited words paints whole, in every look a row repaint
+// takes and those it leaves to a whole paint.
+TEST_F(BkTextTest, AnEditRepaintsToThePictureOfTheEditedText) {
+  struct Case {
+    const char* what;
+    std::string before, after;
+    bool outlined;
+  };
+  const Case cases[] = {
+      {"a word longer in the middle line", "tempo\nchart lane\nbeat", "tempo\nchart lanes\nbeat", false},
+      {"a word shorter in the first line", "tempo\nchart\nbeat", "temp\nchart\nbeat", false},
+      {"a line more", "tempo\nchart", "tempo\nchart\nbeat", false},
+      {"the same words", "tempo\nchart", "tempo\nchart", false},
+      {"an outlined text", "tempo\nchart lane\nbeat", "tempo\nchart lanes\nbeat", true},
+  };
+  for (const Case& c : cases) {
+    auto edited = text(0, 0, 120, c.before, 16);
+    auto fresh = text(0, 0, 120, c.after, 16);
+    for (const auto& t : {edited, fresh}) {
+      if (c.outlined) t->setBorderStyle(BkTextBorderStyle::OUTLINE, 0xFF000000u, 2, 1);
+    }
+    edited->draw();
+    edited->set_text(c.after);
+    edited->draw();
+    fresh->draw();
+    ASSERT_EQ(edited->graphic->bitmap->width(), fresh->graphic->bitmap->width()) << c.what;
+    ASSERT_EQ(edited->graphic->bitmap->height(), fresh->graphic->bitmap->height()) << c.what;
+    EXPECT_EQ(graphicPixels(*edited), graphicPixels(*fresh)) << c.what;
+  }
+}
+
+// Pixels drawn onto the graphic by anyone else are not the last paint's: the
+// next paint is a whole one.
+TEST_F(BkTextTest, AGraphicChangedSinceItsLastPaintIsPaintedWhole) {
+  auto edited = text(0, 0, 120, std::string("tempo\nchart lane\nbeat"), 16);
+  auto fresh = text(0, 0, 120, std::string("tempo\nchart lanes\nbeat"), 16);
+  edited->draw();
+  edited->graphic->bitmap->fillRect(display::Rectangle(0, 0, 120, 4), 0xFFFF00FFu);
+  edited->set_text("tempo\nchart lanes\nbeat");
+  edited->draw();
+  fresh->draw();
+  EXPECT_EQ(graphicPixels(*edited), graphicPixels(*fresh));
 }
 
 }  // namespace

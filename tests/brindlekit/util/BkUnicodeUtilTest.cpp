@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "brindlekit/util/UnicodeBuffer.h"
 
 namespace brindlekit {
@@ -33,6 +37,41 @@ TEST(BkUnicodeUtil, SubstringsCountFromEitherEnd) {
       {0, -5, ""},                     {5, 1, ""},                   {2, 0, ""},
   };
   for (const Case& c : cases) EXPECT_EQ(BkUnicodeUtil::uSub(kMixed, c.start, c.length), c.expected) << c.start << "," << c.length;
+}
+
+// The walks skip ASCII a block at a time: across block edges, in long texts,
+// with several-byte characters and stray bytes anywhere, they count as a walk
+// of one character at a time does.
+TEST(BkUnicodeUtil, LongTextsCountAsOneCharacterAtATime) {
+  auto reference = [](std::string_view s, int32_t index, size_t from) {
+    size_t at = from;
+    for (int32_t i = 0; i < index && at < s.size(); ++i) at += BkUnicodeUtil::sequenceLength(s, at);
+    return std::min(at, s.size());
+  };
+  const std::string plain(100, 'x');
+  std::vector<std::string> texts = {plain, ""};
+  for (size_t at : {0u, 31u, 32u, 33u, 63u, 64u, 95u}) {
+    std::string two = plain;
+    two.insert(at, "\xc3\xa9");
+    texts.push_back(two);
+    std::string stray = plain;
+    stray.insert(at, "\x82");
+    texts.push_back(stray);
+  }
+  texts.push_back(plain + "\xe2\x82");             // cut off at the end
+  texts.push_back(plain + "\xf0\x9d\x84\x9e" + plain);  // four bytes between long runs
+  for (const std::string& text : texts) {
+    int32_t walked = 0;
+    for (size_t at = 0; at < text.size(); at += BkUnicodeUtil::sequenceLength(text, at)) ++walked;
+    ASSERT_EQ(BkUnicodeUtil::uLength(text), walked) << text.size();
+    for (size_t from : {size_t{0}, size_t{1}, size_t{40}}) {
+      if (from > text.size()) continue;
+      for (int32_t index = 0; index <= walked + 2; ++index) {
+        ASSERT_EQ(BkUnicodeUtil::byteOffset(text, index, from), reference(text, index, from))
+            << "index " << index << " from " << from << " in a text of " << text.size() << " bytes";
+      }
+    }
+  }
 }
 
 TEST(UnicodeBuffer, AppendsCharactersByCodePoint) {
