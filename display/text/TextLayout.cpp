@@ -31,9 +31,10 @@ double lineInset(const std::u32string& text, std::span<const CharFormat> formats
 
 }  // namespace
 
-TextLayout::FontPick& TextLayout::pick(FontPick& last, const CharFormat& format) {
+TextLayout::FontPick& TextLayout::repick(FontPick& last, const CharFormat& format) {
   if (last.valid && last.size == format.size && last.bold == format.bold && last.italic == format.italic &&
       last.family == format.font) {
+    last.family = format.font;  // the same family in another string
     return last;
   }
   last.valid = true;
@@ -52,25 +53,28 @@ TextLayout::FontPick& TextLayout::pick(FontPick& last, const CharFormat& format)
     return last;
   }
   last.syntheticBold = syntheticBoldFor(format, *last.font);
-  const GlyphCache::LineMetrics& metrics = GlyphCache::instance().lineMetrics(*last.font, pixels);
+  GlyphCache& cache = GlyphCache::instance();
+  const GlyphCache::LineMetrics& metrics = cache.lineMetrics(*last.font, pixels);
   last.ascent = metrics.ascent;
   last.descent = metrics.descent;
+  // The ASCII glyphs looked up for another font, or before the cache let
+  // entries go, are looked up again. Within one layout the cache lets go of
+  // entries only while a glyph is looked up, which glyphOf watches.
+  if (last.cacheGeneration != cache.generation() || last.fontsDestroyed != Font::destroyedCount() ||
+      last.asciiFont != last.font || last.asciiPixels != last.pixels || last.asciiBold != last.syntheticBold) {
+    last.ascii.fill(nullptr);
+    last.cacheGeneration = cache.generation();
+    last.fontsDestroyed = Font::destroyedCount();
+    last.asciiFont = last.font;
+    last.asciiPixels = last.pixels;
+    last.asciiBold = last.syntheticBold;
+  }
   return last;
 }
 
 const GlyphCache::Glyph& TextLayout::glyphOf(FontPick& picked, char32_t code, bool rasterised) {
-  GlyphCache& cache = GlyphCache::instance();
-  if (picked.cacheGeneration != cache.generation() || picked.fontsDestroyed != Font::destroyedCount() ||
-      picked.asciiFont != picked.font || picked.asciiPixels != picked.pixels ||
-      picked.asciiBold != picked.syntheticBold) {
-    picked.ascii.fill(nullptr);
-    picked.cacheGeneration = cache.generation();
-    picked.fontsDestroyed = Font::destroyedCount();
-    picked.asciiFont = picked.font;
-    picked.asciiPixels = picked.pixels;
-    picked.asciiBold = picked.syntheticBold;
-  }
   if (code < picked.ascii.size() && picked.ascii[code]) return *picked.ascii[code];
+  GlyphCache& cache = GlyphCache::instance();
   const GlyphCache::Glyph& glyph = rasterised
                                        ? cache.rasterised(*picked.font, picked.pixels, code, picked.syntheticBold)
                                        : cache.glyph(*picked.font, picked.pixels, code, picked.syntheticBold);
@@ -152,9 +156,9 @@ void TextLayout::finishLine(std::size_t begin, std::size_t end, std::span<const 
   Line line{begin, end, {}, 0};
   double ascent = 0, descent = 0, leading = 0;
   auto include = [&](const CharFormat& f) {
-    const Measured m = measure(U' ', f);
-    ascent = std::max(ascent, m.ascent);
-    descent = std::max(descent, m.descent);
+    const FontPick& picked = pick(pick_, f);  // the line's height needs no glyph
+    ascent = std::max(ascent, picked.ascent);
+    descent = std::max(descent, picked.descent);
     leading = std::max(leading, f.leading);
   };
   for (std::size_t k = begin; k < end; ++k) include(formats[k]);

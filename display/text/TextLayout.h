@@ -96,7 +96,17 @@ class TextLayout {
     std::array<const GlyphCache::Glyph*, 128> ascii{};
   };
   Measured measure(char32_t code, const CharFormat& format);
-  static FontPick& pick(FontPick& last, const CharFormat& format);
+  // The pick for `format`: `last` itself while the format is the one it was
+  // picked for (checked here, once a character), else picked anew.
+  static FontPick& pick(FontPick& last, const CharFormat& format) {
+    // Characters of one format view one family string: the same view is the same family.
+    if (last.valid && last.size == format.size && last.bold == format.bold && last.italic == format.italic &&
+        last.family.data() == format.font.data() && last.family.size() == format.font.size()) {
+      return last;
+    }
+    return repick(last, format);
+  }
+  static FontPick& repick(FontPick& last, const CharFormat& format);
   // The glyph of `code` in the picked font: loaded, or also rasterised.
   static const GlyphCache::Glyph& glyphOf(FontPick& picked, char32_t code, bool rasterised);
   void finishLine(std::size_t begin, std::size_t end, std::span<const CharFormat> formats,

@@ -288,6 +288,21 @@ size_t sameTrailingBytes(const std::string& a, const std::string& b, size_t most
   return same;
 }
 
+// Turns boxes first … first + oldCount − 1 into newCount empty ones: the
+// boxes after them move once, by the difference (a long text's boxes are
+// many, and an edit changes a character or two).
+void replaceBoxes(std::vector<display::Rectangle>& boxes, size_t first, size_t oldCount, size_t newCount) {
+  first = std::min(first, boxes.size());
+  oldCount = std::min(oldCount, boxes.size() - first);
+  const auto at = boxes.begin() + static_cast<std::ptrdiff_t>(first);
+  if (newCount > oldCount) {
+    boxes.insert(at + static_cast<std::ptrdiff_t>(oldCount), newCount - oldCount, display::Rectangle());
+  } else if (oldCount > newCount) {
+    boxes.erase(at + static_cast<std::ptrdiff_t>(newCount), at + static_cast<std::ptrdiff_t>(oldCount));
+  }
+  std::fill_n(boxes.begin() + static_cast<std::ptrdiff_t>(first), newCount, display::Rectangle());
+}
+
 size_t sharedStart(const std::string& a, const std::string& b, size_t& characters) {
   const size_t most = std::min(a.size(), b.size());
   // The first byte that differs; the characters wholly before it are shared.
@@ -390,9 +405,7 @@ void BkInputText::measureChange(const std::string& shown) {
   middle_.assign(shown, prefix, shown.size() - suffix - prefix);
   fieldText(middle_);
   const double left = first == 0 ? 2 : _charBoundaries[first - 1].x + _charBoundaries[first - 1].width;
-  const auto at = _charBoundaries.begin() + static_cast<std::ptrdiff_t>(std::min(first, _charBoundaries.size()));
-  _charBoundaries.erase(at, at + static_cast<std::ptrdiff_t>(std::min(oldCount, _charBoundaries.size() - first)));
-  _charBoundaries.insert(_charBoundaries.begin() + static_cast<std::ptrdiff_t>(first), newCount, display::Rectangle());
+  replaceBoxes(_charBoundaries, first, oldCount, newCount);
   _hasCharBoundaries = true;
   const double newWidth = measureLaidOut(textField->layout(), first, static_cast<int32_t>(newCount), left);
   for (size_t i = first + newCount; i < _charBoundaries.size(); ++i) _charBoundaries[i].x += newWidth - oldWidth;
@@ -506,10 +519,7 @@ void BkInputText::measureWrapped(const std::string& shown) {
       if (rewrapped.empty()) rewrapped.push_back({start, start});
       // The boxes: the edited characters' slots, then the rewrapped lines'
       // characters from the layout, then the lines below moved down or up.
-      const auto at = _charBoundaries.begin() + static_cast<std::ptrdiff_t>(first);
-      _charBoundaries.erase(at, at + static_cast<std::ptrdiff_t>(oldCount));
-      _charBoundaries.insert(_charBoundaries.begin() + static_cast<std::ptrdiff_t>(first), newCount,
-                             display::Rectangle());
+      replaceBoxes(_charBoundaries, first, oldCount, newCount);
       const size_t rewrappedChars = found ? laidLines[resyncNew].begin : newLength - start;
       boxesFromLayout(layout, start, rewrappedChars, from);
       const auto lineShift = static_cast<std::ptrdiff_t>(rewrapped.size()) -
