@@ -23,10 +23,20 @@ namespace {
 
 using Bitmap = BkUITypedButton::Bitmap;
 
+// Appends "[a,b,…]" to `text`: the keys are written for every button made.
+void appendListText(std::string& text, const std::vector<int32_t>& list) {
+  text += '[';
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (i) text += ',';
+    text += std::to_string(list[i]);
+  }
+  text += ']';
+}
+
 std::string listText(const std::vector<int32_t>& list) {
-  std::string text = "[";
-  for (size_t i = 0; i < list.size(); ++i) text += std::string(i ? "," : "") + std::to_string(list[i]);
-  return text + "]";
+  std::string text;
+  appendListText(text, list);
+  return text;
 }
 
 bool isEmptyString(const rt::Dynamic& asset) { return asset.isString() && asset.asString().empty(); }
@@ -56,15 +66,23 @@ void applyRatio(double ratio, int32_t axis, double& width, double& height) {
 
 std::string BkUITypedButton::textOf(const Assets& assets) {
   std::string text = "[";
-  for (size_t i = 0; i < assets.size(); ++i) text += std::string(i ? "," : "") + assets[i].toString();
-  return text + "]";
+  for (size_t i = 0; i < assets.size(); ++i) {
+    if (i) text += ',';
+    text += assets[i].toString();
+  }
+  text += ']';
+  return text;
 }
 
 std::string BkUITypedButton::textOf(const Slices* slices) {
   if (!slices) return "null";
   std::string text = "[";
-  for (size_t i = 0; i < slices->size(); ++i) text += std::string(i ? "," : "") + listText((*slices)[i]);
-  return text + "]";
+  for (size_t i = 0; i < slices->size(); ++i) {
+    if (i) text += ',';
+    appendListText(text, (*slices)[i]);
+  }
+  text += ']';
+  return text;
 }
 
 std::string BkUITypedButton::textOf(const std::vector<int32_t>* list) { return list ? listText(*list) : "null"; }
@@ -117,16 +135,17 @@ void BkUITypedButton::loadGraphicSlice9(const Assets* assets, int32_t width, int
   const size_t slots = has_toggle ? 6 : 3;
   std::vector<Bitmap> bitmaps(slots);
   const Slices* sliceArg = sliceList ? &*sliceList : nullptr;
-  std::string finalKey = textOf(list) + "_slice9=" + textOf(sliceArg) + "_src=" + std::to_string(_src_w) + "x" +
-                         std::to_string(_src_h) + "_final=" + std::to_string(W) + "x" + std::to_string(H) +
+  // The pictures' cache keys: what is drawn from where (written once, for both keys), then at what size.
+  const std::string sourcePart =
+      textOf(list) + "_slice9=" + textOf(sliceArg) + "_src=" + std::to_string(_src_w) + "x" + std::to_string(_src_h);
+  std::string finalKey = sourcePart + "_final=" + std::to_string(W) + "x" + std::to_string(H) +
                          "_fi=" + textOf(_frame_indeces ? &*_frame_indeces : nullptr);
 
   if (list.size() == 1) {
     Bitmap image = getBmp(list[0]);
     if (!image) throw rt::Error("BkUITypedButton: no image for the button asset " + list[0].toString());
     if (_src_w == 0 || _src_h == 0) throw rt::Error(AMBIGUOUS_SOURCE_ERROR);
-    std::string sourceKey = textOf(list) + "_slice9=" + textOf(sliceArg) + "_src=" + std::to_string(_src_w) + "x" +
-                            std::to_string(_src_h);
+    std::string sourceKey = sourcePart;
     const bool multiframe = image->height() > _src_h;
     const std::string ending = multiframe ? "_all_multiframe" : "_all";
     finalKey += ending;
