@@ -32,6 +32,7 @@
 #include "bench/PackCharts.h"
 #include "bench/Percentile.h"
 #include "bench/PlayEngineScope.h"
+#include "bench/PlayGame.h"
 #include "brindlekit/BkG.h"
 #include "brindlekit/BkGame.h"
 #include "brindlekit/BkState.h"
@@ -67,7 +68,7 @@ using beatwick::Conductor;
 using beatwick::PlayState;
 using beatwick::Song;
 
-constexpr double kStepMs = 1000.0 / 120;
+constexpr double kStepMs = bench::PlayGame::kStepMs;
 
 using bench::packFolder;
 
@@ -104,43 +105,19 @@ double threadCpuMicroseconds() {
 // with a game stepped by hand. The song audio is registered only when asked.
 class PlayWorld {
  public:
-  explicit PlayWorld(bool withSongAudio) : engine_("beatwick-play-bench", withSongAudio) {
-    brindlekit::BkG::save->bind("play-bench");
-    beatwick::VestoEngineData::initSave();
-    Conductor::recalculateTimings();
-    beatwick::PlayerSettings::reset();
-    beatwick::PlayerSettings::init();
-    game_ = rt::make<brindlekit::BkGame>(1280, 720, nullptr, 1.0, 120, 120, true);
-    game_->_state = rt::make<brindlekit::BkState>();
-  }
-  ~PlayWorld() {
-    if (game_->_state) game_->_state->destroy();
-    if (brindlekit::BkG::cameras) brindlekit::BkG::cameras->reset();
-    game_ = nullptr;
-  }
-  PlayWorld(const PlayWorld&) = delete;
-  PlayWorld& operator=(const PlayWorld&) = delete;
+  explicit PlayWorld(bool withSongAudio) : engine_("beatwick-play-bench", withSongAudio), game_("play-bench") {}
 
   void setting(const char* key, rt::Dynamic value) { brindlekit::BkG::save->data->set(key, std::move(value)); }
   // Switches to a new play of `song` and runs its first frame.
-  void start(const rt::Ref<Song>& song) {
-    PlayState::SONG = song;
-    game_->_requestedState = rt::make<PlayState>();
-    frame();
-  }
+  void start(const rt::Ref<Song>& song) { game_.start(song); }
   // One engine step of 1/120 s and one draw.
-  void frame() {
-    game_->_elapsedMS = kStepMs;
-    game_->ticks += 8;
-    game_->step();
-    game_->draw();
-  }
-  bool playing() const { return PlayState::instance && game_->_state.get() == PlayState::instance; }
+  void frame() { game_.frame(); }
+  bool playing() const { return game_.playing(); }
   PlayState& play() { return *PlayState::instance; }
 
  private:
   bench::PlayEngineScope engine_;
-  rt::Ref<brindlekit::BkGame> game_;
+  bench::PlayGame game_;
 };
 
 void BM_PlaySetUpOfLongestChart(benchmark::State& state) {

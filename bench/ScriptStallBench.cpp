@@ -21,6 +21,7 @@
 #include "bench/BenchPack.h"
 #include "bench/Percentile.h"
 #include "bench/PlayEngineScope.h"
+#include "bench/PlayGame.h"
 #include "brindlekit/BkG.h"
 #include "brindlekit/BkGame.h"
 #include "brindlekit/BkState.h"
@@ -49,7 +50,6 @@ using beatwick::Song;
 using brindlekit::BkLuaLimits;
 using SteadyClock = std::chrono::steady_clock;
 
-constexpr double kStepMs = 1000.0 / 120;
 // Five seconds of play after the song starts.
 constexpr int kPlayedSteps = 600;
 constexpr const char* kScriptId = "assets/week0/data/wobbet/modchart.lua";
@@ -76,54 +76,40 @@ rt::Ref<Song> chart() {
   return song;
 }
 
-// The engine, the pack and a game stepped by hand, with the script in the
-// week's library where the play looks for it.
+// The script in a scratch folder registered as the week's library, where the
+// play looks for it; the folder goes with it.
+struct ScriptLibrary {
+  explicit ScriptLibrary(const std::string& script) : folder(fs::temp_directory_path() / "beatwick-script-stall") {
+    fs::create_directories(folder / fs::path(kScriptId).parent_path());
+    std::ofstream(folder / kScriptId, std::ios::binary) << script;
+    auto manifest = rt::make<host::AssetManifest>();
+    manifest->name = "week0";
+    manifest->rootPath = folder.string() + "/";
+    manifest->assets.push_back({kScriptId, kScriptId, host::AssetType::TEXT, false});
+    host::Assets::registerLibrary("week0", host::AssetLibrary::fromManifest(manifest));
+  }
+  ~ScriptLibrary() { fs::remove_all(folder); }
+  ScriptLibrary(const ScriptLibrary&) = delete;
+  ScriptLibrary& operator=(const ScriptLibrary&) = delete;
+  fs::path folder;
+};
+
+// The engine, the pack, the script and a game stepped by hand, with bot play on.
 class ScriptPlay {
  public:
   explicit ScriptPlay(const std::string& script)
-      : engine_("beatwick-script-stall-bench", false), folder_(fs::temp_directory_path() / "beatwick-script-stall") {
-    fs::create_directories(folder_ / fs::path(kScriptId).parent_path());
-    std::ofstream(folder_ / kScriptId, std::ios::binary) << script;
-    auto manifest = rt::make<host::AssetManifest>();
-    manifest->name = "week0";
-    manifest->rootPath = folder_.string() + "/";
-    manifest->assets.push_back({kScriptId, kScriptId, host::AssetType::TEXT, false});
-    host::Assets::registerLibrary("week0", host::AssetLibrary::fromManifest(manifest));
-    brindlekit::BkG::save->bind("script-stall-bench");
-    beatwick::VestoEngineData::initSave();
-    brindlekit::BkG::save->data->set("botplay", rt::Dynamic(true));
-    Conductor::recalculateTimings();
-    beatwick::PlayerSettings::reset();
-    beatwick::PlayerSettings::init();
-    game_ = rt::make<brindlekit::BkGame>(1280, 720, nullptr, 1.0, 120, 120, true);
-    game_->_state = rt::make<brindlekit::BkState>();
-  }
-  ~ScriptPlay() {
-    if (game_->_state) game_->_state->destroy();
-    if (brindlekit::BkG::cameras) brindlekit::BkG::cameras->reset();
-    game_ = nullptr;
-    fs::remove_all(folder_);
-  }
-  ScriptPlay(const ScriptPlay&) = delete;
-  ScriptPlay& operator=(const ScriptPlay&) = delete;
+      : engine_("beatwick-script-stall-bench", false),
+        library_(script),
+        game_("script-stall-bench", {{"botplay", rt::Dynamic(true)}}) {}
 
-  void start() {
-    PlayState::SONG = chart();
-    game_->_requestedState = rt::make<PlayState>();
-    frame();
-  }
-  void frame() {
-    game_->_elapsedMS = kStepMs;
-    game_->ticks += 8;
-    game_->step();
-    game_->draw();
-  }
-  bool playing() const { return PlayState::instance && game_->_state.get() == PlayState::instance; }
+  void start() { game_.start(chart()); }
+  void frame() { game_.frame(); }
+  bool playing() const { return game_.playing(); }
 
  private:
   bench::PlayEngineScope engine_;
-  fs::path folder_;
-  rt::Ref<brindlekit::BkGame> game_;
+  ScriptLibrary library_;
+  bench::PlayGame game_;
 };
 
 double millisecondsSince(SteadyClock::time_point start) {

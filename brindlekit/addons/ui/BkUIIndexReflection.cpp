@@ -180,11 +180,7 @@ void addLinks(Builder& b) {
                 t.setSuperIndex(outer);
                 return Dynamic();
               })
-      .method("createUI",
-              [](BkUI& t, Args a) {
-                UXmlArgument data(arg(a, 0));
-                return Dynamic(t.createUI(data.node()));
-              })
+      .method("createUI", ui_reflection::xmlElementMethod<BkUI, &BkUI::createUI>())
       .method("callEvent",
               [](BkUI& t, Args a) {
                 t.callEvent(textArg(a, 0), arg(a, 1), arg(a, 2), rt::fromDynamic<BkUIParams>(arg(a, 3)));
@@ -296,12 +292,7 @@ void addGeometry(Builder& b) {
                            argOr<bool>(a, 7, true));
                 return Dynamic();
               })
-      .method("_changeParamsThing",
-              [](BkUI& t, Args a) {
-                UXmlArgument data(arg(a, 0));
-                t._changeParamsThing(data.node());
-                return Dynamic();
-              })
+      .method("_changeParamsThing", ui_reflection::xmlElementMethod<BkUI, &BkUI::_changeParamsThing>())
       .method("calcMaxMinSize",
               [](BkUI& t, Args a) {
                 UXmlArgument data(arg(a, 0));
@@ -312,12 +303,7 @@ void addGeometry(Builder& b) {
                       if (BkSprite* thing = instanceArg<BkSprite>(a, 0)) BkUI::_resizeThing(*thing, limitsFrom(arg(a, 1)));
                       return Dynamic();
                     })
-      .method("_loadPointSize",
-              [](BkUI& t, Args a) {
-                UXmlArgument data(arg(a, 0));
-                t._loadPointSize(data.node());
-                return Dynamic();
-              })
+      .method("_loadPointSize", ui_reflection::xmlElementMethod<BkUI, &BkUI::_loadPointSize>())
       .method("_loadScaleX",
               [](BkUI& t, Args a) {
                 UXmlArgument data(arg(a, 0));
@@ -341,12 +327,7 @@ void addGeometry(Builder& b) {
                       if (BkSprite* thing = instanceArg<BkSprite>(a, 0)) BkUI::_delta(*thing, numberArg(a, 1), numberArg(a, 2));
                       return Dynamic();
                     })
-      .method("_postLoad",
-              [](BkUI& t, Args a) {
-                UXmlArgument data(arg(a, 0));
-                t._postLoad(data.node());
-                return Dynamic();
-              })
+      .method("_postLoad", ui_reflection::xmlElementMethod<BkUI, &BkUI::_postLoad>())
       .method("_postLoadThing", [](BkUI& t, Args a) {
         UXmlArgument data(arg(a, 1));
         t._postLoadThing(textArg(a, 0), data.node());
@@ -357,11 +338,7 @@ void addGeometry(Builder& b) {
 // ---- button labels, cursor lists, nine-slice scaling, tooltips ----
 
 void addLoaderHelpers(Builder& b) {
-  b.method("getLabelStyleFromData",
-           [](BkUI& t, Args a) {
-             UXmlArgument data(arg(a, 0));
-             return Dynamic(t.getLabelStyleFromData(data.node()));
-           })
+  b.method("getLabelStyleFromData", ui_reflection::xmlElementMethod<BkUI, &BkUI::getLabelStyleFromData>())
       .method("getLabelStyleFromDefinition",
               [](BkUI& t, Args a) { return Dynamic(t.getLabelStyleFromDefinition(textArg(a, 0), argOr<bool>(a, 1, true))); })
       .method("formatButtonText",
@@ -372,12 +349,7 @@ void addLoaderHelpers(Builder& b) {
                 BkText* text = t.formatButtonText(data.node(), *button);
                 return text ? Dynamic(rt::refOf(text)) : Dynamic();
               })
-      .method("_loadCursor",
-              [](BkUI& t, Args a) {
-                UXmlArgument data(arg(a, 0));
-                t._loadCursor(data.node());
-                return Dynamic();
-              })
+      .method("_loadCursor", ui_reflection::xmlElementMethod<BkUI, &BkUI::_loadCursor>())
       .method("load9SliceSprite_scaleSub",
               [](BkUI& t, Args a) {
                 UXmlArgument data(arg(a, 0));

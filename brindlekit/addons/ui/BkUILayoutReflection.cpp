@@ -57,11 +57,7 @@ void addLoaders(Builder& b) {
                 UXmlArgument data(arg(a, 0));
                 return Dynamic(ui._load9SliceSprite(data.node(), textArg(a, 1)));
               })
-      .method("_loadTileRule",
-              [](BkUI& ui, Args a) {
-                UXmlArgument data(arg(a, 0));
-                return Dynamic(ui._loadTileRule(data.node()));
-              })
+      .method("_loadTileRule", ui_reflection::xmlElementMethod<BkUI, &BkUI::_loadTileRule>())
       .method("_loadBitmapRect",
               [](BkUI& ui, Args a) { return Dynamic(ui._loadBitmapRect(textArg(a, 0), textArg(a, 1))); });
   b.method("_loadButton",
@@ -110,16 +106,8 @@ void addReaders(Builder& b) {
                 const std::string attribute = textArg(a, 1, "color");
                 return Dynamic(ui._loadColor(data.node(), attribute.c_str(), argOr<uint32_t>(a, 2, 0xFFFFFFFFu)));
               })
-      .method("_loadBorder",
-              [](BkUI& ui, Args a) {
-                UXmlArgument data(arg(a, 0));
-                return Dynamic(ui._loadBorder(data.node()));
-              })
-      .method("_loadFontDef",
-              [](BkUI& ui, Args a) {
-                UXmlArgument data(arg(a, 0));
-                return Dynamic(ui._loadFontDef(data.node()));
-              })
+      .method("_loadBorder", ui_reflection::xmlElementMethod<BkUI, &BkUI::_loadBorder>())
+      .method("_loadFontDef", ui_reflection::xmlElementMethod<BkUI, &BkUI::_loadFontDef>())
       .method("_loadFontFace",
               [](BkUI& ui, Args a) {
                 UXmlArgument data(arg(a, 0));
@@ -131,11 +119,7 @@ void addReaders(Builder& b) {
                 const std::string attribute = textArg(a, 1);
                 return Dynamic(ui._loadString(data.node(), attribute.c_str()));
               })
-      .method("getParams",
-              [](BkUI& ui, Args a) {
-                UXmlArgument data(arg(a, 0));
-                return Dynamic(ui.getParams(data.node()));
-              })
+      .method("getParams", ui_reflection::xmlElementMethod<BkUI, &BkUI::getParams>())
       .method("loadScaledSrc",
               [](BkUI& ui, Args a) {
                 UXmlArgument data(arg(a, 0));
@@ -177,45 +161,13 @@ void addStructure(Builder& b) {
                 UXmlArgument data(arg(a, 0));
                 return UXmlArgument::textOf(ui.applyNodeChanges(data.node(), textArg(a, 1)));
               })
-      .method("_loadTest",
-              [](BkUI& ui, Args a) {
-                UXmlArgument data(arg(a, 0));
-                return Dynamic(ui._loadTest(data.node()));
-              })
-      .method("_loadTestSub",
-              [](BkUI& ui, Args a) {
-                UXmlArgument data(arg(a, 0));
-                return Dynamic(ui._loadTestSub(data.node()));
-              })
-      .method("_checkFailure",
-              [](BkUI& ui, Args a) {
-                UXmlArgument data(arg(a, 0));
-                return Dynamic(ui._checkFailure(data.node()));
-              })
-      .method("_loadPosition",
-              [](BkUI& ui, Args a) {
-                UXmlArgument data(arg(a, 0));
-                if (BkSprite* thing = instanceArg<BkSprite>(a, 1)) ui._loadPosition(data.node(), *thing);
-                return Dynamic();
-              })
-      .method("_loadGlobals",
-              [](BkUI& ui, Args a) {
-                UXmlArgument data(arg(a, 0));
-                if (BkSprite* thing = instanceArg<BkSprite>(a, 1)) ui._loadGlobals(data.node(), *thing);
-                return Dynamic();
-              })
-      .method("_alignThing",
-              [](BkUI& ui, Args a) {
-                UXmlArgument data(arg(a, 0));
-                ui._alignThing(data.node());
-                return Dynamic();
-              })
-      .method("_changeThing",
-              [](BkUI& ui, Args a) {
-                UXmlArgument data(arg(a, 0));
-                ui._changeThing(data.node());
-                return Dynamic();
-              })
+      .method("_loadTest", ui_reflection::xmlElementMethod<BkUI, &BkUI::_loadTest>())
+      .method("_loadTestSub", ui_reflection::xmlElementMethod<BkUI, &BkUI::_loadTestSub>())
+      .method("_checkFailure", ui_reflection::xmlElementMethod<BkUI, &BkUI::_checkFailure>())
+      .method("_loadPosition", ui_reflection::xmlElementIntoMethod<BkUI, BkSprite, &BkUI::_loadPosition>())
+      .method("_loadGlobals", ui_reflection::xmlElementIntoMethod<BkUI, BkSprite, &BkUI::_loadGlobals>())
+      .method("_alignThing", ui_reflection::xmlElementMethod<BkUI, &BkUI::_alignThing>())
+      .method("_changeThing", ui_reflection::xmlElementMethod<BkUI, &BkUI::_changeThing>())
       .method("_loadScale",
               [](BkUI& ui, Args a) {
                 UXmlArgument data(arg(a, 0));
@@ -264,15 +216,8 @@ void addLoadingAndTooltips(Builder& b) {
                 ui._loadTooltip(instanceArg<BkSprite>(a, 0), data.node());
                 return Dynamic();
               })
-      .method("_loadTooltipData",
-              [](BkUI& ui, Args a) {
-                UXmlArgument data(arg(a, 0));
-                return Dynamic(ui._loadTooltipData(data.node()));
-              })
-      .method("_loadAnchor", [](BkUI& ui, Args a) {
-        UXmlArgument data(arg(a, 0));
-        return Dynamic(ui._loadAnchor(data.node()));
-      });
+      .method("_loadTooltipData", ui_reflection::xmlElementMethod<BkUI, &BkUI::_loadTooltipData>())
+      .method("_loadAnchor", ui_reflection::xmlElementMethod<BkUI, &BkUI::_loadAnchor>());
 }
 
 // The focused widget, written through set_focus; a value that is no widget clears it.

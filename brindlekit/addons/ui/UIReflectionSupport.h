@@ -6,8 +6,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
+#include "brindlekit/addons/ui/UXmlArgument.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/ClassRegistry.h"
 #include "runtime/Convert.h"
@@ -94,6 +96,31 @@ void writeOptional(rt::Object& o, const rt::Dynamic& d) {
   } else {
     field = rt::fromDynamic<typename Traits::Type::value_type>(d);
   }
+}
+
+// A method by name that reads its first argument as an XML element and
+// hands it to the member `Load`, giving back what it gives (nothing for void).
+template <class C, auto Load>
+constexpr auto xmlElementMethod() {
+  return [](C& self, rt::Args a) {
+    UXmlArgument data(arg(a, 0));
+    if constexpr (std::is_void_v<decltype((self.*Load)(data.node()))>) {
+      (self.*Load)(data.node());
+      return rt::Dynamic();
+    } else {
+      return rt::Dynamic((self.*Load)(data.node()));
+    }
+  };
+}
+
+// The same for a load that also takes the sprite given second (none given: nothing is loaded).
+template <class C, class Sprite, void (C::*Load)(pugi::xml_node, Sprite&)>
+constexpr auto xmlElementIntoMethod() {
+  return [](C& self, rt::Args a) {
+    UXmlArgument data(arg(a, 0));
+    if (Sprite* thing = instanceArg<Sprite>(a, 1)) (self.*Load)(data.node(), *thing);
+    return rt::Dynamic();
+  };
 }
 
 }  // namespace brindlekit::ui_reflection
