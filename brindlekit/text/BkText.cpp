@@ -110,25 +110,18 @@ void BkText::draw() {
 // layout: the pixels follow when the text is drawn or its frame is asked for
 // (drawFrame), so a text measured several times while it is set up (a
 // button's label being centred) is painted once.
-void BkText::regenSize() { fitGraphicToText(); }
-
-double BkText::layoutWidth() {
-  fitGraphicToText();
-  return BkSprite::get_width();
-}
-
 double BkText::get_width() const {
-  const_cast<BkText*>(this)->regenSize();
+  const_cast<BkText*>(this)->fitGraphicToText();
   return BkSprite::get_width();
 }
 
 double BkText::get_height() const {
-  const_cast<BkText*>(this)->regenSize();
+  const_cast<BkText*>(this)->fitGraphicToText();
   return BkSprite::get_height();
 }
 
 void BkText::updateHitbox() {
-  regenSize();
+  fitGraphicToText();
   BkSprite::updateHitbox();
 }
 

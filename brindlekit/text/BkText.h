@@ -110,10 +110,6 @@ class BkText : public BkSprite {
 
   // Rebuilds the graphic when something changed since the last rebuild.
   void regenGraphic();
-  // The width of the current text, laid out but not painted: for a caller
-  // that changes the text's layout again straight after (a paint would be
-  // thrown away).
-  double layoutWidth();
   bool isDirty() const { return _regen || _repaint; }
   const std::vector<rt::Ref<BkTextFormatRange>>& formatRanges() const { return _formatRanges; }
   // What a rebuild works from, for reading (the scripting bridge, tests).
@@ -152,7 +148,6 @@ class BkText : public BkSprite {
   static void copyTextFormat(const display::TextFormat& from, display::TextFormat& to, bool withAlignment = true);
   // The graphic's size (and a new graphic when the text outgrew it), without its pixels.
   void fitGraphicToText();
-  void regenSize();
   void paintNow();
   void regenInBackground();
   // Puts the pixels of a background paint that has finished onto the graphic.

@@ -52,8 +52,8 @@ void BkUIButton::resetHelpers() {
   if (!text) return;
   const auto w = static_cast<int32_t>(get_width());
   text->set_width(w);
-  // Only measured: the field width and size set next make it paint anew.
-  text->set_fieldWidth(text->layoutWidth());
+  // Only measured (a text paints when drawn): the field width and size set next lay it out anew.
+  text->set_fieldWidth(text->get_width());
   text->set_size(text->get_size());
 }
 
