@@ -29,6 +29,7 @@ std::vector<rt::Ref<Font>>& registry() {
 bool defaultsTried = false;
 uint64_t fontsDestroyed = 0;
 uint64_t fontsMade = 0;
+uint64_t registryChanges = 0;
 
 struct DefaultFile {
   const char* family;
@@ -78,8 +79,12 @@ Font::~Font() {
 
 uint64_t Font::destroyedCount() { return fontsDestroyed; }
 
+uint64_t Font::registryChangeCount() { return registryChanges + fontsDestroyed; }
+
 void Font::registerFont(const rt::Ref<Font>& font) {
-  if (font) registry().push_back(font);
+  if (!font) return;
+  registry().push_back(font);
+  ++registryChanges;
 }
 
 bool Font::registerFont(const std::string& family, const std::string& path, bool bold, bool italic) {
@@ -141,6 +146,7 @@ const char* Font::defaultFamily() { return "DejaVu Sans"; }
 
 void Font::clearRegistry() {
   registry().clear();
+  ++registryChanges;
   defaultsTried = false;
 }
 
@@ -150,6 +156,7 @@ void Font::registerDefaults() {
   for (const DefaultFile& file : kDefaultFiles) {
     try {
       registry().push_back(rt::make<Font>(file.family, file.path, file.bold, file.italic));
+      ++registryChanges;
     } catch (const rt::Error&) {
       // Not installed here: the family is simply unavailable.
     }

@@ -49,6 +49,9 @@ class Font : public rt::Object {
   // How many fonts have been destroyed so far: caches keyed by a font's
   // address drop their entries when it changes.
   static uint64_t destroyedCount();
+  // How many times the registered fonts changed (one registered, destroyed,
+  // all forgotten): a family may resolve to another font since.
+  static uint64_t registryChangeCount();
 
  private:
   static void registerDefaults();

@@ -35,13 +35,42 @@ TextFormat initialDefaultFormat() {
 TextField::TextField() : defaultFormat_(initialDefaultFormat()) {}
 
 void TextField::setText(const std::string& utf8) {
+  // Before and after, every character in the default format: only the text
+  // changed. A text of a line or two is laid out whole: keeping the lines
+  // around a change would keep nothing, and finding the change costs.
+  constexpr std::size_t kLinesWorthKeeping = 3;
+  const bool sameFormats = uniform_ && uniformIsDefault_ &&
+                           ((layoutValid_ && layout_.lines().size() >= kLinesWorthKeeping) || onlyTextChanged_);
+  if (sameFormats) {
+    textChanged(utf8);
+  } else {
+    Utf8::decode(utf8, chars_);
+    invalidate();
+  }
   text_ = utf8;
-  Utf8::decode(utf8, chars_);
   // Every character takes the default format: kept once, so a text that
   // changes every frame does no work per character for its formats.
   uniform_ = true;
   uniformFormat_ = defaultFormat_;
-  invalidate();
+  uniformIsDefault_ = true;
+}
+
+void TextField::textChanged(const std::string& utf8) {
+  previousChars_.swap(chars_);
+  Utf8::decode(utf8, chars_);
+  const std::u32string& before = previousChars_;
+  const std::size_t most = std::min(before.size(), chars_.size());
+  const std::size_t prefix =
+      static_cast<std::size_t>(std::mismatch(before.begin(), before.begin() + static_cast<std::ptrdiff_t>(most),
+                                             chars_.begin()).first - before.begin());
+  std::size_t suffix = 0;
+  while (suffix < most - prefix && before[before.size() - 1 - suffix] == chars_[chars_.size() - 1 - suffix]) ++suffix;
+  // Changes since the layout add up: what every one of them kept is kept.
+  keptPrefix_ = onlyTextChanged_ ? std::min(keptPrefix_, prefix) : prefix;
+  keptSuffix_ = onlyTextChanged_ ? std::min(keptSuffix_, suffix) : suffix;
+  layoutValid_ = false;
+  bitmapValid_ = false;
+  onlyTextChanged_ = true;
 }
 
 void TextField::giveEachCharacterItsFormat() {
@@ -57,7 +86,10 @@ void TextField::giveEachCharacterItsFormat() {
 void TextField::setDefaultTextFormat(const TextFormat& format) {
   // Unset properties keep the field's defaults, so every character format is
   // complete. An empty line takes the default's height: a change lays out again.
-  if (defaultFormat_.merge(format)) invalidate();
+  if (defaultFormat_.merge(format)) {
+    invalidate();
+    uniformIsDefault_ = false;  // the characters keep the default they had
+  }
 }
 
 // Index rules: no indexes format the whole text; (-1, end) formats 0 … end − 1;
@@ -80,6 +112,7 @@ void TextField::setTextFormat(const TextFormat& format, int begin, int end) {
   bool changed = false;
   if (uniform_ && begin == 0 && end == length) {
     changed = uniformFormat_.merge(format);
+    if (changed) uniformIsDefault_ = false;
   } else {
     giveEachCharacterItsFormat();
     for (int i = begin; i < end; ++i) changed |= formats_[static_cast<std::size_t>(i)].merge(format);
@@ -188,6 +221,17 @@ int TextField::numLinesOfParagraph(int begin, int end) const {
   return static_cast<int>(pieceLayout_.lines().size());
 }
 
+const TextLayout& TextField::layoutOfText(const std::string& utf8) const {
+  Utf8::decode(utf8, pieceText_);
+  resolve(defaultFormat_, pieceEmpty_);
+  if (pieceResolved_.size() < pieceText_.size()) pieceResolved_.resize(pieceText_.size());
+  std::fill_n(pieceResolved_.begin(), pieceText_.size(), pieceEmpty_);
+  const bool fitWidth = autoSize_ != TextFieldAutoSize::None && !wordWrap_;
+  pieceLayout_.layout(pieceText_, {pieceResolved_.data(), pieceText_.size()}, pieceEmpty_, fitWidth ? 0 : width_,
+                      wordWrap_, multiline_);
+  return pieceLayout_;
+}
+
 TextLineMetrics TextField::getLineMetrics(int line) const {
   updateLayout();
   if (line < 0 || line >= static_cast<int>(layout_.lines().size())) {
@@ -229,7 +273,15 @@ void TextField::updateLayout() const {
   // Auto-size without word wrap fits the box to the text; with word wrap the
   // width stays and only the height follows.
   const bool fitWidth = autoSize_ != TextFieldAutoSize::None && !wordWrap_;
-  layout_.layout(chars_, resolved, empty, fitWidth ? 0 : width_, wordWrap_, multiline_);
+  // A box fitted to the text moves every line with the text's width; a font
+  // registered since may change how the kept lines resolve.
+  if (onlyTextChanged_ && !fitWidth && fontsAtLayout_ == Font::registryChangeCount()) {
+    layout_.relayout(chars_, resolved, empty, width_, wordWrap_, multiline_, keptPrefix_, keptSuffix_);
+  } else {
+    layout_.layout(chars_, resolved, empty, fitWidth ? 0 : width_, wordWrap_, multiline_);
+  }
+  fontsAtLayout_ = Font::registryChangeCount();
+  onlyTextChanged_ = false;
   layoutWidth_ = width_;
   layoutHeight_ = height_;
   if (autoSize_ != TextFieldAutoSize::None) {

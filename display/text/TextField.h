@@ -76,6 +76,10 @@ class TextField : public DisplayObject {
     updateLayout();
     return layout_;
   }
+  // `utf8` laid out as this field would lay it out as its text (its box,
+  // wrapping and default format) without becoming its text: the field keeps
+  // its own text and layout. Valid until the next call.
+  const TextLayout& layoutOfText(const std::string& utf8) const;
 
   // How many pixels of a line wider than the field are scrolled out on the
   // left: the text is drawn that far to the left. Kept within 0 … maxScrollH().
@@ -96,7 +100,13 @@ class TextField : public DisplayObject {
 
  private:
   static void resolve(const TextFormat& format, CharFormat& into);
-  void invalidate() { layoutValid_ = false; bitmapValid_ = false; }
+  void invalidate() {
+    layoutValid_ = false;
+    bitmapValid_ = false;
+    onlyTextChanged_ = false;
+  }
+  // The text became `utf8`; the layout may keep what the change left.
+  void textChanged(const std::string& utf8);
   void updateLayout() const;
   void renderBitmap() const;
   // drawnBitmap() for a field painted in the background.
@@ -111,6 +121,7 @@ class TextField : public DisplayObject {
   // text are spare).
   bool uniform_ = true;
   TextFormat uniformFormat_;
+  bool uniformIsDefault_ = true;  // uniformFormat_ is the default format, as setText gave it
   std::vector<TextFormat> formats_;
   // Gives every character its own format, the one they all have now.
   void giveEachCharacterItsFormat();
@@ -124,10 +135,19 @@ class TextField : public DisplayObject {
 
   // Derived from the above; rebuilt on demand.
   mutable bool layoutValid_ = false;
+  // Since the layout was made only the text changed (each character in the
+  // default format): it keeps its first keptPrefix_ and last keptSuffix_
+  // characters, and the layout keeps their lines.
+  mutable bool onlyTextChanged_ = false;
+  std::size_t keptPrefix_ = 0, keptSuffix_ = 0;
+  std::u32string previousChars_;
+  mutable uint64_t fontsAtLayout_ = 0;
   mutable bool bitmapValid_ = false;
   mutable TextLayout layout_;
   mutable TextLayout pieceLayout_;  // numLinesOfParagraph's, so the field's own stays
   mutable std::u32string pieceText_;
+  mutable std::vector<CharFormat> pieceResolved_;
+  mutable CharFormat pieceEmpty_;
   mutable std::vector<CharFormat> resolved_;
   mutable CharFormat emptyResolved_;
   mutable double layoutWidth_ = 100;

@@ -105,27 +105,70 @@ void TextLayout::layout(const std::u32string& text, std::span<const CharFormat> 
   pick_.valid = false;
   lines_.clear();
   glyphs_.clear();
-  textWidth_ = 0;
-  textHeight_ = 0;
   nextTop_ = kGutter;
-  std::size_t lineBegin = 0;
+  keeping_ = false;
+  laidOut_ = layLines(text, formats, emptyFormat, boxWidth, wordWrap, 0);
+  (void)multiline;  // line breaks in the text always start new lines
+  totalUp();
+}
+
+void TextLayout::relayout(const std::u32string& text, std::span<const CharFormat> formats,
+                          const CharFormat& emptyFormat, double boxWidth, bool wordWrap, bool multiline,
+                          std::size_t prefix, std::size_t suffix) {
+  if (lines_.empty() || prefix + suffix > std::min(textLength_, text.size())) {
+    layout(text, formats, emptyFormat, boxWidth, wordWrap, multiline);
+    return;
+  }
+  text_ = &text;
+  pick_.valid = false;
+  // The line the change starts in; the one before it may take a word back from it.
+  const auto after = std::upper_bound(lines_.begin(), lines_.end(), prefix,
+                                      [](std::size_t at, const Line& line) { return at < line.begin; });
+  const std::size_t changed = after == lines_.begin() ? 0 : static_cast<std::size_t>(after - lines_.begin()) - 1;
+  const std::size_t from = changed > 0 ? changed - 1 : 0;
+  const auto firstGlyph = std::lower_bound(glyphs_.begin(), glyphs_.end(), static_cast<int>(from),
+                                           [](const Glyph& glyph, int line) { return glyph.line < line; });
+  keptLines_.assign(lines_.begin() + static_cast<std::ptrdiff_t>(from), lines_.end());
+  keptGlyphs_.assign(firstGlyph, glyphs_.end());
+  lines_.resize(from);
+  glyphs_.erase(firstGlyph, glyphs_.end());
+  keptFromLine_ = from;
+  oldSuffixStart_ = textLength_ - suffix;
+  newSuffixStart_ = text.size() - suffix;
+  nextTop_ = keptLines_.front().top;
+  const std::size_t start = keptLines_.front().begin;
+  keeping_ = true;
+  laidOut_ = layLines(text, formats, emptyFormat, boxWidth, wordWrap, start) - start;
+  keeping_ = false;
+  (void)multiline;
+  totalUp();
+}
+
+std::size_t TextLayout::layLines(const std::u32string& text, std::span<const CharFormat> formats,
+                                 const CharFormat& emptyFormat, double boxWidth, bool wordWrap,
+                                 std::size_t lineBegin) {
   double insetLeft = 0;
-  double available = boxWidth - 2 * kGutter - lineInset(text, formats, emptyFormat, 0, insetLeft);
+  double available = 0;
   std::size_t lineFirstGlyph = 0;
   std::size_t breakAfterSpace = 0;  // character index after the line's last space, 0 = none
   double x = 0;
-  std::size_t i = 0;
+  std::size_t i = lineBegin;
+  const auto startLine = [&](std::size_t begin) {
+    lineBegin = i = begin;
+    lineFirstGlyph = glyphs_.size();
+    breakAfterSpace = 0;
+    x = 0;
+    available = boxWidth - 2 * kGutter - lineInset(text, formats, emptyFormat, lineBegin, insetLeft);
+  };
+  startLine(lineBegin);
   while (i < text.size()) {
     const char32_t c = text[i];
     if (isBreak(c)) {
       finishLine(lineBegin, i, formats, emptyFormat, lineFirstGlyph, boxWidth);
       // "\r\n" is one break.
-      i += (c == U'\r' && i + 1 < text.size() && text[i + 1] == U'\n') ? 2 : 1;
-      lineBegin = i;
-      lineFirstGlyph = glyphs_.size();
-      breakAfterSpace = 0;
-      x = 0;
-      available = boxWidth - 2 * kGutter - lineInset(text, formats, emptyFormat, lineBegin, insetLeft);
+      const std::size_t next = i + ((c == U'\r' && i + 1 < text.size() && text[i + 1] == U'\n') ? 2 : 1);
+      if (keeping_ && resumeKeptLines(next)) return next;
+      startLine(next);
       continue;
     }
     const CharFormat& f = formats[i];
@@ -134,11 +177,8 @@ void TextLayout::layout(const std::u32string& text, std::span<const CharFormat> 
       const std::size_t breakAt = breakAfterSpace > lineBegin ? breakAfterSpace : i;
       while (glyphs_.size() > lineFirstGlyph && glyphs_.back().charIndex >= breakAt) glyphs_.pop_back();
       finishLine(lineBegin, breakAt, formats, emptyFormat, lineFirstGlyph, boxWidth);
-      lineBegin = i = breakAt;
-      lineFirstGlyph = glyphs_.size();
-      breakAfterSpace = 0;
-      x = 0;
-      available = boxWidth - 2 * kGutter - lineInset(text, formats, emptyFormat, lineBegin, insetLeft);
+      if (keeping_ && resumeKeptLines(breakAt)) return breakAt;
+      startLine(breakAt);
       continue;
     }
     glyphs_.push_back({c, i, x, m.advance, static_cast<int>(lines_.size())});
@@ -147,13 +187,53 @@ void TextLayout::layout(const std::u32string& text, std::span<const CharFormat> 
     ++i;
   }
   finishLine(lineBegin, text.size(), formats, emptyFormat, lineFirstGlyph, boxWidth);
-  (void)multiline;  // line breaks in the text always start new lines
+  return text.size();
+}
+
+bool TextLayout::resumeKeptLines(std::size_t lineBegin) {
+  // A line starts as it did when the character before it is one the change
+  // left: what follows is the same, so it breaks and measures the same.
+  if (lineBegin <= newSuffixStart_) return false;
+  const std::size_t oldBegin = lineBegin - newSuffixStart_ + oldSuffixStart_;
+  const auto kept = std::lower_bound(keptLines_.begin(), keptLines_.end(), oldBegin,
+                                     [](const Line& line, std::size_t at) { return line.begin < at; });
+  if (kept == keptLines_.end() || kept->begin != oldBegin) return false;
+  const auto oldLine = static_cast<int>(keptFromLine_ + static_cast<std::size_t>(kept - keptLines_.begin()));
+  const int lineShift = static_cast<int>(lines_.size()) - oldLine;
+  const double topShift = nextTop_ - kept->top;
+  const auto moved = [&](std::size_t at) { return at - oldSuffixStart_ + newSuffixStart_; };
+  for (auto line = kept; line != keptLines_.end(); ++line) {
+    Line& placed = lines_.emplace_back(*line);
+    placed.begin = moved(placed.begin);
+    placed.end = moved(placed.end);
+    placed.baseline += topShift;
+    placed.top += topShift;
+  }
+  const auto firstGlyph = std::lower_bound(keptGlyphs_.begin(), keptGlyphs_.end(), oldLine,
+                                           [](const Glyph& glyph, int line) { return glyph.line < line; });
+  for (auto glyph = firstGlyph; glyph != keptGlyphs_.end(); ++glyph) {
+    Glyph& placed = glyphs_.emplace_back(*glyph);
+    placed.charIndex = moved(placed.charIndex);
+    placed.line += lineShift;
+  }
+  nextTop_ = lines_.back().top + lines_.back().metrics.height;
+  return true;
+}
+
+void TextLayout::totalUp() {
+  textWidth_ = 0;
+  textHeight_ = 0;
+  for (const Line& line : lines_) {
+    textWidth_ = std::max(textWidth_, line.metrics.width);
+    textHeight_ += line.metrics.height;
+  }
   if (!lines_.empty()) textHeight_ -= lines_.back().metrics.leading;  // no leading after the last line
+  textLength_ = text_->size();
 }
 
 void TextLayout::finishLine(std::size_t begin, std::size_t end, std::span<const CharFormat> formats,
                             const CharFormat& emptyFormat, std::size_t firstGlyph, double boxWidth) {
-  Line line{begin, end, {}, 0};
+  Line line{begin, end, {}, 0, nextTop_};
   double ascent = 0, descent = 0, leading = 0;
   auto include = [&](const CharFormat& f) {
     const FontPick& picked = pick(pick_, f);  // the line's height needs no glyph
@@ -180,8 +260,6 @@ void TextLayout::finishLine(std::size_t begin, std::size_t end, std::span<const 
   line.metrics = {kGutter + offset, width, ascent + descent + leading, ascent, descent, leading};
   line.baseline = nextTop_ + ascent;
   nextTop_ += line.metrics.height;
-  textHeight_ += line.metrics.height;
-  textWidth_ = std::max(textWidth_, width);
   lines_.push_back(line);
 }
 

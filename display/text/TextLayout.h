@@ -52,6 +52,7 @@ class TextLayout {
     std::size_t begin, end;  // characters, the break excluded
     TextLineMetrics metrics;
     double baseline;  // y of the baseline within the field
+    double top = 0;   // y of the line's top within the field
   };
 
   static constexpr double kGutter = 2;
@@ -59,6 +60,14 @@ class TextLayout {
   // `formats` holds one format per character of `text`, no more.
   void layout(const std::u32string& text, std::span<const CharFormat> formats, const CharFormat& emptyFormat,
               double boxWidth, bool wordWrap, bool multiline);
+  // Lays out `text` again after the text laid out last changed in its middle:
+  // the first `prefix` and the last `suffix` characters are the same, in the
+  // same formats, box and wrapping. The lines before the changed one's and
+  // those after it, from the first that starts where a line started before,
+  // are kept (moved along): an edit costs the lines it touches, not the
+  // text's length. Gives what layout() would.
+  void relayout(const std::u32string& text, std::span<const CharFormat> formats, const CharFormat& emptyFormat,
+                double boxWidth, bool wordWrap, bool multiline, std::size_t prefix, std::size_t suffix);
   // Adds the glyphs (and underlines) to `picture`, at their pixel positions
   // moved `scrollX` pixels to the left.
   void capture(TextPicture& picture, std::span<const CharFormat> formats, double scrollX = 0) const;
@@ -67,6 +76,10 @@ class TextLayout {
   const std::vector<Glyph>& glyphs() const { return glyphs_; }
   double textWidth() const { return textWidth_; }
   double textHeight() const { return textHeight_; }
+  // The characters of the text last laid out, and how many of them its
+  // last layout() or relayout() laid out (the rest were kept).
+  std::size_t textLength() const { return textLength_; }
+  std::size_t laidOutCharacters() const { return laidOut_; }
 
  private:
   struct Measured {
@@ -109,6 +122,17 @@ class TextLayout {
   static FontPick& repick(FontPick& last, const CharFormat& format);
   // The glyph of `code` in the picked font: loaded, or also rasterised.
   static const GlyphCache::Glyph& glyphOf(FontPick& picked, char32_t code, bool rasterised);
+  // Lays out lines from one starting at `lineBegin` (with nextTop_ its top)
+  // to the text's end, or while lines are kept, to the first line that
+  // starts where a kept one did.
+  // Gives the character it stopped at.
+  std::size_t layLines(const std::u32string& text, std::span<const CharFormat> formats,
+                       const CharFormat& emptyFormat, double boxWidth, bool wordWrap, std::size_t lineBegin);
+  // When a line starting at `lineBegin` starts as a kept line did, puts the
+  // kept lines from that one back (moved to follow the new ones).
+  bool resumeKeptLines(std::size_t lineBegin);
+  // The text's width and height from its lines.
+  void totalUp();
   void finishLine(std::size_t begin, std::size_t end, std::span<const CharFormat> formats,
                   const CharFormat& emptyFormat, std::size_t firstGlyph, double boxWidth);
 
@@ -119,6 +143,16 @@ class TextLayout {
   double nextTop_ = 0;
   const std::u32string* text_ = nullptr;  // the text being laid out
   FontPick pick_;  // valid within one layout(): fonts may be registered between them
+  std::size_t textLength_ = 0;
+  std::size_t laidOut_ = 0;
+  // While relayout() lays out: the lines from the one it started at and
+  // their glyphs as they were, and where the unchanged end of the text
+  // starts before and after the change (characters).
+  std::vector<Line> keptLines_;
+  std::vector<Glyph> keptGlyphs_;
+  std::size_t keptFromLine_ = 0;
+  std::size_t oldSuffixStart_ = 0, newSuffixStart_ = 0;
+  bool keeping_ = false;
 };
 
 }  // namespace display

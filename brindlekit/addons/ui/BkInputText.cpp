@@ -145,7 +145,8 @@ bool isEncodedControlCharacter(const std::string& utf8, size_t at, size_t length
 
 void BkInputText::onKeyDown(uint32_t keyCode, uint32_t charCode, bool commandHeld) {
   if (!hasFocus) return;
-  const int32_t length = get_length();
+  // Counted only by the keys that need it: a long text's characters are many.
+  const auto length = [this] { return get_length(); };
   switch (keyCode) {
     case KEY_SHIFT:
     case KEY_CONTROL:
@@ -157,11 +158,11 @@ void BkInputText::onKeyDown(uint32_t keyCode, uint32_t charCode, bool commandHel
       set_text(text);
       return;
     case KEY_RIGHT:
-      if (caretIndex < length) set_caretIndex(caretIndex + 1);
+      if (caretIndex < length()) set_caretIndex(caretIndex + 1);
       set_text(text);
       return;
     case KEY_END:
-      set_caretIndex(length);
+      set_caretIndex(length());
       set_text(text);
       return;
     case KEY_HOME:
@@ -176,7 +177,7 @@ void BkInputText::onKeyDown(uint32_t keyCode, uint32_t charCode, bool commandHel
       }
       return;
     case KEY_DELETE:
-      if (length > 0 && caretIndex >= 0 && caretIndex < length) {
+      if (caretIndex >= 0 && caretIndex < length()) {
         removeCharacterAt(caretIndex);
         onChange(DELETE_ACTION);
       }
@@ -209,8 +210,9 @@ void BkInputText::insertTyped(const std::string& character) {
   if (maxLength > 0 && get_length() + BkUnicodeUtil::uLength(result) > maxLength) return;
   const int32_t at = caretIndex < 0 ? get_length() : caretIndex;
   // Edited in a kept copy: a key allocates nothing once the copy has grown.
+  const size_t atByte = textByteOf(std::max(at, 0));
   edited_.assign(text);
-  edited_.insert(byteOffset(edited_, std::max(at, 0)), result);
+  edited_.insert(atByte, result);
   set_caretIndex(at + 1);
   set_text(edited_);
   set_caretIndex(caretIndex);
@@ -218,8 +220,8 @@ void BkInputText::insertTyped(const std::string& character) {
 }
 
 void BkInputText::removeCharacterAt(int32_t index) {
-  const size_t from = byteOffset(text, index);
-  const size_t to = byteOffset(text, index + 1);
+  const size_t from = textByteOf(index);
+  const size_t to = byteOffset(text, 1, from);
   edited_.assign(text);
   edited_.erase(from, to - from);
   set_text(edited_);
@@ -256,8 +258,27 @@ const std::string& BkInputText::shownText() {
   return stars_;
 }
 
+size_t BkInputText::shownByteOf(const std::string& shown, size_t index) const {
+  if (passwordMode_) return std::min(index, shown.size());  // a star is one byte
+  size_t chars = editPlace_.chars, bytes = editPlace_.bytes;
+  if (bytes > shown.size()) return byteOffset(shown, static_cast<int32_t>(index));
+  // Back over ASCII from the last edit's place (the caret is usually near
+  // it): an ASCII byte is a character of its own.
+  while (index < chars && bytes > 0 && static_cast<unsigned char>(shown[bytes - 1]) < 0x80) {
+    --chars;
+    --bytes;
+  }
+  if (index < chars) return byteOffset(shown, static_cast<int32_t>(index));
+  return byteOffset(shown, static_cast<int32_t>(index - chars), bytes);
+}
+
+size_t BkInputText::textByteOf(int32_t index) const {
+  if (passwordMode_) return byteOffset(text, index);  // the place is one in the stars
+  return shownByteOf(text, static_cast<size_t>(std::max(index, 0)));
+}
+
 void BkInputText::prepareCharBoundaries(int32_t count) {
-  _charBoundaries.resize(static_cast<size_t>(std::max(count, 0)));
+  _charBoundaries.assignEmpty(static_cast<size_t>(std::max(count, 0)));
   _hasCharBoundaries = true;
 }
 
@@ -288,27 +309,17 @@ size_t sameTrailingBytes(const std::string& a, const std::string& b, size_t most
   return same;
 }
 
-// Turns boxes first … first + oldCount − 1 into newCount empty ones: the
-// boxes after them move once, by the difference (a long text's boxes are
-// many, and an edit changes a character or two).
-void replaceBoxes(std::vector<display::Rectangle>& boxes, size_t first, size_t oldCount, size_t newCount) {
-  first = std::min(first, boxes.size());
-  oldCount = std::min(oldCount, boxes.size() - first);
-  const auto at = boxes.begin() + static_cast<std::ptrdiff_t>(first);
-  if (newCount > oldCount) {
-    boxes.insert(at + static_cast<std::ptrdiff_t>(oldCount), newCount - oldCount, display::Rectangle());
-  } else if (oldCount > newCount) {
-    boxes.erase(at + static_cast<std::ptrdiff_t>(newCount), at + static_cast<std::ptrdiff_t>(oldCount));
-  }
-  std::fill_n(boxes.begin() + static_cast<std::ptrdiff_t>(first), newCount, display::Rectangle());
-}
-
-size_t sharedStart(const std::string& a, const std::string& b, size_t& characters) {
+// `knownBytes` starts character `knownChars` of `a`: counting starts there
+// when the texts are the same up to it and past it.
+size_t sharedStart(const std::string& a, const std::string& b, size_t& characters, size_t knownChars,
+                   size_t knownBytes) {
   const size_t most = std::min(a.size(), b.size());
   // The first byte that differs; the characters wholly before it are shared.
   const size_t differ = sameLeadingBytes(a.data(), b.data(), most);
-  size_t at = 0;
-  characters = 0;
+  // (Past it: the byte after a character tells where the character ends.)
+  const bool fromKnown = knownBytes < differ;
+  size_t at = fromKnown ? knownBytes : 0;
+  characters = fromKnown ? knownChars : 0;
   while (at < most) {
     // Shared ASCII bytes are shared characters, a block at a time.
     const size_t run = BkUnicodeUtil::asciiRun(a, at, differ - at);
@@ -357,6 +368,7 @@ const std::string& BkInputText::set_text(const std::string& value) {
   if (!measuredLook_.matches(*this)) {
     measuredLook_.take(*this);
     measuredShown_.clear();
+    editPlace_ = {};
     _charBoundaries.clear();
     lineHeight_ = 0;
     wrapValid_ = false;
@@ -396,32 +408,32 @@ void BkInputText::measureChange(const std::string& shown) {
   // only what changed is laid out and the rest is moved along. An edit costs
   // the same in a long text as in a short one.
   size_t first = 0, oldCount = 0, newCount = 0;
-  const size_t prefix = sharedStart(before, shown, first);
+  const size_t prefix = sharedStart(before, shown, first, editPlace_.chars, editPlace_.bytes);
+  editPlace_ = {first, prefix};
   const size_t suffix = sharedEnd(before, shown, prefix, oldCount, newCount);
   double oldWidth = 0;
   for (size_t i = first; i < first + oldCount && i < _charBoundaries.size(); ++i) oldWidth += _charBoundaries[i].width;
 
-  // The changed characters laid out on their own, on the field itself (its formats).
+  // The changed characters laid out on their own, as the field lays out its text.
   middle_.assign(shown, prefix, shown.size() - suffix - prefix);
-  fieldText(middle_);
+  const display::TextLayout& layout = layoutAlone(middle_);
   const double left = first == 0 ? 2 : _charBoundaries[first - 1].x + _charBoundaries[first - 1].width;
-  replaceBoxes(_charBoundaries, first, oldCount, newCount);
+  _charBoundaries.replace(first, oldCount, newCount);
   _hasCharBoundaries = true;
-  const double newWidth = measureLaidOut(textField->layout(), first, static_cast<int32_t>(newCount), left);
-  for (size_t i = first + newCount; i < _charBoundaries.size(); ++i) _charBoundaries[i].x += newWidth - oldWidth;
-  // The field goes back to what it showed, so showing the new view compares with that.
-  textField->setText(sliceText_);
+  const double newWidth = measureLaidOut(layout, first, static_cast<int32_t>(newCount), left);
+  _charBoundaries.moveFrom(first + newCount, newWidth - oldWidth, 0);
 }
 
-void BkInputText::fieldText(const std::string& value) {
-  laidOut_ += BkUnicodeUtil::uLength(value);
-  textField->setText(value);
+const display::TextLayout& BkInputText::layoutAlone(const std::string& value) {
+  const display::TextLayout& layout = textField->layoutOfText(value);
+  laidOut_ += static_cast<int64_t>(layout.laidOutCharacters());
+  return layout;
 }
 
 void BkInputText::measureWrappedWhole(const std::string& shown) {
-  fieldText(shown);
-  const display::TextLayout& layout = textField->layout();
-  prepareCharBoundaries(textField->length());
+  editPlace_ = {};
+  const display::TextLayout& layout = layoutAlone(shown);
+  prepareCharBoundaries(static_cast<int32_t>(layout.textLength()));
   wrap_.clear();
   for (const display::TextLayout::Line& line : layout.lines()) wrap_.push_back({line.begin, line.end});
   if (wrap_.empty()) wrap_.push_back({0, 0});
@@ -469,11 +481,11 @@ void BkInputText::measureWrapped(const std::string& shown) {
   const std::optional<double>& indent = textField->defaultTextFormatInPlace().indent;
   if (!wrapValid_ || (indent && *indent != 0) || _charBoundaries.empty()) {
     measureWrappedWhole(shown);
-    textField->setText(sliceText_);
     return;
   }
   size_t first = 0, oldCount = 0, newCount = 0;
-  const size_t prefix = sharedStart(measuredShown_, shown, first);
+  const size_t prefix = sharedStart(measuredShown_, shown, first, editPlace_.chars, editPlace_.bytes);
+  editPlace_ = {first, prefix};
   sharedEnd(measuredShown_, shown, prefix, oldCount, newCount);
   if (oldCount == 0 && newCount == 0) return;
   const size_t newLength = _charBoundaries.size() - oldCount + newCount;
@@ -483,24 +495,29 @@ void BkInputText::measureWrapped(const std::string& shown) {
   const size_t from = edited > 0 ? edited - 1 : 0;
   const size_t start = wrap_[from].begin;
   const size_t editEnd = first + newCount;
-  const size_t startByte = byteOffset(shown, static_cast<int32_t>(start));
+  const size_t startByte = shownByteOf(shown, start);
   // Wraps pieces from `start`, longer each time, until a line after the edit
-  // starts where a line started before it.
-  size_t slack = 128;  // about two lines past the edit, where a line start is met again
+  // starts where a line started before it. The first piece reaches a little
+  // past where the line after the edited one starts now if nothing moved.
+  // (A piece cut short ends in a line cut short, but where each of its lines
+  // starts is where it starts in the whole text: the line before it broke
+  // at a character inside the piece.)
+  const size_t nextLineStart =
+      edited + 1 < wrap_.size() && wrap_[edited + 1].begin >= first + oldCount
+          ? static_cast<size_t>(static_cast<std::ptrdiff_t>(wrap_[edited + 1].begin) + delta)
+          : editEnd;
+  size_t slack = std::max(nextLineStart, editEnd) - editEnd + 16;
   size_t resyncNew = 0, resyncOld = wrap_.size();
-  std::vector<WrapLine> rewrapped;
+  std::vector<WrapLine>& rewrapped = rewrapped_;
   for (;;) {
     const size_t pieceEnd = std::min(newLength, editEnd + slack);
     const size_t endByte = byteOffset(shown, static_cast<int32_t>(pieceEnd - start), startByte);
     middle_.assign(shown, startByte, endByte - startByte);
-    fieldText(middle_);
-    const display::TextLayout& layout = textField->layout();
+    const display::TextLayout& layout = layoutAlone(middle_);
     const auto& laidLines = layout.lines();
     const bool whole = pieceEnd == newLength;
-    // A piece cut short may end in a line cut short: that one does not count.
-    const size_t usable = whole ? laidLines.size() : (laidLines.empty() ? 0 : laidLines.size() - 1);
     bool found = false;
-    for (size_t k = 1; k < usable && !found; ++k) {
+    for (size_t k = 1; k < laidLines.size() && !found; ++k) {
       const size_t begin = start + laidLines[k].begin;
       if (begin < editEnd) continue;
       const auto oldBegin = static_cast<size_t>(static_cast<std::ptrdiff_t>(begin) - delta);
@@ -519,15 +536,13 @@ void BkInputText::measureWrapped(const std::string& shown) {
       if (rewrapped.empty()) rewrapped.push_back({start, start});
       // The boxes: the edited characters' slots, then the rewrapped lines'
       // characters from the layout, then the lines below moved down or up.
-      replaceBoxes(_charBoundaries, first, oldCount, newCount);
+      _charBoundaries.replace(first, oldCount, newCount);
       const size_t rewrappedChars = found ? laidLines[resyncNew].begin : newLength - start;
       boxesFromLayout(layout, start, rewrappedChars, from);
       const auto lineShift = static_cast<std::ptrdiff_t>(rewrapped.size()) -
                              static_cast<std::ptrdiff_t>(resyncOld - from);
       if (lineShift != 0) {
-        for (size_t i = start + rewrappedChars; i < _charBoundaries.size(); ++i) {
-          _charBoundaries[i].y += static_cast<double>(lineShift) * lineHeight_;
-        }
+        _charBoundaries.moveFrom(start + rewrappedChars, 0, static_cast<double>(lineShift) * lineHeight_);
       }
       for (size_t k = resyncOld; k < wrap_.size(); ++k) {
         wrap_[k].begin = static_cast<size_t>(static_cast<std::ptrdiff_t>(wrap_[k].begin) + delta);
@@ -539,8 +554,6 @@ void BkInputText::measureWrapped(const std::string& shown) {
     }
     slack *= 2;
   }
-  // The field goes back to what it showed, so showing the new view compares with that.
-  textField->setText(sliceText_);
 }
 
 void BkInputText::showWrappedView(const std::string& shown) {
@@ -552,10 +565,10 @@ void BkInputText::showWrappedView(const std::string& shown) {
   if (caretLine >= firstShownLine_ + lines) firstShownLine_ = caretLine - lines + 1;
   firstShownLine_ = std::clamp(firstShownLine_, 0, std::max(0, count - lines));
   const auto last = static_cast<size_t>(std::min(count, firstShownLine_ + lines) - 1);
-  const size_t fromByte = byteOffset(shown, static_cast<int32_t>(wrap_[static_cast<size_t>(firstShownLine_)].begin));
-  const size_t toByte = byteOffset(shown, static_cast<int32_t>(wrap_[last].end));
+  const size_t firstChar = wrap_[static_cast<size_t>(firstShownLine_)].begin;
+  const size_t fromByte = shownByteOf(shown, firstChar);
+  const size_t toByte = byteOffset(shown, static_cast<int32_t>(wrap_[last].end - firstChar), fromByte);
   visible_.assign(shown, fromByte, toByte - fromByte);
-  if (textField->text() != visible_) laidOut_ += BkUnicodeUtil::uLength(visible_);
   showOnField(visible_);
   textField->setScrollH(0);
   scrollV_ = firstShownLine_ * lineHeight_;
@@ -584,11 +597,14 @@ double BkInputText::measureLaidOut(const display::TextLayout& layout, size_t fir
 }
 
 void BkInputText::showOnField(const std::string& visible) {
+  const bool changed = textField->text() != visible;
   // The base class shows its `text`; the field's whole text stays in `text`
   // while the base is handed only the part in view.
   std::swap(text, sliceText_);
   BkText::set_text(visible);
   std::swap(text, sliceText_);
+  // Laid out now rather than when drawn, to count what the change cost.
+  if (changed) laidOut_ += static_cast<int64_t>(textField->layout().laidOutCharacters());
 }
 
 double BkInputText::textWidthOfAll() const {
@@ -623,7 +639,6 @@ void BkInputText::showView() {
   }
   if (lines > 1 || (scrollH_ == 0 && textWidthOfAll() + 4 <= textField->width())) {
     visible_.assign(shown);
-    if (textField->text() != visible_) laidOut_ += BkUnicodeUtil::uLength(visible_);
     showOnField(visible_);
     textField->setScrollH(0);
     return;
@@ -632,19 +647,17 @@ void BkInputText::showView() {
   // are laid out and drawn.
   const double viewLeft = scrollH_;
   const double viewRight = scrollH_ + textField->width();
-  auto firstShown = std::partition_point(_charBoundaries.begin(), _charBoundaries.end(),
-                                         [&](const display::Rectangle& r) { return r.x + r.width <= viewLeft; });
-  auto pastShown = std::partition_point(firstShown, _charBoundaries.end(),
-                                        [&](const display::Rectangle& r) { return r.x < viewRight; });
-  if (firstShown != _charBoundaries.begin()) --firstShown;
-  if (pastShown != _charBoundaries.end()) ++pastShown;
-  const auto from = static_cast<int32_t>(firstShown - _charBoundaries.begin());
-  const auto to = static_cast<int32_t>(pastShown - _charBoundaries.begin());
+  size_t firstShown =
+      _charBoundaries.partitionPoint(0, [&](const display::Rectangle& r) { return r.x + r.width <= viewLeft; });
+  size_t pastShown = _charBoundaries.partitionPoint(firstShown, [&](const display::Rectangle& r) { return r.x < viewRight; });
+  if (firstShown > 0) --firstShown;
+  if (pastShown < _charBoundaries.size()) ++pastShown;
+  const auto from = static_cast<int32_t>(firstShown);
+  const auto to = static_cast<int32_t>(pastShown);
   const size_t fromByte = byteOffset(shown, from);
   visible_.assign(shown, fromByte, byteOffset(shown, to) - fromByte);
   const int32_t before = textField->scrollH();
   const bool sameText = textField->text() == visible_;
-  if (!sameText) laidOut_ += BkUnicodeUtil::uLength(visible_);
   showOnField(visible_);
   const double sliceLeft = from < static_cast<int32_t>(_charBoundaries.size()) ? _charBoundaries[static_cast<size_t>(from)].x : 2;
   textField->setScrollH(static_cast<int32_t>(std::lround(viewLeft - sliceLeft + 2)));

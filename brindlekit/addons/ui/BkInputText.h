@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "brindlekit/addons/ui/BkCharBoxes.h"
 #include "brindlekit/math/BkPoint.h"
 #include "brindlekit/text/BkText.h"
 #include "display/events/EventDispatcher.h"
@@ -135,7 +136,7 @@ class BkInputText : public BkText {
   rt::Ref<BkSprite> fieldBorderSprite;
   // Kept for layouts and scripts that read it: {left 0, right 0}, used by nothing.
   rt::Dynamic _scrollBoundIndeces = scrollBoundsRecord();
-  std::vector<display::Rectangle> _charBoundaries;
+  BkCharBoxes _charBoundaries;
   bool _hasCharBoundaries = false;
   int32_t lastScroll = 0;
 
@@ -158,8 +159,9 @@ class BkInputText : public BkText {
   void boxesFromLayout(const display::TextLayout& layout, size_t firstChar, size_t count, size_t firstLine);
   size_t lineOfChar(size_t index) const;
   void showWrappedView(const std::string& shown);
-  // Hands text to the display field, counting what it will lay out.
-  void fieldText(const std::string& value);
+  // `value` laid out as the display field lays out its text, leaving the
+  // field's own; counts what was laid out.
+  const display::TextLayout& layoutAlone(const std::string& value);
   // Boxes `first` … `first + count - 1` from `layout`, the first starting at `left`; the width they take.
   double measureLaidOut(const display::TextLayout& layout, size_t first, int32_t count, double left = 2);
   void showOnField(const std::string& visible);
@@ -186,6 +188,7 @@ class BkInputText : public BkText {
     size_t begin, end;  // characters of the shown text, a line break excluded
   };
   std::vector<WrapLine> wrap_;
+  std::vector<WrapLine> rewrapped_;  // measureWrapped's, kept so an edit allocates nothing
   bool wrapValid_ = false;
   int32_t firstShownLine_ = 0;
   double scrollV_ = 0;  // pixels of the lines above the first one shown
@@ -195,6 +198,14 @@ class BkInputText : public BkText {
   // measured character takes, however it was set (the text's setters, a
   // font definition or the display field's format directly).
   std::string measuredShown_;
+  // A character start of measuredShown_ at the last edit: walks to a place
+  // in the text start from it (the caret is usually near), not from the
+  // text's start. In the shown text (not the real one in password mode).
+  struct Place {
+    size_t chars = 0, bytes = 0;
+  } editPlace_;
+  size_t shownByteOf(const std::string& shown, size_t index) const;
+  size_t textByteOf(int32_t index) const;
   struct MeasuredLook {
     bool valid = false;
     int32_t lines = 0;

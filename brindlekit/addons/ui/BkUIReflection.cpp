@@ -707,8 +707,10 @@ void writeFilterPattern(rt::Object& o, const Dynamic& value) {
 // Character boxes travel as rectangles (copies): the field keeps its own.
 Dynamic readCharBoundaries(rt::Object& o) {
   auto list = rt::make<rt::DynamicArray>();
-  for (const display::Rectangle& box : static_cast<BkInputText&>(o)._charBoundaries)
-    list->items.push_back(Dynamic(BkRect::get(box.x, box.y, box.width, box.height)));
+  const BkCharBoxes& boxes = static_cast<BkInputText&>(o)._charBoundaries;
+  for (size_t i = 0; i < boxes.size(); ++i) {
+    list->items.push_back(Dynamic(BkRect::get(boxes[i].x, boxes[i].y, boxes[i].width, boxes[i].height)));
+  }
   return Dynamic(list);
 }
 void writeCharBoundaries(rt::Object& o, const Dynamic& value) {
@@ -716,7 +718,7 @@ void writeCharBoundaries(rt::Object& o, const Dynamic& value) {
   boxes.clear();
   if (value.isNull()) return;
   for (const rt::Ref<BkRect>& rect : rt::fromDynamic<std::vector<rt::Ref<BkRect>>>(value)) {
-    if (rect) boxes.emplace_back(rect->x, rect->y, rect->width, rect->height);
+    if (rect) boxes.push_back(display::Rectangle(rect->x, rect->y, rect->width, rect->height));
   }
 }
 

@@ -1,0 +1,68 @@
+#include "brindlekit/addons/ui/BkCharBoxes.h"
+
+#include <algorithm>
+
+namespace brindlekit {
+
+void BkCharBoxes::clear() {
+  boxes_.clear();
+  gapStart_ = gapLength_ = 0;
+}
+
+void BkCharBoxes::assignEmpty(std::size_t count) {
+  boxes_.assign(count, display::Rectangle());
+  gapStart_ = count;
+  gapLength_ = 0;
+}
+
+void BkCharBoxes::push_back(const display::Rectangle& box) {
+  replace(size(), 0, 1);
+  (*this)[size() - 1] = box;
+}
+
+void BkCharBoxes::replace(std::size_t first, std::size_t oldCount, std::size_t newCount) {
+  first = std::min(first, size());
+  oldCount = std::min(oldCount, size() - first);
+  moveGapTo(first + oldCount);
+  // The old boxes join the gap; the new ones come out of it.
+  gapStart_ -= oldCount;
+  gapLength_ += oldCount;
+  if (gapLength_ < newCount) widenGap(newCount);
+  std::fill_n(boxes_.begin() + static_cast<std::ptrdiff_t>(gapStart_), newCount, display::Rectangle());
+  gapStart_ += newCount;
+  gapLength_ -= newCount;
+}
+
+void BkCharBoxes::moveFrom(std::size_t first, double dx, double dy) {
+  for (std::size_t i = slot(std::min(first, size())); i < boxes_.size(); ++i) {
+    if (i == gapStart_) {
+      i += gapLength_;
+      if (i >= boxes_.size()) break;
+    }
+    boxes_[i].x += dx;
+    boxes_[i].y += dy;
+  }
+}
+
+void BkCharBoxes::moveGapTo(std::size_t index) {
+  const auto data = boxes_.begin();
+  const auto at = static_cast<std::ptrdiff_t>(index);
+  const auto start = static_cast<std::ptrdiff_t>(gapStart_);
+  const auto length = static_cast<std::ptrdiff_t>(gapLength_);
+  if (index < gapStart_) {
+    // The boxes between the place and the gap go to the gap's far end.
+    std::move_backward(data + at, data + start, data + start + length);
+  } else if (index > gapStart_) {
+    std::move(data + start + length, data + at + length, data + start);
+  }
+  gapStart_ = index;
+}
+
+void BkCharBoxes::widenGap(std::size_t atLeast) {
+  // Grows by a share of the text, so a long run of typing widens it rarely.
+  const std::size_t added = std::max(atLeast - gapLength_, boxes_.size() / 8 + 64);
+  boxes_.insert(boxes_.begin() + static_cast<std::ptrdiff_t>(gapStart_ + gapLength_), added, display::Rectangle());
+  gapLength_ += added;
+}
+
+}  // namespace brindlekit

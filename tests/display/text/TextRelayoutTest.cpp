@@ -1,0 +1,226 @@
+// A field whose text changed lays out again only the lines around the
+// change; what it gives must be what laying the new text out whole gives:
+// the same lines (breaks, metrics, baselines) and glyphs (places, lines).
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "display/text/Font.h"
+#include "display/text/TextField.h"
+
+namespace display {
+namespace {
+
+std::string words(std::size_t length) {
+  static const std::string kWords = "tempo chart lane beat note hold step song week ";
+  std::string text;
+  while (text.size() < length) text += kWords;
+  text.resize(length);
+  return text;
+}
+
+struct Look {
+  const char* what;
+  std::function<void(TextField&)> apply;
+};
+
+rt::Ref<TextField> fieldWith(const Look& look, const std::string& text) {
+  auto field = rt::make<TextField>();
+  TextFormat format;
+  format.font = "DejaVu Sans";
+  format.size = 11;
+  field->setDefaultTextFormat(format);
+  field->setWidth(160);
+  field->setWordWrap(true);
+  field->setMultiline(true);
+  look.apply(*field);
+  field->setText(text);
+  return field;
+}
+
+void expectSameLayout(const TextLayout& got, const TextLayout& want) {
+  ASSERT_EQ(got.lines().size(), want.lines().size());
+  for (std::size_t k = 0; k < want.lines().size(); ++k) {
+    const TextLayout::Line& a = got.lines()[k];
+    const TextLayout::Line& b = want.lines()[k];
+    ASSERT_TRUE(a.begin == b.begin && a.end == b.end && a.baseline == b.baseline && a.top == b.top &&
+                a.metrics.x == b.metrics.x && a.metrics.width == b.metrics.width &&
+                a.metrics.height == b.metrics.height)
+        << "line " << k << ": " << a.begin << "-" << a.end << " at " << a.baseline << " instead of " << b.begin << "-"
+        << b.end << " at " << b.baseline;
+  }
+  ASSERT_EQ(got.glyphs().size(), want.glyphs().size());
+  for (std::size_t g = 0; g < want.glyphs().size(); ++g) {
+    const TextLayout::Glyph& a = got.glyphs()[g];
+    const TextLayout::Glyph& b = want.glyphs()[g];
+    ASSERT_TRUE(a.code == b.code && a.charIndex == b.charIndex && a.x == b.x && a.advance == b.advance &&
+                a.line == b.line)
+        << "glyph " << g << ": character " << a.charIndex << " line " << a.line << " x " << a.x << " instead of "
+        << b.charIndex << " line " << b.line << " x " << b.x;
+  }
+  EXPECT_EQ(got.textWidth(), want.textWidth());
+  EXPECT_EQ(got.textHeight(), want.textHeight());
+}
+
+class TextRelayoutTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!Font::find("DejaVu Sans", false, false)) GTEST_SKIP() << "fonts-dejavu-core is not installed";
+  }
+};
+
+TEST_F(TextRelayoutTest, AnEditedTextIsLaidOutAsTheNewTextWouldBe) {
+  const std::string base = words(400) + "\nshort line\n\r\nlast paragraph " + words(120);
+  struct Edit {
+    const char* what;
+    std::function<std::string(const std::string&)> change;
+  };
+  const auto at = [](std::size_t index, std::size_t erase, const std::string& put) {
+    return [=](const std::string& s) {
+      std::string out = s;
+      out.replace(index, erase, put);
+      return out;
+    };
+  };
+  const Edit edits[] = {
+      {"a letter typed in the middle", at(200, 0, "x")},
+      {"a letter taken from the middle", at(200, 1, "")},
+      {"a long word that pushes lines down", at(40, 0, "averyveryverylongwordthatwraps")},
+      {"the first word of a line shortened (the line before takes it)", at(29, 3, "")},
+      {"a space that splits a word", at(203, 0, " ")},
+      {"a line break typed", at(150, 0, "\n")},
+      {"a line break taken away", at(400, 1, "")},
+      {"a carriage return before a line break", at(411, 0, "\r")},
+      {"the break pair split", at(413, 0, "q")},
+      {"typed at the very start", at(0, 0, "Start ")},
+      {"typed at the very end", at(base.size(), 0, " end")},
+      {"the last character taken", at(base.size() - 1, 1, "")},
+      {"a break typed at the end", at(base.size(), 0, "\n")},
+      {"everything replaced", [](const std::string&) { return std::string("new"); }},
+      {"emptied", [](const std::string&) { return std::string(); }},
+      {"one wide character for a narrow one", at(300, 1, "\xe2\x96\x88")},
+  };
+  const Look looks[] = {
+      {"wrapped, left", [](TextField&) {}},
+      {"wrapped, centred",
+       [](TextField& f) {
+         TextFormat c;
+         c.align = TextFormatAlign::Center;
+         f.setDefaultTextFormat(c);
+       }},
+      {"wrapped, right, leading, spacing, margins and an indent",
+       [](TextField& f) {
+         TextFormat c;
+         c.align = TextFormatAlign::Right;
+         c.leading = 3;
+         c.letterSpacing = 0.5;
+         c.leftMargin = 4;
+         c.rightMargin = 6;
+         c.indent = 10;
+         f.setDefaultTextFormat(c);
+       }},
+      {"lines without wrapping", [](TextField& f) { f.setWordWrap(false); }},
+      {"height following the text", [](TextField& f) { f.setAutoSize(TextFieldAutoSize::Left); }},
+  };
+  for (const Look& look : looks) {
+    for (const Edit& edit : edits) {
+      SCOPED_TRACE(std::string(look.what) + ": " + edit.what);
+      auto edited = fieldWith(look, base);
+      edited->layout();
+      const std::string text = edit.change(base);
+      edited->setText(text);
+      auto fresh = fieldWith(look, text);
+      expectSameLayout(edited->layout(), fresh->layout());
+      EXPECT_EQ(edited->height(), fresh->height());
+    }
+  }
+}
+
+TEST_F(TextRelayoutTest, ChangesBetweenLayoutsAddUp) {
+  const Look plain{"plain", [](TextField&) {}};
+  const std::string base = words(600);
+  auto edited = fieldWith(plain, base);
+  edited->layout();
+  // Three changes far apart before the next layout: it keeps only what all three left.
+  std::string text = base;
+  text.insert(500, "late ");
+  edited->setText(text);
+  text.erase(20, 6);
+  edited->setText(text);
+  text.insert(300, "\nmiddle\n");
+  edited->setText(text);
+  auto fresh = fieldWith(plain, text);
+  expectSameLayout(edited->layout(), fresh->layout());
+}
+
+TEST_F(TextRelayoutTest, AnEditLaysOutTheLinesAroundItNotTheWholeText) {
+  const Look plain{"plain", [](TextField&) {}};
+  const std::string base = words(10000);
+  auto edited = fieldWith(plain, base);
+  EXPECT_EQ(edited->layout().laidOutCharacters(), base.size());
+  std::string text = base;
+  text.insert(5000, "z");
+  edited->setText(text);
+  const std::size_t laidOut = edited->layout().laidOutCharacters();
+  EXPECT_GT(laidOut, 0u);
+  EXPECT_LT(laidOut, 200u);  // about the changed line and the one before it
+  auto fresh = fieldWith(plain, text);
+  expectSameLayout(edited->layout(), fresh->layout());
+}
+
+TEST_F(TextRelayoutTest, FormatsOrFontsChangedSinceTheLayoutLayItOutWhole) {
+  const Look plain{"plain", [](TextField&) {}};
+  const std::string base = words(3000);
+  struct Case {
+    const char* what;
+    std::function<void(TextField&)> between;
+  };
+  const Case cases[] = {
+      {"a format on part of the text",
+       [](TextField& f) {
+         TextFormat big;
+         big.size = 20;
+         f.setTextFormat(big, 10, 40);
+       }},
+      {"a new default format",
+       [](TextField& f) {
+         TextFormat big;
+         big.size = 15;
+         f.setDefaultTextFormat(big);
+       }},
+      {"a new width", [](TextField& f) { f.setWidth(220); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto edited = fieldWith(plain, base);
+    edited->layout();
+    c.between(*edited);
+    std::string text = base;
+    text.insert(1500, "y");
+    edited->setText(text);
+    const TextLayout& layout = edited->layout();
+    EXPECT_EQ(layout.laidOutCharacters(), text.size());
+    // The same look, made at once, with the new text.
+    auto fresh = fieldWith(plain, base);
+    c.between(*fresh);
+    fresh->setText(text);
+    expectSameLayout(layout, fresh->layout());
+  }
+}
+
+TEST_F(TextRelayoutTest, LayingOutAnotherTextLeavesTheFieldsOwn) {
+  const Look plain{"plain", [](TextField&) {}};
+  auto field = fieldWith(plain, words(500));
+  const std::size_t lines = field->layout().lines().size();
+  const TextLayout& piece = field->layoutOfText("song week tempo");
+  EXPECT_EQ(piece.lines().size(), 1u);
+  EXPECT_EQ(piece.textLength(), 15u);
+  EXPECT_EQ(field->text(), words(500));
+  EXPECT_EQ(field->layout().lines().size(), lines);
+  auto fresh = fieldWith(plain, "song week tempo");
+  expectSameLayout(field->layoutOfText("song week tempo"), fresh->layout());
+}
+
+}  // namespace
+}  // namespace display
