@@ -34,7 +34,6 @@ Premultiplied composite(const Premultiplied& d, const Premultiplied& s, BlendMod
 }  // namespace
 
 namespace {
-constexpr double kPixelLimit = 1 << 30;
 int pinned(double v) {
   if (!(v > -kPixelLimit)) return -(1 << 30);
   if (!(v < kPixelLimit)) return 1 << 30;
@@ -42,9 +41,9 @@ int pinned(double v) {
 }
 }  // namespace
 
-int floorToInt(double v) { return pinned(std::floor(v)); }
+int pinnedFloor(double v) { return pinned(std::floor(v)); }
 
-int ceilToInt(double v) { return pinned(std::ceil(v)); }
+int pinnedCeil(double v) { return pinned(std::ceil(v)); }
 
 uint32_t blend(uint32_t dst, const Premultiplied& src, BlendMode mode) {
   if (mode == BlendMode::Normal || mode == BlendMode::Layer) {

@@ -15,8 +15,21 @@ struct Premultiplied {
 inline uint32_t alphaOf(uint32_t argb) { return argb >> 24; }
 // floor / ceil to an int, with NaN and values out of range pinned to ±2^30, so
 // coordinates from degenerate transforms never overflow the conversion.
-int floorToInt(double v);
-int ceilToInt(double v);
+// Inline: text places every glyph with them. Within the range a truncation
+// moved toward the floor (or ceiling) is the result, without a library call.
+inline constexpr double kPixelLimit = 1 << 30;
+int pinnedFloor(double v);
+int pinnedCeil(double v);
+inline int floorToInt(double v) {
+  if (!(v > -kPixelLimit && v < kPixelLimit)) return pinnedFloor(v);
+  const int truncated = static_cast<int>(v);
+  return v < truncated ? truncated - 1 : truncated;
+}
+inline int ceilToInt(double v) {
+  if (!(v > -kPixelLimit && v < kPixelLimit)) return pinnedCeil(v);
+  const int truncated = static_cast<int>(v);
+  return v > truncated ? truncated + 1 : truncated;
+}
 // Inline: the CPU renderer converts every texel it samples.
 inline Premultiplied premultiply(uint32_t argb) {
   constexpr float kInv255 = 1.0f / 255.0f;

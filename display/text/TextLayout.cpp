@@ -264,12 +264,19 @@ void TextLayout::finishLine(std::size_t begin, std::size_t end, std::span<const 
 }
 
 void TextLayout::capture(TextPicture& picture, std::span<const CharFormat> formats, double scrollX) const {
-  FontPick last;
+  // Picked anew for this picture (fonts may have changed since the last),
+  // keeping the ASCII glyphs it found while the cache keeps them.
+  FontPick& last = capturePick_;
+  last.valid = false;
+  int baselineLine = -1;
+  int baseline = 0;
   for (const Glyph& glyph : glyphs_) {
     if (glyph.code == U' ') continue;
     const CharFormat& f = formats[glyph.charIndex];
-    const Line& line = lines_[static_cast<std::size_t>(glyph.line)];
-    const int baseline = pixel::floorToInt(line.baseline + 0.5);
+    if (glyph.line != baselineLine) {
+      baselineLine = glyph.line;
+      baseline = pixel::floorToInt(lines_[static_cast<std::size_t>(glyph.line)].baseline + 0.5);
+    }
     const int penX = pixel::floorToInt(glyph.x - scrollX + 0.5);
     if (f.underline) picture.addUnderline(penX, penX + pixel::ceilToInt(glyph.advance), baseline + 1, f.color);
     FontPick& picked = pick(last, f);

@@ -16,10 +16,6 @@ void TextPicture::reset(int width, int height, uint32_t fill, std::optional<uint
   marks_.clear();
 }
 
-void TextPicture::addGlyph(int left, int top, int width, int rows, uint32_t rgb, Coverage coverage) {
-  marks_.push_back(Mark{left, top, width, rows, rgb, std::move(coverage)});
-}
-
 void TextPicture::addUnderline(int begin, int end, int y, uint32_t rgb) {
   if (end > begin) marks_.push_back(Mark{begin, y, end - begin, 0, rgb, nullptr});
 }
@@ -71,8 +67,6 @@ void TextPicture::paintMarks(BitmapData& target, Rows rows) const {
   }
   target.markDirty();
 }
-
-int TextPicture::markRows(const Mark& mark) { return mark.coverage ? mark.rows : 1; }
 
 bool TextPicture::sameMark(const Mark& a, const Mark& b) const {
   return a.left == b.left && a.top == b.top && a.width == b.width && a.rows == b.rows && a.rgb == b.rgb &&

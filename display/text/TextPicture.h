@@ -22,7 +22,10 @@ class TextPicture {
   // (ARGB), with a one-pixel frame in `frameColor` when given.
   void reset(int width, int height, uint32_t fill, std::optional<uint32_t> frameColor);
   // A glyph's coverage (rows × width, 0 … 255) with its top-left at (left, top), in `rgb`.
-  void addGlyph(int left, int top, int width, int rows, uint32_t rgb, Coverage coverage);
+  // Inline: a text adds one for each of its glyphs at every change.
+  void addGlyph(int left, int top, int width, int rows, uint32_t rgb, const Coverage& coverage) {
+    marks_.push_back(Mark{left, top, width, rows, rgb, coverage});
+  }
   // A one-pixel line from x = begin to end − 1 at y, in `rgb`.
   void addUnderline(int begin, int end, int y, uint32_t rgb);
 
@@ -57,7 +60,7 @@ class TextPicture {
   };
 
   // The rows a mark covers: an underline's one, a glyph's coverage rows.
-  static int markRows(const Mark& mark);
+  static int markRows(const Mark& mark) { return mark.coverage ? mark.rows : 1; }
   bool sameMark(const Mark& a, const Mark& b) const;
   void paintMarks(BitmapData& target, Rows rows) const;
 

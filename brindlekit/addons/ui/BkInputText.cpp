@@ -310,14 +310,18 @@ size_t sameTrailingBytes(const std::string& a, const std::string& b, size_t most
 }
 
 // `knownBytes` starts character `knownChars` of `a`: counting starts there
-// when the texts are the same up to it and past it.
+// when the texts are the same before it.
 size_t sharedStart(const std::string& a, const std::string& b, size_t& characters, size_t knownChars,
                    size_t knownBytes) {
   const size_t most = std::min(a.size(), b.size());
   // The first byte that differs; the characters wholly before it are shared.
   const size_t differ = sameLeadingBytes(a.data(), b.data(), most);
-  // (Past it: the byte after a character tells where the character ends.)
-  const bool fromKnown = knownBytes < differ;
+  // Before it, and the byte after the character before it too, which tells
+  // where that character ends (an ASCII byte ends its own).
+  const bool fromKnown =
+      knownBytes < differ ||
+      (knownBytes == differ && knownBytes <= a.size() &&
+       (knownBytes == 0 || static_cast<unsigned char>(a[knownBytes - 1]) < 0x80));
   size_t at = fromKnown ? knownBytes : 0;
   characters = fromKnown ? knownChars : 0;
   while (at < most) {
@@ -373,10 +377,22 @@ const std::string& BkInputText::set_text(const std::string& value) {
     lineHeight_ = 0;
     wrapValid_ = false;
   }
+  lastEdit_ = {};
   measureChange(shown);
-  measuredShown_.assign(shown);
+  keepMeasuredShown(shown);
   onSetTextCheck();
   return text;
+}
+
+void BkInputText::keepMeasuredShown(const std::string& shown) {
+  if (!lastEdit_.valid || lastEdit_.prefixBytes + lastEdit_.suffixBytes > measuredShown_.size()) {
+    measuredShown_.assign(shown);
+    return;
+  }
+  // Only the edited bytes: a long text is not copied for a key.
+  const size_t middle = shown.size() - lastEdit_.prefixBytes - lastEdit_.suffixBytes;
+  measuredShown_.replace(lastEdit_.prefixBytes, measuredShown_.size() - lastEdit_.prefixBytes - lastEdit_.suffixBytes,
+                         shown, lastEdit_.prefixBytes, middle);
 }
 
 bool BkInputText::MeasuredLook::matches(const BkInputText& field) const {
@@ -411,6 +427,7 @@ void BkInputText::measureChange(const std::string& shown) {
   const size_t prefix = sharedStart(before, shown, first, editPlace_.chars, editPlace_.bytes);
   editPlace_ = {first, prefix};
   const size_t suffix = sharedEnd(before, shown, prefix, oldCount, newCount);
+  lastEdit_ = {true, prefix, suffix};
   double oldWidth = 0;
   for (size_t i = first; i < first + oldCount && i < _charBoundaries.size(); ++i) oldWidth += _charBoundaries[i].width;
 
@@ -432,6 +449,7 @@ const display::TextLayout& BkInputText::layoutAlone(const std::string& value) {
 
 void BkInputText::measureWrappedWhole(const std::string& shown) {
   editPlace_ = {};
+  lastEdit_ = {};
   const display::TextLayout& layout = layoutAlone(shown);
   prepareCharBoundaries(static_cast<int32_t>(layout.textLength()));
   wrap_.clear();
@@ -486,7 +504,7 @@ void BkInputText::measureWrapped(const std::string& shown) {
   size_t first = 0, oldCount = 0, newCount = 0;
   const size_t prefix = sharedStart(measuredShown_, shown, first, editPlace_.chars, editPlace_.bytes);
   editPlace_ = {first, prefix};
-  sharedEnd(measuredShown_, shown, prefix, oldCount, newCount);
+  lastEdit_ = {true, prefix, sharedEnd(measuredShown_, shown, prefix, oldCount, newCount)};
   if (oldCount == 0 && newCount == 0) return;
   const size_t newLength = _charBoundaries.size() - oldCount + newCount;
   const auto delta = static_cast<std::ptrdiff_t>(newCount) - static_cast<std::ptrdiff_t>(oldCount);

@@ -204,6 +204,14 @@ class BkInputText : public BkText {
   struct Place {
     size_t chars = 0, bytes = 0;
   } editPlace_;
+  // The last edit the boxes were measured for: the bytes before and after
+  // it that the shown text kept.
+  struct Edit {
+    bool valid = false;
+    size_t prefixBytes = 0, suffixBytes = 0;
+  } lastEdit_;
+  // measuredShown_ made the shown text again, by the last edit where it can.
+  void keepMeasuredShown(const std::string& shown);
   size_t shownByteOf(const std::string& shown, size_t index) const;
   size_t textByteOf(int32_t index) const;
   struct MeasuredLook {

@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 #include <string>
 
 #include "brindlekit/addons/ui/BkUIInputText.h"
 #include "display/text/TextField.h"
+#include "display/text/Utf8.h"
 #include "tests/brindlekit/addons/ui/UIScreenFixture.h"
 
 namespace brindlekit::test {
@@ -111,6 +113,72 @@ TEST_F(TextFieldLines, AKeyLaysOutTheSameInALongTextAsInAShortOne) {
     field->destroy();
   }
   EXPECT_GT(shortKey, 0);
+}
+
+TEST_F(TextFieldLines, ALongRunOfKeysAnywhereKeepsTextViewAndBoxesAsAFreshField) {
+  // Keys in turn at places apart and close, with two- and four-byte
+  // characters typed and taken away: after each the text is what the same
+  // edits give, the field shows whole lines of it, and at the end every box
+  // is where a field made with the text has it.
+  std::string start = words(1500);
+  start.replace(700, 1, "\xc3\xa9");        // a two-byte character
+  start.replace(900, 1, "\xf0\x9f\x8e\xb5");  // a four-byte one
+  auto field = fieldOf(start);
+  std::u32string model = display::Utf8::decode(start);
+  const uint32_t kLeft = 37;
+  struct Key {
+    int32_t caret;  // -1: where it is
+    std::function<void()> press;
+    std::function<void(size_t)> apply;  // the same edit on the model, at the caret
+  };
+  auto typed = [&](char c) {
+    return Key{-1, [&field, c] { field->onKeyDown(static_cast<uint32_t>(std::toupper(c)), static_cast<uint32_t>(c)); },
+               [&model, c](size_t at) { model.insert(at, 1, static_cast<char32_t>(c)); }};
+  };
+  auto composed = [&](const char* utf8, char32_t code) {
+    return Key{-1, [&field, utf8] { field->onTextInput(utf8); },
+               [&model, code](size_t at) { model.insert(at, 1, code); }};
+  };
+  const Key backspace{-1, [&field] { field->onKeyDown(kBackspace, kBackspace); },
+                      [&model](size_t at) { if (at > 0) model.erase(at - 1, 1); }};
+  const Key del{-1, [&field] { field->onKeyDown(kDelete, 0); },
+                [&model](size_t at) { if (at < model.size()) model.erase(at, 1); }};
+  const Key left{-1, [&field] { field->onKeyDown(kLeft, 0); }, [](size_t) {}};
+  std::vector<Key> keys;
+  for (int32_t place : {701, 902, 30, 1400, 1499}) {
+    Key go = left;
+    go.caret = place;
+    keys.push_back(go);
+    for (char c : std::string("ab ")) keys.push_back(typed(c));
+    keys.push_back(composed("\xc3\xa9", U'\u00e9'));
+    keys.push_back(backspace);
+    keys.push_back(backspace);
+    keys.push_back(composed("\xf0\x9f\x8e\xb5", U'\U0001f3b5'));
+    keys.push_back(left);
+    keys.push_back(del);
+    keys.push_back(del);
+    keys.push_back(backspace);
+    for (char c : std::string("longer words here ")) keys.push_back(typed(c));
+  }
+  for (const Key& key : keys) {
+    if (key.caret >= 0) field->set_caretIndex(key.caret + 1);
+    const auto caret = static_cast<size_t>(field->caretIndex);
+    key.press();
+    key.apply(caret);
+    ASSERT_EQ(field->text, display::Utf8::encode(model)) << "after a key at " << caret;
+    const std::string& shown = field->textField->text();
+    ASSERT_NE(field->text.find(shown), std::string::npos) << "the field shows a part of its text";
+  }
+  auto fresh = fieldOf(field->text);
+  ASSERT_EQ(field->get_wrappedLines(), fresh->get_wrappedLines());
+  ASSERT_EQ(field->_charBoundaries.size(), fresh->_charBoundaries.size());
+  for (size_t i = 0; i < fresh->_charBoundaries.size(); ++i) {
+    const display::Rectangle& got = field->_charBoundaries[i];
+    const display::Rectangle& want = fresh->_charBoundaries[i];
+    ASSERT_TRUE(got.x == want.x && got.y == want.y && got.width == want.width) << "box " << i;
+  }
+  field->destroy();
+  fresh->destroy();
 }
 
 TEST_F(TextFieldLines, TheShownLinesFollowTheCaret) {
