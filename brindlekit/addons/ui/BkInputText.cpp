@@ -209,12 +209,9 @@ void BkInputText::insertTyped(const std::string& character) {
   // A limit of N takes N characters.
   if (maxLength > 0 && get_length() + BkUnicodeUtil::uLength(result) > maxLength) return;
   const int32_t at = caretIndex < 0 ? get_length() : caretIndex;
-  // Edited in a kept copy: a key allocates nothing once the copy has grown.
   const size_t atByte = textByteOf(std::max(at, 0));
-  edited_.assign(text);
-  edited_.insert(atByte, result);
   set_caretIndex(at + 1);
-  set_text(edited_);
+  replaceInText(atByte, 0, result);
   set_caretIndex(caretIndex);
   onChange(INPUT_ACTION);
 }
@@ -222,9 +219,7 @@ void BkInputText::insertTyped(const std::string& character) {
 void BkInputText::removeCharacterAt(int32_t index) {
   const size_t from = textByteOf(index);
   const size_t to = byteOffset(text, 1, from);
-  edited_.assign(text);
-  edited_.erase(from, to - from);
-  set_text(edited_);
+  replaceInText(from, to - from, std::string());
   set_caretIndex(caretIndex);
 }
 
@@ -367,6 +362,24 @@ const std::string& BkInputText::set_text(const std::string& value) {
   lastScroll = scrollH_;
   if (!textField) return BkText::set_text(value);
   text = value;
+  measureText();
+  return text;
+}
+
+void BkInputText::replaceInText(size_t at, size_t bytes, const std::string& with) {
+  if (!textField) {
+    edited_.assign(text);  // a kept copy: an edit allocates nothing once it has grown
+    edited_.replace(at, bytes, with);
+    set_text(edited_);
+    return;
+  }
+  // Edited in place, as set_text would set it: a long text is not copied for a key.
+  lastScroll = scrollH_;
+  text.replace(at, bytes, with);
+  measureText();
+}
+
+void BkInputText::measureText() {
   laidOut_ = 0;
   const std::string& shown = shownText();
   if (!measuredLook_.matches(*this)) {
@@ -381,7 +394,6 @@ const std::string& BkInputText::set_text(const std::string& value) {
   measureChange(shown);
   keepMeasuredShown(shown);
   onSetTextCheck();
-  return text;
 }
 
 void BkInputText::keepMeasuredShown(const std::string& shown) {

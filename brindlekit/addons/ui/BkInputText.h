@@ -145,6 +145,10 @@ class BkInputText : public BkText {
   // Border, background and caret as the field's current state wants them.
   void refreshLook();
   void refreshParts();
+  // The text set or edited: measured and shown.
+  void measureText();
+  // The text with `bytes` bytes from `at` replaced by `with`, as set_text would make it.
+  void replaceInText(size_t at, size_t bytes, const std::string& with);
   void insertTyped(const std::string& character);
   void removeCharacterAt(int32_t index);
   // The character boxes after the shown text became `shown`.
