@@ -30,6 +30,27 @@ TextFormat initialDefaultFormat() {
   return f;
 }
 
+// The same format, the family viewed in the same place: a view of a string
+// gone is never read.
+bool sameResolved(const CharFormat& a, const CharFormat& b) {
+  return a.font.data() == b.font.data() && a.font.size() == b.font.size() && a.size == b.size &&
+         a.color == b.color && a.bold == b.bold && a.italic == b.italic && a.underline == b.underline &&
+         a.align == b.align && a.leading == b.leading && a.leftMargin == b.leftMargin &&
+         a.rightMargin == b.rightMargin && a.indent == b.indent && a.letterSpacing == b.letterSpacing;
+}
+
+// Gives the first `count` formats of `into` the value `one`. The first
+// `filled` hold the value they were last given: when that is `one`, only
+// those past them are written (a text in one format that changes writes
+// only what it grew by).
+void fillUniform(std::vector<CharFormat>& into, std::size_t& filled, const CharFormat& one, std::size_t count) {
+  if (filled > 0 && !sameResolved(into.front(), one)) filled = 0;
+  if (into.size() < count) into.resize(count);
+  const auto at = [&into](std::size_t index) { return into.begin() + static_cast<std::ptrdiff_t>(index); };
+  if (count > filled) std::fill(at(filled), at(count), one);
+  filled = std::max(filled, count);
+}
+
 }  // namespace
 
 TextField::TextField() : defaultFormat_(initialDefaultFormat()) {}
@@ -224,8 +245,7 @@ int TextField::numLinesOfParagraph(int begin, int end) const {
 const TextLayout& TextField::layoutOfText(const std::string& utf8) const {
   Utf8::decode(utf8, pieceText_);
   resolve(defaultFormat_, pieceEmpty_);
-  if (pieceResolved_.size() < pieceText_.size()) pieceResolved_.resize(pieceText_.size());
-  std::fill_n(pieceResolved_.begin(), pieceText_.size(), pieceEmpty_);
+  fillUniform(pieceResolved_, pieceFilled_, pieceEmpty_, pieceText_.size());
   const bool fitWidth = autoSize_ != TextFieldAutoSize::None && !wordWrap_;
   pieceLayout_.layout(pieceText_, {pieceResolved_.data(), pieceText_.size()}, pieceEmpty_, fitWidth ? 0 : width_,
                       wordWrap_, multiline_);
@@ -259,12 +279,13 @@ void TextField::resolve(const TextFormat& f, CharFormat& c) {
 void TextField::updateLayout() const {
   if (layoutValid_) return;
   // Like formats_, resolved_ only grows: the layout reads the text's share.
-  if (resolved_.size() < chars_.size()) resolved_.resize(chars_.size());
   if (uniform_) {
     CharFormat one;
     resolve(uniformFormat_, one);
-    std::fill_n(resolved_.begin(), chars_.size(), one);
+    fillUniform(resolved_, resolvedFilled_, one, chars_.size());
   } else {
+    if (resolved_.size() < chars_.size()) resolved_.resize(chars_.size());
+    resolvedFilled_ = 0;
     for (std::size_t i = 0; i < chars_.size(); ++i) resolve(formats_[i], resolved_[i]);
   }
   resolve(defaultFormat_, emptyResolved_);

@@ -147,8 +147,10 @@ class TextField : public DisplayObject {
   mutable TextLayout pieceLayout_;  // numLinesOfParagraph's, so the field's own stays
   mutable std::u32string pieceText_;
   mutable std::vector<CharFormat> pieceResolved_;
+  mutable std::size_t pieceFilled_ = 0;  // see fillUniform in the .cpp
   mutable CharFormat pieceEmpty_;
   mutable std::vector<CharFormat> resolved_;
+  mutable std::size_t resolvedFilled_ = 0;
   mutable CharFormat emptyResolved_;
   mutable double layoutWidth_ = 100;
   mutable double layoutHeight_ = 100;

@@ -92,8 +92,8 @@ class BkInputText : public BkText {
   // to keep the caret's line in view: the first one shown.
   int32_t get_firstShownLine() const { return firstShownLine_; }
   int32_t get_wrappedLines() const { return static_cast<int32_t>(wrap_.size()); }
-  // The characters handed to the display field to lay out for the last text
-  // change (measuring and showing): the work an edit cost.
+  // The characters the display field laid out for the last text change
+  // (measuring and showing; lines it kept are not counted): the work an edit cost.
   int64_t laidOutByLastChange() const { return laidOut_; }
 
   // --- properties ---

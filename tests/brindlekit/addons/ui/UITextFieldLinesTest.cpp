@@ -86,8 +86,8 @@ TEST_F(TextFieldLines, EditsLeaveTheLinesAndBoxesOfTheWholeTextLaidOutAnew) {
 }
 
 TEST_F(TextFieldLines, AKeyLaysOutTheSameInALongTextAsInAShortOne) {
-  // The characters an edit hands the display field: about the lines around
-  // the edit and the five shown, whatever the text's length. Laid out whole,
+  // The characters laid out for an edit: the lines around it, to measure
+  // its boxes and to show it, whatever the text's length. Laid out whole,
   // the long text alone would be 10,000.
   constexpr int64_t kMostPerKey = 1200;
   int64_t shortKey = 0;
@@ -107,6 +107,10 @@ TEST_F(TextFieldLines, AKeyLaysOutTheSameInALongTextAsInAShortOne) {
     EXPECT_GT(most, 0);
     EXPECT_LE(most, kMostPerKey);
     if (length == 100) shortKey = most;
+    // The long text's five full lines shown cost at most twice the short one's two.
+    if (length == 10000) {
+      EXPECT_LE(most, 2 * shortKey);
+    }
     // Five lines are shown, however many the text wraps into.
     EXPECT_LE(field->textField->numLines(), 5);
     EXPECT_EQ(field->text, words(length));
