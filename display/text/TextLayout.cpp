@@ -265,8 +265,10 @@ void TextLayout::finishLine(std::size_t begin, std::size_t end, std::span<const 
 
 void TextLayout::capture(TextPicture& picture, std::span<const CharFormat> formats, double scrollX) const {
   // Picked anew for this picture (fonts may have changed since the last),
-  // keeping the ASCII glyphs it found while the cache keeps them.
-  FontPick& last = capturePick_;
+  // keeping the ASCII glyphs the pictures before found while the cache keeps
+  // them. One for every text (pictures are captured where texts change, one
+  // at a time), not one each: a text holds no table of its own.
+  thread_local FontPick last;
   last.valid = false;
   int baselineLine = -1;
   int baseline = 0;

@@ -143,7 +143,6 @@ class TextLayout {
   double nextTop_ = 0;
   const std::u32string* text_ = nullptr;  // the text being laid out
   FontPick pick_;  // valid within one layout(): fonts may be registered between them
-  mutable FontPick capturePick_;  // capture()'s, for the rasterised glyphs
   std::size_t textLength_ = 0;
   std::size_t laidOut_ = 0;
   // While relayout() lays out: the lines from the one it started at and
