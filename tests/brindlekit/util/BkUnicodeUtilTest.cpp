@@ -51,12 +51,9 @@ TEST(BkUnicodeUtil, LongTextsCountAsOneCharacterAtATime) {
   const std::string plain(100, 'x');
   std::vector<std::string> texts = {plain, ""};
   for (size_t at : {0u, 31u, 32u, 33u, 63u, 64u, 95u}) {
-    std::string two = plain;
-    two.insert(at, "\xc3\xa9");
-    texts.push_back(two);
-    std::string stray = plain;
-    stray.insert(at, "\x82");
-    texts.push_back(stray);
+    // Made by appends: GCC 12 warns falsely about the bound of an insert.
+    texts.push_back(std::string(plain, 0, at).append("\xc3\xa9").append(plain, at, std::string::npos));
+    texts.push_back(std::string(plain, 0, at).append("\x82").append(plain, at, std::string::npos));
   }
   texts.push_back(plain + "\xe2\x82");             // cut off at the end
   texts.push_back(plain + "\xf0\x9d\x84\x9e" + plain);  // four bytes between long runs

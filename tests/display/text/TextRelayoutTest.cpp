@@ -20,6 +20,14 @@ std::string words(std::size_t length) {
   return text;
 }
 
+// `text` with `piece` put in at byte `at`, made by appends (GCC 12 warns
+// falsely about the bound of an insert into a long string).
+std::string insertedAt(const std::string& text, std::size_t at, const std::string& piece) {
+  std::string out;
+  out.append(text, 0, at).append(piece).append(text, at, std::string::npos);
+  return out;
+}
+
 struct Look {
   const char* what;
   std::function<void(TextField&)> apply;
@@ -144,11 +152,11 @@ TEST_F(TextRelayoutTest, ChangesBetweenLayoutsAddUp) {
   edited->layout();
   // Three changes far apart before the next layout: it keeps only what all three left.
   std::string text = base;
-  text.insert(500, "late ");
+  text = insertedAt(text, 500, "late ");
   edited->setText(text);
   text.erase(20, 6);
   edited->setText(text);
-  text.insert(300, "\nmiddle\n");
+  text = insertedAt(text, 300, "\nmiddle\n");
   edited->setText(text);
   auto fresh = fieldWith(plain, text);
   expectSameLayout(edited->layout(), fresh->layout());
@@ -159,8 +167,7 @@ TEST_F(TextRelayoutTest, AnEditLaysOutTheLinesAroundItNotTheWholeText) {
   const std::string base = words(10000);
   auto edited = fieldWith(plain, base);
   EXPECT_EQ(edited->layout().laidOutCharacters(), base.size());
-  std::string text = base;
-  text.insert(5000, "z");
+  const std::string text = insertedAt(base, 5000, "z");
   edited->setText(text);
   const std::size_t laidOut = edited->layout().laidOutCharacters();
   EXPECT_GT(laidOut, 0u);
@@ -196,8 +203,7 @@ TEST_F(TextRelayoutTest, FormatsOrFontsChangedSinceTheLayoutLayItOutWhole) {
     auto edited = fieldWith(plain, base);
     edited->layout();
     c.between(*edited);
-    std::string text = base;
-    text.insert(1500, "y");
+    const std::string text = insertedAt(base, 1500, "y");
     edited->setText(text);
     const TextLayout& layout = edited->layout();
     EXPECT_EQ(layout.laidOutCharacters(), text.size());
