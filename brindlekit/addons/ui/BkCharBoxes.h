@@ -3,7 +3,9 @@
 // gap where the last edit was: the boxes after an edit stay where they are
 // in memory, so typing at one place moves none of a long text's boxes (only
 // an edit somewhere else moves those between the two places).
+#include <algorithm>
 #include <cstddef>
+#include <ranges>
 #include <vector>
 
 #include "display/geom/Rectangle.h"
@@ -32,16 +34,11 @@ class BkCharBoxes {
   // being true for a while and then false.
   template <class Before>
   std::size_t partitionPoint(std::size_t from, Before before) const {
-    std::size_t low = from, high = size();
-    while (low < high) {
-      const std::size_t middle = low + (high - low) / 2;
-      if (before((*this)[middle])) {
-        low = middle + 1;
-      } else {
-        high = middle;
-      }
-    }
-    return low;
+    const std::size_t start = std::min(from, size());
+    const auto indexes = std::views::iota(start, size());
+    const auto found =
+        std::ranges::partition_point(indexes, [&](std::size_t index) { return before((*this)[index]); });
+    return start + static_cast<std::size_t>(found - indexes.begin());
   }
 
  private:

@@ -255,7 +255,7 @@ const std::string& BkInputText::shownText() {
 
 size_t BkInputText::shownByteOf(const std::string& shown, size_t index) const {
   if (passwordMode_) return std::min(index, shown.size());  // a star is one byte
-  size_t chars = editPlace_.chars, bytes = editPlace_.bytes;
+  size_t chars = lastEdit_.chars, bytes = lastEdit_.bytes;
   if (bytes > shown.size()) return byteOffset(shown, static_cast<int32_t>(index));
   // Back over ASCII from the last edit's place (the caret is usually near
   // it): an ASCII byte is a character of its own.
@@ -385,26 +385,26 @@ void BkInputText::measureText() {
   if (!measuredLook_.matches(*this)) {
     measuredLook_.take(*this);
     measuredShown_.clear();
-    editPlace_ = {};
+    lastEdit_ = {};
     _charBoundaries.clear();
     lineHeight_ = 0;
     wrapValid_ = false;
   }
-  lastEdit_ = {};
+  lastEdit_.measured = false;
   measureChange(shown);
   keepMeasuredShown(shown);
   onSetTextCheck();
 }
 
 void BkInputText::keepMeasuredShown(const std::string& shown) {
-  if (!lastEdit_.valid || lastEdit_.prefixBytes + lastEdit_.suffixBytes > measuredShown_.size()) {
+  if (!lastEdit_.measured || lastEdit_.bytes + lastEdit_.suffixBytes > measuredShown_.size()) {
     measuredShown_.assign(shown);
     return;
   }
   // Only the edited bytes: a long text is not copied for a key.
-  const size_t middle = shown.size() - lastEdit_.prefixBytes - lastEdit_.suffixBytes;
-  measuredShown_.replace(lastEdit_.prefixBytes, measuredShown_.size() - lastEdit_.prefixBytes - lastEdit_.suffixBytes,
-                         shown, lastEdit_.prefixBytes, middle);
+  const size_t middle = shown.size() - lastEdit_.bytes - lastEdit_.suffixBytes;
+  measuredShown_.replace(lastEdit_.bytes, measuredShown_.size() - lastEdit_.bytes - lastEdit_.suffixBytes, shown,
+                         lastEdit_.bytes, middle);
 }
 
 bool BkInputText::MeasuredLook::matches(const BkInputText& field) const {
@@ -436,10 +436,9 @@ void BkInputText::measureChange(const std::string& shown) {
   // only what changed is laid out and the rest is moved along. An edit costs
   // the same in a long text as in a short one.
   size_t first = 0, oldCount = 0, newCount = 0;
-  const size_t prefix = sharedStart(before, shown, first, editPlace_.chars, editPlace_.bytes);
-  editPlace_ = {first, prefix};
+  const size_t prefix = sharedStart(before, shown, first, lastEdit_.chars, lastEdit_.bytes);
   const size_t suffix = sharedEnd(before, shown, prefix, oldCount, newCount);
-  lastEdit_ = {true, prefix, suffix};
+  lastEdit_ = {first, prefix, suffix, true};
   double oldWidth = 0;
   for (size_t i = first; i < first + oldCount && i < _charBoundaries.size(); ++i) oldWidth += _charBoundaries[i].width;
 
@@ -460,7 +459,6 @@ const display::TextLayout& BkInputText::layoutAlone(const std::string& value) {
 }
 
 void BkInputText::measureWrappedWhole(const std::string& shown) {
-  editPlace_ = {};
   lastEdit_ = {};
   const display::TextLayout& layout = layoutAlone(shown);
   prepareCharBoundaries(static_cast<int32_t>(layout.textLength()));
@@ -514,9 +512,8 @@ void BkInputText::measureWrapped(const std::string& shown) {
     return;
   }
   size_t first = 0, oldCount = 0, newCount = 0;
-  const size_t prefix = sharedStart(measuredShown_, shown, first, editPlace_.chars, editPlace_.bytes);
-  editPlace_ = {first, prefix};
-  lastEdit_ = {true, prefix, sharedEnd(measuredShown_, shown, prefix, oldCount, newCount)};
+  const size_t prefix = sharedStart(measuredShown_, shown, first, lastEdit_.chars, lastEdit_.bytes);
+  lastEdit_ = {first, prefix, sharedEnd(measuredShown_, shown, prefix, oldCount, newCount), true};
   if (oldCount == 0 && newCount == 0) return;
   const size_t newLength = _charBoundaries.size() - oldCount + newCount;
   const auto delta = static_cast<std::ptrdiff_t>(newCount) - static_cast<std::ptrdiff_t>(oldCount);
@@ -684,8 +681,8 @@ void BkInputText::showView() {
   if (pastShown < _charBoundaries.size()) ++pastShown;
   const auto from = static_cast<int32_t>(firstShown);
   const auto to = static_cast<int32_t>(pastShown);
-  const size_t fromByte = byteOffset(shown, from);
-  visible_.assign(shown, fromByte, byteOffset(shown, to) - fromByte);
+  const size_t fromByte = shownByteOf(shown, static_cast<size_t>(from));
+  visible_.assign(shown, fromByte, byteOffset(shown, to - from, fromByte) - fromByte);
   const int32_t before = textField->scrollH();
   const bool sameText = textField->text() == visible_;
   showOnField(visible_);

@@ -202,17 +202,15 @@ class BkInputText : public BkText {
   // measured character takes, however it was set (the text's setters, a
   // font definition or the display field's format directly).
   std::string measuredShown_;
-  // A character start of measuredShown_ at the last edit: walks to a place
-  // in the text start from it (the caret is usually near), not from the
-  // text's start. In the shown text (not the real one in password mode).
-  struct Place {
-    size_t chars = 0, bytes = 0;
-  } editPlace_;
-  // The last edit the boxes were measured for: the bytes before and after
-  // it that the shown text kept.
+  // The last edit measured: the character start of measuredShown_ where it
+  // starts (characters and bytes) and the bytes after it the shown text
+  // kept. Walks to a place in the text start from it (the caret is usually
+  // near), not from the text's start; in the shown text (not the real one in
+  // password mode). `measured`: the last measure found it, so the measured
+  // copy takes only the edited bytes.
   struct Edit {
-    bool valid = false;
-    size_t prefixBytes = 0, suffixBytes = 0;
+    size_t chars = 0, bytes = 0, suffixBytes = 0;
+    bool measured = false;
   } lastEdit_;
   // measuredShown_ made the shown text again, by the last edit where it can.
   void keepMeasuredShown(const std::string& shown);
