@@ -37,6 +37,12 @@ std::string chargeMessage(const char* function, double units, int64_t left) {
          " a game step)";
 }
 
+std::string ranPastMessage(const char* function, int64_t left) {
+  return "a call of " + std::string(function) + " ran past the " + std::to_string(left) +
+         " units of work its budget had left (" + std::to_string(BkLuaLimits::INSTRUCTION_BUDGET) + " a call, " +
+         std::to_string(BkLuaLimits::STEP_WORK_LIMIT) + " a game step) and was stopped";
+}
+
 std::string stepWorkMessage() {
   return "it spent more than " + std::to_string(BkLuaLimits::STEP_WORK_LIMIT) +
          " units of work in one game step and was ended by the instruction-count hook";
@@ -159,6 +165,22 @@ void BkLuaLimits::charge(lua_State* L, double units, const char* function) {
     limits->raise(L);
   }
   limits->executed_ += static_cast<int64_t>(units);
+}
+
+int64_t BkLuaLimits::unitsLeft(lua_State* L) {
+  const BkLuaLimits* limits = find(L);
+  if (!limits || !limits->inCall_) return -1;
+  if (!limits->exceeded_.empty()) return 0;
+  int64_t left = INSTRUCTION_BUDGET - limits->executed_;
+  if (limits->stepped_) left = std::min(left, STEP_WORK_LIMIT - limits->stepWork_ - limits->executed_);
+  return std::max<int64_t>(left, 0);
+}
+
+void BkLuaLimits::ranPast(lua_State* L, const char* function) {
+  BkLuaLimits* limits = find(L);
+  if (!limits || !limits->inCall_) return;
+  if (limits->exceeded_.empty()) limits->stop(L, ranPastMessage(function, unitsLeft(L)));
+  limits->raise(L);
 }
 
 void BkLuaLimits::guardProtectedCalls(lua_State* L) {

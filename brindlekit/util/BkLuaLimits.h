@@ -127,6 +127,13 @@ class BkLuaLimits {
   // naming the function and this does not return. Does nothing for a state
   // not made by newState or outside a call.
   static void charge(lua_State* state, double units, const char* function);
+  // The units the running call may still spend (its own budget and its
+  // step's limit), or -1 for a state not made by newState or outside a call:
+  // work counted as it is done (a pattern search) stops there.
+  static int64_t unitsLeft(lua_State* state);
+  // Ends the running call for work that was stopped as it passed the units
+  // left, with a message naming the function; does not return under a call.
+  static void ranPast(lua_State* state, const char* function);
   // The work the last call spent, in units.
   int64_t spent() const { return executed_; }
   // The most work the calls of one step spent, and the steps that overran.

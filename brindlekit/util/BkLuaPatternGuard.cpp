@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "brindlekit/util/BkLuaLimits.h"
+#include "brindlekit/util/BkLuaPatternSteps.h"
 
 namespace brindlekit {
 
@@ -14,83 +15,42 @@ namespace {
 // Which of the guarded functions an upvalue names, and how it matches.
 struct Guarded {
   const char* name;
-  bool everyPosition;  // tries the pattern from every position of the subject
-  bool mayBePlain;     // a fourth argument true makes it a plain search
+  BkLuaPatternSteps::Walk walk;
+  bool mayBePlain;  // a fourth argument true makes it a plain search
   const char* fullName;
 };
 
-constexpr Guarded kGuarded[] = {{"find", false, true, "string.find"},
-                                 {"match", false, false, "string.match"},
-                                 {"gmatch", true, false, "string.gmatch"},
-                                 {"gsub", true, false, "string.gsub"}};
+constexpr Guarded kGuarded[] = {{"find", BkLuaPatternSteps::Walk::Once, true, "string.find"},
+                                 {"match", BkLuaPatternSteps::Walk::Once, false, "string.match"},
+                                 {"gmatch", BkLuaPatternSteps::Walk::Iterate, false, "string.gmatch"},
+                                 {"gsub", BkLuaPatternSteps::Walk::EveryMatch, false, "string.gsub"}};
 
-// Skips one single-character class at `i`: ".", "%x", "[set]" or a
-// character; returns the index after it. `tests` becomes what testing one
-// character against it costs: 1, or a set's number of members, which the
-// matcher walks one by one for every character.
-size_t skipClass(std::string_view p, size_t i, double& tests) {
-  tests = 1;
-  if (p[i] == '%') return i + 2;
-  if (p[i] != '[') return i + 1;
-  size_t j = i + 1;
-  if (j < p.size() && p[j] == '^') ++j;
-  // As the matcher reads a set: its first member is taken whatever it is
-  // (so "[]]" holds "]"), "%" takes the character after it along.
-  double members = 0;
-  do {
-    if (j >= p.size()) return p.size();
-    ++members;
-    if (p[j++] == '%') {
-      ++j;
-    } else if (j + 1 < p.size() && p[j] == '-' && p[j + 1] != ']') {
-      j += 2;  // a range is one test
-    }
-  } while (j < p.size() && p[j] != ']');
-  tests = std::max(members, 1.0);
-  return j + 1;
+// Where find and match start: their third argument, counted from the end
+// when negative, as the library reads it.
+size_t startOf(lua_State* L, size_t length) {
+  lua_Integer init = lua_isnumber(L, 3) ? lua_tointeger(L, 3) : 1;
+  if (init < 0) init += static_cast<lua_Integer>(length) + 1;
+  if (init < 1) return 0;
+  return std::min(static_cast<size_t>(init - 1), length);
 }
+
+// gsub's replacement calls back into the script for every match: a
+// function, or a table whose __index is one.
+bool callsBack(lua_State* L) {
+  if (lua_type(L, 3) == LUA_TFUNCTION) return true;
+  if (lua_type(L, 3) != LUA_TTABLE || !lua_getmetatable(L, 3)) return false;
+  lua_pushliteral(L, "__index");
+  lua_rawget(L, -2);
+  const bool function = lua_type(L, -1) == LUA_TFUNCTION;
+  lua_pop(L, 2);
+  return function;
+}
+
+// A find whose pattern has none of these is a plain search, as the
+// library does it.
+bool hasSpecials(const char* pattern) { return std::strpbrk(pattern, "^$*+?.([%-") != nullptr; }
 
 }  // namespace
-
-double BkLuaPatternGuard::worstSteps(std::string_view p, size_t length, bool everyPosition) {
-  const double span = static_cast<double>(length) + 1;
-  double steps = 1;
-  double dearestTest = 1;
-  size_t i = 0;
-  const bool anchored = !p.empty() && p[0] == '^';
-  if (anchored) ++i;
-  while (i < p.size()) {
-    const char c = p[i];
-    if (c == '(' || c == ')') {
-      ++i;
-      continue;
-    }
-    // %bxy walks the subject once and %f[set] tests one position: neither
-    // is a choice the matcher goes back to.
-    if (c == '%' && i + 1 < p.size() && p[i + 1] == 'b') {
-      i += 4;
-      continue;
-    }
-    double tests = 1;
-    if (c == '%' && i + 1 < p.size() && p[i + 1] == 'f') {
-      i = i + 2 < p.size() ? skipClass(p, i + 2, tests) : p.size();
-      continue;
-    }
-    i = skipClass(p, i, tests);
-    dearestTest = std::max(dearestTest, tests);
-    if (i < p.size() && (p[i] == '*' || p[i] == '+' || p[i] == '-')) {
-      steps *= span;
-      ++i;
-    } else if (i < p.size() && p[i] == '?') {
-      steps *= 2;
-      ++i;
-    }
-    if (steps * dearestTest > MAX_MATCH_STEPS) return steps * dearestTest;
-  }
-  if (!anchored || everyPosition) steps *= span;
-  // Every step of the search may be a test against the dearest class.
-  return steps * dearestTest;
-}
 
 int BkLuaPatternGuard::guarded(lua_State* L) {
   const Guarded& kind = kGuarded[static_cast<size_t>(lua_tointeger(L, lua_upvalueindex(2)))];
@@ -101,13 +61,36 @@ int BkLuaPatternGuard::guarded(lua_State* L) {
     return luaL_error(L, "bad argument #%d to '%s' (string expected, got %s)", argument, kind.name,
                       lua_typename(L, lua_type(L, argument)));
   }
-  lua_tolstring(L, 1, &length);
+  const char* subject = lua_tolstring(L, 1, &length);
   const char* pattern = lua_tolstring(L, 2, &patternLength);
-  const bool plain = kind.mayBePlain && lua_toboolean(L, 4);
+  const bool plain = kind.mayBePlain && (lua_toboolean(L, 4) || !hasSpecials(pattern));
   // A plain search compares the pattern at every position.
   double work = static_cast<double>(length) * static_cast<double>(std::max<size_t>(patternLength, 1)) /
                 BkLuaLimits::BYTES_PER_UNIT;
-  if (!plain) work = worstSteps(std::string_view(pattern, patternLength), length, kind.everyPosition);
+  if (!plain) {
+    // The search is walked first, counting its steps, and stopped where
+    // the running call's budget ends: what it costs is then known before
+    // the library does it.
+    const int64_t left = BkLuaLimits::unitsLeft(L);
+    const auto most = static_cast<int64_t>(MAX_MATCH_STEPS);
+    const int64_t budget = left < 0 ? most : std::min(left, most);
+    const bool gsub = std::strcmp(kind.name, "gsub") == 0;
+    const BkLuaPatternSteps::Result counted = BkLuaPatternSteps::count(
+        std::string_view(subject, length), std::string_view(pattern, patternLength), kind.walk,
+        kind.walk == BkLuaPatternSteps::Walk::Once ? startOf(L, length) : 0,
+        gsub && lua_isnumber(L, 4) ? static_cast<int64_t>(lua_tointeger(L, 4)) : -1, budget);
+    if (counted.malformed) {
+      BkLuaLimits::charge(L, static_cast<double>(counted.steps), kind.fullName);
+      return luaL_error(L, "%s", counted.malformed);
+    }
+    if (counted.overBudget) {
+      if (left >= 0 && left < most) BkLuaLimits::ranPast(L, kind.fullName);
+      return luaL_error(L, "string.%s: the pattern could backtrack too long on a subject of %d bytes", kind.name,
+                        static_cast<int>(length));
+    }
+    work = static_cast<double>(counted.steps);
+    if (gsub && callsBack(L)) work += static_cast<double>(counted.matches) * CALLBACK_UNITS;
+  }
   // gsub copies the subject and may put its replacement text at every
   // position of it.
   if (std::strcmp(kind.name, "gsub") == 0) {
@@ -116,13 +99,7 @@ int BkLuaPatternGuard::guarded(lua_State* L) {
     work += (static_cast<double>(length) + 1) * (static_cast<double>(replacementLength) + 1) /
             BkLuaLimits::BYTES_PER_UNIT;
   }
-  // Charged before the matcher starts, as no hook reaches inside it: under
-  // BkLuaLimits a search past the budget left ends the call here.
   BkLuaLimits::charge(L, work, kind.fullName);
-  if (!plain && work > MAX_MATCH_STEPS) {
-    return luaL_error(L, "string.%s: the pattern could backtrack too long on a subject of %d bytes", kind.name,
-                      static_cast<int>(length));
-  }
   // The other arguments are the library's to check.
   lua_pushvalue(L, lua_upvalueindex(1));
   lua_insert(L, 1);

@@ -185,8 +185,12 @@ TEST_F(BkLuaLimitsTest, LibraryCallsAreChargedForTheirWorkBeforeTheyRun) {
       // a script may catch (at the price of a caught error), not a charge
       // past the budget.
       {"pcall(unpack, t, 1, 1e9)", 1 + 65536 + BkLuaLimits::CAUGHT_ERROR_COST},
-      {"string.rep('a', 100):find('a-b')", (1 + 100 / 4) + 101 * 101},
-      {"string.rep('a', 100):find('[abc%d]-b')", (1 + 100 / 4) + 101 * 101 * 4},
+      // The steps the search really takes: from each of the 101 starts, a
+      // try of "b" and a step on at every byte to the end (5,050 of them)
+      // and one try at the start and at the end; a set's member tested is
+      // a step besides (here its first, at every step on and every start).
+      {"string.rep('a', 100):find('a-b')", (1 + 100 / 4) + 2 * 5050 + 2 * 101},
+      {"string.rep('a', 100):find('[abc%d]-b')", (1 + 100 / 4) + 3 * 5050 + 2 * 101 + 100},
       {"string.rep('a', 100):find('ab', 1, true)", (1 + 100 / 4) + 100 * 2 / 4},
   };
   for (const Case& c : cases) {

@@ -1,7 +1,7 @@
-// The pattern functions under their guard: patterns whose backtracking
-// could take time growing with a power of the subject's length are refused
-// before matching (no instruction hook reaches inside the matcher), and
-// everything else matches as the library does.
+// The pattern functions under their guard: searches whose backtracking
+// takes time growing with a power of the subject's length are refused once
+// their counted steps pass the cap (no instruction hook reaches inside the
+// matcher), and everything else matches as the library does.
 #include <gtest/gtest.h>
 
 #include <lua.hpp>
@@ -73,31 +73,6 @@ TEST_F(BkLuaPatternGuardTest, OrdinaryMatchingWorksAsTheLibrarys) {
       {"return ('abc'):find('[a')", "error: malformed pattern (missing ']')"},
   };
   for (const Case& c : cases) EXPECT_EQ(run(c.code), c.result) << c.code;
-}
-
-TEST(BkLuaPatternGuardSteps, TheEstimateCountsQuantifiedItemsAndStartPositions) {
-  struct Case {
-    const char* pattern;
-    size_t length;
-    bool everyPosition;
-    double steps;
-  };
-  const Case cases[] = {
-      {"abc", 99, false, 100},           // tried from every start
-      {"^abc", 99, false, 1},            // anchored: once
-      {"^a*", 99, false, 100},           // one item spanning the subject
-      {"^a*b+c-", 9, false, 1000},       // three
-      {"^a?b?", 9, false, 4},            // each doubles the tries
-      {"^%a+%*[*+-]", 9, false, 30},     // escaped and set members are no quantifiers; a set of 3 tests 3 each
-      {"^[%]*]x", 9, false, 2},          // a set holding "]" and "*"
-      {"^[a-z%d_]*", 9, false, 30},      // a range counts as one member
-      {"[%d%d%d%da]-b", 9, false, 500},  // the set's length weighs on every step
-      {"^%b()%f[%w]", 9, false, 1},      // neither goes back
-      {"%d+", 9, true, 100},             // gmatch and gsub try every position
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(BkLuaPatternGuard::worstSteps(c.pattern, c.length, c.everyPosition), c.steps) << c.pattern;
-  }
 }
 
 }  // namespace
