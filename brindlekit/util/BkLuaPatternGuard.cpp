@@ -84,7 +84,7 @@ int BkLuaPatternGuard::guarded(lua_State* L) {
       return luaL_error(L, "%s", counted.malformed);
     }
     if (counted.overBudget) {
-      if (left >= 0 && left < most) BkLuaLimits::ranPast(L, kind.fullName);
+      if (left >= 0 && budget == left) BkLuaLimits::ranPast(L, kind.fullName);
       return luaL_error(L, "string.%s: the pattern could backtrack too long on a subject of %d bytes", kind.name,
                         static_cast<int>(length));
     }

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <unordered_map>
 
 #include "runtime/Std.h"
 #include "runtime/Trace.h"
@@ -16,9 +17,10 @@ namespace {
 // whether each kind of diagnostic was already written.
 class ToHost {
  public:
-  explicit ToHost(lua_State* state) : L(state) {}
+  ToHost(lua_State* state, LuaValues::Reading& reading) : L(state), reading_(reading) {}
 
   rt::Dynamic value(int index) {
+    if (!countValue() || !spend(1)) return rt::Dynamic();
     switch (lua_type(L, index)) {
       case LUA_TNIL:
       case LUA_TNONE: return rt::Dynamic();
@@ -37,6 +39,25 @@ class ToHost {
   }
 
  private:
+  // Counts the work; false once the reading is stopped.
+  bool spend(int64_t units) {
+    if (reading_.stopped()) return false;
+    reading_.spent += units;
+    if (reading_.unitsLeft >= 0 && reading_.spent > reading_.unitsLeft) {
+      reading_.overBudget = true;
+      return false;
+    }
+    return true;
+  }
+
+  // One more value read; false past the most a reading takes.
+  bool countValue() {
+    if (reading_.stopped()) return false;
+    if (++reading_.values <= LuaValues::kMaxValues) return true;
+    reading_.tooBig = true;
+    return false;
+  }
+
   rt::Dynamic table(int index) {
     index = absolute(index);
     const void* identity = lua_topointer(L, index);
@@ -44,18 +65,28 @@ class ToHost {
       tooDeep();
       return rt::Dynamic();
     }
+    if (auto seen = read_.find(identity); seen != read_.end()) return seen->second;
     path_[depth_++] = identity;
     int32_t length = 0;
     rt::Dynamic result = isArray(index, length) ? array(index, length) : object(index);
     --depth_;
+    if (reading_.stopped()) return rt::Dynamic();
+    read_.emplace(identity, result);
     return result;
   }
 
   // Every key a whole 32-bit number no larger than the array limit.
   bool isArray(int index, int32_t& length) {
+    int64_t keys = 0;
     lua_pushnil(L);
     while (lua_next(L, index) != 0) {
       lua_pop(L, 1);
+      // A table with more keys than a reading takes stops the walk here.
+      if (reading_.stopped() || reading_.values + ++keys > LuaValues::kMaxValues) {
+        if (!reading_.overBudget) reading_.tooBig = true;
+        lua_pop(L, 1);
+        return false;
+      }
       if (lua_type(L, -1) != LUA_TNUMBER) {
         lua_pop(L, 1);
         return false;
@@ -71,6 +102,8 @@ class ToHost {
   }
 
   rt::Dynamic array(int index, int32_t length) {
+    // The gaps of a sparse table are made too.
+    if (!spend(length / LuaValues::kFieldsPerUnit)) return rt::Dynamic();
     auto result = rt::make<rt::DynamicArray>();
     result->items.resize(static_cast<size_t>(length));
     lua_pushnil(L);
@@ -78,14 +111,24 @@ class ToHost {
       const lua_Integer key = lua_tointeger(L, -2);
       if (key >= 1) result->items[static_cast<size_t>(key - 1)] = value(-1);
       lua_pop(L, 1);
+      if (reading_.stopped()) {
+        lua_pop(L, 1);
+        break;
+      }
     }
     return rt::Dynamic(result);
   }
 
   rt::Dynamic object(int index) {
+    if (reading_.stopped()) return rt::Dynamic();
     auto result = rt::make<rt::AnonObject>();
+    int64_t fields = 0;
     lua_pushnil(L);
     while (lua_next(L, index) != 0) {
+      if (!spend(fields++ / LuaValues::kFieldsPerUnit)) {
+        lua_pop(L, 2);
+        break;
+      }
       const int type = lua_type(L, -2);
       if (type == LUA_TSTRING) {
         size_t length = 0;
@@ -101,6 +144,10 @@ class ToHost {
         unsupported();
       }
       lua_pop(L, 1);
+      if (reading_.stopped()) {
+        lua_pop(L, 1);
+        break;
+      }
     }
     return rt::Dynamic(result);
   }
@@ -127,6 +174,9 @@ class ToHost {
   }
 
   lua_State* L;
+  LuaValues::Reading& reading_;
+  // The tables read so far: one reached again is not read again.
+  std::unordered_map<const void*, rt::Dynamic> read_;
   std::array<const void*, LuaValues::kMaxDepth> path_{};
   int depth_ = 0;
   bool reportedUnsupported_ = false;
@@ -205,7 +255,10 @@ class ToLua {
 
 }  // namespace
 
-rt::Dynamic LuaValues::toHost(lua_State* state, int index) { return ToHost(state).value(index); }
+rt::Dynamic LuaValues::toHost(lua_State* state, int index, Reading& reading) {
+  rt::Dynamic value = ToHost(state, reading).value(index);
+  return reading.stopped() ? rt::Dynamic() : value;
+}
 
 bool LuaValues::push(lua_State* state, const rt::Dynamic& value) {
   ToLua pusher(state);

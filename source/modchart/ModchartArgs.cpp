@@ -13,6 +13,15 @@ const rt::Dynamic& ModchartArgs::at(size_t index) const {
 }
 
 double ModchartArgs::number(size_t index) const {
+  const double number = finite(index);
+  if (std::abs(number) > MAX_NUMBER) {
+    throw NotFinite("argument " + std::to_string(index + 1) + " is " + rt::Dynamic::floatToString(number) +
+                    ", beyond " + rt::Dynamic::floatToString(MAX_NUMBER) + " either way: refused");
+  }
+  return number;
+}
+
+double ModchartArgs::finite(size_t index) const {
   const rt::Dynamic& value = at(index);
   if (value.isNumber()) {
     const double number = value.toFloat();
@@ -26,7 +35,7 @@ double ModchartArgs::number(size_t index) const {
   return 0;
 }
 
-int32_t ModchartArgs::integer(size_t index) const { return truncate(number(index)); }
+int32_t ModchartArgs::integer(size_t index) const { return truncate(finite(index)); }
 
 int32_t ModchartArgs::truncate(double value) {
   // Beyond the 32-bit range (or NaN) there is no sensible integer: clamp

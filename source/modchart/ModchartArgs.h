@@ -4,7 +4,10 @@
 // integer value is not 0; a Lua true counts as 1) or a text (a string as it
 // is, a number in its decimal text). A parameter the call left out reads as
 // 0, false or nil; extra arguments are never read. A number (or integer) that
-// is NaN or infinite is refused: reading it throws NotFinite.
+// is NaN or infinite is refused: reading it throws NotFinite; so is a number
+// parameter beyond ±MAX_NUMBER, where positions, angles and zooms mean
+// nothing on screen and a tween's distance between two of them would be
+// infinite (an integer parameter clamps instead).
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -23,6 +26,8 @@ class ModchartArgs {
     using rt::Error::Error;
   };
 
+  static constexpr double MAX_NUMBER = 1e15;
+
   explicit ModchartArgs(rt::Args args) : args_(args) {}
 
   int32_t integer(size_t index) const;
@@ -38,6 +43,8 @@ class ModchartArgs {
 
  private:
   const rt::Dynamic& at(size_t index) const;
+  // The parameter as a number, refused when it is not finite.
+  double finite(size_t index) const;
 
   rt::Args args_;
 };

@@ -447,21 +447,50 @@ rt::Dynamic ModchartState::getVar(std::string_view name, std::string_view type) 
   if (!lua_) return rt::Dynamic();
   lua_pushlstring(lua_, name.data(), name.size());
   lua_rawget(lua_, LUA_GLOBALSINDEX);
-  rt::Dynamic value = LuaValues::toHost(lua_, -1);
-  lua_pop(lua_, 1);
-  if (value.isFloat() && !std::isfinite(value.toFloat())) {
-    refuseGlobal(name, value.toFloat());
-    return rt::Dynamic();
+  // Read here, outside any call of the script, where no budget holds: only
+  // what a global of the game can be (a number, a flag, a short text) is
+  // read, so reading costs the same whatever the script put there.
+  const int kind = lua_type(lua_, -1);
+  rt::Dynamic value;
+  std::string refused;
+  if (kind == LUA_TNUMBER) {
+    value = rt::Dynamic(static_cast<double>(lua_tonumber(lua_, -1)));
+  } else if (kind == LUA_TBOOLEAN) {
+    value = rt::Dynamic(lua_toboolean(lua_, -1) != 0);
+  } else if (kind == LUA_TSTRING) {
+    size_t length = 0;
+    const char* text = lua_tolstring(lua_, -1, &length);
+    if (length <= MAX_GLOBAL_TEXT) {
+      value = convert(rt::Dynamic(std::string_view(text, length)), type);
+      if (value.isFloat() && std::isnan(value.toFloat())) {
+        refused = "the text \"" + std::string(text, length) + "\", not a number";
+      }
+    } else {
+      refused = "a text of " + std::to_string(length) + " bytes, longer than any number";
+    }
+  } else if (kind != LUA_TNIL) {
+    refused = std::string("a ") + lua_typename(lua_, kind) + ", not a number";
   }
-  return value.isNull() ? value : convert(value, type);
+  lua_pop(lua_, 1);
+  const bool number = value.isFloat() && refused.empty();
+  if (number && !std::isfinite(value.toFloat())) {
+    refused = rt::Dynamic::floatToString(value.toFloat()) + ", not a finite number";
+  } else if (number && type == "float" && std::abs(value.toFloat()) > ModchartArgs::MAX_NUMBER) {
+    refused = rt::Dynamic::floatToString(value.toFloat()) + ", beyond " +
+              rt::Dynamic::floatToString(ModchartArgs::MAX_NUMBER) + " either way";
+  }
+  if (refused.empty()) return value;
+  refuseGlobal(name, refused);
+  return rt::Dynamic();
 }
 
-void ModchartState::refuseGlobal(std::string_view name, double value) {
+void ModchartState::refuseGlobal(std::string_view name, const std::string& what) {
   const std::string global(name);
   if (std::find(refusedGlobals_.begin(), refusedGlobals_.end(), global) != refusedGlobals_.end()) return;
   refusedGlobals_.push_back(global);
-  RT_TRACE("Modchart global " + global + " is " + rt::Dynamic::floatToString(value) +
-           ", not a finite number: refused (set by " + scriptFile_ + ")");
+  // The game reads its globals back after the update hook: the refusal is
+  // that hook's error, reported as its others are (once, and on stage).
+  logHookError("update", scriptFile_ + ": the global " + global + " is " + what + ": refused");
 }
 
 std::optional<std::string> ModchartState::getLuaErrorMessage(lua_State* L) {
@@ -506,31 +535,47 @@ int ModchartState::dispatch(lua_State* L) {
   int results = 0;
   // Everything with a destructor lives inside dispatchInto, so the Lua error
   // raised here unwinds no C++ frame that still owns something.
-  if (!dispatchInto(L, results)) return lua_error(L);
-  return results;
+  switch (dispatchInto(L, results)) {
+    case Dispatched::Done: return results;
+    case Dispatched::Failed: return lua_error(L);
+    case Dispatched::OverBudget: ModchartLimits::ranPast(L, lua_tostring(L, lua_upvalueindex(1))); break;
+  }
+  return lua_error(L);
 }
 
-bool ModchartState::dispatchInto(lua_State* L, int& results) {
+ModchartState::Dispatched ModchartState::dispatchInto(lua_State* L, int& results) {
   size_t nameLength = 0;
   const char* name = lua_tolstring(L, lua_upvalueindex(1), &nameLength);
   auto found = name ? callbacks().find(std::string_view(name, nameLength)) : callbacks().end();
   ModchartState* bridge = openBridge;
-  if (found == callbacks().end() || !bridge || bridge->lua_ != L) return true;
+  if (found == callbacks().end() || !bridge || bridge->lua_ != L) return Dispatched::Done;
 
   const int count = lua_gettop(L);
   if (count > static_cast<int>(MAX_ARGUMENTS)) {
     pushError(L, "> 5 arguments is not supported");
-    return false;
+    return Dispatched::Failed;
   }
   try {
     std::array<rt::Dynamic, MAX_ARGUMENTS> values;
-    for (int i = 0; i < count; ++i) values[static_cast<size_t>(i)] = LuaValues::toHost(L, i + 1);
+    // Reading the arguments is the script's work: charged by the value, and
+    // stopped where the call's budget ends.
+    LuaValues::Reading reading{ModchartLimits::unitsLeft(L)};
+    for (int i = 0; i < count && !reading.stopped(); ++i) {
+      values[static_cast<size_t>(i)] = LuaValues::toHost(L, i + 1, reading);
+      if (reading.tooBig) {
+        pushError(L, std::string(name, nameLength) + ": argument " + std::to_string(i + 1) + " holds more than " +
+                         std::to_string(LuaValues::kMaxValues) + " values: refused");
+        return Dispatched::Failed;
+      }
+    }
+    if (reading.overBudget) return Dispatched::OverBudget;
+    ModchartLimits::charge(L, static_cast<double>(reading.spent), name);
     const rt::Dynamic result =
         found->second(*bridge, ModchartArgs(rt::Args(values.data(), static_cast<size_t>(count))));
-    if (result.isNull()) return true;
+    if (result.isNull()) return Dispatched::Done;
     LuaValues::push(L, result);
     results = 1;
-    return true;
+    return Dispatched::Done;
   } catch (const ModchartArgs::NotFinite& error) {
     pushError(L, std::string(name, nameLength) + ": " + error.message());
   } catch (const rt::Error& error) {
@@ -538,7 +583,7 @@ bool ModchartState::dispatchInto(lua_State* L, int& results) {
   } catch (const std::exception& error) {
     pushError(L, error.what());
   }
-  return false;
+  return Dispatched::Failed;
 }
 
 // ---- actors, sprites, characters ----

@@ -21,8 +21,12 @@
 // the script for good with one message naming the hook; the song goes on
 // without it. The play's globals are read
 // and written raw, so no script code runs outside a call. Numbers
-// a script hands the game (arguments and globals read back) must be finite:
-// NaN or an infinity is refused with a message. While the bridge is closed
+// a script hands the game (arguments and globals read back) must be finite
+// and within ModchartArgs::MAX_NUMBER: others are refused with a message. A
+// global the game reads back is read only as a number, a flag or a short
+// text: anything else is refused (once per global, as an error of the
+// update hook), so the read costs nothing the script could make large.
+// Arguments are read by the value, each charged to the call (LuaValues). While the bridge is closed
 // every operation does nothing.
 #include <cstdint>
 #include <map>
@@ -53,6 +57,9 @@ class ModchartState : public PlayModchart {
   // different ones.
   static constexpr size_t MAX_LOGGED_ERROR_LENGTH = 500;
   static constexpr size_t MAX_LOGGED_ERRORS_PER_HOOK = 8;
+  // A global the game reads back as a number or flag is read only as long
+  // as a number's text can be.
+  static constexpr size_t MAX_GLOBAL_TEXT = 64;
 
   // Sprites made by the running script, by the id it chose.
   static std::map<std::string, rt::Ref<brindlekit::BkSprite>, std::less<>> luaSprites;
@@ -142,11 +149,13 @@ class ModchartState : public PlayModchart {
   // The message handler: puts "<file>:<line>: " of the innermost script
   // line before a message that names no place.
   static int locateError(lua_State* state);
-  // Logs, once per global, that a global read back was not a finite number.
-  void refuseGlobal(std::string_view name, double value);
+  // Logs, once per global, that a global read back was no number the game
+  // can take (`what` it was instead).
+  void refuseGlobal(std::string_view name, const std::string& what);
   void changeCharacter(ModchartPlay::Role role, const std::string& id);
+  enum class Dispatched { Done, Failed, OverBudget };
   static int dispatch(lua_State* state);
-  static bool dispatchInto(lua_State* state, int& results);
+  static Dispatched dispatchInto(lua_State* state, int& results);
 
   ModchartPlay* play_;
   std::unique_ptr<ModchartPlay> ownedPlay_;

@@ -1,11 +1,13 @@
 #include "source/modchart/ModchartTweenFunctions.h"
 
 #include <array>
+#include <cmath>
 #include <string>
 
 #include "brindlekit/BkG.h"
 #include "brindlekit/tweens/BkEase.h"
 #include "brindlekit/tweens/BkTween.h"
+#include "brindlekit/tweens/TweenTargets.h"
 #include "brindlekit/tweens/misc/VarTween.h"
 #include "runtime/Error.h"
 #include "runtime/Reflect.h"
@@ -76,18 +78,38 @@ brindlekit::TweenCallback completion(ModchartState& bridge, std::optional<std::s
   };
 }
 
+std::string targetText(const Motion& motion, const Args& args) {
+  return motion.target == Target::Actor ? ModchartActors::idText(args, NO_ID) : "the camera";
+}
+
+// The tween reads where it starts from at its first update, inside the
+// game's frame: what it could not move is refused here, in the script's
+// call, where the error is the script's.
+void checkMovable(const Motion& motion, const rt::Dynamic& target, const Property& property, double end,
+                  const Args& args) {
+  if (!rt::Reflect::hasField(target, property.name)) {
+    throw rt::Error("cannot tween " + targetText(motion, args) + ": it has no " + property.name);
+  }
+  const double current = brindlekit::TweenTargets::read(target, property.name).toFloat();
+  if (!std::isfinite(current) || !brindlekit::TweenTargets::resolveFloat(target, property.name)) {
+    throw rt::Error("cannot tween " + targetText(motion, args) + ": its " + property.name + " is not a number");
+  }
+  if (!std::isfinite(end - current)) {
+    throw rt::Error("cannot tween " + targetText(motion, args) + ": its " + property.name + " is too far from " +
+                    rt::Dynamic::floatToString(end));
+  }
+}
+
 template <const Motion* M, brindlekit::EaseCurve Ease>
 rt::Dynamic start(ModchartState& bridge, const Args& args) {
   const rt::Dynamic target = targetOf(*M, bridge, args);
   auto values = rt::make<rt::AnonObject>();
   for (const Property& property : M->properties) {
     if (!property.name) continue;
-    if (!rt::Reflect::hasField(target, property.name)) {
-      throw rt::Error("cannot tween " + (M->target == Target::Actor ? ModchartActors::idText(args, NO_ID) : "the camera") +
-                      ": it has no " + property.name);
-    }
-    values->set(property.name, property.integer ? rt::Dynamic(args.integer(property.argument))
-                                                : rt::Dynamic(args.number(property.argument)));
+    const rt::Dynamic end =
+        property.integer ? rt::Dynamic(args.integer(property.argument)) : rt::Dynamic(args.number(property.argument));
+    checkMovable(*M, target, property, end.toFloat(), args);
+    values->set(property.name, end);
   }
   brindlekit::TweenOptions options;
   options.ease = Ease;

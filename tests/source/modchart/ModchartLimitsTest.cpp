@@ -217,8 +217,10 @@ TEST_F(ModchartLimitsTest, GlobalsReadBackThatAreNotFiniteAreRefusedOnce) {
     EXPECT_TRUE(bridge->getVar("followXOffset", "float").isNull());
     EXPECT_EQ(bridge->getVar("camHudAngle", "float"), rt::Dynamic(12.0));
   }
-  EXPECT_EQ(tracedCount("Modchart global cameraAngle is "), 1);
-  EXPECT_EQ(tracedCount("Modchart global followXOffset is "), 1);
+  EXPECT_EQ(tracedCount("Lua error in update: " + bridge->scriptFile() + ": the global cameraAngle is NaN, not a "
+                        "finite number: refused"),
+            1);
+  EXPECT_EQ(tracedCount("the global followXOffset is Infinity, not a finite number: refused"), 1);
   EXPECT_EQ(tracedCount("not a finite number"), 2);
 }
 

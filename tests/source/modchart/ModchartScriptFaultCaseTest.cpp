@@ -80,9 +80,9 @@ TEST(ModchartScriptFaultCases, EachScriptEndsWithALimitOrItsOwnError) {
       // Library calls that ran for seconds between two of the hook's
       // checks: charged before they run, the first past the budget ends
       // the call before its work is done.
-      {"modchart-pattern-200-calls.lua", true, "a call of string.find would do 99980001 units of work", ""},
-      {"modchart-pattern-long-set.lua", true, "a call of string.find would do 10097980101 units of work", ""},
-      {"modchart-pattern-every-step.lua", true, "a call of string.find would do 99980001 units of work", ""},
+      {"modchart-pattern-200-calls.lua", true, "a call of string.find ran past the ", ""},
+      {"modchart-pattern-long-set.lua", true, "a call of string.find ran past the ", ""},
+      {"modchart-pattern-every-step.lua", true, "a call of string.find ran past the ", ""},
       {"modchart-sort-200-calls.lua", true, "a call of table.sort would do 30400001 units of work", ""},
       {"modchart-rep-upper-200-calls.lua", true, "a call of string.upper would do 5000001 units of work", ""},
   };

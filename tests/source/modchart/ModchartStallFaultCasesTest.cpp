@@ -56,9 +56,9 @@ TEST_F(ModchartStallFaultCasesTest, EachScriptIsStoppedInItsFirstStepOfPlayWithi
     const char* reason;  // in the one message
   };
   const Case cases[] = {
-      {"modchart-pattern-200-calls.lua", "a call of string.find would do 99980001 units of work"},
-      {"modchart-pattern-long-set.lua", "a call of string.find would do 10097980101 units of work"},
-      {"modchart-pattern-every-step.lua", "a call of string.find would do 99980001 units of work"},
+      {"modchart-pattern-200-calls.lua", "a call of string.find ran past the "},
+      {"modchart-pattern-long-set.lua", "a call of string.find ran past the "},
+      {"modchart-pattern-every-step.lua", "a call of string.find ran past the "},
       {"modchart-sort-200-calls.lua", "a call of table.sort would do 30400001 units of work"},
       {"modchart-rep-upper-200-calls.lua", "a call of string.rep would do 5000001 units of work"},
       // Its loop reads os.clock, charged each time, until the step's limit.
