@@ -14,6 +14,7 @@
 #include "source/play/ChartSpan.h"
 #include "source/shell/BeatSteps.h"
 #include "source/song/ChartCheck.h"
+#include "source/stage/HealthIcon.h"
 #include "tests/runtime/FaultCases.h"
 #include "tests/source/play/PlayTestSupport.h"
 #include "tests/source/song/TapChart.h"
