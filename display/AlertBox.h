@@ -3,7 +3,7 @@
 // its own: the title and the message on a panel over a dimmed screen, with
 // how to close it. The stage's host shows it on top of everything and, while
 // it is open, gives it the key presses and clicks instead of the game:
-// ENTER, ESCAPE or SPACE, or a click, close it.
+// ENTER, ESCAPE or SPACE, or a click, close it (the hint names them all).
 #include <cstdint>
 #include <string>
 
@@ -20,7 +20,7 @@ class AlertBox : public Sprite {
   static constexpr double MESSAGE_SIZE = 16;
   // A message past this many bytes is cut: the panel stays on screen.
   static constexpr size_t MAX_MESSAGE_LENGTH = 2000;
-  static constexpr const char* CLOSE_HINT = "ENTER, ESCAPE or a click: close";
+  static constexpr const char* CLOSE_HINT = "ENTER, ESCAPE, SPACE or a click: close";
 
   AlertBox(const std::string& message, const std::string& title);
 

@@ -61,6 +61,9 @@ std::string overrunMessage(bool inTheSong) {
          std::to_string(BkLuaLimits::OVERRUN_WINDOW_STEPS) + " steps";
 }
 
+std::string songOverrunMessage() { return overrunMessage(true); }
+std::string windowOverrunMessage() { return overrunMessage(false); }
+
 std::string collectionMessage() {
   return "its forced garbage collections walked more than " +
          std::to_string(BkLuaLimits::FORCED_COLLECTION_BYTES_PER_STEP >> 20) + " MB in one step";
@@ -125,6 +128,19 @@ BkLuaLimits::Message BkLuaLimits::limitPassed(const void* frame) const {
   if (stepped_ && stepWork_ + executed_ > STEP_WORK_LIMIT) return &stepWorkMessage;
   if (clock() > deadline_) return stepDeadline_ ? &stepTimeMessage : &timeMessage;
   if (stackUsed(entryFrame_, frame) > C_STACK_LIMIT) return &stackMessage;
+  return overrunStops();
+}
+
+static_assert(BkLuaLimits::OVERRUNS_TO_STOP >= 2, "the overrun before the last is looked at");
+
+BkLuaLimits::Message BkLuaLimits::overrunStops() const {
+  if (!stepped_ || stepOverran_ || stepWork_ + executed_ <= STEP_WORK_BUDGET) return nullptr;
+  // This step is an overrun now: the one that makes them repeated stops the
+  // script where it is, so the stop can name the line.
+  if (overruns_ + 1 >= SONG_OVERRUNS) return &songOverrunMessage;
+  if (overruns_ + 1 >= OVERRUNS_TO_STOP && workStep_ - recentOverruns_[1] < OVERRUN_WINDOW_STEPS) {
+    return &windowOverrunMessage;
+  }
   return nullptr;
 }
 
@@ -165,6 +181,10 @@ void BkLuaLimits::charge(lua_State* L, double units, const char* function) {
     limits->raise(L);
   }
   limits->executed_ += static_cast<int64_t>(units);
+  if (const Message overran = limits->overrunStops()) {
+    limits->stop(L, overran());
+    limits->raise(L);
+  }
 }
 
 int64_t BkLuaLimits::unitsLeft(lua_State* L) {

@@ -29,7 +29,9 @@
 // an overrun: one now and then is tolerated (a script's busy moment), but
 // OVERRUNS_TO_STOP of them within OVERRUN_WINDOW_STEPS steps, or
 // SONG_OVERRUNS over the life of the object (one song), end the call that
-// makes the last one, as a limit does. A call made with callAtSetUp (a
+// makes the last one, as a limit does: where it passes the step's budget
+// when the hook or a charge sees it (so the error names the line), else as
+// it returns. A call made with callAtSetUp (a
 // script's main chunk) is bound by its own limits only.
 //
 // The figures: one unit costs 1.5 to 6.5 ns for each kind of work charged
@@ -155,6 +157,9 @@ class BkLuaLimits {
   using Message = std::string (*)();
   // The message of the limit the running call has passed, or null.
   Message limitPassed(const void* frame) const;
+  // The message when the running call's step has just become the overrun
+  // that repeats them, or null.
+  Message overrunStops() const;
   static BkLuaLimits* find(lua_State* state);
   int runCall(lua_State* state, int arguments, int results, bool stepped);
   // Starts a new step's accounting when the stamp moved on.

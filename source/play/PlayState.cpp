@@ -8,6 +8,7 @@
 #include "brindlekit/tweens/misc/VarTween.h"
 #include "brindlekit/util/BkSave.h"
 #include "runtime/Std.h"
+#include "source/modchart/ModchartState.h"
 #include "brindlekit/system/frontEnds/CameraFrontEnd.h"
 #include "brindlekit/system/frontEnds/SoundFrontEnd.h"
 #include "brindlekit/tweens/BkEase.h"
@@ -412,16 +413,30 @@ void PlayState::giveHudCameras() {
   }
   vestoEngineWatermark->set_cameras(hud);
   if (loadRep) replayTxt->set_cameras(hud);
-  if (scriptNotice) scriptNotice->set_cameras(hud);
+  if (scriptNotice) {
+    scriptNotice->set_cameras(std::make_shared<brindlekit::BkCameraList>(brindlekit::BkCameraList{noticeCamera}));
+  }
 }
 
 void PlayState::addScriptNotice() {
-  // Between the receptors and the health icons, whichever way the notes scroll.
-  constexpr double kClearOfIcons = 130;
   RefusalNotice::Look look = RefusalNotice::atTheBottom();
-  look.y = settings_.downscroll ? healthBarBG->y + kClearOfIcons - 20 : healthBarBG->y - kClearOfIcons;
+  // A script's message is shown whole: its reason and where it happened.
+  look.mostReasonCharacters = ModchartState::MAX_LOGGED_ERROR_LENGTH;
   scriptNotice = rt::make<RefusalNotice>(look);
   add(scriptNotice);
+  noticeCamera = rt::make<brindlekit::BkCamera>();
+  noticeCamera->bgColor &= 0x00FFFFFFu;
+  BkG::cameras->add(noticeCamera, false);
+}
+
+void PlayState::placeScriptNotice() {
+  // The BOTPLAY label stands where the replay label does; both are made for
+  // every play, shown or not.
+  constexpr double kGap = 8;
+  const brindlekit::BkText& label = *botPlayState;
+  const double below = label.y + label.get_height() + kGap;
+  const double above = std::min(label.y, scoreTxt->y) - kGap - scriptNotice->get_height();
+  scriptNotice->set_y(settings_.downscroll ? below : above);
 }
 
 void PlayState::chooseIntro() {

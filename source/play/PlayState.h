@@ -171,6 +171,9 @@ class PlayState : public MusicBeatState {
   // The line that shows the first failure of the song's script for a few
   // seconds (made only for a song that has a script).
   rt::Ref<RefusalNotice> scriptNotice;
+  // The script's failure line is drawn by a camera of its own, which no
+  // script tilts or zooms.
+  rt::Ref<brindlekit::BkCamera> noticeCamera;
   rt::Ref<brindlekit::BkTimer> startTimer;
   bool perfectMode = false;
   std::vector<rt::Ref<WiggleEffect>> luaWiggles;
@@ -274,6 +277,9 @@ class PlayState : public MusicBeatState {
   void createCamera(const rt::Ref<brindlekit::BkPoint>& camPos);
   void giveHudCameras();
   void addScriptNotice();
+  // Puts the shown failure line clear of the score line and the BOTPLAY
+  // label: above them, or below them when the notes scroll down.
+  void placeScriptNotice();
   void chooseIntro();
   void lightsOnIntro();
   // A black or coloured cover of the whole view, whatever the game camera's zoom.

@@ -157,6 +157,7 @@ void PlayState::showScriptFailure(const std::string& what, const std::string& re
   if (scriptFailureShown_ || !scriptNotice) return;
   scriptFailureShown_ = true;
   scriptNotice->show(what, reason);
+  placeScriptNotice();
 }
 
 void PlayState::countNotesPerSecond() {

@@ -29,12 +29,14 @@ class RefusalNotice : public brindlekit::BkText {
     std::optional<std::string> font;       // none: the engine's own
     std::optional<std::string> alignment;  // none: from the left
     double seconds = SHOWN_SECONDS;
+    size_t mostReasonCharacters = MAX_REASON_LENGTH;
   };
   // The menus' line: centred at the bottom of the screen.
   static Look atTheBottom() {
     using brindlekit::BkG;
-    return Look{kBottomMargin, BkG::height - 3 * kBottomTextSize - kBottomMargin, BkG::width - 2 * kBottomMargin,
-                kBottomTextSize, Paths::font("vcr.ttf"), std::string("center"), SHOWN_SECONDS};
+    return Look{kBottomMargin,     BkG::height - 3 * kBottomTextSize - kBottomMargin,
+                BkG::width - 2 * kBottomMargin, kBottomTextSize, Paths::font("vcr.ttf"), std::string("center"),
+                SHOWN_SECONDS,     MAX_REASON_LENGTH};
   }
 
   explicit RefusalNotice(Look look = atTheBottom()) : BkText(look.x, look.y, look.width), look_(std::move(look)) {}
@@ -48,13 +50,16 @@ class RefusalNotice : public brindlekit::BkText {
   }
 
   // Shows "<what>: <reason>" from now on for the look's seconds.
-  void show(const std::string& what, const std::string& reason) { show(what + ": " + shortened(reason)); }
+  void show(const std::string& what, const std::string& reason) {
+    show(what + ": " + shortened(reason, look_.mostReasonCharacters));
+  }
 
-  // The reason as shown: past MAX_REASON_LENGTH characters it is cut, at a
-  // character's start (a name it quotes may be any UTF-8), and ends in "...".
-  static std::string shortened(const std::string& reason) {
+  // The reason as shown: past `most` characters (MAX_REASON_LENGTH unless
+  // the look says) it is cut, at a character's start (a name it quotes may
+  // be any UTF-8), and ends in "...".
+  static std::string shortened(const std::string& reason, size_t mostCharacters = MAX_REASON_LENGTH) {
     using brindlekit::BkUnicodeUtil;
-    constexpr auto most = static_cast<int32_t>(MAX_REASON_LENGTH);
+    const auto most = static_cast<int32_t>(mostCharacters);
     if (BkUnicodeUtil::uLength(reason) <= most) return reason;
     return BkUnicodeUtil::uSub(reason, 0, most) + "...";
   }
