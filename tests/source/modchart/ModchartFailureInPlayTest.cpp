@@ -245,6 +245,43 @@ TEST_F(ModchartFailureInPlayTest, TheFirstFailureOfASongShowsOnScreenForAFewSeco
   EXPECT_FALSE(play->scriptNotice->visible) << "gone after its seconds";
 }
 
+TEST_F(ModchartFailureInPlayTest, TheFailureLineIsDrawnWholeClearOfTheScoreAndBotplayOnAnUntiltedCamera) {
+  // A stop whose message is long, with the HUD tilted and zoomed and bot
+  // play on, whichever way the notes scroll.
+  for (const bool downscroll : {false, true}) {
+    SCOPED_TRACE(downscroll ? "downscroll" : "upscroll");
+    setting("botplay", rt::Dynamic(true));
+    setting("downscroll", rt::Dynamic(downscroll));
+    script("function update()\n  setHudAngle(35) setHudZoom(1.6)\n  string.rep('x', 20000000)\nend\n");
+    start(makeChart("Wobbet", 100, {{}, {}, {}, {}}));
+    runTo(300);
+    const RefusalNotice& notice = *play->scriptNotice;
+    ASSERT_TRUE(notice.visible);
+    EXPECT_EQ(notice.text.rfind("Modchart stopped in update: a call of string.rep would do "), 0u) << notice.text;
+    EXPECT_TRUE(notice.text.ends_with("(at assets/week0/data/wobbet/modchart.lua:3). The song goes on without the "
+                                      "script."))
+        << "drawn whole: " << notice.text;
+    const brindlekit::BkCameraListRef cameras = notice.get_cameras();
+    ASSERT_NE(cameras, nullptr);
+    ASSERT_EQ(cameras->size(), 1u);
+    const brindlekit::BkCamera& camera = *(*cameras)[0];
+    EXPECT_EQ(camera.angle, 0);
+    EXPECT_EQ(camera.zoom, 1);
+    EXPECT_NE(&camera, play->camHUD.get());
+    // Within the screen, and clear of the BOTPLAY label and the score line.
+    const double top = notice.y;
+    const double bottom = notice.y + notice.get_height();
+    EXPECT_GE(top, 0);
+    EXPECT_LE(bottom, brindlekit::BkG::height);
+    for (const brindlekit::BkText* other : {play->botPlayState.get(), play->scoreTxt.get()}) {
+      const double otherTop = other->y;
+      const double otherBottom = other->y + other->get_height();
+      EXPECT_TRUE(bottom <= otherTop || top >= otherBottom)
+          << top << "-" << bottom << " meets " << other->text << " at " << otherTop << "-" << otherBottom;
+    }
+  }
+}
+
 TEST_F(ModchartFailureInPlayTest, AModsScriptIsNamedByTheModsFile) {
   // The pack's script, and a mod's file standing in for it.
   script("function start(song) end\n");

@@ -124,9 +124,10 @@ TEST_F(ModchartStallFaultCasesTest, AScriptOverItsStepBudgetInEveryStepIsStopped
   EXPECT_GT(bridge.limits().largestStepWork(), BkLuaLimits::STEP_WORK_BUDGET);
   EXPECT_LT(bridge.limits().largestStepWork(), BkLuaLimits::STEP_WORK_LIMIT);
   EXPECT_EQ(tracedCount("Modchart stopped in update: it spent more than its budget of 500000 units of work a game "
-                        "step (4 ms of a 60 Hz frame) in 3 of 120 steps"),
+                        "step (4 ms of a 60 Hz frame) in 3 of 120 steps (at " +
+                        std::string(kStallScriptId) + ":1)"),
             1)
-      << ::testing::PrintToString(traces);
+      << "stopped where it was, as the step became the third overrun: " << ::testing::PrintToString(traces);
 }
 
 // What pcall caught and what the script printed, kept in the global
