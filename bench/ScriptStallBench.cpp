@@ -54,9 +54,24 @@ using SteadyClock = std::chrono::steady_clock;
 constexpr int kPlayedSteps = 600;
 constexpr const char* kScriptId = "assets/week0/data/wobbet/modchart.lua";
 
+// The last is a modder's everyday script, which must never be stopped
+// (its stoppedAtStep stays -1).
 const char* const kFaultCases[] = {
-    "modchart-pattern-200-calls.lua", "modchart-pattern-long-set.lua",   "modchart-pattern-every-step.lua",
-    "modchart-sort-200-calls.lua",    "modchart-rep-upper-200-calls.lua", "modchart-180ms-every-hook.lua",
+    "modchart-pattern-200-calls.lua",
+    "modchart-pattern-long-set.lua",
+    "modchart-pattern-every-step.lua",
+    "modchart-sort-200-calls.lua",
+    "modchart-rep-upper-200-calls.lua",
+    "modchart-180ms-every-hook.lua",
+    "modchart-camera-angle-text-then-tween.lua",
+    "modchart-hud-angle-text-then-tween.lua",
+    "modchart-wide-table-one-call.lua",
+    "modchart-wide-table-global-every-step.lua",
+    "modchart-shared-table-one-call.lua",
+    "modchart-shared-table-global-every-step.lua",
+    "modchart-gsub-callback-every-step.lua",
+    "modchart-index-metamethod-every-step.lua",
+    "modchart-trim-every-update.lua",
 };
 
 // A song of a note every beat for a minute at 120 bpm.
@@ -188,6 +203,11 @@ void BM_WorkUnitTime(benchmark::State& state) {
       // Past 16 MB of heap the hook runs after every instruction.
       {"Lua instructions, 24 MB held", "big = string.rep('a', 24 * 1024 * 1024)",
        "local x = 0 for i = 1, 200000 do x = x + i end"},
+      // Each match calls the script back: charged its steps, its bytes and
+      // a call's units each.
+      {"gsub calling back", "s = string.rep('a', 20000) f = function(c) end", "s:gsub('.', f)"},
+      {"trimmed lines", "s = '   Score: 123456 | Combo Breaks: 3 | Accuracy: 97.25 % | Rating: Sick Full Combo ok   '",
+       "for i = 1, 200 do s:gsub('^%s*(.-)%s*$', '%1') end"},
   };
   const Work& work = works[state.range(0)];
   BkLuaLimits limits;
@@ -216,6 +236,6 @@ void BM_WorkUnitTime(benchmark::State& state) {
   state.counters["nsPerUnit"] = totalUnits > 0 ? totalMs * 1e6 / totalUnits : 0;
   state.counters["unitsPerMs"] = totalMs > 0 ? totalUnits / totalMs : 0;
 }
-BENCHMARK(BM_WorkUnitTime)->DenseRange(0, 7)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WorkUnitTime)->DenseRange(0, 9)->Unit(benchmark::kMillisecond);
 
 }  // namespace
