@@ -73,22 +73,22 @@ int BkLuaPatternGuard::guarded(lua_State* L) {
     // the library does it.
     const int64_t left = BkLuaLimits::unitsLeft(L);
     const auto most = static_cast<int64_t>(MAX_MATCH_STEPS);
-    const int64_t budget = left < 0 ? most : std::min(left, most);
+    const int64_t budget = left < 0 ? most : std::min(left / STEP_UNITS, most);
     const bool gsub = std::strcmp(kind.name, "gsub") == 0;
     const BkLuaPatternSteps::Result counted = BkLuaPatternSteps::count(
         std::string_view(subject, length), std::string_view(pattern, patternLength), kind.walk,
         kind.walk == BkLuaPatternSteps::Walk::Once ? startOf(L, length) : 0,
         gsub && lua_isnumber(L, 4) ? static_cast<int64_t>(lua_tointeger(L, 4)) : -1, budget);
     if (counted.malformed) {
-      BkLuaLimits::charge(L, static_cast<double>(counted.steps), kind.fullName);
+      BkLuaLimits::charge(L, static_cast<double>(counted.steps * STEP_UNITS), kind.fullName);
       return luaL_error(L, "%s", counted.malformed);
     }
     if (counted.overBudget) {
-      if (left >= 0 && budget == left) BkLuaLimits::ranPast(L, kind.fullName);
+      if (left >= 0 && budget == left / STEP_UNITS) BkLuaLimits::ranPast(L, kind.fullName);
       return luaL_error(L, "string.%s: the pattern could backtrack too long on a subject of %d bytes", kind.name,
                         static_cast<int>(length));
     }
-    work = static_cast<double>(counted.steps);
+    work = static_cast<double>(counted.steps * STEP_UNITS);
     if (gsub && callsBack(L)) work += static_cast<double>(counted.matches) * CALLBACK_UNITS;
   }
   // gsub copies the subject and may put its replacement text at every

@@ -15,6 +15,7 @@
 // __index is one), for every call back into the script; gmatch is charged
 // the whole walk when it is made. A plain find is charged its comparisons.
 #include <cstddef>
+#include <cstdint>
 
 struct lua_State;
 
@@ -24,6 +25,10 @@ class BkLuaPatternGuard {
  public:
   // A few hundredths of a second of matching at worst.
   static constexpr double MAX_MATCH_STEPS = 1e7;
+  // What one counted step costs, in units of BkLuaLimits' budget: the
+  // counting walk and the library's own search each take a step's work, a
+  // few nanoseconds more than an instruction's (bench/ScriptStallBench.cpp).
+  static constexpr int64_t STEP_UNITS = 3;
   // What the library calling a script function (or an __index function)
   // from inside gsub costs beyond the function's own instructions, in units
   // of BkLuaLimits' budget: about 100 ns (bench/ScriptStallBench.cpp).

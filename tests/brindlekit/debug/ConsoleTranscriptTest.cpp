@@ -125,17 +125,12 @@ TEST_F(ConsoleTranscriptTest, ALineWhoseCostGrowsWithTheSquareOfItsLoopIsStopped
 }
 
 TEST_F(ConsoleTranscriptTest, ALineOfLongPatternSearchesIsStoppedAtItsFirstSearch) {
-  // The search is charged its worst steps (9,999 start positions, each
-  // trying up to 9,999 lengths) before the matcher starts: more than the
-  // line's whole budget, so none of the 200 searches is run.
+  // The search's steps are counted as it is walked (9,999 start positions,
+  // each trying up to 9,999 lengths): the first passes the line's whole
+  // budget and is stopped there, so none of the 200 searches is run.
   const std::string line = faulttest::text("console-pattern-200-calls.txt");
   const std::string shown = answer(line);
-  EXPECT_EQ(shown.rfind("error: The line was stopped: a call of string.find would do 99980001 units of work, more "
-                        "than the ",
-                        0),
-            0u)
-      << shown;
-  EXPECT_LT(99980001, BkLuaLimits::INSTRUCTION_BUDGET * 10);
+  EXPECT_EQ(shown.rfind("error: The line was stopped: a call of string.find ran past the ", 0), 0u) << shown;
   EXPECT_EQ(answer("string.rep('a', 100):find('a-b')"), "null") << "a short search still runs";
   EXPECT_EQ(answer("sprite.y"), "20") << "the console goes on";
 }

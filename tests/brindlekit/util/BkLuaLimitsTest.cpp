@@ -189,8 +189,9 @@ TEST_F(BkLuaLimitsTest, LibraryCallsAreChargedForTheirWorkBeforeTheyRun) {
       // try of "b" and a step on at every byte to the end (5,050 of them)
       // and one try at the start and at the end; a set's member tested is
       // a step besides (here its first, at every step on and every start).
-      {"string.rep('a', 100):find('a-b')", (1 + 100 / 4) + 2 * 5050 + 2 * 101},
-      {"string.rep('a', 100):find('[abc%d]-b')", (1 + 100 / 4) + 3 * 5050 + 2 * 101 + 100},
+      {"string.rep('a', 100):find('a-b')", (1 + 100 / 4) + BkLuaPatternGuard::STEP_UNITS * (2 * 5050 + 2 * 101)},
+      {"string.rep('a', 100):find('[abc%d]-b')",
+       (1 + 100 / 4) + BkLuaPatternGuard::STEP_UNITS * (3 * 5050 + 2 * 101 + 100)},
       {"string.rep('a', 100):find('ab', 1, true)", (1 + 100 / 4) + 100 * 2 / 4},
   };
   for (const Case& c : cases) {
