@@ -193,8 +193,8 @@ void BM_WorkUnitTime(benchmark::State& state) {
   };
   const Work works[] = {
       {"Lua instructions", "", "local x = 0 for i = 1, 1000000 do x = x + i end"},
-      {"pattern steps", "s = string.rep('a', 2000)", "s:find('.-b')"},
-      {"pattern steps on a set of 101", "s = string.rep('a', 300) p = '[' .. string.rep('%d', 100) .. 'a]-b'",
+      {"pattern steps", "s = string.rep('a', 1000)", "s:find('.-b')"},
+      {"pattern steps on a set of 101", "s = string.rep('a', 200) p = '[' .. string.rep('%d', 100) .. 'a]-b'",
        "s:find(p)"},
       {"sorted elements", "t = {} for i = 1, 20000 do t[i] = (i * 7919) % 20000 end", "table.sort(t)"},
       {"bytes made (rep)", "", "local s = string.rep('ab', 1e6)"},
