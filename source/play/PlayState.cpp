@@ -432,7 +432,7 @@ void PlayState::addScriptNotice() {
 void PlayState::placeScriptNotice() {
   // The BOTPLAY label stands where the replay label does; both are made for
   // every play, shown or not.
-  constexpr double kGap = 8;
+  constexpr double kGap = 16;
   const brindlekit::BkText& label = *botPlayState;
   const double below = label.y + label.get_height() + kGap;
   const double above = std::min(label.y, scoreTxt->y) - kGap - scriptNotice->get_height();
