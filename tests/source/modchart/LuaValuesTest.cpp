@@ -187,5 +187,49 @@ TEST_F(LuaValuesTest, ConvertReadsTextAsTheAskedType) {
   EXPECT_TRUE(std::isnan(LuaValues::convert(rt::Dynamic("none"), "float").toFloat()));
 }
 
+// A reading is charged by the value against what it may spend: what it
+// spent, and where it stops (the stack as it was either way).
+TEST_F(LuaValuesTest, AReadingIsChargedByTheValueAndStopsAtItsBoundOrItsBudget) {
+  struct Case {
+    const char* expression;
+    int64_t unitsLeft;
+    bool overBudget;
+    bool tooBig;
+    int64_t mostSpent;  // what the reading may have spent
+  };
+  const Case cases[] = {
+      {"12", -1, false, false, 1},
+      {"{1, 2, 3}", -1, false, false, 4},
+      // Two slots holding the same table, 24 levels deep: 2^24 paths, but
+      // each table is read once.
+      {"(function() local t = {1} for i = 1, 24 do t = {t, t} end return t end)()", -1, false, false, 80},
+      {"(function() local t = {} for i = 1, 70000 do t[i] = i end return t end)()", -1, false, true, 5000},
+      // The array's making is charged before its values are read.
+      {"(function() local t = {} for i = 1, 4000 do t[i] = i end return t end)()", 100, true, false,
+       1 + 4000 / LuaValues::kFieldsPerUnit},
+      {"(function() local t = {} for i = 1, 4000 do t[i] = i end return t end)()", 2000, true, false, 2001},
+      // An object's field is looked up among those before it: charged more.
+      {"(function() local t = {} for i = 1, 2000 do t['f' .. i] = i end return t end)()", -1, false, false,
+       2001 + 2000 * 2000 / 2 / LuaValues::kFieldsPerUnit},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expression);
+    ASSERT_EQ(luaL_dostring(L, (std::string("return ") + c.expression).c_str()), 0);
+    LuaValues::Reading reading{c.unitsLeft};
+    const rt::Dynamic value = LuaValues::toHost(L, -1, reading);
+    EXPECT_EQ(lua_gettop(L), 1);
+    lua_settop(L, 0);
+    EXPECT_EQ(reading.overBudget, c.overBudget);
+    EXPECT_EQ(reading.tooBig, c.tooBig);
+    EXPECT_LE(reading.spent, c.mostSpent);
+    EXPECT_GT(reading.spent, 0);
+    EXPECT_EQ(value.isNull(), reading.stopped()) << "a stopped reading gives nothing";
+  }
+  // The shared table is one host value in both places.
+  const rt::Dynamic shared = fromLua("(function() local t = {7} return {t, t} end)()");
+  ASSERT_TRUE(shared.isArray());
+  EXPECT_EQ(shared.asArray()->items[0].asArray().get(), shared.asArray()->items[1].asArray().get());
+}
+
 }  // namespace
 }  // namespace beatwick

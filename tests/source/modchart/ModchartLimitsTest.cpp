@@ -209,6 +209,25 @@ TEST_F(ModchartLimitsTest, NumbersThatAreNotFiniteAreRefusedWithOneMessageEach) 
   }
 }
 
+// A number beyond 10^15 either way means nothing on screen, and a tween's
+// distance from one to another could be infinite: refused as NaN is, where
+// a whole-number parameter clamps instead.
+TEST_F(ModchartLimitsTest, NumbersBeyondTheLargestAreRefusedWhereWholeNumbersClamp) {
+  open("");
+  const double zoom = brindlekit::BkG::camera->zoom;
+  const Outcome refused = lua("setCamZoom(1e300)");
+  EXPECT_FALSE(refused.ok);
+  EXPECT_NE(refused.error.find("setCamZoom: argument 1 is 1e+300, beyond 1000000000000000 either way: refused"),
+            std::string::npos)
+      << refused.error;
+  EXPECT_EQ(brindlekit::BkG::camera->zoom, zoom);
+  EXPECT_FALSE(lua("tweenCameraAngle(-1e16, 1)").ok);
+  EXPECT_EQ(tweens->tweens().size(), 0u);
+  ASSERT_TRUE(lua("setCamZoom(1e15) setHudPosition(1e300, 0)").ok);
+  EXPECT_EQ(brindlekit::BkG::camera->zoom, 1e15);
+  EXPECT_EQ(play->hud->x, 2147483647);
+}
+
 TEST_F(ModchartLimitsTest, GlobalsReadBackThatAreNotFiniteAreRefusedOnce) {
   open("");
   ASSERT_TRUE(lua("cameraAngle = 0/0 followXOffset = 1/0 camHudAngle = 12").ok);
