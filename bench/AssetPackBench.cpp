@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "bench/GLBenchWindow.h"
+#include "bench/SmokePass.h"
 #include "brindlekit/BkCamera.h"
 #include "brindlekit/BkG.h"
 #include "brindlekit/BkSprite.h"
@@ -43,6 +44,10 @@ void packBuild(benchmark::State& state, std::vector<assetpack::PackKind> kinds) 
     if (kinds.empty() || std::find(kinds.begin(), kinds.end(), job.kind) != kinds.end()) chosen.push_back(&job);
   }
   std::stable_sort(chosen.begin(), chosen.end(), [](const auto* a, const auto* b) { return a->cost > b->cost; });
+  // The smoke pass builds the few cheapest jobs: a whole pack is more than a
+  // minute of a sanitized build's time.
+  constexpr size_t kSmokeJobs = 3;
+  if (bench::smokePass() && chosen.size() > kSmokeJobs) chosen.erase(chosen.begin(), chosen.end() - kSmokeJobs);
   const int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   const fs::path folder = fs::temp_directory_path() / ("assetpack-bench-" + std::to_string(::getpid()));
   int files = 0;
