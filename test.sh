@@ -54,7 +54,7 @@ if [ -x "$bench_bin" ]; then
   bench_progress="$build_dir/bench-smoke.txt"
   bench_log="$build_dir/bench-smoke.log"
   bench_status_file="$build_dir/bench-smoke.status"
-  bench_shards=$((jobs < 4 ? jobs : 4))
+  bench_shards=$((jobs < 6 ? jobs : 6))
   export BEATWICK_BENCH_SMOKE=1
   mapfile -t bench_names < <("$bench_bin" --benchmark_list_tests 2>/dev/null | grep '^BM_' || true)
   bench_total=${#bench_names[@]}
@@ -67,16 +67,22 @@ if [ -x "$bench_bin" ]; then
         filter+="${filter:+|}$(printf '%s' "${bench_names[i]}" | sed 's/[][\\.*^$+?(){}|]/\\&/g')"
       done
       [ -n "$filter" ] || continue
+      # Each process has a temporary folder of its own: benchmarks keep their
+      # scratch files under fixed names there.
+      shard_tmp="$build_dir/bench-tmp.$shard"
+      rm -rf "$shard_tmp" && mkdir -p "$shard_tmp"
       (
-        set -o pipefail
-        "$bench_bin" --benchmark_filter="^($filter)\$" --benchmark_min_time=0.01 \
+        set +e
+        TMPDIR="$shard_tmp" "$bench_bin" --benchmark_filter="^($filter)\$" --benchmark_min_time=0.01 \
           --benchmark_out=/dev/fd/3 --benchmark_out_format=console 3>&1 >"$bench_log.$shard" 2>&1 |
-          awk '/^BM_/ { print; fflush() }'
+          grep --line-buffered '^BM_'
+        exit "${PIPESTATUS[0]}"
       ) &
       shard_pids+=($!)
     done
     status=0
     for pid in "${shard_pids[@]}"; do wait "$pid" || status=$?; done
+    rm -rf "$build_dir"/bench-tmp.*
     for ((shard = 0; shard < bench_shards; shard++)); do
       [ -e "$bench_log.$shard" ] || continue
       echo "=== benchmark process $((shard + 1)) of $bench_shards"
@@ -84,13 +90,19 @@ if [ -x "$bench_bin" ]; then
       rm -f "$bench_log.$shard"
     done >"$bench_log"
     echo "$status" >"$bench_status_file"
-  ) | awk -v total="$bench_total" '/^BM_/ {
-        if ($1 ~ /_(BigO|RMS|mean|median|stddev|cv)$/) next
-        done++
-        result = ($2 == "ERROR") ? substr($0, index($0, "ERROR")) : $2 " " $3
-        printf "  [%d/%d] %s  %s\n", done, total, $1, result
-        fflush()
-      }' >"$bench_progress" &
+  ) | (
+    # Read line by line in the shell: an awk may wait for a full buffer of
+    # input before it sees the first line.
+    finished=0
+    while IFS= read -r line; do
+      read -r name figure unit _ <<<"$line"
+      case "$name" in *_BigO | *_RMS | *_mean | *_median | *_stddev | *_cv) continue ;; esac
+      finished=$((finished + 1))
+      result="$figure $unit"
+      [ "$figure" != ERROR ] || result="ERROR${line#*ERROR}"
+      printf '  [%d/%d] %s  %s\n' "$finished" "$bench_total" "$name" "$result"
+    done
+  ) >"$bench_progress" &
   bench_pid=$!
 fi
 

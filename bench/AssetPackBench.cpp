@@ -24,8 +24,8 @@
 #include "display/gl/GLRenderer.h"
 #include "host/Application.h"
 #include "host/AssetManifest.h"
-#include "host/AudioBuffer.h"
 #include "host/Assets.h"
+#include "host/AudioBuffer.h"
 #include "host/Image.h"
 #include "host/Window.h"
 #include "tools/assetpack/Inventory.h"
@@ -43,11 +43,12 @@ void packBuild(benchmark::State& state, std::vector<assetpack::PackKind> kinds) 
   for (const auto& job : jobs) {
     if (kinds.empty() || std::find(kinds.begin(), kinds.end(), job.kind) != kinds.end()) chosen.push_back(&job);
   }
-  std::stable_sort(chosen.begin(), chosen.end(), [](const auto* a, const auto* b) { return a->cost > b->cost; });
-  // The smoke pass builds the few cheapest jobs: a whole pack is more than a
+  // The smoke pass builds the first job of the inventory (its small
+  // pictures and data come before the videos): a whole pack is more than a
   // minute of a sanitized build's time.
-  constexpr size_t kSmokeJobs = 3;
-  if (bench::smokePass() && chosen.size() > kSmokeJobs) chosen.erase(chosen.begin(), chosen.end() - kSmokeJobs);
+  constexpr size_t kSmokeJobs = 1;
+  if (bench::smokePass() && chosen.size() > kSmokeJobs) chosen.resize(kSmokeJobs);
+  std::stable_sort(chosen.begin(), chosen.end(), [](const auto* a, const auto* b) { return a->cost > b->cost; });
   const int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   const fs::path folder = fs::temp_directory_path() / ("assetpack-bench-" + std::to_string(::getpid()));
   int files = 0;

@@ -107,12 +107,12 @@ void BM_LoadLayoutOfSize(benchmark::State& state) {
       static_cast<double>(elements), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   state.counters["steps_per_element"] = static_cast<double>(steps) / static_cast<double>(elements);
 }
-// The largest layout takes a quarter of a minute in a sanitized build: the
-// smoke pass leaves it out.
+// The larger layouts take seconds in a sanitized build: the smoke pass loads
+// the smallest only.
 BENCHMARK(BM_LoadLayoutOfSize)
     ->Apply([](benchmark::internal::Benchmark* sizes) {
-      sizes->Arg(1024)->Arg(8192);
-      if (!bench::smokePass()) sizes->Arg(32768);
+      sizes->Arg(1024);
+      if (!bench::smokePass()) sizes->Arg(8192)->Arg(32768);
     })
     ->Unit(benchmark::kMillisecond);
 
