@@ -19,6 +19,7 @@
 #include "brindlekit/input/keyboard/BkKey.h"
 #include "brindlekit/system/frontEnds/BitmapFrontEnd.h"
 #include "display/StageHost.h"
+#include "display/text/Font.h"
 #include "display/text/TextField.h"
 #include "source/menus/Alphabet.h"
 #include "source/menus/MainMenuState.h"
@@ -123,10 +124,18 @@ TEST_F(MenuGoldenTest, StoryMenuCharactersStayInsideTheBand) {
 }
 
 TEST_F(MenuGoldenTest, EveryOptionRowAndDescriptionFitsTheScreenWhenSelected) {
+  // The description line in the game's own font, as the game registers it.
+  struct PackFont {
+    PackFont() { registered = display::Font::registerFont("VCR OSD Mono", packFolder() + "/assets/fonts/vcr.ttf"); }
+    ~PackFont() { display::Font::clearRegistry(); }
+    bool registered = false;
+  } font;
+  ASSERT_TRUE(font.registered);
   auto menu = rt::make<OptionsMenu>();
   start(menu);
   ASSERT_EQ(current(), menu.get());
   seconds(2.5);  // the description line has sprung into place
+  const double oneRowHeight = OptionsMenu::versionShit->get_height();  // "Please select a category"
   for (int category = 0; category < 3; ++category) {
     tap(BkKey::ENTER);
     const int rows = menu->grpControls->length;
@@ -137,15 +146,18 @@ TEST_F(MenuGoldenTest, EveryOptionRowAndDescriptionFitsTheScreenWhenSelected) {
       const double width = selected.get_width();  // from its letters
       EXPECT_GT(width, 25.0 * selected.listOAlphabets.size()) << "the row's letters are drawn";
       EXPECT_LE(selected.x + width, 1280) << "the row runs off the right edge";
-      // The description line, wrapped as it needs, ends inside the screen:
-      // its letters within the text field's two-pixel margin.
+      // The description line, wrapped as it needs, keeps its last row where a
+      // one-row line sits 18 rows above the bottom (whose letters end inside
+      // the screen, as the font's own test shows), and no row is wider than
+      // the screen.
       const brindlekit::BkText& line = *OptionsMenu::versionShit;
       const double lineTop = line.y - line.offset->y();
       SCOPED_TRACE(line.text);
       EXPECT_GE(line.x, 0);
       EXPECT_LE(line.x + line.get_width(), 1280) << "the description runs off the right edge";
-      EXPECT_LE(lineTop + 2 + line.textField->textHeight(), 720) << "the description runs off the bottom";
       EXPECT_LE(line.textField->textWidth(), line.get_width()) << "the description is wrapped to its width";
+      EXPECT_DOUBLE_EQ(line.y, 720 - 18);
+      EXPECT_DOUBLE_EQ(lineTop + line.get_height(), 720 - 18 + oneRowHeight) << "its last row stays in place";
       // Every row drawn lies inside the screen, above the description line.
       for (int k = 0; k < rows; ++k) {
         const Alphabet& shown = *menu->grpControls->at(k);
