@@ -40,25 +40,69 @@ if [ -z "${DISPLAY:-}" ] && command -v Xvfb >/dev/null 2>&1; then
   export DISPLAY=":${display_number}"
 fi
 
-# The benchmark smoke pass runs beside the suites (it is one process among
-# many). Its results come out on descriptor 3, one short line per benchmark
-# as it finishes; what the game itself writes meanwhile (its trace, the
-# benchmark library's notes, a sanitizer's report) goes to a log file.
+# The benchmark smoke pass runs beside the suites. It shows that every
+# benchmark runs, not how fast: BEATWICK_BENCH_SMOKE=1 has the longest ones do
+# a small share of their work, and the benchmarks are dealt round in turn to
+# a few processes at once. Their results come out on descriptor 3, one short
+# line per benchmark as it finishes, counted against the number listed (a
+# complexity estimate is no benchmark of its own and is not counted); what
+# the game itself writes meanwhile (its trace, the benchmark library's notes,
+# a sanitizer's report) goes to a log file.
 bench_status=0
-if [ -x "$build_dir/bin/beatwick_bench" ]; then
+bench_bin="$build_dir/bin/beatwick_bench"
+if [ -x "$bench_bin" ]; then
   bench_progress="$build_dir/bench-smoke.txt"
   bench_log="$build_dir/bench-smoke.log"
-  bench_total=$("$build_dir/bin/beatwick_bench" --benchmark_list_tests 2>/dev/null | grep -c '^BM_' || true)
+  bench_status_file="$build_dir/bench-smoke.status"
+  bench_shards=$((jobs < 6 ? jobs : 6))
+  export BEATWICK_BENCH_SMOKE=1
+  mapfile -t bench_names < <("$bench_bin" --benchmark_list_tests 2>/dev/null | grep '^BM_' || true)
+  bench_total=${#bench_names[@]}
+  rm -f "$bench_status_file"
   (
-    "$build_dir/bin/beatwick_bench" --benchmark_min_time=0.01 \
-      --benchmark_out=/dev/fd/3 --benchmark_out_format=console 3>&1 >"$bench_log" 2>&1 |
-      awk -v total="$bench_total" '/^BM_/ {
-        done++
-        result = ($2 == "ERROR") ? substr($0, index($0, "ERROR")) : $2 " " $3
-        printf "  [%d/%d] %s  %s\n", done, total, $1, result
-        fflush()
-      }' >"$bench_progress"
-  ) &
+    shard_pids=()
+    for ((shard = 0; shard < bench_shards; shard++)); do
+      filter=""
+      for ((i = shard; i < bench_total; i += bench_shards)); do
+        filter+="${filter:+|}$(printf '%s' "${bench_names[i]}" | sed 's/[][\\.*^$+?(){}|]/\\&/g')"
+      done
+      [ -n "$filter" ] || continue
+      # Each process has a temporary folder of its own: benchmarks keep their
+      # scratch files under fixed names there.
+      shard_tmp="$build_dir/bench-tmp.$shard"
+      rm -rf "$shard_tmp" && mkdir -p "$shard_tmp"
+      (
+        set +e
+        TMPDIR="$shard_tmp" "$bench_bin" --benchmark_filter="^($filter)\$" --benchmark_min_time=0.01 \
+          --benchmark_out=/dev/fd/3 --benchmark_out_format=console 3>&1 >"$bench_log.$shard" 2>&1 |
+          grep --line-buffered '^BM_'
+        exit "${PIPESTATUS[0]}"
+      ) &
+      shard_pids+=($!)
+    done
+    status=0
+    for pid in "${shard_pids[@]}"; do wait "$pid" || status=$?; done
+    rm -rf "$build_dir"/bench-tmp.*
+    for ((shard = 0; shard < bench_shards; shard++)); do
+      [ -e "$bench_log.$shard" ] || continue
+      echo "=== benchmark process $((shard + 1)) of $bench_shards"
+      cat "$bench_log.$shard"
+      rm -f "$bench_log.$shard"
+    done >"$bench_log"
+    echo "$status" >"$bench_status_file"
+  ) | (
+    # Read line by line in the shell: an awk may wait for a full buffer of
+    # input before it sees the first line.
+    finished=0
+    while IFS= read -r line; do
+      read -r name figure unit _ <<<"$line"
+      case "$name" in *_BigO | *_RMS | *_mean | *_median | *_stddev | *_cv) continue ;; esac
+      finished=$((finished + 1))
+      result="$figure $unit"
+      [ "$figure" != ERROR ] || result="ERROR${line#*ERROR}"
+      printf '  [%d/%d] %s  %s\n' "$finished" "$bench_total" "$name" "$result"
+    done
+  ) >"$bench_progress" &
   bench_pid=$!
 fi
 
@@ -68,7 +112,8 @@ ctest --test-dir "$build_dir" --output-on-failure -j "$jobs" || ctest_status=$?
 if [ -n "${bench_pid:-}" ]; then
   echo "Benchmark smoke pass: $bench_total benchmarks, each line as it finishes (the game's own output: $bench_log)"
   tail -n +1 -f --pid="$bench_pid" "$bench_progress"
-  wait "$bench_pid" || bench_status=$?
+  wait "$bench_pid" || true
+  bench_status=$(cat "$bench_status_file" 2>/dev/null || echo 1)
   [ "$bench_status" -eq 0 ] || echo "The benchmark smoke pass failed ($bench_status); see $bench_log" >&2
 fi
 [ "$ctest_status" -eq 0 ] && [ "$bench_status" -eq 0 ]

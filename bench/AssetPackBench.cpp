@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "bench/GLBenchWindow.h"
+#include "bench/SmokePass.h"
 #include "brindlekit/BkCamera.h"
 #include "brindlekit/BkG.h"
 #include "brindlekit/BkSprite.h"
@@ -23,8 +24,8 @@
 #include "display/gl/GLRenderer.h"
 #include "host/Application.h"
 #include "host/AssetManifest.h"
-#include "host/AudioBuffer.h"
 #include "host/Assets.h"
+#include "host/AudioBuffer.h"
 #include "host/Image.h"
 #include "host/Window.h"
 #include "tools/assetpack/Inventory.h"
@@ -42,6 +43,11 @@ void packBuild(benchmark::State& state, std::vector<assetpack::PackKind> kinds) 
   for (const auto& job : jobs) {
     if (kinds.empty() || std::find(kinds.begin(), kinds.end(), job.kind) != kinds.end()) chosen.push_back(&job);
   }
+  // The smoke pass builds the first job of the inventory (its small
+  // pictures and data come before the videos): a whole pack is more than a
+  // minute of a sanitized build's time.
+  constexpr size_t kSmokeJobs = 1;
+  if (bench::smokePass() && chosen.size() > kSmokeJobs) chosen.resize(kSmokeJobs);
   std::stable_sort(chosen.begin(), chosen.end(), [](const auto* a, const auto* b) { return a->cost > b->cost; });
   const int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   const fs::path folder = fs::temp_directory_path() / ("assetpack-bench-" + std::to_string(::getpid()));

@@ -29,13 +29,14 @@
 #include "bench/PackCharts.h"
 #include "bench/Percentile.h"
 #include "bench/PlayEngineScope.h"
+#include "bench/SmokePass.h"
 #include "bench/ThreadClock.h"
 #include "brindlekit/BkG.h"
 #include "brindlekit/BkGame.h"
 #include "brindlekit/system/frontEnds/CameraFrontEnd.h"
 #include "brindlekit/util/BkSave.h"
-#include "display/RowBandPool.h"
 #include "display/Lib.h"
+#include "display/RowBandPool.h"
 #include "display/Stage.h"
 #include "display/StageHost.h"
 #include "host/Application.h"
@@ -213,13 +214,17 @@ void BM_BlitAndGLFrames(benchmark::State& state) {
   reportFrames(state, frames);
 }
 // Through GL the renderer's threads are not used: one run of each screen.
+// The smoke pass blits the title screen only: the play screen's count-in
+// alone is a quarter of a minute of a sanitized build's blits per run (its
+// GL run still plays it).
 BENCHMARK(BM_BlitAndGLFrames)
     ->Args({0, 0, 1})
     ->Args({0, 1, 0})
     ->Args({0, 1, 1})
     ->Args({1, 0, 1})
-    ->Args({1, 1, 0})
-    ->Args({1, 1, 1})
+    ->Apply([](benchmark::internal::Benchmark* runs) {
+      if (!bench::smokePass()) runs->Args({1, 1, 0})->Args({1, 1, 1});
+    })
     ->ArgNames({"screen", "blit", "threads"})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);

@@ -7,6 +7,7 @@
 #include <ctime>
 
 #include "bench/AllocationCounter.h"
+#include "bench/SmokePass.h"
 #include "brindlekit/BkG.h"
 #include "brindlekit/BkGame.h"
 #include "brindlekit/BkGameWindow.h"
@@ -52,7 +53,8 @@ double processCpuSeconds() {
 // 600 frames of the real loop at 120 updates and draws per second, headless:
 // the achieved update rate and the CPU time spent per frame.
 void BM_CoreLoop600Frames(benchmark::State& state) {
-  constexpr int kFrames = 600;
+  // The smoke pass runs a second of it.
+  const int frameCount = bench::smokeOr(120, 600);
   for (auto _ : state) {
     BkG::initStatics();
     int64_t updates = 0;
@@ -62,7 +64,7 @@ void BM_CoreLoop600Frames(benchmark::State& state) {
     application.setFrameRate(120);
     auto game = rt::make<BkGame>(1280, 720, [&] { return rt::Ref<BkState>(rt::make<CountingState>(&updates)); },
                                  1.0, 120, 120, true);
-    FrameLimit limit(application, kFrames);
+    FrameLimit limit(application, frameCount);
     application.addListener(&limit);
     host::WindowAttributes attributes;
     attributes.hidden = true;
@@ -73,9 +75,9 @@ void BM_CoreLoop600Frames(benchmark::State& state) {
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     application.removeListener(&limit);
     state.counters["updates_per_second"] = updates / wall;
-    state.counters["frames"] = kFrames;
+    state.counters["frames"] = frameCount;
     state.counters["updates"] = static_cast<double>(updates);
-    state.counters["cpu_ms_per_frame"] = cpu * 1000.0 / kFrames;
+    state.counters["cpu_ms_per_frame"] = cpu * 1000.0 / frameCount;
     if (game->_state) game->_state->destroy();
     game = nullptr;
     BkG::shutdown();

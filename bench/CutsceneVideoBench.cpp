@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "bench/SmokePass.h"
 #include "GLBenchWindow.h"
 #include "display/Stage.h"
 #include "display/gl/GLRenderer.h"
@@ -63,7 +64,9 @@ void BM_CutsceneVideoAtItsFrameRate(benchmark::State& state) {
     const auto tick = std::chrono::microseconds(1000000 / 60);
     auto next = std::chrono::steady_clock::now();
     player->play();
-    while (player->playing()) {
+    // The smoke pass shows a second of it.
+    const auto smokeEnd = next + std::chrono::seconds(1);
+    while (player->playing() && !(bench::smokePass() && next >= smokeEnd)) {
       const double mainStart = cpuMs(CLOCK_THREAD_CPUTIME_ID);
       player->advance();
       if (renderer) {

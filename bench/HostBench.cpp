@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "bench/AllocationCounter.h"
+#include "bench/SmokePass.h"
 #include "host/Application.h"
 #include "host/AudioBuffer.h"
 #include "host/AudioDevice.h"
@@ -97,7 +98,11 @@ void BM_MusicPositionAgainstWallClock(benchmark::State& state) {
   }
 }
 
-BENCHMARK(BM_MusicPositionAgainstWallClock)->Arg(20)->Iterations(1)->Unit(benchmark::kSecond);
+// Played in real time: the smoke pass plays two seconds of it.
+BENCHMARK(BM_MusicPositionAgainstWallClock)
+    ->Arg(bench::smokeOr<int64_t>(2, 20))
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 // One frame of the event loop driven by hand: event pump, queued results,
 // update and render to a few listeners, with a streamed track playing. The

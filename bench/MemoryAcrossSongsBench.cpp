@@ -37,6 +37,7 @@
 #include "bench/GLBenchWindow.h"
 #include "bench/GLCallScope.h"
 #include "bench/PlayEngineScope.h"
+#include "bench/SmokePass.h"
 #include "brindlekit/BkG.h"
 #include "brindlekit/BkGame.h"
 #include "brindlekit/input/BkInput.h"
@@ -179,7 +180,9 @@ std::vector<Sample> playSongsFromFreePlay(host::Application& app, bool withDraws
   const auto playing = [&] { return PlayState::instance && state() == PlayState::instance && !PlayState::instance->startingSong; };
 
   std::vector<Sample> samples;
-  for (int song = 0; song < kSongs && error.empty(); ++song) {
+  // The smoke pass plays two: enough for the figures after the second song.
+  const int songs = bench::smokeOr(2, kSongs);
+  for (int song = 0; song < songs && error.empty(); ++song) {
     if (!frames.runUntil([&] { return freePlay() != nullptr; }, kMostFramesToArrive)) {
       error = "free play did not come up";
       break;

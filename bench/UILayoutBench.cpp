@@ -9,6 +9,7 @@
 #include <string>
 
 #include "bench/AllocationCounter.h"
+#include "bench/SmokePass.h"
 #include "brindlekit/BkG.h"
 #include "brindlekit/addons/ui/BkUI.h"
 #include "brindlekit/addons/ui/BkUIAssets.h"
@@ -106,6 +107,13 @@ void BM_LoadLayoutOfSize(benchmark::State& state) {
       static_cast<double>(elements), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   state.counters["steps_per_element"] = static_cast<double>(steps) / static_cast<double>(elements);
 }
-BENCHMARK(BM_LoadLayoutOfSize)->Arg(1024)->Arg(8192)->Arg(32768)->Unit(benchmark::kMillisecond);
+// The larger layouts take seconds in a sanitized build: the smoke pass loads
+// the smallest only.
+BENCHMARK(BM_LoadLayoutOfSize)
+    ->Apply([](benchmark::internal::Benchmark* sizes) {
+      sizes->Arg(1024);
+      if (!bench::smokePass()) sizes->Arg(8192)->Arg(32768);
+    })
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -48,11 +48,26 @@ void requireDisplayServer() {
                       kStartInASession);
 }
 
+// What could not be reached, by the variables that name it: a DISPLAY that
+// names a server nobody answers on is a different fault from none at all.
+std::string unreachableDisplays() {
+  std::string named;
+  if (environmentSet("WAYLAND_DISPLAY")) named = "the Wayland display \"" + std::string(std::getenv("WAYLAND_DISPLAY")) + "\"";
+  if (environmentSet("DISPLAY")) {
+    if (!named.empty()) named += " nor ";
+    named += "the X display \"" + std::string(std::getenv("DISPLAY")) + "\" (DISPLAY)";
+  }
+  if (named.empty()) return kNoDisplay;
+  const bool both = named.find(" nor ") != std::string::npos;
+  return std::string("The game cannot open its window: ") + (both ? "neither " : "") + named +
+         (both ? " could be opened" : " could not be opened");
+}
+
 bool startSdl(bool headless) {
   if (headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
   if (!headless) requireDisplayServer();
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    if (!headless) throw rt::UserError(std::string(kNoDisplay) + " (" + SDL_GetError() + "). " + kStartInASession);
+    if (!headless) throw rt::UserError(unreachableDisplays() + " (" + SDL_GetError() + "). " + kStartInASession);
     throw rt::Error(std::string("Could not start the platform layer: ") + SDL_GetError());
   }
   // A windowed application on a driver that shows nothing would run unseen.
@@ -60,7 +75,7 @@ bool startSdl(bool headless) {
   const std::string driverName = driver ? driver : "";
   if (!headless && (driverName == "dummy" || driverName == "offscreen" || driverName.empty())) {
     SDL_Quit();
-    throw rt::UserError(std::string(kNoDisplay) + " (the only video driver left is \"" + driverName + "\"). " +
+    throw rt::UserError(unreachableDisplays() + " (the only video driver left is \"" + driverName + "\"). " +
                         kStartInASession);
   }
   // Controllers are optional: a machine without them must still start.

@@ -1,5 +1,6 @@
 #include "source/menus/Alphabet.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "brindlekit/BkG.h"
@@ -174,7 +175,9 @@ double Alphabet::menuX(double targetY) { return targetY * 20 + 90; }
 void Alphabet::update(double elapsed) {
   if (isMenuItem) {
     set_y(y + (menuY(targetY, menuRowScale) - y) * 0.3);
-    set_x(x + (menuX(targetY) - x) * 0.3);
+    double settleX = menuX(targetY);
+    if (menuRightEdge > 0) settleX = std::min(settleX, menuRightEdge - get_width());
+    set_x(x + (settleX - x) * 0.3);
     set_visible(shownAtTarget());
   }
   BkSpriteGroup::update(elapsed);

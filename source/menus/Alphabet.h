@@ -58,6 +58,10 @@ class Alphabet : public brindlekit::BkSpriteGroup {
   double menuRowScale = 1.3;
   double menuShownFrom = -1e9;
   double menuShownTo = 1e9;
+  // As a menu item: when above 0, the x that the row's right end settles at
+  // most at (a long row further down the list moves left instead of running
+  // off the screen).
+  double menuRightEdge = 0;
   bool shownAtTarget() const { return targetY >= menuShownFrom && targetY <= menuShownTo; }
   double yMulti = 1;
   std::vector<std::string> splitWords;

@@ -1,5 +1,7 @@
 #include "source/menus/MenuRows.h"
 
+#include "brindlekit/BkG.h"
+
 namespace beatwick {
 
 rt::Ref<Alphabet> MenuRows::row(int index, const std::string& text) {
@@ -9,6 +11,7 @@ rt::Ref<Alphabet> MenuRows::row(int index, const std::string& text) {
   line->menuRowScale = ROW_SCALE;
   line->menuShownFrom = -ROWS_SHOWN_AROUND;
   line->menuShownTo = ROWS_SHOWN_AROUND;
+  line->menuRightEdge = brindlekit::BkG::width - RIGHT_MARGIN;
   return line;
 }
 

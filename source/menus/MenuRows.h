@@ -20,6 +20,10 @@ class MenuRows {
   // screen (the game's own spacing puts the second row below half off it).
   static constexpr double ROW_SCALE = 100.0 / 120;
   static constexpr double ROWS_SHOWN_AROUND = 2;
+  // The rows step 20 pixels right per row below the selection; a long label
+  // ("CPU Strums stay static" two rows down) stops this far from the right
+  // edge instead.
+  static constexpr double RIGHT_MARGIN = 10;
 
   // Replaces the group's rows by one bold row per text (starting 70 pixels
   // apart, from where they glide to their places).

@@ -101,7 +101,8 @@ std::string LoadReplayState::detailsFor(const Entry* entry) {
 
 std::string LoadReplayState::detailsOf(const ReplayRecord& record) {
   return "Replay Details - \nDate Created: " + record.timestamp + "\nSong: " + record.songName +
-         "\nReplay Version: " + (record.replayGameVer != Replay::version ? "OUTDATED" : "Latest");
+         "\nReplay Version: " + (record.replayGameVer != Replay::version ? "OUTDATED" : "Latest") +
+         (record.botPlay ? std::string("\nBot Play: ") + (*record.botPlay ? "on" : "off") : std::string());
 }
 
 void LoadReplayState::addSong(const std::string& songName, int weekNum, const std::string& songCharacter) {

@@ -1,5 +1,7 @@
 #include "source/options/OptionsMenu.h"
 
+#include <algorithm>
+
 #include "brindlekit/BkG.h"
 #include "brindlekit/input/BkInputState.h"
 #include "brindlekit/input/keyboard/BkKey.h"
@@ -125,11 +127,13 @@ void OptionsMenu::create() {
   add(grpControls);
   showCategories();
 
-  currentDescription = "none";
   const double below = BkG::height + 40;
-  versionShit = rt::make<brindlekit::BkText>(5, below, 0, offsetLine(), 12);
+  // As wide as the screen leaves it, so a long description wraps instead of
+  // running off the right edge.
+  versionShit = rt::make<brindlekit::BkText>(BOTTOM_LINE_X, below, BkG::width - 2 * BOTTOM_LINE_X, offsetLine(), 12);
   versionShit->scrollFactor->set(0, 0);
   versionShit->setFormat("VCR OSD Mono", 16, 0xFFFFFFFF, "left", brindlekit::BkTextBorderStyle::OUTLINE, 0xFF000000);
+  oneLineHeight_ = versionShit->get_height();
   blackBorder = rt::make<brindlekit::BkSprite>(-30, below);
   blackBorder->makeGraphic(static_cast<int32_t>(versionShit->get_width() + 900),
                            static_cast<int32_t>(versionShit->get_height() + 600), 0xFF000000);
@@ -138,6 +142,10 @@ void OptionsMenu::create() {
   add(versionShit);
   FieldTween::to(rt::Dynamic(versionShit), {{"y", BkG::height - 18.0}}, 2, &brindlekit::BkEase::elasticInOut);
   FieldTween::to(rt::Dynamic(blackBorder), {{"y", BkG::height - 18.0}}, 2, &brindlekit::BkEase::elasticInOut);
+  // The first frame already shows which row ENTER would open, and the line
+  // below says what it is.
+  showSelection();
+  liftWrappedBottomLine();
 
   MusicBeatState::create();
 }
@@ -177,7 +185,17 @@ std::string OptionsMenu::offsetLine() const {
 void OptionsMenu::update(double elapsed) {
   MusicBeatState::update(elapsed);
   if (acceptInput) handleInput();
+  liftWrappedBottomLine();
   saveIfChanged();
+}
+
+// The line's last row of text stays where a one-row line sits; the rows a
+// long description wraps onto grow upwards, with the backing behind them.
+void OptionsMenu::liftWrappedBottomLine() {
+  if (!versionShit || !blackBorder) return;
+  const double lift = std::max(0.0, versionShit->get_height() - oneLineHeight_);
+  versionShit->offset->set_y(lift);
+  blackBorder->offset->set_y(lift);
 }
 
 void OptionsMenu::handleInput() {
@@ -187,9 +205,11 @@ void OptionsMenu::handleInput() {
     if (!isCat) {
       BkG::switchState(rt::make<MainMenuState>());
     } else {
+      // Back on the category just left, so a second ENTER reopens it.
       isCat = false;
       showCategories();
-      curSelected = 0;
+      curSelected = categoryIndex(currentSelectedCat);
+      showSelection();
     }
   }
   if (controls->UP_P()) changeSelection(-1);
@@ -260,6 +280,7 @@ void OptionsMenu::acceptRow() {
   for (const auto& option : currentSelectedCat->getOptions()) labels.push_back(option->getDisplay());
   showRows(labels);
   curSelected = 0;
+  showSelection();
 }
 
 void OptionsMenu::changeSelection(int change) {
@@ -268,14 +289,24 @@ void OptionsMenu::changeSelection(int change) {
   curSelected += change;
   if (curSelected < 0) curSelected = rows - 1;
   if (curSelected >= rows) curSelected = 0;
+  showSelection();
+}
 
+int OptionsMenu::categoryIndex(const rt::Ref<OptionCategory>& category) const {
+  for (size_t i = 0; i < options.size(); ++i) {
+    if (options[i] == category) return static_cast<int>(i);
+  }
+  return 0;
+}
+
+void OptionsMenu::showSelection() {
   Option* entry = selectedEntry();
   currentDescription = entry ? entry->getDescription() : "Please select a category";
   if (versionShit) {
     versionShit->set_text(entry && entry->getAccept() ? entry->getValue() + " - Description - " + currentDescription
                                                       : offsetLine());
   }
-  MenuRows::select(*grpControls, curSelected);
+  if (grpControls) MenuRows::select(*grpControls, curSelected);
 }
 
 void OptionsMenu::saveIfChanged() {

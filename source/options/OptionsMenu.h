@@ -22,6 +22,7 @@ namespace beatwick {
 class OptionsMenu : public MusicBeatState {
  public:
   static constexpr double OFFSET_STEP = 0.1;
+  static constexpr double BOTTOM_LINE_X = 5;
 
   // The menu whose create ran last (entries open sub-states over it); null
   // once that menu is destroyed. Does not own.
@@ -34,6 +35,7 @@ class OptionsMenu : public MusicBeatState {
   void create() override;
   void update(double elapsed) override;
   void destroy() override;
+  // Moves the selection (with the scroll sound) and shows it.
   void changeSelection(int change = 0);
   // The tinted backdrop the options and the replay browser share.
   static rt::Ref<brindlekit::BkSprite> makeBackground();
@@ -53,13 +55,19 @@ class OptionsMenu : public MusicBeatState {
   void showRows(const std::vector<std::string>& texts);
   void showCategories();
   Option* selectedEntry() const;
+  int categoryIndex(const rt::Ref<OptionCategory>& category) const;
+  // The selected row bright and the others dimmed, its description and
+  // value (or the offset) on the bottom line.
+  void showSelection();
   void stepValue(Option& entry);
   void stepOffset();
   void acceptRow();
   std::string offsetLine() const;
   void saveIfChanged();
+  void liftWrappedBottomLine();
 
   bool changed_ = false;
+  double oneLineHeight_ = 0;
 };
 
 }  // namespace beatwick

@@ -121,7 +121,8 @@ void PauseSubState::update(double elapsed) {
   const bool left = controls->LEFT_P();
   const bool right = controls->RIGHT_P();
   const bool accept = controls->ACCEPT();
-  if (padStartResumes()) {
+  // After an offset change there is nothing to resume: the song restarts.
+  if (padStartResumes() && !offsetChanged) {
     choose("Resume");
     return;
   }

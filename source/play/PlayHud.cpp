@@ -40,6 +40,10 @@ void PlayHud::build(PlayState& play) {
   buildHealthBar(play);
   buildTexts(play);
   buildIcons(play);
+  // Over the icons: they hang below the bar across the score line, and an
+  // opponent's face that reaches the bottom of its cell (Duv's hair) would
+  // hide part of it.
+  play.add(play.scoreTxt);
 }
 
 void PlayHud::buildSongPosition(PlayState& play, double barMax) {
@@ -114,7 +118,6 @@ void PlayHud::buildTexts(PlayState& play) {
   formatHudText(*score, 16, "center");
   // It changes with every hit: its outline is composited off the frame.
   score->paintInBackground = true;
-  play.add(score);
   play.scoreTxt = score;
 
   const double labelX = background->x + background->width / 2 - 75;

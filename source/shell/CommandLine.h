@@ -1,7 +1,8 @@
 #pragma once
 // What the program does with its arguments before anything opens: it
 // answers "--help" and "--version", and refuses an option it does not know
-// or a window option it cannot apply, naming it, with the usage.
+// or a window option it cannot apply, naming it (and the option it meant,
+// when only its dashes are wrong), with the usage.
 #include <optional>
 #include <string>
 #include <vector>

@@ -37,6 +37,7 @@ rt::Ref<rt::AnonObject> recordToJson(const ReplayRecord& record) {
   object->set("songNotes", notes);
   object->set("replayGameVer", record.replayGameVer);
   object->set("timestamp", record.timestamp);
+  if (record.botPlay) object->set("botPlay", *record.botPlay);
   return object;
 }
 
@@ -58,6 +59,7 @@ ReplayRecord recordFromJson(const rt::Dynamic& value, ReplayRecord record) {
   }
   record.replayGameVer = ChartField::toText(fields.get("replayGameVer")).value_or(record.replayGameVer);
   record.timestamp = ChartField::toText(fields.get("timestamp")).value_or(record.timestamp);
+  if (rt::Dynamic botPlay = fields.get("botPlay"); botPlay.isBool()) record.botPlay = botPlay.asBool();
   return record;
 }
 
@@ -111,6 +113,7 @@ std::string Replay::SaveReplay(const std::vector<double>& notes, const Song& son
   record.songNotes = notes;
   record.replayGameVer = version;
   record.timestamp = currentTimestamp();
+  record.botPlay = SaveValue::isTrue("botplay");
   try {
     std::string file = replayFilePath(fileNameFor(song.song, nowMs()));
     rt::File::createDirectory(folder());

@@ -19,6 +19,8 @@
 #include "brindlekit/input/keyboard/BkKey.h"
 #include "brindlekit/system/frontEnds/BitmapFrontEnd.h"
 #include "display/StageHost.h"
+#include "display/text/Font.h"
+#include "display/text/TextField.h"
 #include "source/menus/Alphabet.h"
 #include "source/menus/MainMenuState.h"
 #include "source/menus/MenuCharacter.h"
@@ -121,11 +123,19 @@ TEST_F(MenuGoldenTest, StoryMenuCharactersStayInsideTheBand) {
   expectGolden(pixels, 1280, 720, "story_menu.png");
 }
 
-TEST_F(MenuGoldenTest, EveryOptionRowFitsTheScreenWhenSelected) {
+TEST_F(MenuGoldenTest, EveryOptionRowAndDescriptionFitsTheScreenWhenSelected) {
+  // The description line in the game's own font, as the game registers it.
+  struct PackFont {
+    PackFont() { registered = display::Font::registerFont("VCR OSD Mono", packFolder() + "/assets/fonts/vcr.ttf"); }
+    ~PackFont() { display::Font::clearRegistry(); }
+    bool registered = false;
+  } font;
+  ASSERT_TRUE(font.registered);
   auto menu = rt::make<OptionsMenu>();
   start(menu);
   ASSERT_EQ(current(), menu.get());
-  seconds(1);
+  seconds(2.5);  // the description line has sprung into place
+  const double oneRowHeight = OptionsMenu::versionShit->get_height();  // "Please select a category"
   for (int category = 0; category < 3; ++category) {
     tap(BkKey::ENTER);
     const int rows = menu->grpControls->length;
@@ -136,18 +146,33 @@ TEST_F(MenuGoldenTest, EveryOptionRowFitsTheScreenWhenSelected) {
       const double width = selected.get_width();  // from its letters
       EXPECT_GT(width, 25.0 * selected.listOAlphabets.size()) << "the row's letters are drawn";
       EXPECT_LE(selected.x + width, 1280) << "the row runs off the right edge";
-      // Every row drawn lies between the top edge and the description line.
+      // The description line, wrapped as it needs, keeps its last row where a
+      // one-row line sits 18 rows above the bottom (whose letters end inside
+      // the screen, as the font's own test shows), and no row is wider than
+      // the screen.
+      const brindlekit::BkText& line = *OptionsMenu::versionShit;
+      const double lineTop = line.y - line.offset->y();
+      SCOPED_TRACE(line.text);
+      EXPECT_GE(line.x, 0);
+      EXPECT_LE(line.x + line.get_width(), 1280) << "the description runs off the right edge";
+      EXPECT_LE(line.textField->textWidth(), line.get_width()) << "the description is wrapped to its width";
+      EXPECT_DOUBLE_EQ(line.y, 720 - 18);
+      EXPECT_DOUBLE_EQ(lineTop + line.get_height(), 720 - 18 + oneRowHeight) << "its last row stays in place";
+      // Every row drawn lies inside the screen, above the description line.
       for (int k = 0; k < rows; ++k) {
         const Alphabet& shown = *menu->grpControls->at(k);
         if (!shown.visible) continue;
+        EXPECT_GE(shown.x, 0) << shown.text;
+        EXPECT_LE(shown.x + shown.get_width(), 1280) << shown.text << " at " << shown.targetY;
         EXPECT_GE(shown.y, 0) << shown.text;
-        EXPECT_LE(shown.y + shown.get_height(), 720 - 18) << shown.text;
+        EXPECT_LE(shown.y + shown.get_height(), lineTop) << shown.text;
       }
       if (category == 0 && row == 6) expectGolden(shot(), 1280, 720, "options_gameplay_rows.png");
       tap(BkKey::DOWN);
     }
-    tap(BkKey::ESCAPE);  // back to the categories, the first one selected
-    for (int next = 0; next <= category; ++next) tap(BkKey::DOWN);
+    tap(BkKey::ESCAPE);  // back to the categories, the one just left selected
+    EXPECT_EQ(menu->curSelected, category);
+    tap(BkKey::DOWN);
     seconds(0.2);
   }
 }

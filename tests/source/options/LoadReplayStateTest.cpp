@@ -21,10 +21,11 @@ namespace {
 using brindlekit::BkKey;
 namespace fs = std::filesystem;
 
-std::string replayJson(const std::string& song, int difficulty, const std::string& version = "1.0") {
+std::string replayJson(const std::string& song, int difficulty, const std::string& version = "1.0",
+                       const std::string& more = "") {
   return R"({"songName":")" + song + R"(","songDiff":)" + std::to_string(difficulty) +
          R"(,"noteSpeed":2,"isDownscroll":true,"songNotes":[100.5,250],"replayGameVer":")" + version +
-         R"(","timestamp":"2026-12-01 10:00:00"})";
+         R"(","timestamp":"2026-12-01 10:00:00")" + more + "}";
 }
 
 class LoadReplayStateTest : public ScreenTest {
@@ -100,6 +101,17 @@ TEST_F(LoadReplayStateTest, ListsReplayFilesSortedAndMarksTheOnesThatCannotBePla
   EXPECT_EQ(screen->curSelected, 0);
   tap(BkKey::DOWN);
   EXPECT_NE(screen->poggerDetails->text.find("Cannot be played"), std::string::npos) << screen->poggerDetails->text;
+}
+
+TEST_F(LoadReplayStateTest, TwoReplaysOfOneSongAreToldApartByDateAndBotPlay) {
+  write("replay-wobbet-time1.vestoReplay", replayJson("wobbet", 1, "1.0", R"(,"botPlay":true)"));
+  write("replay-wobbet-time2.vestoReplay", replayJson("wobbet", 1, "1.0", R"(,"botPlay":false)"));
+  open();
+  EXPECT_EQ(rows(), (std::vector<std::string>{"replay-wobbet- NORMAL", "replay-wobbet- NORMAL"}));
+  const std::string details = "Replay Details - \nDate Created: 2026-12-01 10:00:00\nSong: wobbet\nReplay Version: Latest";
+  EXPECT_EQ(screen->poggerDetails->text, details + "\nBot Play: on");
+  tap(BkKey::DOWN);
+  EXPECT_EQ(screen->poggerDetails->text, details + "\nBot Play: off");
 }
 
 TEST_F(LoadReplayStateTest, OnlyPlayableEntriesStartAndStartingSetsUpTheReplay) {

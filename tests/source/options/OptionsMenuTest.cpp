@@ -1,5 +1,6 @@
 // The options menu driven by key presses: categories and their rows, wrap
-// and emphasis, value entries stepped once per press or every frame with
+// and emphasis (from a list's first frame), where back lands, what the
+// bottom line describes, value entries stepped once per press or every frame with
 // SHIFT, the offset line, accepting an entry, the key-binding menu holding
 // input, and the save written when a setting changed and on leaving only.
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include "brindlekit/input/gamepad/BkGamepadManager.h"
 #include "brindlekit/input/keyboard/BkKey.h"
 #include "brindlekit/input/keyboard/BkKeyboard.h"
+#include "brindlekit/tweens/BkTween.h"
 #include "brindlekit/util/BkSave.h"
 #include "display/media/SharedObject.h"
 #include "host/GameInput.h"
@@ -54,6 +56,7 @@ class OptionsMenuTest : public GameTest {
     held_ = keys;
     keyboard->update();
     ++game->steps;
+    if (brindlekit::BkTween::globalManager) brindlekit::BkTween::globalManager->update(1.0 / 120);
     menu->tryUpdate(1.0 / 120);
   }
   void tap(int key) {
@@ -86,7 +89,6 @@ class OptionsMenuTest : public GameTest {
 
 TEST_F(OptionsMenuTest, CategoriesOpenCloseAndWrap) {
   EXPECT_EQ(rows(), (std::vector<std::string>{"Gameplay", "Appearance", "Misc"}));
-  EXPECT_EQ(menu->grpControls->at(1)->alpha, 1) << "no row is dimmed before the first move";
   tap(BkKey::UP);
   EXPECT_EQ(menu->curSelected, 2) << "up from the first category wraps to the last";
   EXPECT_EQ(menu->currentDescription, "Please select a category");
@@ -106,6 +108,36 @@ TEST_F(OptionsMenuTest, CategoriesOpenCloseAndWrap) {
   EXPECT_FALSE(menu->isCat);
   EXPECT_EQ(menu->curSelected, 0);
   EXPECT_EQ(rows(), (std::vector<std::string>{"Gameplay", "Appearance", "Misc"}));
+}
+
+// The alphas of the shown rows, in list order.
+std::vector<double> alphas(const brindlekit::BkTypedGroup<Alphabet>& rows) {
+  std::vector<double> values;
+  for (int i = 0; i < rows.length; ++i) values.push_back(rows.at(i)->alpha);
+  return values;
+}
+
+TEST_F(OptionsMenuTest, EachListShowsItsSelectionAndDescriptionFromItsFirstFrame) {
+  const std::string offsetPart = "Offset (Left, Right, Shift for slow): 0 - Description - ";
+  EXPECT_EQ(alphas(*menu->grpControls), (std::vector<double>{1, 0.6, 0.6})) << "before any update or key";
+  EXPECT_EQ(bottomLine(), offsetPart + "Please select a category");
+
+  openCategory(2);  // Misc: its first entry is selected and described
+  EXPECT_EQ(alphas(*menu->grpControls), (std::vector<double>{1, 0.6, 0.6, 0.6, 0.6}));
+  EXPECT_EQ(bottomLine(), offsetPart + "Toggle the FPS Counter");
+  tap(BkKey::ESCAPE);
+  EXPECT_EQ(menu->curSelected, 2) << "back lands on the category just left";
+  EXPECT_EQ(alphas(*menu->grpControls), (std::vector<double>{0.6, 0.6, 1}));
+  EXPECT_EQ(bottomLine(), offsetPart + "Please select a category");
+  tap(BkKey::ENTER);
+  EXPECT_EQ(rows().front(), "FPS Counter off") << "a second ENTER reopens it";
+
+  tap(BkKey::ESCAPE);
+  tap(BkKey::UP);
+  tap(BkKey::UP);  // Gameplay, whose fourth entry holds a value
+  tap(BkKey::ENTER);
+  for (int i = 0; i < 3; ++i) tap(BkKey::DOWN);
+  EXPECT_EQ(bottomLine().rfind("Safe Frames: 10 - SIK: 45ms", 0), 0u) << bottomLine();
 }
 
 TEST_F(OptionsMenuTest, AcceptingASwitchEntryRedrawsItsRowInPlace) {
@@ -147,7 +179,9 @@ TEST_F(OptionsMenuTest, OffsetMovesEveryHeldFrameOrOncePerPressWithShiftAndReset
 
   openCategory(1);  // an accept-only entry shows the offset line at once
   step({BkKey::RIGHT});
-  EXPECT_EQ(bottomLine(), "Offset (Left, Right, Shift for slow): 0.4 - Description - Please select a category");
+  EXPECT_EQ(bottomLine(),
+            "Offset (Left, Right, Shift for slow): 0.4 - Description - Toggle stage distractions that can hinder your "
+            "gameplay.");
   tap(BkKey::R);
   EXPECT_EQ(SaveValue::number("offset"), 0);
 }

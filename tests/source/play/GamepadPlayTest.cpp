@@ -1,8 +1,9 @@
 // A song played with a pad alone (one SDL makes without hardware), through
 // the player's default pad binds: the d-pad and the left stick hit notes,
-// START pauses and resumes, Y resets. Pads plugged in and pulled out
-// mid-song work at once and change nothing for the keyboard; of two pads,
-// either plays.
+// START pauses and resumes (not once the offset changed), Y resets. Pads
+// plugged in and pulled out mid-song work at once and change nothing for the
+// keyboard; of two pads, either plays.
+#include <filesystem>
 #include <memory>
 
 #include "brindlekit/input/gamepad/BkGamepadManager.h"
@@ -187,6 +188,37 @@ TEST_F(GamepadPlayTest, StartPausesAndResumesAndYResets) {
   device.setButton(pad::Y, false);
   padStep();
   EXPECT_TRUE(died);
+}
+
+// After an offset change the menu has no Resume (the offset needs the song
+// started again): START does not resume it either.
+TEST_F(GamepadPlayTest, StartResumesNoSongWhoseOffsetChanged) {
+  PlayScreens::pauseMenu = [](double x, double y) -> rt::Ref<brindlekit::BkSubState> {
+    return rt::make<PauseSubState>(x, y);
+  };
+  std::filesystem::create_directories(scratch.path() / "assets/data/wobbet");  // for the offset's marker file
+  hosttest::VirtualPad& device = plug("Xbox Series X Controller");
+  PlayerSettings::init();
+  start(makeChart("Wobbet", 100, {{{3000, 0}}}));
+  padRunTo(300);
+  device.setButton(pad::START, true);
+  padStep();
+  padStep();
+  device.setButton(pad::START, false);
+  padStep();
+  auto* menu = dynamic_cast<PauseSubState*>(play->subState.get());
+  ASSERT_NE(menu, nullptr);
+  device.setButton(pad::DPAD_LEFT, true);
+  padStep();
+  device.setButton(pad::DPAD_LEFT, false);
+  padStep();
+  ASSERT_EQ(menu->menuItems, (std::vector<std::string>{"Restart Song", "Exit to menu"}));
+  device.setButton(pad::START, true);
+  padStep();
+  device.setButton(pad::START, false);
+  padStep();
+  EXPECT_TRUE(play->paused);
+  EXPECT_EQ(play->subState.get(), menu);
 }
 
 }  // namespace

@@ -2,18 +2,24 @@
 // a 1280 × 720 screen every text and every drawn menu row lies inside the
 // screen and clear of the score line (the score and the song's name with
 // the engine's version), with the score line at the bottom and, in
-// downscroll, at the top.
+// downscroll, at the top. The score line itself, on every song's stage
+// with its singers' icons, lies inside the screen with nothing drawn over it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "brindlekit/input/keyboard/BkKey.h"
 #include "source/cutscene/DialogueBox.h"
+#include "source/menus/FreeplayState.h"
 #include "source/menus/Alphabet.h"
 #include "source/play/PauseSubState.h"
+#include "source/shell/CoolUtil.h"
+#include "source/shell/Paths.h"
+#include "source/song/Song.h"
 #include "tests/source/play/PlayTestSupport.h"
 
 namespace beatwick::test {
@@ -125,6 +131,48 @@ TEST_P(PlayOverlayLayoutTest, TheStoryDialogueKeepsItsTextsOnScreenAndOffTheScor
   steps(120 * 3);  // the first line typed out
   expectClear({boundsOf("skip hint", *box->skipText), boundsOf("line", *box->swagDialogue),
                boundsOf("line's shadow", *box->dropText)});
+}
+
+// Each song of the pack on its own stage, with its singers and so their icons
+// (Duv's face reaches the bottom of its cell); the score line at its widest
+// for a long song: seven-figure scores, four-figure combo breaks.
+TEST_P(PlayOverlayLayoutTest, TheScoreLineLiesOnScreenWithNothingDrawnOverItOnEverySongsStage) {
+  setting("accuracyDisplay", rt::Dynamic(true));
+  setting("frames", rt::Dynamic(9));  // the score for the default window is shown too
+  Conductor::recalculateTimings();
+  const auto songs = FreeplayState::parseSongList(CoolUtil::coolTextFile(Paths::txt(FreeplayState::SONG_LIST)));
+  ASSERT_GE(songs.size(), 20u) << "the pack's song list";
+  std::set<std::string> stages;
+  for (const auto& listed : songs) {
+    const std::string folder = FreeplayState::chartFolder(listed.songName);
+    rt::Ref<Song> song = Song::loadFromJson(FreeplayState::scoreKey(listed.songName), folder);
+    ASSERT_TRUE(song) << folder;
+    SCOPED_TRACE(folder + " on " + song->stage.value_or("?") + " against " + song->player2.value_or("?"));
+    start(song);
+    stages.insert(PlayState::curStage);
+    play->songScore = 1234560;
+    play->songScoreDef = 1234560;
+    PlayState::misses = 1000;
+    steps(2);
+    const Box score = boundsOf("score " + play->scoreTxt->text, *play->scoreTxt);
+    EXPECT_NE(play->scoreTxt->text.find("Combo Breaks:1000"), std::string::npos) << score;
+    // Its letters, within the text field's two-pixel margin, end inside the
+    // screen (the margin below them may hang over the edge).
+    constexpr double kMargin = 2;
+    auto& field = *play->scoreTxt->textField;
+    const Box letters{"letters of " + play->scoreTxt->text, score.left + kMargin, score.top + kMargin,
+                      score.left + kMargin + field.textWidth(), score.top + kMargin + field.textHeight()};
+    EXPECT_TRUE(letters.inside(1280, 720)) << letters;
+    const int32_t scoreIndex = play->indexOf(play->scoreTxt.get());
+    for (brindlekit::BkSprite* icon : {play->iconP1.get(), play->iconP2.get()}) {
+      const Box box = boundsOf("icon", *icon);
+      if (box.meets(score)) {
+        EXPECT_LT(play->indexOf(icon), scoreIndex) << box << " is drawn over " << score;
+      }
+    }
+    EXPECT_FALSE(boundsOf("song and version", *play->vestoEngineWatermark).meets(score));
+  }
+  EXPECT_EQ(stages, (std::set<std::string>{"brelling", "stage"})) << "every stage of the pack";
 }
 
 INSTANTIATE_TEST_SUITE_P(ScoreLine, PlayOverlayLayoutTest, ::testing::Values(false, true),

@@ -28,11 +28,11 @@ TEST_F(PlaySetupTest, MembersAreBuiltInDrawingOrderWithTheirCameras) {
   const std::vector<const brindlekit::BkBasic*> order = {
       PlayState::duv.get(),  PlayState::tolp.get(),  PlayState::zovrel.get(), PlayState::strumLineNotes.get(),
       play->notes.get(),     play->camFollow.get(),  play->healthBarBG.get(), play->healthBar.get(),
-      play->vestoEngineWatermark.get(), play->scoreTxt.get(), play->iconP1.get(), play->iconP2.get()};
+      play->vestoEngineWatermark.get(), play->iconP1.get(), play->iconP2.get(), play->scoreTxt.get()};
   int32_t previous = -1;
   for (const auto* member : order) {
     const int32_t index = indexOf(member);
-    EXPECT_GT(index, previous) << "members keep the documented drawing order";
+    EXPECT_GT(index, previous) << "members keep the drawing order (the score line over the icons)";
     previous = index;
   }
   EXPECT_EQ(indexOf(play->replayTxt.get()), -1) << "REPLAY only in replay mode";

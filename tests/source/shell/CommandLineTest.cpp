@@ -1,7 +1,8 @@
 // The game executable's answers on the command line, as a newcomer meets
 // them: each row is one command line run against the real program, with its
 // exit code and what it must print (each exactly once) or must not print.
-// No row needs a display: the game must answer before opening a window.
+// No row needs a display: the game must answer before opening a window, or
+// say which display it could not open.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -21,6 +22,8 @@ struct CommandLineCase {
   std::vector<std::string> notPrinted;
   // When set, the whole output.
   const char* exactly = nullptr;
+  // When set, the DISPLAY the game is given (else none).
+  const char* display = nullptr;
 };
 
 constexpr const char* kTitle = "Beatwick 0.2.7.1 (build 192)\n";
@@ -33,7 +36,11 @@ const std::vector<CommandLineCase>& cases() {
       {"help wins over a window option", {"--window-width=800", "-h"}, 0, {"Usage:"}, {}},
       {"version", {"--version"}, 0, {}, {}, kTitle},
       {"unknown option", {"--bogus"}, 2, {"Unknown option \"--bogus\".", "Usage:"}, {kTitle, kNoDisplay}},
-      {"a typo of -verbose", {"-verbos"}, 2, {"Unknown option \"-verbos\".", "Usage:"}, {kTitle}},
+      {"a typo of -verbose", {"-verbos"}, 2, {"Unknown option \"-verbos\".", "Usage:"}, {kTitle, "The option is"}},
+      {"-verbose with two dashes", {"--verbose"}, 2, {"Unknown option \"--verbose\". The option is \"-verbose\".",
+                                                       "Usage:"}, {kTitle}},
+      {"--version with one dash", {"-version"}, 2, {"Unknown option \"-version\". The option is \"--version\"."},
+       {kTitle}},
       {"a stray word after good options", {"-verbose", "--window-width=800", "extra"}, 2,
        {"Unknown option \"extra\".", "Usage:"}, {kTitle}},
       {"unknown even beside --help", {"--help", "--bogus"}, 2, {"Unknown option \"--bogus\"."}, {kTitle}},
@@ -45,6 +52,10 @@ const std::vector<CommandLineCase>& cases() {
       // says so once, in a sentence, without a source position or prefix.
       {"no display", {}, 1, {kTitle, kNoDisplay}, {".cpp:", "Error:", "XDG_RUNTIME_DIR"}},
       {"no display, verbose", {"-verbose", "--window-frameRate=30"}, 1, {kTitle, kNoDisplay}, {".cpp:", "Error:"}},
+      // A DISPLAY that names a server nobody answers on is named.
+      {"an unreachable display", {}, 1,
+       {kTitle, "The game cannot open its window: the X display \":1999\" (DISPLAY) could not be opened"},
+       {kNoDisplay, ".cpp:"}, nullptr, ":1999"},
   };
   return table;
 }
@@ -56,7 +67,7 @@ TEST(CommandLine, EachCommandLineGetsItsAnswerAndExitCode) {
     SCOPED_TRACE(c.name);
     GameLaunch launch;
     launch.args = c.args;
-    launch.env = {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", std::nullopt},
+    launch.env = {{"DISPLAY", c.display ? std::optional<std::string>(c.display) : std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", std::nullopt},
                   {"XDG_DATA_HOME", data.path().string()}};
     const GameRun run = runGame(launch);
     EXPECT_EQ(run.exitCode, c.exitCode) << run.output;

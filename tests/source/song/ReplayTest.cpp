@@ -61,7 +61,7 @@ TEST_F(ReplayTest, RoundTripThroughTheReplayFolder) {
   std::vector<std::string> keys;
   for (const auto& field : json.asObject()->fields()) keys.push_back(field.first);
   EXPECT_EQ(keys, (std::vector<std::string>{"songName", "songDiff", "noteSpeed", "isDownscroll", "songNotes",
-                                            "replayGameVer", "timestamp"}));
+                                            "replayGameVer", "timestamp", "botPlay"}));
 
   auto loaded = Replay::LoadReplay(file.filename().string());
   const ReplayRecord& record = loaded->replay;
@@ -72,6 +72,11 @@ TEST_F(ReplayTest, RoundTripThroughTheReplayFolder) {
   EXPECT_EQ(record.songNotes, (std::vector<double>{100.46, 250, 1999.99}));
   EXPECT_EQ(record.replayGameVer, "1.0");
   EXPECT_TRUE(hasShape(record.timestamp, "####-##-## ##:##:##")) << record.timestamp;
+  EXPECT_EQ(record.botPlay, std::optional<bool>(false));
+
+  setting("botplay", true);
+  auto botRun = Replay::LoadReplay(fs::path(Replay("na").SaveReplay({1}, *chart("My Song", 2.5), 2)).filename());
+  EXPECT_EQ(botRun->replay.botPlay, std::optional<bool>(true)) << "a bot-play run says so";
 }
 
 TEST_F(ReplayTest, NoteSpeedIsTheSettingOnlyAboveOne) {
@@ -98,6 +103,7 @@ TEST_F(ReplayTest, MissingKeysKeepTheirDefaults) {
   EXPECT_EQ(loaded->replay.songDiff, 1);
   EXPECT_DOUBLE_EQ(loaded->replay.noteSpeed, 1.5);
   EXPECT_FALSE(loaded->replay.isDownscroll);
+  EXPECT_FALSE(loaded->replay.botPlay.has_value()) << "a file from before bot play was kept";
   EXPECT_EQ(loaded->replay.replayGameVer, "1.0");
 }
 
