@@ -55,13 +55,19 @@ std::string overrunMessage(bool inTheSong) {
          std::to_string(BkLuaLimits::OVERRUN_WINDOW_STEPS) + " steps";
 }
 
+// Built by appends: GCC 12 warns falsely about a literal joined in front of a number's text.
 std::string collectionMessage() {
-  return "its forced garbage collections walked more than " +
-         std::to_string(BkLuaLimits::FORCED_COLLECTION_BYTES_PER_STEP >> 20) + " MB in one step";
+  std::string text = "its forced garbage collections walked more than ";
+  text += std::to_string(BkLuaLimits::FORCED_COLLECTION_BYTES_PER_STEP >> 20);
+  text += " MB in one step";
+  return text;
 }
 
 std::string memoryMessage() {
-  return "it asked for more than " + std::to_string(BkLuaLimits::MEMORY_LIMIT >> 20) + " MB of memory";
+  std::string text = "it asked for more than ";
+  text += std::to_string(BkLuaLimits::MEMORY_LIMIT >> 20);
+  text += " MB of memory";
+  return text;
 }
 
 size_t stackUsed(const void* entry, const void* here) {
