@@ -5,14 +5,11 @@ namespace brindlekit {
 using namespace BkInputStates;
 
 void BkInput::press(double timeMs) {
-  // Down again before a held-back release was applied: a new tap, shown
-  // after that release (up to a cap: past it the key is simply held).
-  if (releasePending || queuedPresses > 0) {
-    if (queuedPresses < kMaxQueuedPresses) {
-      ++queuedPresses;
-      queuedPressTimeMs = timeMs;
-    }
-    queuedHeld = true;
+  // Down again before a held-back release was applied: the unseen press
+  // stays as it is, with its time, and the key is simply held.
+  if (releasePending) {
+    releasePending = false;
+    releaseTimeMs = kNoTime;
     return;
   }
   last = current;
@@ -23,19 +20,12 @@ void BkInput::press(double timeMs) {
 
 void BkInput::release(double timeMs) {
   releasePending = false;
-  queuedPresses = 0;
-  queuedHeld = false;
   last = current;
   if (get_pressed()) releaseTimeMs = timeMs;
   current = get_pressed() ? JUST_RELEASED : RELEASED;
 }
 
 void BkInput::releaseKeepingUnseenPress(double timeMs) {
-  if (queuedPresses > 0) {
-    // The up of a queued tap: it follows that tap's press when its turn comes.
-    queuedHeld = false;
-    return;
-  }
   // A press that no step has seen yet would be lost if the release replaced
   // it now (a quick tap, or two events in one slow frame): hold the release
   // back until the step after the one that sees the press.
@@ -51,14 +41,6 @@ void BkInput::update() {
   // The first update after an event only copies, so the transient value set
   // by the event is what this step sees; the second one moves it on.
   if (last == JUST_RELEASED && current == JUST_RELEASED) {
-    if (queuedPresses > 0) {
-      // The next queued tap: this step sees its press, a later one its release.
-      --queuedPresses;
-      current = last = JUST_PRESSED;
-      pressTimeMs = queuedPressTimeMs;
-      releasePending = queuedPresses > 0 || !queuedHeld;
-      return;
-    }
     current = last = RELEASED;
     return;
   }
@@ -77,8 +59,6 @@ void BkInput::update() {
 
 void BkInput::reset() {
   releasePending = false;
-  queuedPresses = 0;
-  queuedHeld = false;
   pressTimeMs = releaseTimeMs = kNoTime;
   current = last = RELEASED;
 }

@@ -3,8 +3,7 @@
 // between steps, the owner calls update once per step. Each transient state
 // survives exactly one update, however many events arrived before it. A key
 // or button press is never lost: a down and up event between two steps shows
-// as just pressed in the next step and just released in the one after, and
-// taps that come faster than the steps are shown one after the other.
+// as just pressed in the next step and just released in the one after.
 //
 // Each input keeps when it last went down and up (`pressTimeMs`,
 // `releaseTimeMs`, on the application's clock, NaN when the event had no
@@ -33,14 +32,6 @@ class BkInput : public IBkInput {
   // A release that arrived before any step saw the press it ends; applied by
   // the update after the one that shows the press.
   bool releasePending = false;
-  // Presses that came while a release was still held back (taps faster than
-  // the steps): each is shown in turn, after the release before it.
-  int32_t queuedPresses = 0;
-  // Whether the key is still down after the last queued press.
-  bool queuedHeld = false;
-  double queuedPressTimeMs = kNoTime;
-  // Taps kept at most; more in one step are one long press.
-  static constexpr int32_t kMaxQueuedPresses = 16;
   double pressTimeMs = kNoTime;
   double releaseTimeMs = kNoTime;
 

@@ -269,7 +269,12 @@ void ChartingState::retimeSections(const SectionTiming& before) {
   updateGrid();
   const SectionTiming after = shownSectionTiming();
   if (BkG::sound && BkG::sound->music) {
-    const double stepsIn = (BkG::sound->music->get_time() - before.start) / before.stepLength;
+    double stepsIn = (BkG::sound->music->get_time() - before.start) / before.stepLength;
+    // A section made shorter than the position: the position goes where the
+    // strum line is drawn (its step modulo the length), so the section stays shown.
+    const Section* section = currentSection();
+    const double length = section ? std::max(section->lengthInSteps, 1) : 16;
+    if (stepsIn >= length) stepsIn = std::fmod(stepsIn, length);
     const double time = after.start + stepsIn * after.stepLength;
     if (std::isfinite(time) && BkG::sound->music->get_time() != time) setTracksTime(time);
   }

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -40,17 +39,14 @@ TEST(BkInputTest, PressMachineOverSteps) {
        {{"d", JUST_PRESSED}, {"", PRESSED}, {"", PRESSED}, {"u", JUST_RELEASED}, {"", RELEASED}, {"", RELEASED}}},
       {"a tap between two steps is just pressed, then just released",
        {{"du", JUST_PRESSED}, {"", JUST_RELEASED}, {"", RELEASED}}},
-      {"down, up and down again between two steps is a tap, then a press held on",
-       {{"dud", JUST_PRESSED}, {"", JUST_RELEASED}, {"", JUST_PRESSED}, {"", PRESSED}, {"u", JUST_RELEASED},
-        {"", RELEASED}}},
-      {"two taps between two steps are shown one after the other",
-       {{"dudu", JUST_PRESSED}, {"", JUST_RELEASED}, {"", JUST_PRESSED}, {"", JUST_RELEASED}, {"", RELEASED}}},
-      {"a tap, then a down before its release was shown, is pressed again after it",
-       {{"du", JUST_PRESSED}, {"d", JUST_RELEASED}, {"", JUST_PRESSED}, {"", PRESSED}, {"u", JUST_RELEASED}}},
-      {"a tap, then another before its release was shown, is two taps",
-       {{"du", JUST_PRESSED}, {"du", JUST_RELEASED}, {"", JUST_PRESSED}, {"", JUST_RELEASED}, {"", RELEASED}}},
-      {"a sampled release drops the taps waiting their turn",
-       {{"dudu", JUST_PRESSED}, {"x", JUST_RELEASED}, {"", RELEASED}, {"", RELEASED}}},
+      {"down, up and down again between two steps is a press held on",
+       {{"dud", JUST_PRESSED}, {"", PRESSED}, {"u", JUST_RELEASED}, {"", RELEASED}}},
+      {"two taps between two steps count as one",
+       {{"dudu", JUST_PRESSED}, {"", JUST_RELEASED}, {"", RELEASED}}},
+      {"a tap, then a down before its release was shown, is held on",
+       {{"du", JUST_PRESSED}, {"d", PRESSED}, {"", PRESSED}, {"u", JUST_RELEASED}}},
+      {"a tap, then another before its release was shown, ends once",
+       {{"du", JUST_PRESSED}, {"du", JUST_RELEASED}, {"", RELEASED}}},
       {"a sampled release between two steps acts at once",
        {{"dx", JUST_RELEASED}, {"", RELEASED}}},
       {"a sampled release drops a held-back one",
@@ -107,23 +103,6 @@ TEST(BkInputTest, StateTestsFollowCurrentAndRejectUnknownStates) {
   }
 }
 
-TEST(BkInputTest, TapsFasterThanTheStepsAreEachShownUpToTheCap) {
-  for (const int taps : {2, 5, BkInput::kMaxQueuedPresses + 1, 40}) {
-    BkInput input(1);
-    for (int i = 0; i < taps; ++i) {
-      input.press();
-      input.releaseKeepingUnseenPress();
-    }
-    int shown = 0;
-    for (int step = 0; step < 200; ++step) {
-      input.update();
-      shown += input.get_justPressed() ? 1 : 0;
-    }
-    EXPECT_EQ(shown, std::min(taps, BkInput::kMaxQueuedPresses + 1)) << taps << " taps";
-    EXPECT_EQ(input.current, RELEASED) << taps << " taps";
-  }
-}
-
 TEST(BkInputTest, DownAndUpBetweenStepsKeepsThePressUntilAStepSawIt) {
   BkInput input(1);
   input.press();
@@ -151,8 +130,7 @@ TEST(BkInputTest, PressAndReleaseKeepTheirOwnTimes) {
       {"a held key keeps its press's time", "d.", 1, none},
       {"a tap between two steps keeps both", "du..", 1, 2},
       {"repeated downs of a held key are no new press", "d.d.d.", 1, none},
-      {"down, up, down before a step: the first tap is shown with its own times", "dud.", 1, 2},
-      {"the tap that waited its turn keeps its press's time", "dud...", 3, 2},
+      {"down, up, down before a step is the first press held on", "dud.", 1, none},
       {"a press after a release has its own time", "d.u.d.", 5, 3},
   };
   for (const Script& script : scripts) {

@@ -306,5 +306,19 @@ TEST_F(ChartEditorReopenTest, ReopenedOnASectionTheMusicAndTheStrumLineWaitThere
   EXPECT_EQ(charting.curRenderedNotes->at(0)->y, charting.gridBG->y);
 }
 
+TEST_F(ChartEditorReopenTest, ASectionMadeShorterThanThePositionStaysShown) {
+  // 300 bpm, 50 ms a step: the position 18 steps into a 32-step section 0.
+  auto chart = makeChart("Test", 300, {{}, {}, {}});
+  chart->notes[0].lengthInSteps = 32;
+  ChartingState& charting = open(chart);
+  BkG::sound->music->set_time(900);
+  frame();
+  charting.stepperLength->set_value(16);
+  charting.getEvent(brindlekit::BkUINumericStepper::CHANGE_EVENT, rt::Dynamic(charting.stepperLength), rt::Dynamic());
+  frames(3);
+  EXPECT_EQ(charting.curSection, 0) << "the section edited stays shown";
+  EXPECT_EQ(BkG::sound->music->get_time(), 100) << "at step 18 modulo 16, where the strum line is drawn";
+}
+
 }  // namespace
 }  // namespace beatwick::test
