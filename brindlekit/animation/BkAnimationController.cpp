@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "brindlekit/animation/BkAnimationRandom.h"
+#include "brindlekit/animation/BkAnimationSet.h"
 #include "brindlekit/animation/BkFrameNameNumber.h"
 #include "brindlekit/animation/BkPrerotatedAnimation.h"
 #include "runtime/StringTools.h"
@@ -27,6 +28,16 @@ BkAnimationController::BkAnimationController(IBkAnimationTarget* sprite)
 
 BkAnimationController::Table::iterator BkAnimationController::find(std::string_view name) {
   return _animations->find(name);
+}
+
+BkAnimationController::Table::iterator BkAnimationController::findOrShare(std::string_view name) {
+  auto found = _animations->find(name);
+  if (found != _animations->end() || !_shared) return found;
+  const BkAnimationSet::Entry* entry = _shared->find(name);
+  if (entry == nullptr) return found;
+  auto animation = rt::make<BkAnimation>(this, entry->name, entry->frames, entry->frameRate, entry->looped,
+                                         entry->flipX, entry->flipY);
+  return _animations->emplace(entry->name, std::move(animation)).first;
 }
 
 void BkAnimationController::store(std::string_view name, FrameList frames, double frameRate,
@@ -226,7 +237,7 @@ void BkAnimationController::play(std::optional<std::string_view> animName, bool 
     return;
   }
   if (!_animations) return;
-  auto found = find(*animName);
+  auto found = findOrShare(*animName);
   if (found == _animations->end()) return;
 
   bool oldFlipX = false;
@@ -291,12 +302,27 @@ void BkAnimationController::fireFinishCallback(const std::string& name) {
 
 rt::Ref<BkAnimation> BkAnimationController::getByName(std::string_view name) const {
   if (!_animations) return nullptr;
-  auto found = _animations->find(name);
+  // Taking a shared animation into the table changes what the table holds,
+  // not what the controller can play: to a reader it was there all along.
+  auto* self = const_cast<BkAnimationController*>(this);
+  auto found = self->findOrShare(name);
   return found == _animations->end() ? nullptr : found->second;
+}
+
+void BkAnimationController::useShared(rt::Ref<BkAnimationSet> set) { _shared = std::move(set); }
+
+void BkAnimationController::takeAllShared() {
+  if (!_shared || !_animations) return;
+  for (const BkAnimationSet::Entry& entry : _shared->entries()) findOrShare(entry.name);
 }
 
 void BkAnimationController::remove(std::string_view name) {
   if (!_animations) return;
+  if (_shared && _shared->find(name) != nullptr) {
+    // A removed animation stays gone: the table takes the rest of the set and leaves it.
+    takeAllShared();
+    _shared = nullptr;
+  }
   auto found = find(name);
   if (found == _animations->end()) return;
   rt::Ref<BkAnimation> animation = found->second;
@@ -318,6 +344,7 @@ void BkAnimationController::clearAnimations() {
   } else {
     _animations = std::make_unique<Table>();
   }
+  _shared = nullptr;
   _curAnim = nullptr;
   noteActivity();
 }
@@ -352,6 +379,7 @@ BkAnimationController* BkAnimationController::copyFrom(BkAnimationController* so
           animation->flipY);
     }
   }
+  _shared = source->_shared;
   if (source->_prerotated) createPrerotated();
   if (source->_curAnim && source->_curAnim->name) play(std::string_view(*source->_curAnim->name));
   set_frameIndex(source->frameIndex_);

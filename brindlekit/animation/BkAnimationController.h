@@ -18,6 +18,7 @@
 
 namespace brindlekit {
 
+class BkAnimationSet;
 class BkPrerotatedAnimation;
 
 class BkAnimationController : public rt::Object {
@@ -85,8 +86,16 @@ class BkAnimationController : public rt::Object {
   void fireCallback();
   void fireFinishCallback(const std::string& name);
 
-  // Managing the table.
+  // Managing the table. A name the table lacks but the shared set has is
+  // taken into the table from the set first (by play and getByName alike).
   rt::Ref<BkAnimation> getByName(std::string_view name) const;
+  // Sprites of one frame collection share the animation list `set` instead of
+  // each building its own: the table takes an animation from it only when
+  // it is asked for. Cleared with the table (a change of frames clears both).
+  void useShared(rt::Ref<BkAnimationSet> set);
+  const rt::Ref<BkAnimationSet>& shared() const { return _shared; }
+  // Takes every animation of the shared set into the table (for a reader of the whole table).
+  void takeAllShared();
   void remove(std::string_view name);
   void clearAnimations();
   void clearPrerotated();
@@ -125,6 +134,8 @@ class BkAnimationController : public rt::Object {
   bool hasFrames() const { return _sprite != nullptr && _sprite->hasAnimationFrames(); }
   int32_t numFrames() const { return _sprite != nullptr ? _sprite->animationFrameCount() : 0; }
   Table::iterator find(std::string_view name);
+  // `find`, then the shared set: an animation it has joins the table.
+  Table::iterator findOrShare(std::string_view name);
   // Tells the sprite whether `update` can do anything now (a current or a
   // pre-rotated animation); called after every change of either.
   void noteActivity();
@@ -134,6 +145,7 @@ class BkAnimationController : public rt::Object {
 
   IBkAnimationTarget* _sprite;  // back-pointer, does not own
   std::unique_ptr<Table> _animations;
+  rt::Ref<BkAnimationSet> _shared;
   rt::Ref<BkAnimation> _curAnim;
   rt::Ref<BkPrerotatedAnimation> _prerotated;
   int32_t frameIndex_ = -1;

@@ -52,7 +52,10 @@ rt::Dynamic appendInto(rt::Args args, Fill fill) {
 }
 
 rt::Dynamic animationTable(rt::Object& o) {
-  const auto* table = static_cast<BkAnimationController&>(o).animations();
+  auto& controller = static_cast<BkAnimationController&>(o);
+  // A script reading the whole table sees the shared animations as the controller's own.
+  controller.takeAllShared();
+  const auto* table = controller.animations();
   if (table == nullptr) return rt::Dynamic();
   auto map = rt::make<rt::StringMap>();
   for (const auto& [name, animation] : *table) map->set(name, rt::Dynamic(animation));

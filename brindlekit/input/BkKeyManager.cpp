@@ -62,14 +62,51 @@ void BkKeyManager::onKeyDown(display::KeyboardEvent& event) {
   const int32_t code = resolveKeyCode(event);
   handlePreventDefaultKeys(code, event);
   if (!enabled) return;
-  if (BkInput* key = getKey(code)) key->press(event.timeMs);
+  if (BkInput* key = getKey(code)) applyKeyEvent(*key, true, event.timeMs);
 }
 
 void BkKeyManager::onKeyUp(display::KeyboardEvent& event) {
   const int32_t code = resolveKeyCode(event);
   handlePreventDefaultKeys(code, event);
   if (!enabled) return;
-  if (BkInput* key = getKey(code)) key->releaseKeepingUnseenPress(event.timeMs);
+  if (BkInput* key = getKey(code)) applyKeyEvent(*key, false, event.timeMs);
+}
+
+void BkKeyManager::applyKeyEvent(BkInput& key, bool down, double timeMs) {
+  // A down while the key's last tap still waits to be shown released would
+  // be merged into it: it waits for a later step, and what comes after it too.
+  const bool mustWait = !deferred_.empty() || (down && key.releasePending);
+  if (mustWait && deferred_.size() < kMaxDeferredEvents) {
+    deferred_.push_back({key.ID, down, timeMs});
+    return;
+  }
+  if (down) {
+    key.press(timeMs);
+  } else {
+    key.releaseKeepingUnseenPress(timeMs);
+  }
+}
+
+void BkKeyManager::applyDeferredEvents() {
+  while (!deferred_.empty()) {
+    const KeyEvent event = deferred_.front();
+    BkInput* key = getKey(event.code);
+    if (key && event.down && key->releasePending) return;
+    deferred_.pop_front();
+    if (!key) continue;
+    if (!event.down) {
+      key->releaseKeepingUnseenPress(event.timeMs);
+      continue;
+    }
+    key->press(event.timeMs);
+    // A step shows one kept press with the keys as they were around it: only
+    // its own release joins it, the rest waits for the next step.
+    if (!deferred_.empty() && deferred_.front().code == event.code && !deferred_.front().down) {
+      key->releaseKeepingUnseenPress(deferred_.front().timeMs);
+      deferred_.pop_front();
+    }
+    return;
+  }
 }
 
 int32_t BkKeyManager::resolveKeyCode(const display::KeyboardEvent& event) const {
@@ -167,14 +204,18 @@ void BkKeyManager::updateKeyStates(int32_t keyCode, bool down) {
 
 void BkKeyManager::update() {
   if (!_stage) listenTo(BkG::get_stage());
+  // Before the keys step on, so a kept event shows in this step as any other would.
+  applyDeferredEvents();
   for (const auto& input : _keyListArray) input->update();
 }
 
 void BkKeyManager::reset() {
+  deferred_.clear();
   for (const auto& input : _keyListArray) input->release();
 }
 
 void BkKeyManager::destroy() {
+  deferred_.clear();
   _keyListMap.clear();
   _keyListArray.clear();
 }

@@ -3,6 +3,7 @@
 // answers the game's questions about keys. The keyboard is the one manager;
 // this base holds the key containers, the four key lists and the queries.
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <unordered_map>
@@ -69,18 +70,37 @@ class BkKeyManager : public IBkInputManager {
 
   void listenTo(display::EventDispatcher* stage);
 
+  // Key events kept for later steps, at most this many; past it they act at once.
+  static constexpr size_t kMaxDeferredEvents = 64;
+  size_t deferredEvents() const { return deferred_.size(); }
+
  protected:
   // Keyboards fill the containers through this, keeping both in step.
   void addKey(int32_t keyCode);
 
  private:
+  // A key's event as it came, for a later step.
+  struct KeyEvent {
+    int32_t code;
+    bool down;
+    double timeMs;
+  };
   void stopListening();
+  void applyKeyEvent(BkInput& key, bool down, double timeMs);
+  // Applies the kept events in order, up to the first down of a key whose
+  // last tap no step has seen end yet.
+  void applyDeferredEvents();
   BkKeyList* listFor(BkInputState state) const;
   int32_t firstWith(bool (BkInput::*test)() const) const;
 
   rt::Ref<display::EventDispatcher> _stage;
   display::ListenerId _downListener = 0;
   display::ListenerId _upListener = 0;
+  // Taps faster than the steps: a second down of a key before a step showed
+  // the first tap's release waits, and every event after it waits too, so
+  // each tap is shown and keys keep their order (CONTROL stays held through
+  // all the Z taps it was held for).
+  std::deque<KeyEvent> deferred_;
 };
 
 }  // namespace brindlekit

@@ -124,6 +124,7 @@ void ChartingState::create() {
 
   strumLine = plainSprite(0, 50, BkG::width / 2, 4, 0xFFFFFFFF);
   add(strumLine);
+  startAtShownSection();
   dummyArrow = plainSprite(0, 0, GRID_SIZE, GRID_SIZE, 0xFFFFFFFF);
   add(dummyArrow);
 
@@ -157,6 +158,15 @@ void ChartingState::create() {
                                     : " sections were shorter than 1 step: they are read as 1 step long"));
   }
   MusicBeatState::create();
+}
+
+void ChartingState::startAtShownSection() {
+  // Reopened on a section, the music and the strum line wait at its start: a
+  // note added by key lands in the section shown, and playing starts there.
+  setTracksTime(sectionStartTime());
+  Conductor::songPosition = BkG::sound && BkG::sound->music ? BkG::sound->music->get_time() : sectionStartTime();
+  updateCurStep();
+  placeStrumLine();
 }
 
 int32_t ChartingState::readShortSectionsAsOneStep() {

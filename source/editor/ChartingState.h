@@ -92,6 +92,8 @@ class ChartingState : public MusicBeatState {
   void clearSection();
   void copySection(int32_t sectionNum = 1);
   void shiftNotes(int32_t sectionsToShift = 0, int32_t stepsToShift = 0, int32_t msToShift = 0);
+  // Puts the chart back as it was before the last shift (CONTROL+Z right after one).
+  void undoShift();
   void addSection(int32_t lengthInSteps = 16);
   Section newSection(int32_t lengthInSteps = 16, bool mustHitSection = false, bool altAnim = true) const;
   void changeSection(int32_t sec = 0, bool updateMusic = true);
@@ -122,6 +124,11 @@ class ChartingState : public MusicBeatState {
   static constexpr int32_t kMaxSections = 10000;
   // Grid rows drawn at most for one section: the length stepper's greatest value.
   static constexpr int32_t kMaxGridRows = 999;
+  // Rows of one piece of the grid's checkerboard: 1,920 pixels, a texture
+  // height every graphics card takes; even, so the pieces' squares line up.
+  static constexpr int32_t kGridPieceRows = 48;
+  // The height of the whole grid of the section shown (its pieces together).
+  double gridHeight() const;
 
   // The selected entry, or null when none is selected (or it is gone).
   SectionNote* selectedNote();
@@ -144,7 +151,9 @@ class ChartingState : public MusicBeatState {
   rt::Ref<brindlekit::BkSprite> dummyArrow;
   rt::Ref<brindlekit::BkTypedGroup<Note>> curRenderedNotes;
   rt::Ref<brindlekit::BkTypedGroup<brindlekit::BkSprite>> curRenderedSustains;
+  // The top piece of the section's grid; the pieces under it (a long section) are in `gridPieces`.
   rt::Ref<brindlekit::BkSprite> gridBG;
+  rt::Ref<brindlekit::BkTypedGroup<brindlekit::BkSprite>> gridPieces;
   rt::Ref<Song> _song;
   rt::Ref<brindlekit::BkInputText> typingShit;
   std::optional<NoteRef> curSelectedNote;
@@ -185,9 +194,11 @@ class ChartingState : public MusicBeatState {
 
  private:
   // --- frame steps (ChartingStateUpdate.cpp) ---
+  void toggleSnapOnControlAlone();
   void writeSnapText();
   void noteKeys();
   void placeStrumLine();
+  void startAtShownSection();
   void playHitSounds();
   void advanceSectionWhilePlaying();
   void mouseOnGrid();
@@ -214,16 +225,7 @@ class ChartingState : public MusicBeatState {
   void appendEntry(SectionNote entry);
   // Says why a shift is refused when a note has no finite time; whether it was.
   bool refuseShiftOfTimelessNote();
-  // When a section starts and how long its steps are, by the editor's rule
-  // that every section is 16 steps at its tempo.
-  struct SectionTiming {
-    double start;
-    double stepLength;
-  };
-  std::vector<SectionTiming> sectionTimings() const;
-  // Moves the notes (and holds) of each section whose timing changed so they
-  // keep their step in it: rows are where a charter placed them.
-  void keepNotesOnTheirRows(const std::vector<SectionTiming>& before, const std::vector<SectionTiming>& after);
+  void refuseShiftPastSectionCap();
   // Where the tempo map puts a song time: the change in force (its time and
   // step) and the length of its steps.
   struct TempoSpan {
@@ -248,11 +250,18 @@ class ChartingState : public MusicBeatState {
                                                       double min, double max, int32_t decimals, double value,
                                                       const std::string& name);
   void onStepperChange(brindlekit::BkUINumericStepper& stepper);
-  // After an edit of a tempo, a tempo flag or a length, given the sections'
-  // timing `before` it: the tempo map is rebuilt, every note keeps its row
-  // in its section, and the playback position its step in the section shown,
-  // so that section stays shown.
-  void retimeSections(const std::vector<SectionTiming>& before);
+  // When the section shown starts and how long its steps are.
+  struct SectionTiming {
+    double start;
+    double stepLength;
+  };
+  SectionTiming shownSectionTiming() const;
+  // After an edit of a tempo, a tempo flag or a length, given the shown
+  // section's timing `before` it: the tempo map is rebuilt and the playback
+  // position keeps its step in the section shown, so that section stays
+  // shown. The notes keep their times: a charter who placed them by ear
+  // hears them where they were.
+  void retimeSections(const SectionTiming& before);
   // The song name field lost the focus: the autosave takes the name typed.
   void songNameEntered();
   void reopenWith(const rt::Ref<Song>& chart);
@@ -270,6 +279,16 @@ class ChartingState : public MusicBeatState {
   std::vector<rt::Ref<Note>> notePool_;
   std::vector<rt::Ref<brindlekit::BkSprite>> barPool_;
   int32_t shownNotes_ = 0;
+  // The sections as they were before the last shift, while no edit came after it.
+  struct ShiftUndo {
+    std::vector<Section> sections;
+    std::optional<NoteRef> selected;
+  };
+  std::optional<ShiftUndo> shiftUndo_;
+  // CONTROL went down and nothing else did while it was held.
+  bool controlAlone_ = false;
+  // The rows the grid shows now.
+  int32_t gridRows_ = 0;
   // The song name the autosave was last written with.
   std::string autosavedName_;
   // Every text field of the panel, the steppers' own included.

@@ -115,7 +115,11 @@ void ChartingState::loadJson(const std::string& song) {
   }
 }
 
-void ChartingState::chartEdited() { autosaveSong(); }
+void ChartingState::chartEdited() {
+  // An edit after a shift is what an undo takes back next: the shift stays.
+  shiftUndo_.reset();
+  autosaveSong();
+}
 
 void ChartingState::autosaveSong() {
   if (!BkG::save || !BkG::save->data) return;

@@ -2,6 +2,8 @@
 // section moves and the rebuild of the current section's view.
 #include <algorithm>
 #include <charconv>
+#include <functional>
+#include <optional>
 #include <cmath>
 #include <string>
 
@@ -10,6 +12,7 @@
 #include "brindlekit/input/mouse/BkMouse.h"
 #include "brindlekit/math/BkMath.h"
 #include "brindlekit/system/frontEnds/SoundFrontEnd.h"
+#include "display/BitmapData.h"
 #include "runtime/Std.h"
 #include "runtime/Trace.h"
 #include "source/editor/ChartingState.h"
@@ -23,9 +26,6 @@ using brindlekit::BkSprite;
 
 namespace {
 
-// One section always spans 16 steps of song time, whatever its length in rows.
-constexpr double kStepsPerSectionTime = 16;
-
 // The arrow direction of a lane; a lane below 0 (only a chart made in code has
 // one) still gets one of the four arrows, so it can be drawn and clicked away.
 int32_t directionOf(int32_t lane) { return ((lane % 4) + 4) % 4; }
@@ -38,14 +38,14 @@ void appendInteger(std::string& out, int64_t value) {
 
 }  // namespace
 
+// One row is one step at the section's tempo, as play times the section
+// (its lengthInSteps steps): a note is heard where it was placed.
 double ChartingState::getYfromStrum(double strumTime) const {
-  return BkMath::remapToRange(strumTime, 0, kStepsPerSectionTime * Conductor::stepCrochet, gridBG->y,
-                              gridBG->y + gridBG->get_height());
+  return BkMath::remapToRange(strumTime, 0, Conductor::stepCrochet, gridBG->y, gridBG->y + GRID_SIZE);
 }
 
 double ChartingState::getStrumTime(double y) const {
-  return BkMath::remapToRange(y, gridBG->y, gridBG->y + gridBG->get_height(), 0,
-                              kStepsPerSectionTime * Conductor::stepCrochet);
+  return BkMath::remapToRange(y, gridBG->y, gridBG->y + GRID_SIZE, 0, Conductor::stepCrochet);
 }
 
 namespace {
@@ -65,8 +65,10 @@ double ChartingState::sectionStartTimeOf(int32_t index) const {
   double position = 0;
   const int32_t last = std::min(index, static_cast<int32_t>(_song->notes.size()));
   for (int32_t i = 0; i < last; ++i) {
-    tempo = tempoOf(_song->notes[static_cast<size_t>(i)], tempo);
-    position += 4 * (60000 / tempo);
+    const Section& section = _song->notes[static_cast<size_t>(i)];
+    tempo = tempoOf(section, tempo);
+    // As the clock's tempo map counts it: the section's own steps, none for a negative length.
+    position += std::max(section.lengthInSteps, 0) * (60000 / tempo / 4);
   }
   return position;
 }
@@ -76,36 +78,6 @@ double ChartingState::tempoOfSection(int32_t index) const {
   const int32_t last = std::min(index, static_cast<int32_t>(_song->notes.size()) - 1);
   for (int32_t i = 0; i <= last; ++i) tempo = tempoOf(_song->notes[static_cast<size_t>(i)], tempo);
   return tempo;
-}
-
-std::vector<ChartingState::SectionTiming> ChartingState::sectionTimings() const {
-  std::vector<SectionTiming> timings;
-  timings.reserve(_song->notes.size());
-  double tempo = _song->bpm;
-  double position = 0;
-  for (const Section& section : _song->notes) {
-    tempo = tempoOf(section, tempo);
-    const double stepLength = 60000 / tempo / 4;
-    timings.push_back({position, stepLength});
-    position += kStepsPerSectionTime * stepLength;
-  }
-  return timings;
-}
-
-void ChartingState::keepNotesOnTheirRows(const std::vector<SectionTiming>& before,
-                                         const std::vector<SectionTiming>& after) {
-  const size_t count = std::min({before.size(), after.size(), _song->notes.size()});
-  for (size_t i = 0; i < count; ++i) {
-    const SectionTiming& was = before[i];
-    const SectionTiming& now = after[i];
-    // Untouched sections keep their times exactly.
-    if (was.start == now.start && was.stepLength == now.stepLength) continue;
-    const double scale = now.stepLength / was.stepLength;
-    for (SectionNote& entry : _song->notes[i].sectionNotes) {
-      entry.strumTime = now.start + (entry.strumTime - was.start) * scale;
-      entry.sustainLength *= scale;
-    }
-  }
 }
 
 double ChartingState::sectionTimeSpan(const Section& section) const {
@@ -241,8 +213,45 @@ void ChartingState::copySection(int32_t sectionNum) {
 
 namespace {
 
-// The section (of 4 beats at `beatMs`) a time falls in.
-double sectionOfTime(double time, double beatMs) { return std::floor(time * 0.25 / beatMs); }
+// Files notes into sections by the tempo map of the sections themselves (each
+// its lengthInSteps steps at the tempo in force), appending sections of 16
+// steps for notes past the last one, up to a cap.
+class SectionFiler {
+ public:
+  SectionFiler(std::vector<Section>& sections, double songTempo, size_t maxSections)
+      : sections_(sections), tempo_(songTempo), maxSections_(maxSections) {
+    for (const Section& section : sections_) extendBy(section);
+  }
+  // The section holding `time` (its start at or before it); none when reaching it needs too many sections.
+  std::optional<size_t> sectionAt(double time, const std::function<Section()>& makeSection) {
+    while (!(time < end_)) {
+      if (sections_.size() >= maxSections_) return std::nullopt;
+      sections_.push_back(makeSection());
+      extendBy(sections_.back());
+    }
+    const auto after = std::upper_bound(starts_.begin(), starts_.end(), time);
+    return static_cast<size_t>(std::max<std::ptrdiff_t>(after - starts_.begin() - 1, 0));
+  }
+
+ private:
+  void extendBy(const Section& section) {
+    if (section.changeBPM && section.bpm && *section.bpm > 0 && std::isfinite(*section.bpm)) tempo_ = *section.bpm;
+    starts_.push_back(end_);
+    end_ += std::max(section.lengthInSteps, 0) * (60000 / tempo_ / 4);
+  }
+
+  std::vector<Section>& sections_;
+  double tempo_;
+  size_t maxSections_;
+  std::vector<double> starts_;
+  double end_ = 0;
+};
+
+// The lane that keeps a note with the same singer in a section of the other owner.
+int32_t laneOnOtherHalf(const SectionNote& entry) {
+  if (entry.laneAsWritten || entry.noteData < 0 || entry.noteData > 7) return entry.noteData;
+  return (entry.noteData + 4) % 8;
+}
 
 }  // namespace
 
@@ -253,56 +262,73 @@ void ChartingState::shiftNotes(int32_t sectionsToShift, int32_t stepsToShift, in
   RT_TRACE(rt::Dynamic(shift).toString() + ", " + std::to_string(whole));
   if (refuseShiftOfTimelessNote()) return;
 
-  // One section per 4 beats up to the latest note: a note far in the future
-  // would otherwise ask for any number of sections.
-  double sectionsNeeded = static_cast<double>(_song->notes.size()) + std::max(whole, 0);
-  for (const Section& old : _song->notes) {
-    for (const SectionNote& entry : old.sectionNotes) {
-      sectionsNeeded = std::max(sectionsNeeded, sectionOfTime(std::max(entry.strumTime + shift, 0.0), beatMs) + 1);
-    }
-  }
-  if (!(sectionsNeeded <= kMaxSections)) {
-    showMessage("Shift refused: the notes would need more than " + std::to_string(kMaxSections) + " sections");
+  // The sections keep their lengths, tempos and owners; a forward shift of
+  // whole sections puts that many empty song-tempo sections in front, so the
+  // later sections' tempo changes still fall where their notes are.
+  const int32_t inFront = shift > 0 ? std::max(whole, 0) : 0;
+  if (!(static_cast<double>(inFront) + static_cast<double>(_song->notes.size()) <= kMaxSections)) {
+    refuseShiftPastSectionCap();
     return;
   }
-
-  // Copied out as a flag and a plain value before the selection is reset below.
-  const bool hadSelection = selectedNote() != nullptr;
-  const NoteRef selected = hadSelection ? *curSelectedNote : NoteRef{};
-  curSelectedNote.reset();
-
   std::vector<Section> moved;
-  if (shift > 0) {
-    for (int32_t i = 0; i < whole; ++i) moved.push_back(newSection());
+  for (int32_t i = 0; i < inFront; ++i) moved.push_back(newSection());
+  for (const Section& old : _song->notes) {
+    Section copy = old;
+    copy.sectionNotes.clear();
+    moved.push_back(std::move(copy));
   }
-  for (const Section& old : _song->notes) moved.push_back(newSection(16, old.mustHitSection, old.altAnim));
+  SectionFiler filer(moved, _song->bpm, static_cast<size_t>(kMaxSections));
+  const std::optional<NoteRef> selected = selectedNote() ? curSelectedNote : std::nullopt;
+  std::optional<NoteRef> selectedAfter;
   for (size_t d = 0; d < _song->notes.size(); ++d) {
     const Section& old = _song->notes[d];
-    const auto flagsAt = static_cast<size_t>(std::max(static_cast<int32_t>(d) + whole, 0));
-    if (flagsAt < moved.size()) {
-      moved[flagsAt].mustHitSection = old.mustHitSection;
-      moved[flagsAt].altAnim = old.altAnim;
-      moved[flagsAt].changeBPM = old.changeBPM;
-      moved[flagsAt].bpm = old.bpm;
-    }
     for (size_t i = 0; i < old.sectionNotes.size(); ++i) {
       SectionNote entry = old.sectionNotes[i];
-      const bool wasSelected = hadSelection && selected.section == static_cast<int32_t>(d) && selected.index == i;
       entry.strumTime = std::max(entry.strumTime + shift, 0.0);
-      // Notes moved past the last section get sections of their own instead of being lost.
-      const auto target = static_cast<size_t>(sectionOfTime(entry.strumTime, beatMs));
-      while (moved.size() <= target) moved.push_back(newSection());
-      moved[target].sectionNotes.push_back(std::move(entry));
-      if (wasSelected) curSelectedNote = NoteRef{static_cast<int32_t>(target), moved[target].sectionNotes.size() - 1};
+      // Filed by the tempo map, as play times it: the section the note is heard in.
+      const std::optional<size_t> target = filer.sectionAt(entry.strumTime, [this] { return newSection(); });
+      if (!target) {
+        refuseShiftPastSectionCap();
+        return;
+      }
+      Section& into = moved[*target];
+      // Who sings a note follows its section's owner: a note filed into a
+      // section of the other owner changes half, so the same side sings it.
+      if (into.mustHitSection != old.mustHitSection) entry.noteData = laneOnOtherHalf(entry);
+      into.sectionNotes.push_back(std::move(entry));
+      if (selected && selected->section == static_cast<int32_t>(d) && selected->index == i) {
+        selectedAfter = NoteRef{static_cast<int32_t>(*target), into.sectionNotes.size() - 1};
+      }
     }
   }
+  ShiftUndo undo{std::move(_song->notes), selected};
   _song->notes = std::move(moved);
-  // The tempo changes moved with their sections.
+  curSelectedNote = selectedAfter;
   Conductor::mapBPMChanges(*_song);
   updateGrid();
   updateSectionUI();
   updateNoteUI();
   chartEdited();
+  // Kept after the autosave of the shift: the next edit lets it go.
+  shiftUndo_ = std::move(undo);
+}
+
+void ChartingState::refuseShiftPastSectionCap() {
+  showMessage("Shift refused: the notes would need more than " + std::to_string(kMaxSections) + " sections");
+}
+
+void ChartingState::undoShift() {
+  ShiftUndo undo = std::move(*shiftUndo_);
+  shiftUndo_.reset();
+  _song->notes = std::move(undo.sections);
+  curSelectedNote = undo.selected;
+  curSection = std::clamp(curSection, 0, static_cast<int32_t>(_song->notes.size()) - 1);
+  Conductor::mapBPMChanges(*_song);
+  updateGrid();
+  updateSectionUI();
+  updateNoteUI();
+  chartEdited();
+  showMessage("Shift undone");
 }
 
 bool ChartingState::refuseShiftOfTimelessNote() {
@@ -385,29 +411,57 @@ int32_t ChartingState::recalculateSteps() {
   return curStep;
 }
 
+double ChartingState::gridHeight() const { return static_cast<double>(GRID_SIZE) * gridRows_; }
+
 void ChartingState::replaceGrid() {
   const Section* section = currentSection();
   // A section shorter than one step still shows one row, so it stays
   // editable; one longer than the length stepper allows shows that many rows
   // (no bitmap of billions of rows).
   const int32_t rows = std::clamp(section ? section->lengthInSteps : 16, 1, kMaxGridRows);
-  const int64_t height = static_cast<int64_t>(GRID_SIZE) * rows;
-  if (gridBG && static_cast<int64_t>(gridBG->get_height()) == height) return;
+  if (gridBG && rows == gridRows_) return;
   if (!gridBG) {
     gridBG = rt::make<BkSprite>();
     add(gridBG);
+    gridPieces = rt::make<brindlekit::BkTypedGroup<BkSprite>>();
+    add(gridPieces);
     gridBlackLine = rt::make<BkSprite>();
     // One black pixel column, stretched to the grid's height.
     gridBlackLine->makeGraphic(2, 1, 0xFF000000);
     add(gridBlackLine);
   }
-  // The same sprite takes the new checkerboard; the one it replaces has no
-  // other user and leaves the cache with its bitmap.
-  gridBG->set_pixels(brindlekit::BkGridOverlay::createGrid(GRID_SIZE, GRID_SIZE, GRID_SIZE * 8,
-                                                            static_cast<int32_t>(height)));
+  gridRows_ = rows;
+  // A long section's checkerboard would be a texture taller than a graphics
+  // card takes (999 rows are 39,960 pixels): it is drawn as pieces of at
+  // most kGridPieceRows rows, one under the other. The rows per piece are
+  // even, so the squares of the pieces line up; every whole piece shows the
+  // same bitmap. The sprites keep their place; a bitmap they no longer show
+  // has no other user and leaves the cache.
+  const int32_t firstRows = std::min(rows, kGridPieceRows);
+  gridBG->set_pixels(brindlekit::BkGridOverlay::createGrid(GRID_SIZE, GRID_SIZE, GRID_SIZE * 8, GRID_SIZE * firstRows));
   gridBG->dirty = true;
   gridBG->updateHitbox();
-  gridBlackLine->setGraphicSize(2, static_cast<int32_t>(height));
+  const int32_t pieces = (rows + kGridPieceRows - 1) / kGridPieceRows - 1;
+  while (gridPieces->length < pieces) gridPieces->add(rt::make<BkSprite>());
+  rt::Ref<display::BitmapData> whole;
+  for (int32_t i = 0; i < gridPieces->length; ++i) {
+    BkSprite* piece = gridPieces->at(i);
+    const int32_t startRow = (i + 1) * kGridPieceRows;
+    const int32_t pieceRows = std::min(kGridPieceRows, rows - startRow);
+    piece->set_visible(i < pieces);
+    if (i >= pieces) continue;
+    if (pieceRows == kGridPieceRows && !whole) {
+      whole = brindlekit::BkGridOverlay::createGrid(GRID_SIZE, GRID_SIZE, GRID_SIZE * 8, GRID_SIZE * kGridPieceRows);
+    }
+    piece->set_pixels(pieceRows == kGridPieceRows
+                          ? whole
+                          : brindlekit::BkGridOverlay::createGrid(GRID_SIZE, GRID_SIZE, GRID_SIZE * 8,
+                                                                   GRID_SIZE * pieceRows));
+    piece->dirty = true;
+    piece->updateHitbox();
+    piece->setPosition(gridBG->x, gridBG->y + static_cast<double>(GRID_SIZE) * startRow);
+  }
+  gridBlackLine->setGraphicSize(2, static_cast<int32_t>(gridHeight()));
   gridBlackLine->updateHitbox();
   gridBlackLine->setPosition(gridBG->x + gridBG->get_width() * 0.5, 0);
 }
@@ -445,12 +499,12 @@ void ChartingState::renderNote(size_t index, const SectionNote& entry) {
     barPool_.push_back(made);
   }
   const rt::Ref<BkSprite>& bar = barPool_[barIndex];
-  double height = BkMath::remapToRange(entry.sustainLength, 0, sectionTime, 0, gridBG->get_height());
+  double height = BkMath::remapToRange(entry.sustainLength, 0, sectionTime, 0, gridHeight());
   // The camera follows the strum line, which stays on the grid, so nothing
   // further than a screen below the grid is ever seen: a longer hold is drawn
   // that far (a chart may hold for days).
   const double top = note->y + GRID_SIZE;
-  const double reach = gridBG->y + gridBG->get_height() + BkG::height - top;
+  const double reach = gridBG->y + gridHeight() + BkG::height - top;
   if (!(height < reach)) height = reach;
   bar->setGraphicSize(8, std::max(static_cast<int32_t>(std::floor(height)), 1));
   bar->updateHitbox();

@@ -152,7 +152,8 @@ void ChartingState::addSectionUI() {
   auto swap = rt::make<BkButton>(10, 170, "Swap Section", [this] { swapSection(); });
   check_mustHitSection = checkBox(10, 30, "Camera Points to P1?", true);
   check_mustHitSection->name = "check_mustHit";
-  check_altAnim = checkBox(10, 400, "Alternate Animation", false);
+  // Under the section buttons, inside the panel (a box at 400 would hang below its bottom edge).
+  check_altAnim = checkBox(10, 200, "Alternate Animation", false);
   check_altAnim->name = "check_altAnim";
   check_changeBPM = checkBox(10, 60, "Change BPM", false);
   check_changeBPM->name = "check_changeBPM";
@@ -205,7 +206,7 @@ void ChartingState::getEvent(const std::string& name, const rt::Dynamic& sender,
     const std::string text = box->get_text();
     if (text == "Camera Points to P1?") section->mustHitSection = box->checked;
     if (text == "Change BPM") {
-      const std::vector<SectionTiming> before = sectionTimings();
+      const SectionTiming before = shownSectionTiming();
       section->changeBPM = box->checked;
       retimeSections(before);
     }
@@ -221,9 +222,7 @@ void ChartingState::getEvent(const std::string& name, const rt::Dynamic& sender,
 void ChartingState::onStepperChange(BkUINumericStepper& stepper) {
   const std::string name = stepper.name.value_or("");
   Section* section = currentSection();
-  // Only for the edits that move sections in time; the others keep it empty.
-  std::vector<SectionTiming> before;
-  if (name == "section_length" || name == "song_bpm" || name == "section_bpm") before = sectionTimings();
+  const SectionTiming before = shownSectionTiming();
   if (name == "section_length" && section) {
     if (stepper.value <= 4) stepper.set_value(4);
     section->lengthInSteps = static_cast<int32_t>(std::trunc(stepper.value));
@@ -261,16 +260,22 @@ void ChartingState::onStepperChange(BkUINumericStepper& stepper) {
   if (std::find(std::begin(kChartSteppers), std::end(kChartSteppers), name) != std::end(kChartSteppers)) chartEdited();
 }
 
-void ChartingState::retimeSections(const std::vector<SectionTiming>& before) {
+ChartingState::SectionTiming ChartingState::shownSectionTiming() const {
+  return {sectionStartTime(), 60000 / tempoOfSection(curSection) / 4};
+}
+
+void ChartingState::retimeSections(const SectionTiming& before) {
   Conductor::mapBPMChanges(*_song);
-  const std::vector<SectionTiming> after = sectionTimings();
-  keepNotesOnTheirRows(before, after);
   updateGrid();
-  // The position keeps its step in the section shown instead of landing in another section.
-  const size_t shown = static_cast<size_t>(std::max(curSection, 0));
-  if (shown < before.size() && shown < after.size() && BkG::sound && BkG::sound->music) {
-    const double stepsIn = (BkG::sound->music->get_time() - before[shown].start) / before[shown].stepLength;
-    const double time = after[shown].start + stepsIn * after[shown].stepLength;
+  const SectionTiming after = shownSectionTiming();
+  if (BkG::sound && BkG::sound->music) {
+    double stepsIn = (BkG::sound->music->get_time() - before.start) / before.stepLength;
+    // A section made shorter than the position: the position goes where the
+    // strum line is drawn (its step modulo the length), so the section stays shown.
+    const Section* section = currentSection();
+    const double length = section ? std::max(section->lengthInSteps, 1) : 16;
+    if (stepsIn >= length) stepsIn = std::fmod(stepsIn, length);
+    const double time = after.start + stepsIn * after.stepLength;
     if (std::isfinite(time) && BkG::sound->music->get_time() != time) setTracksTime(time);
   }
   curStep = recalculateSteps();
@@ -286,7 +291,7 @@ void ChartingState::updateSectionUI() {
   if (!section || !stepperLength) return;
   stepperLength->set_value(section->lengthInSteps);
   check_mustHitSection->set_checked(section->mustHitSection);
-  check_altAnim->set_checked(section->altAnim);
+  check_altAnim->set_checked(section->altAnim.value_or(false));
   check_changeBPM->set_checked(section->changeBPM);
   stepperSectionBPM->set_value(section->bpm.value_or(0));
 }

@@ -45,6 +45,17 @@ bool justPressed(int32_t key) {
   return BkG::keys && BkG::keys->checkStatus(key, brindlekit::BkInputStates::JUST_PRESSED);
 }
 bool held(int32_t key) { return BkG::keys && BkG::keys->checkStatus(key, brindlekit::BkInputStates::PRESSED); }
+bool justReleased(int32_t key) {
+  return BkG::keys && BkG::keys->checkStatus(key, brindlekit::BkInputStates::JUST_RELEASED);
+}
+
+// Another key or the mouse button went down in this frame.
+bool otherThanControlJustPressed() {
+  if (BkG::mouse && BkG::mouse->get_justPressed()) return true;
+  if (!BkG::keys) return false;
+  return std::any_of(BkG::keys->_keyListArray.begin(), BkG::keys->_keyListArray.end(),
+                     [](const auto& key) { return key->ID != BkKey::CONTROL && key->get_justPressed(); });
+}
 
 brindlekit::BkSound* music() { return BkG::sound ? BkG::sound->music.get() : nullptr; }
 double musicTime() { return music() ? music()->get_time() : 0; }
@@ -63,7 +74,7 @@ void ChartingState::update(double elapsed) {
   // Keys typed into a field of the panel are the field's: none of them is a command.
   const bool typing = typingInField();
   holdVolumeKeys(typing);
-  if (!typing && justPressed(BkKey::CONTROL)) doSnapShit = !doSnapShit;
+  if (!typing) toggleSnapOnControlAlone();
   Conductor::songPosition = musicTime();
   if (typingShit) _song->song = typingShit->text;
   if (!typing) noteKeys();
@@ -107,6 +118,17 @@ void ChartingState::showMessage(const std::string& text) {
 void ChartingState::showMessage(const std::string& what, const std::string& reason) {
   RT_TRACE(what + ": " + reason);
   if (messageText) messageText->show(what, reason);
+}
+
+void ChartingState::toggleSnapOnControlAlone() {
+  // CONTROL toggles snapping when it is tapped on its own, on its release: a
+  // CONTROL held for CONTROL+Z or a CONTROL+click leaves snapping as it was.
+  if (justPressed(BkKey::CONTROL)) controlAlone_ = true;
+  if (held(BkKey::CONTROL) && otherThanControlJustPressed()) controlAlone_ = false;
+  if (justReleased(BkKey::CONTROL)) {
+    if (controlAlone_) doSnapShit = !doSnapShit;
+    controlAlone_ = false;
+  }
 }
 
 void ChartingState::writeSnapText() {
@@ -246,7 +268,12 @@ void ChartingState::commandKeys() {
 
 void ChartingState::sectionKeys() {
   if (held(BkKey::CONTROL)) {
-    if (justPressed(BkKey::Z) && lastNote) undoLastNote();
+    if (!justPressed(BkKey::Z)) return;
+    if (shiftUndo_) {
+      undoShift();
+    } else if (lastNote) {
+      undoLastNote();
+    }
     return;
   }
   const int32_t jump = held(BkKey::SHIFT) ? 4 : 1;

@@ -4,6 +4,8 @@
 
 #include "brindlekit/animation/BkAnimation.h"
 #include "brindlekit/animation/BkAnimationController.h"
+#include "brindlekit/animation/BkAnimationSet.h"
+#include "brindlekit/graphics/frames/BkFramesCollection.h"
 #include "brindlekit/math/BkPoint.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/ClassRegistry.h"
@@ -64,37 +66,59 @@ void Note::construct() {
   if (prevNote && prevNote->isSustainNote) prevNote->becomeTrailPiece();
 }
 
-// A note only ever plays the animations of its own lane (its scroll arrow
-// and, for a piece, its hold end and hold piece), so it is given only those:
-// each animation added is a search of the atlas's frames and a list of its
-// own, and a song has tens of thousands of notes.
+// Every note has every animation of its skin (a script may play another
+// lane's arrow on it, the chart editor redraws one note as any lane). A song
+// has tens of thousands of notes, so only the first note of a frame
+// collection searches the atlas; every later one shares that list and holds
+// an animation of its own only once it plays it.
 void Note::loadSkin() {
-  const std::string color = colorOf(noteData);
   if (isPixelStyle()) {
     loadGraphic(Paths::image("kazzle/pixelUI/arrows-pixels", std::string("week6")), true, 17, 17);
-    if (lanePlayable()) animation->add(color + "Scroll", std::vector<int32_t>{4 + noteData});
+    shareSkinAnimations([this] {
+      for (int32_t lane = 0; lane < 4; ++lane) {
+        animation->add(std::string(colorOf(lane)) + "Scroll", std::vector<int32_t>{4 + lane});
+      }
+    });
     if (isSustainNote) {
       loadGraphic(Paths::image("kazzle/pixelUI/arrowEnds", std::string("week6")), true, 7, 6);
-      if (lanePlayable()) {
-        animation->add(color + "holdend", std::vector<int32_t>{4 + noteData});
-        animation->add(color + "hold", std::vector<int32_t>{noteData});
-      }
+      shareSkinAnimations([this] {
+        for (int32_t lane = 0; lane < 4; ++lane) {
+          const std::string color = colorOf(lane);
+          animation->add(color + "holdend", std::vector<int32_t>{4 + lane});
+          animation->add(color + "hold", std::vector<int32_t>{lane});
+        }
+      });
     }
     setGraphicSize(static_cast<int32_t>(width * PlayState::daPixelZoom));
     updateHitbox();
     return;
   }
-  // The atlas names the purple hold end "pruple end hold".
-  static const char* const kHoldEndPrefixes[] = {"pruple end hold", "blue hold end", "green hold end", "red hold end"};
   set_frames(Paths::getSparrowAtlas("NOTE_assets"));
-  if (lanePlayable()) animation->addByPrefix(color + "Scroll", color + "0");
-  if (lanePlayable() && isSustainNote) {
-    animation->addByPrefix(color + "holdend", kHoldEndPrefixes[noteData]);
-    animation->addByPrefix(color + "hold", color + " hold piece");
-  }
+  shareSkinAnimations([this] {
+    // The atlas names the purple hold end "pruple end hold".
+    static const char* const kHoldEndPrefixes[] = {"pruple end hold", "blue hold end", "green hold end",
+                                                   "red hold end"};
+    for (int32_t lane = 0; lane < 4; ++lane) {
+      const std::string color = colorOf(lane);
+      animation->addByPrefix(color + "Scroll", color + "0");
+      animation->addByPrefix(color + "holdend", kHoldEndPrefixes[lane]);
+      animation->addByPrefix(color + "hold", color + " hold piece");
+    }
+  });
   setGraphicSize(static_cast<int32_t>(width * 0.7));
   updateHitbox();
   set_antialiasing(true);
+}
+
+void Note::shareSkinAnimations(const std::function<void()>& findAnimations) {
+  static const std::string kSetName = "Note";
+  if (!frames) return;
+  if (rt::Ref<brindlekit::BkAnimationSet> set = frames->sharedAnimations(kSetName)) {
+    animation->useShared(std::move(set));
+    return;
+  }
+  findAnimations();
+  frames->shareAnimations(kSetName, brindlekit::BkAnimationSet::of(*animation));
 }
 
 void Note::playHead() {

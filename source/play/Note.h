@@ -4,6 +4,7 @@
 // style, and each frame works out from the music clock whether the player can
 // hit it, whether it has passed, or (for the opponent) whether it has played.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "brindlekit/BkSprite.h"
@@ -57,6 +58,8 @@ class Note : public brindlekit::BkSprite {
 
  private:
   void loadSkin();
+  // Gives the note the animation list its frames share, made by `findAnimations` for the first note.
+  void shareSkinAnimations(const std::function<void()>& findAnimations);
   void becomeTrailPiece();
   bool lanePlayable() const { return noteData >= 0 && noteData <= 3; }
 };

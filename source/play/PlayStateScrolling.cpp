@@ -121,7 +121,7 @@ bool PlayState::playOpponentNote(Note& note) {
   const Section* section = nullptr;
   const int32_t index = curStep / 16;
   if (index >= 0 && index < static_cast<int32_t>(SONG->notes.size())) section = &SONG->notes[static_cast<size_t>(index)];
-  const bool alt = section && section->altAnim;
+  const bool alt = section && section->altAnim.value_or(false);
   const int32_t lane = laneOf(note);
   if (tolp && lane < 4) tolp->playAnim(std::string(kSingAnims[lane]) + (alt ? "-alt" : ""), true);
 

@@ -65,7 +65,8 @@ Section Section::fromRecord(const rt::Dynamic& record, const std::string& where)
   section.mustHitSection = ChartField::toBool(fields.get("mustHitSection"), false);
   section.bpm = ChartField::toOptionalFloat(fields.get("bpm"));
   section.changeBPM = ChartField::toBool(fields.get("changeBPM"), false);
-  section.altAnim = ChartField::toBool(fields.get("altAnim"), false);
+  const rt::Dynamic altAnim = fields.get("altAnim");
+  section.altAnim = altAnim.isNull() ? std::nullopt : std::optional<bool>(ChartField::toBool(altAnim, false));
 
   rt::Dynamic notes = fields.get("sectionNotes");
   if (!notes.isNull() && !notes.isArray()) throw rt::Error(where + ": sectionNotes is not a list");
@@ -95,7 +96,7 @@ rt::Ref<rt::AnonObject> Section::toRecord() const {
   record->set("mustHitSection", mustHitSection);
   if (bpm) record->set("bpm", *bpm);
   record->set("changeBPM", changeBPM);
-  record->set("altAnim", altAnim);
+  record->set("altAnim", altAnim ? rt::Dynamic(*altAnim) : rt::Dynamic());
   if (otherFields) {
     for (const auto& [key, value] : otherFields->fields()) record->set(key, value);
   }

@@ -33,7 +33,8 @@ class Section {
   bool mustHitSection = true;
   std::optional<double> bpm;
   bool changeBPM = false;
-  bool altAnim = false;
+  // Absent (null) when the chart did not say: written back as null.
+  std::optional<bool> altAnim = false;
   rt::Ref<rt::AnonObject> otherFields;
 };
 

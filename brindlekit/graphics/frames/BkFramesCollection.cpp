@@ -117,8 +117,20 @@ void BkFramesCollection::destroy() {
   if (border) border->put();
   border = nullptr;
   framesHash.clear();
+  animationSets_.clear();
   parent = nullptr;
   type.reset();
+}
+
+rt::Ref<BkAnimationSet> BkFramesCollection::sharedAnimations(const std::string& key) const {
+  auto found = animationSets_.find(key);
+  return found == animationSets_.end() ? nullptr : found->second;
+}
+
+void BkFramesCollection::shareAnimations(const std::string& key, rt::Ref<BkAnimationSet> set) {
+  // A destroyed collection has no sprites to share with.
+  if (destroyed_) return;
+  animationSets_[key] = std::move(set);
 }
 
 std::string BkFramesCollection::toString() const {

@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "brindlekit/animation/BkAnimationSet.h"
 #include "brindlekit/graphics/frames/BkFrameCollectionType.h"
 #include "brindlekit/util/IBkDestroyable.h"
 #include "runtime/Object.h"
@@ -50,6 +51,11 @@ class BkFramesCollection : public rt::Object, public IBkDestroyable {
   std::string toString() const;
   bool isDestroyed() const { return destroyed_; }
 
+  // Animation lists that many sprites showing these frames share, under the
+  // name their user gives them (none yet: null). They die with the frames.
+  rt::Ref<BkAnimationSet> sharedAnimations(const std::string& key) const;
+  void shareAnimations(const std::string& key, rt::Ref<BkAnimationSet> set);
+
   std::vector<rt::Ref<BkFrame>> frames;
   std::unordered_map<std::string, rt::Ref<BkFrame>> framesHash;
   rt::Ref<BkGraphic> parent;
@@ -58,6 +64,7 @@ class BkFramesCollection : public rt::Object, public IBkDestroyable {
 
  private:
   bool destroyed_ = false;
+  std::unordered_map<std::string, rt::Ref<BkAnimationSet>> animationSets_;
 };
 
 }  // namespace brindlekit

@@ -187,6 +187,38 @@ TEST_F(BkKeyboardTest, HeldKeysAnswerInTableOrderAndRecordAndReplay) {
   EXPECT_EQ(a->current, PRESSED);
 }
 
+TEST_F(BkKeyboardTest, TapsFasterThanTheStepsAreEachShownWithTheKeysHeldAroundThem) {
+  // CONTROL down, Z tapped three times and CONTROL up, all between two steps.
+  const uint32_t z = 'Z';
+  down(0, BkKey::CONTROL);
+  for (int i = 0; i < 3; ++i) {
+    down('z', z);
+    up('z', z);
+  }
+  up(0, BkKey::CONTROL);
+  int taps = 0;
+  int step = 0;
+  for (; step < 20 && (keys->deferredEvents() > 0 || step < 8); ++step) {
+    keys->update();
+    if (keys->checkStatus(z, JUST_PRESSED)) {
+      ++taps;
+      EXPECT_TRUE(keys->checkStatus(BkKey::CONTROL, PRESSED)) << "CONTROL still held at tap " << taps;
+    }
+  }
+  EXPECT_EQ(taps, 3) << "no tap merged into another";
+  EXPECT_TRUE(keys->checkStatus(BkKey::CONTROL, RELEASED)) << "and CONTROL let go after them";
+  EXPECT_EQ(keys->deferredEvents(), 0u);
+
+  // Past the cap the events act at once (taps merge) instead of waiting without end.
+  for (size_t i = 0; i < BkKeyManager::kMaxDeferredEvents + 10; ++i) {
+    down('z', z);
+    up('z', z);
+  }
+  EXPECT_EQ(keys->deferredEvents(), BkKeyManager::kMaxDeferredEvents);
+  keys->onFocusLost();
+  EXPECT_EQ(keys->deferredEvents(), 0u) << "a focus loss drops what waits";
+}
+
 TEST_F(BkKeyboardTest, ResetAndFocusLossReleaseHeldKeysOnce) {
   down(0, BkKey::LEFT);
   keys->update();

@@ -118,7 +118,9 @@ INSTANTIATE_TEST_SUITE_P(
         Tap{"DownAndUpInsideOneStep", 50, {"du", "", ""}, {"++++", "----", "...."}},
         Tap{"DownAndUpInsideOneFrameOfTwoSteps", 100, {"du", ""}, {"++++", "----", "....", "...."}},
         Tap{"DownAndUpAcrossFrames", 100, {"d", "u", ""}, {"++++", "====", "----", "....", "....", "...."}},
-        Tap{"TwoTapsInTwoFrames", 50, {"du", "du", ""}, {"++++", "----", "...."}},
+        // The key's second tap waits for the step after the first one's
+        // release; the mouse button's is taken into the first.
+        Tap{"TwoTapsInTwoFrames", 50, {"du", "du", "", ""}, {"++++", "----", "+.+.", "-.-."}},
         Tap{"TapsInSuccessiveOddFrames", 50, {"du", "", "du", ""}, {"++++", "----", "++++", "----"}}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -1,6 +1,6 @@
 // Sections and their timing in the chart editor through a running game: a
 // tempo change on a section leaves every section reachable by the section
-// keys with the notes on the rows they were charted on, undo puts a note
+// keys and every note at the time it was charted at, undo puts a note
 // before the song's start back at its time, a section of no length is shown
 // with notes that can be clicked, and a shift that cannot move a note says why.
 #include <gtest/gtest.h>
@@ -37,7 +37,7 @@ class ChartEditorTempoTest : public EditorTest {
   std::string message() const { return editor->messageText->visible ? editor->messageText->text : std::string(); }
 };
 
-TEST_F(ChartEditorTempoTest, ATempoChangeOnASectionKeepsEverySectionReachableAndEveryNoteOnItsRow) {
+TEST_F(ChartEditorTempoTest, ATempoChangeOnASectionKeepsEverySectionReachableAndEveryNoteAtItsTime) {
   // 100 beats per minute, 150 ms a step: a note on row 4 of section 2, one on
   // row 3 of section 3 holding two steps, one on row 6 of section 4.
   ChartingState& charting = open(makeChart("Test", 100, {{}, {}, {{5400, 1}}, {{7650, 2, 300}}, {{10500, 3}}, {}}));
@@ -62,19 +62,21 @@ TEST_F(ChartEditorTempoTest, ATempoChangeOnASectionKeepsEverySectionReachableAnd
   EXPECT_EQ(Conductor::bpmChangeMap[0].stepTime, 32);
   EXPECT_EQ(Conductor::bpmChangeMap[0].songTime, 4800);
   EXPECT_EQ(charting.curStep, 32) << "the section's first step is at its own tempo";
-  // At 150 beats per minute a step is 100 ms; each note keeps its section and row.
-  EXPECT_EQ(entriesOf(2), (Entries{{5200, 1, 0}}));
-  EXPECT_EQ(entriesOf(3), (Entries{{6700, 2, 200}}));
-  EXPECT_EQ(entriesOf(4), (Entries{{8600, 3, 0}}));
+  // Every note keeps its time and its section: placed by ear, it is heard where it was.
+  EXPECT_EQ(entriesOf(2), (Entries{{5400, 1, 0}}));
+  EXPECT_EQ(entriesOf(3), (Entries{{7650, 2, 300}}));
+  EXPECT_EQ(entriesOf(4), (Entries{{10500, 3, 0}}));
 
   // The section keys visit each section in turn, and each stays shown.
   click(1100, 650);  // out of the field: the keys are the editor's
   struct Visit {
     SDL_Keycode key;
     int32_t section;
-    double row;  // of the section's one note
+    double row;  // of the section's one note, where its time falls at 100 ms a step
   };
-  for (const Visit& v : {Visit{SDLK_a, 1, -1}, Visit{SDLK_d, 2, 4}, Visit{SDLK_d, 3, 3}, Visit{SDLK_d, 4, 6}}) {
+  // Section 2 starts at 4800 ms, 3 at 6400, 4 at 8000 (16 steps of 100 ms each);
+  // the note of section 4 lies past its end and is drawn at its time modulo the section.
+  for (const Visit& v : {Visit{SDLK_a, 1, -1}, Visit{SDLK_d, 2, 6}, Visit{SDLK_d, 3, 12.5}, Visit{SDLK_d, 4, 9}}) {
     tap(v.key);
     frames(3);
     ASSERT_EQ(charting.curSection, v.section);
@@ -89,8 +91,8 @@ TEST_F(ChartEditorTempoTest, ATempoChangeOnASectionKeepsEverySectionReachableAnd
   tap(SDLK_a);
   ASSERT_EQ(charting.curSection, 2);
   clickCell(6, 9);
-  EXPECT_EQ(entriesOf(2), (Entries{{5200, 1, 0}, {5700, 6, 0}}));
-  EXPECT_EQ(entriesOf(3), (Entries{{6700, 2, 200}}));
+  EXPECT_EQ(entriesOf(2), (Entries{{5400, 1, 0}, {5700, 6, 0}}));
+  EXPECT_EQ(entriesOf(3), (Entries{{7650, 2, 300}}));
 }
 
 TEST_F(ChartEditorTempoTest, UndoPutsANoteBeforeTheSongsStartBackAtItsTime) {

@@ -99,7 +99,7 @@ TEST_F(ChartEditorTypingTest, ANumberTypedIntoAStepperIsTheNumberTypedOnceEntere
     }
     ASSERT_EQ(entriesOf(0).size(), 1u) << "the digits added no notes";
     EXPECT_EQ(entriesOf(0)[0][1], 5);
-    EXPECT_EQ(entriesOf(0)[0][0] / Conductor::stepCrochet, 3) << "the note keeps its row, whatever the tempo";
+    EXPECT_EQ(entriesOf(0)[0][0], 450) << "the note keeps its time, whatever the tempo";
     editor = nullptr;
   }
 }

@@ -154,7 +154,8 @@ TEST_F(ChartingStateTest, ShiftMovesEveryNoteAndRebuildsTheSections) {
       {"100 ms earlier, clamped at 0", twoNotes, 0, 0, -100, {{{0, 0, 0}}, {{2450, 5, 0}}, {}, {}}, 1},
       {"a note moved past the last section gets a section",
        {{{0, 0}, {9000, 1}}, {{2550, 5}}, {}}, 0, 8, 0,
-       {{{1200, 0, 0}}, {{3750, 5, 0}}, {}, {}, {{10200, 1, 0}}}, 1},
+       // The section made for it is the opponent's: the note changes half so the player still sings it.
+       {{{1200, 0, 0}}, {{3750, 5, 0}}, {}, {}, {{10200, 5, 0}}}, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

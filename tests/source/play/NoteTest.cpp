@@ -108,6 +108,30 @@ TEST_F(NoteTest, SustainPiecesEndTheTrailAndTurnTheirPredecessorIntoAPiece) {
   EXPECT_NEAR(secondPiece->x + secondPiece->width / 2, 50 + Note::swagWidth * 2 + 56, 1e-9);
 }
 
+TEST_F(NoteTest, EveryNoteHasEveryColoursAnimationsSharedWithTheOtherNotes) {
+  // A script asks a lane-2 note for the red arrow by name, a piece for another lane's hold.
+  auto green = rt::make<Note>(0, 2);
+  green->animation->play("redScroll");
+  EXPECT_EQ(animName(*green), "redScroll");
+  auto piece = rt::make<Note>(150, 0, green, true);
+  for (const char* color : {"purple", "blue", "green", "red"}) {
+    for (const std::string suffix : {"Scroll", "hold", "holdend"}) {
+      SCOPED_TRACE(color + suffix);
+      piece->animation->play(color + suffix);
+      EXPECT_EQ(animName(*piece), color + suffix);
+      // One list of frames for all the notes of the atlas, not a copy each.
+      EXPECT_EQ(piece->animation->getByName(color + suffix)->frames,
+                green->animation->getByName(color + suffix)->frames);
+    }
+  }
+  EXPECT_FALSE(green->animation->getByName("yellowScroll")) << "and no animation the skin lacks";
+  PlayState::SONG->noteStyle = "pixel";
+  auto pixel = rt::make<Note>(0, 0);
+  pixel->animation->play("greenScroll");
+  EXPECT_EQ(animName(*pixel), "greenScroll");
+  EXPECT_EQ(pixel->animation->get_frameIndex(), 6) << "the green arrow of the pixel sheet";
+}
+
 TEST_F(NoteTest, PixelStyleUsesTheGridSheetsWithoutSmoothing) {
   PlayState::SONG->noteStyle = "pixel";
   auto head = rt::make<Note>(0, 1);

@@ -81,7 +81,7 @@ TEST_F(ChartTest, FieldsSectionsAndNotesAreRead) {
   const Section& second = chart->notes[1];
   EXPECT_TRUE(second.changeBPM);
   EXPECT_EQ(second.bpm, 240);
-  EXPECT_TRUE(second.altAnim);
+  EXPECT_EQ(second.altAnim, std::optional<bool>(true));
   EXPECT_FALSE(second.mustHitSection);
 }
 
@@ -105,7 +105,7 @@ TEST_F(ChartTest, AbsentKeysReadAsAbsentAndEveryLoadedChartIsValid) {
   const Section& section = chart->notes[0];
   EXPECT_FALSE(section.changeBPM);
   EXPECT_FALSE(section.bpm.has_value());
-  EXPECT_FALSE(section.altAnim);
+  EXPECT_FALSE(section.altAnim.has_value()) << "written back as null";
   EXPECT_DOUBLE_EQ(section.sectionNotes[0].sustainLength, 0);
 }
 
