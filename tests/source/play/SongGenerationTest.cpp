@@ -12,7 +12,6 @@
 #include "host/OggFixture.h"
 #include "runtime/TraceFunction.h"
 #include "source/play/ChartSpan.h"
-#include "source/stage/HealthIcon.h"
 #include "source/shell/BeatSteps.h"
 #include "source/song/ChartCheck.h"
 #include "source/stage/HealthIcon.h"
