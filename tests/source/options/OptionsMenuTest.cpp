@@ -10,6 +10,7 @@
 #include "brindlekit/input/keyboard/BkKey.h"
 #include "brindlekit/input/keyboard/BkKeyboard.h"
 #include "brindlekit/tweens/BkTween.h"
+#include "brindlekit/tweens/BkTweenManager.h"
 #include "brindlekit/util/BkSave.h"
 #include "display/media/SharedObject.h"
 #include "host/GameInput.h"
