@@ -81,6 +81,13 @@ void setDefaultCameras(const rt::Dynamic& v) {
 }
 
 rt::Dynamic storageTilesHead() { return itemValue(BkCamera::_storageTilesHead.get()); }
+rt::Dynamic storageTrianglesHead() { return itemValue(BkCamera::_storageTrianglesHead.get()); }
+// The scratch objects every camera's draw calls share: replacing one under a
+// draw would leave a batch holding another, so they are read-only.
+rt::Dynamic drawVerticesValue() { return rt::Dynamic(BkCamera::drawVertices); }
+rt::Dynamic trianglesSpriteValue() { return rt::Dynamic(BkCamera::trianglesSprite); }
+rt::Dynamic renderPointValue() { return rt::Dynamic(BkCamera::renderPoint); }
+rt::Dynamic renderRectValue() { return rt::Dynamic(BkCamera::renderRect); }
 
 rt::Dynamic styleValue(rt::Object& o) {
   const auto& style = static_cast<BkCamera&>(o).style;
@@ -271,7 +278,15 @@ void BkCamera::registerClass() {
       .staticAccessor<&defaultCamerasValue, &setDefaultCameras>("_defaultCameras")
       // The pool of free tile batches: items in it may still be linked from
       // a draw stack until the next frame, so it is read-only.
-      .staticAccessor<&storageTilesHead>("_storageTilesHead");
+      .staticAccessor<&storageTilesHead>("_storageTilesHead")
+      .staticAccessor<&storageTrianglesHead>("_storageTrianglesHead")
+      .staticAccessor<&drawVerticesValue>("drawVertices")
+      .staticAccessor<&trianglesSpriteValue>("trianglesSprite")
+      .staticAccessor<&renderPointValue>("renderPoint")
+      .staticAccessor<&renderRectValue>("renderRect")
+      .readOnlyField<&C::_point>("_point")
+      .readOnlyField<&C::_bounds>("_bounds")
+      .method<&C::onResize>("onResize");
 }
 
 }  // namespace brindlekit

@@ -76,6 +76,11 @@ void registerKeyList() {
 void registerKeyManager() {
   using K = BkKeyManager;
   rt::ClassBuilder<K>("brindlekit.input.BkKeyManager")
+      .method<&K::update>("update")
+      .method<&K::reset>("reset")
+      .method<&K::onFocus>("onFocus")
+      .method<&K::onFocusLost>("onFocusLost")
+      .method<&K::destroy>("destroy")
       .field<&K::enabled>("enabled")
       .field<&K::preventDefaultKeys>("preventDefaultKeys")
       .accessor("_keyListArray",

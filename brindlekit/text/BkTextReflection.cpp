@@ -177,6 +177,11 @@ void BkText::registerClass() {
       .field<&T::shadowOffset>("shadowOffset")
       .accessor<&T::get_size, &T::set_size>("size")
       .accessor<&T::get_font, &T::set_fontByName>("font")
+      // The resolved family `font` stores: written through `font`, which resolves it.
+      .accessor<&T::get_font>("_font")
+      .method<&T::get_width>("get_width")
+      .method<&T::get_height>("get_height")
+      .method<&T::set_color>("set_color")
       .accessor<&T::get_embedded>("embedded")
       .accessor<&T::get_systemFont, &T::set_systemFont>("systemFont")
       .accessor<&T::get_bold, &T::set_bold>("bold")
