@@ -11,6 +11,7 @@
 // wrong class is not cast blindly. The conversions a typed language makes
 // stay: an Int into a Float, a Float into an Int (truncated, as Std.int does,
 // since script numbers are all Floats), anything into a String (its text).
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -69,10 +70,10 @@ struct Convert<T, std::enable_if_t<std::is_enum_v<T>>> {
   static T from(const Dynamic& d) {
     if (d.isNull()) return static_cast<T>(0);
     const double number = numberOf(d, "an enum value");
+    const bool whole = std::trunc(number) == number && std::abs(number) <= INT32_MAX;
     std::string name;
-    if (number != static_cast<int32_t>(number) || !isEnumValue(typeid(T), static_cast<int32_t>(number), name)) {
-      throw ConversionError(d, name.empty() ? std::string("an enum value") : "a value of " + name);
-    }
+    const bool member = isEnumValue(typeid(T), whole ? static_cast<int32_t>(number) : 0, name);
+    if (!whole || !member) throw ConversionError(d, name.empty() ? std::string("an enum value") : "a value of " + name);
     return static_cast<T>(static_cast<int32_t>(number));
   }
   static Dynamic to(T v) { return Dynamic(static_cast<int32_t>(v)); }
