@@ -82,9 +82,11 @@ namespace brindlekit {
 namespace {
 rt::Dynamic none() { return rt::Dynamic(); }
 double number(rt::Args a, size_t i, double fallback = 0) {
-  return i < a.size() && a[i].isNumber() ? a[i].toFloat() : fallback;
+  return i < a.size() && !a[i].isNull() ? rt::fromDynamic<double>(a[i]) : fallback;
 }
-bool flag(rt::Args a, size_t i, bool fallback = false) { return i < a.size() && a[i].isBool() ? a[i].asBool() : fallback; }
+bool flag(rt::Args a, size_t i, bool fallback = false) {
+  return i < a.size() && !a[i].isNull() ? rt::fromDynamic<bool>(a[i]) : fallback;
+}
 
 template <class T>
 bool registered() {
@@ -388,7 +390,7 @@ void BkObject::registerClass() {
                                                a.size() > 1 ? rt::fromDynamic<BkCamera*>(a[1]) : nullptr));
       })
       .method("screenCenter", [](O& o, rt::Args a) {
-        const int32_t axes = a.empty() || a[0].isNull() ? 2 : a[0].toInt();
+        const int32_t axes = a.empty() || a[0].isNull() ? 2 : rt::fromDynamic<int32_t>(a[0]);
         o.screenCenter(static_cast<BkAxes>(axes));
         return rt::Dynamic(rt::refOf(&o));
       })
@@ -507,7 +509,7 @@ void BkSubState::registerClass() {
   using S = BkSubState;
   rt::ClassBuilder<S, BkState>("brindlekit.BkSubState")
       .factory([](rt::Args a) -> rt::Ref<rt::Object> {
-        return rt::make<S>(a.empty() || a[0].isNull() ? 0u : static_cast<uint32_t>(a[0].toInt()));
+        return rt::make<S>(a.empty() || a[0].isNull() ? 0u : rt::fromDynamic<uint32_t>(a[0]));
       })
       .field<&S::_bgColor>("_bgColor")
       .accessor("openCallback", &callbackOf<&BkSubState::openCallback>, &setCallbackOf<&BkSubState::openCallback>)

@@ -18,7 +18,7 @@ namespace brindlekit {
 
 namespace {
 
-int32_t intArg(rt::Args a, size_t i) { return i < a.size() && a[i].isNumber() ? a[i].toInt() : 0; }
+int32_t intArg(rt::Args a, size_t i) { return i < a.size() ? rt::fromDynamic<int32_t>(a[i]) : 0; }
 
 // A list of key codes given by name; null stays null.
 std::optional<std::vector<int32_t>> codesArg(rt::Args a, size_t i) {

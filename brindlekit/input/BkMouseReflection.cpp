@@ -18,7 +18,7 @@ namespace brindlekit {
 namespace {
 
 rt::Dynamic none() { return rt::Dynamic(); }
-int32_t intArg(rt::Args a, size_t i) { return i < a.size() && a[i].isNumber() ? a[i].toInt() : 0; }
+int32_t intArg(rt::Args a, size_t i) { return i < a.size() ? rt::fromDynamic<int32_t>(a[i]) : 0; }
 
 void registerMouse() {
   using M = BkMouse;

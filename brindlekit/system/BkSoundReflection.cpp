@@ -9,6 +9,7 @@
 #include "display/media/SoundChannel.h"
 #include "display/media/SoundTransform.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/ConvertOptional.h"
 
 namespace brindlekit {
 
@@ -16,9 +17,11 @@ namespace {
 
 rt::Dynamic none() { return rt::Dynamic(); }
 double number(rt::Args a, size_t i, double fallback) {
-  return i < a.size() && a[i].isNumber() ? a[i].toFloat() : fallback;
+  return i < a.size() && !a[i].isNull() ? rt::fromDynamic<double>(a[i]) : fallback;
 }
-bool flag(rt::Args a, size_t i, bool fallback) { return i < a.size() && a[i].isBool() ? a[i].asBool() : fallback; }
+bool flag(rt::Args a, size_t i, bool fallback) {
+  return i < a.size() && !a[i].isNull() ? rt::fromDynamic<bool>(a[i]) : fallback;
+}
 
 // A sound asset given by name: an asset id or a platform sound object.
 BkSoundAsset assetArg(rt::Args a, size_t i) {
@@ -76,7 +79,7 @@ void registerSound() {
                   return end ? rt::Dynamic(*end) : none();
                 },
                 [](rt::Object& o, const rt::Dynamic& v) {
-                  static_cast<S&>(o).endTime = v.isNumber() ? std::optional<double>(v.toFloat()) : std::nullopt;
+                  static_cast<S&>(o).endTime = rt::fromDynamic<std::optional<double>>(v);
                 })
       .field<&S::fadeTween>("fadeTween")
       .accessor("name", [](rt::Object& o) { return optionalText(static_cast<S&>(o).name); },

@@ -31,7 +31,7 @@ namespace {
 
 rt::Dynamic none() { return rt::Dynamic(); }
 double number(rt::Args a, size_t i, double fallback) {
-  return i < a.size() && a[i].isNumber() ? a[i].toFloat() : fallback;
+  return i < a.size() && !a[i].isNull() ? rt::fromDynamic<double>(a[i]) : fallback;
 }
 const rt::Dynamic& arg(rt::Args a, size_t i) {
   static const rt::Dynamic null;
@@ -100,7 +100,7 @@ rt::Dynamic optionsRecord(const TweenOptions& options) {
 
 // The motion factories by name, the same on the tween class (global manager)
 // and on a manager: (object, the motion's numbers ..., options).
-bool flagOr(rt::Args a, size_t i, bool fallback) { return arg(a, i).isBool() ? arg(a, i).asBool() : fallback; }
+bool flagOr(rt::Args a, size_t i, bool fallback) { return arg(a, i).isNull() ? fallback : rt::fromDynamic<bool>(arg(a, i)); }
 
 template <class On>
 rt::Dynamic linearMotionBy(On& on, rt::Args a) {

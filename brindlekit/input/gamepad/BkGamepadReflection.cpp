@@ -301,7 +301,13 @@ void gamepadFields(GamepadBuilder& pad) {
       .field<&G::mapping>("mapping")
       .field<&G::connected>("connected")
       .accessor("attachment", [](rt::Object& o) { return attachmentValue(static_cast<G&>(o).attachment); },
-                [](rt::Object& o, const rt::Dynamic& v) { static_cast<G&>(o).set_attachment(attachmentOf(v)); })
+                [](rt::Object& o, const rt::Dynamic& v) {
+                  const auto attachment = attachmentOf(v);
+                  if (!v.isNull() && !attachment) {
+                    throw rt::ConversionError(v, "a value of brindlekit.input.gamepad.BkGamepadAttachment");
+                  }
+                  static_cast<G&>(o).set_attachment(attachment);
+                })
       .accessor<&G::get_deadZone, &G::set_deadZone>("deadZone")
       .accessor("deadZoneMode",
                 [](rt::Object& o) { return rt::Dynamic(static_cast<int32_t>(static_cast<G&>(o).deadZoneMode)); },

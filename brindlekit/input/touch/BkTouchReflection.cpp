@@ -13,8 +13,8 @@ namespace brindlekit {
 namespace {
 
 rt::Dynamic none() { return rt::Dynamic(); }
-int32_t intArg(rt::Args a, size_t i) { return i < a.size() && a[i].isNumber() ? a[i].toInt() : 0; }
-double number(rt::Args a, size_t i) { return i < a.size() && a[i].isNumber() ? a[i].toFloat() : 0; }
+int32_t intArg(rt::Args a, size_t i) { return i < a.size() ? rt::fromDynamic<int32_t>(a[i]) : 0; }
+double number(rt::Args a, size_t i) { return i < a.size() ? rt::fromDynamic<double>(a[i]) : 0; }
 
 rt::Dynamic touchesValue(const std::vector<BkTouch*>& touches) {
   auto array = rt::make<rt::DynamicArray>();

@@ -12,6 +12,7 @@
 #include "display/Stage.h"
 #include "runtime/ClassRegistry.h"
 #include "runtime/EnumInfo.h"
+#include "runtime/Error.h"
 #include "runtime/Reflect.h"
 #include "source/stage/WiggleEffect.h"
 
