@@ -55,13 +55,18 @@ std::string overrunMessage(bool inTheSong) {
          std::to_string(BkLuaLimits::OVERRUN_WINDOW_STEPS) + " steps";
 }
 
+// Built by appends: GCC 12 warns falsely about a literal joined to a
+// temporary string once these are inlined into the allocator.
 std::string collectionMessage() {
-  return "its forced garbage collections walked more than " +
-         std::to_string(BkLuaLimits::FORCED_COLLECTION_BYTES_PER_STEP >> 20) + " MB in one step";
+  std::string message = "its forced garbage collections walked more than ";
+  message.append(std::to_string(BkLuaLimits::FORCED_COLLECTION_BYTES_PER_STEP >> 20)).append(" MB in one step");
+  return message;
 }
 
 std::string memoryMessage() {
-  return "it asked for more than " + std::to_string(BkLuaLimits::MEMORY_LIMIT >> 20) + " MB of memory";
+  std::string message = "it asked for more than ";
+  message.append(std::to_string(BkLuaLimits::MEMORY_LIMIT >> 20)).append(" MB of memory");
+  return message;
 }
 
 size_t stackUsed(const void* entry, const void* here) {
