@@ -11,6 +11,10 @@
 #include "brindlekit/BkGame.h"
 #include "brindlekit/BkSprite.h"
 #include "brindlekit/addons/AddonsReflection.h"
+#include "brindlekit/addons/ui/BkUI.h"
+#include "brindlekit/addons/ui/BkUICursor.h"
+#include "brindlekit/input/gamepad/BkGamepad.h"
+#include "brindlekit/text/BkText.h"
 #include "brindlekit/group/BkSpriteGroup.h"
 #include "brindlekit/system/ui/BkSoundTray.h"
 #include "brindlekit/tweens/BkTween.h"
@@ -236,7 +240,15 @@ TEST_F(EngineMembersByName, WrongTypedWritesAreRefusedForEveryKindOfMember) {
       {D(sprite), "scrollFactor", D(2)},           // an object
       {D(button), "maxSize", D("many")},
   };
-  for (const Case& c : cases) {
+  const Case examples[] = {
+      {D(rt::make<BkText>(0, 0, 0, "label")), "color", D("pink")},
+      {D(rt::make<BkGamepad>(0, nullptr, BkGamepadModel::WII_REMOTE)), "model", D(12345)},
+      {D(rt::make<BkUICursor>(nullptr)), "keysUp", D("W")},
+      {D(rt::make<BkUI>(pugi::xml_node(), nullptr)), "_pointX", D("left")},
+  };
+  std::vector<Case> all(std::begin(cases), std::end(cases));
+  all.insert(all.end(), std::begin(examples), std::end(examples));
+  for (const Case& c : all) {
     SCOPED_TRACE(std::string(c.member) + " <- " + c.value.toString());
     const std::string before = rt::Reflect::getProperty(c.target, c.member).toString();
     try {
