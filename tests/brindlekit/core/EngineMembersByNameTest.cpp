@@ -20,6 +20,7 @@
 #include "brindlekit/tweens/BkTween.h"
 #include "brindlekit/tweens/BkTweenManager.h"
 #include "display/BitmapData.h"
+#include "display/text/TextFormat.h"
 #include "runtime/Error.h"
 #include "runtime/Reflect.h"
 #include "runtime/Type.h"
@@ -123,7 +124,9 @@ std::vector<ClassRow> serviceInputAndWidgetRows() {
       {"brindlekit.input.touch.BkTouchManager", nullptr, methods({"add", "getByID"})},
       {"brindlekit.input.touch.BkTouch", nullptr, readablesOf({"input"})},
       {"brindlekit.input.BkSwipe", nullptr, methods({"get_distance", "get_angle", "get_duration"})},
-      {"brindlekit.text.BkText", nullptr, readablesOf({"_font"}) + methods({"get_width", "get_height", "set_color"})},
+      {"brindlekit.text.BkText", nullptr,
+       readablesOf({"_font"}) + methods({"get_width", "get_height", "set_color", "applyBorderStyle",
+                                         "applyBorderTransparency", "applyFormats"})},
       {"brindlekit.ui.BkTypedButton", nullptr,
        readablesOf({"input"}) + methods({"set_status", "set_alpha", "set_x", "set_y", "updateButton",
                                          "checkMouseOverlap", "checkTouchOverlap", "checkInput", "updateStatus"})},
@@ -166,6 +169,17 @@ TEST_F(EngineMembersByName, ABitmapClassGivesItsGraphicKeyAndBitmap) {
   // A class whose instances are no bitmaps, or no class at all, is refused.
   EXPECT_THROW(call(classNamed("brindlekit.graphics.BkGraphic"), "fromClass", {D("arrow")}), rt::Error);
   EXPECT_THROW(call(frontEnd, "getKeyForClass", {D(3)}), rt::Error);
+}
+
+TEST_F(EngineMembersByName, ATextFillsAFormatWithItsBorderColourByName) {
+  auto text = rt::make<BkText>(0, 0, 0, "label");
+  text->set_borderColor(0x80123456u);
+  auto format = rt::make<display::TextFormat>();
+  const D target(text);
+  call(target, "applyFormats", {D(format), D(true)});
+  ASSERT_TRUE(format->color.has_value());
+  EXPECT_EQ(*format->color, 0x123456u);
+  EXPECT_THROW(call(target, "applyFormats", {D("format")}), rt::Error);
 }
 
 TEST_F(EngineMembersByName, TheGameTakesOnlyATrayClassForItsTray) {
