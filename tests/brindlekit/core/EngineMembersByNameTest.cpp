@@ -220,7 +220,7 @@ TEST_F(EngineMembersByName, TheTweenManagerMakesListsAndFinishesTweensByName) {
   EXPECT_EQ(seen, 1);
 }
 
-TEST_F(EngineMembersByName, TheSpriteGroupInsertsAndSortsItsSprites) {
+TEST_F(EngineMembersByName, TheSpriteGroupInsertsAndMovesItsSpritesByName) {
   auto group = rt::make<BkSpriteGroup>(10, 20, 0);
   const D target(group);
   auto first = rt::make<BkSprite>(0, 0);
