@@ -9,6 +9,7 @@
 #include "brindlekit/math/BkRect.h"
 #include "brindlekit/math/DisplayValueMembers.h"
 #include "display/Bitmap.h"
+#include "runtime/ConvertOptional.h"
 #include "display/BitmapData.h"
 #include "display/BitmapFilter.h"
 #include "display/DisplayObject.h"
@@ -25,8 +26,10 @@ const rt::Dynamic& arg(rt::Args a, size_t i) {
   static const rt::Dynamic null;
   return i < a.size() ? a[i] : null;
 }
-double number(rt::Args a, size_t i, double fallback) { return arg(a, i).isNumber() ? arg(a, i).toFloat() : fallback; }
-bool flag(rt::Args a, size_t i, bool fallback) { return arg(a, i).isBool() ? arg(a, i).asBool() : fallback; }
+double number(rt::Args a, size_t i, double fallback) {
+  return arg(a, i).isNull() ? fallback : rt::fromDynamic<double>(arg(a, i));
+}
+bool flag(rt::Args a, size_t i, bool fallback) { return arg(a, i).isNull() ? fallback : rt::fromDynamic<bool>(arg(a, i)); }
 std::optional<double> optionalNumber(rt::Args a, size_t i) {
   return arg(a, i).isNumber() ? std::optional<double>(arg(a, i).toFloat()) : std::nullopt;
 }
@@ -45,7 +48,7 @@ rt::Dynamic boundValue(rt::Object& o) {
 template <std::optional<double> BkCamera::*Bound>
 void setBound(rt::Object& o, const rt::Dynamic& v) {
   auto& camera = static_cast<BkCamera&>(o);
-  camera.*Bound = v.isNumber() ? std::optional<double>(v.toFloat()) : std::nullopt;
+  camera.*Bound = rt::fromDynamic<std::optional<double>>(v);
 }
 
 // A raw draw-stack link as a value; the stack is the camera's, rebuilt
@@ -54,8 +57,9 @@ rt::Dynamic itemValue(BkDrawBaseItem* item) { return item ? rt::Dynamic(rt::refO
 
 rt::Dynamic shakeAxesValue(rt::Object& o) { return rt::Dynamic(static_cast<int32_t>(static_cast<BkCamera&>(o)._fxShakeAxes)); }
 void setShakeAxes(rt::Object& o, const rt::Dynamic& v) {
-  const int32_t axes = v.isNumber() ? v.toInt() : 2;
-  static_cast<BkCamera&>(o)._fxShakeAxes = axes >= 0 && axes <= 2 ? static_cast<BkAxes>(axes) : BkAxes::XY;
+  const int32_t axes = v.isNull() ? 2 : rt::fromDynamic<int32_t>(v);
+  if (axes < 0 || axes > 2) throw rt::ConversionError(v, "an axes value (0 X, 1 Y, 2 XY)");
+  static_cast<BkCamera&>(o)._fxShakeAxes = static_cast<BkAxes>(axes);
 }
 
 rt::Dynamic filtersValue(rt::Object& o) {
@@ -81,6 +85,13 @@ void setDefaultCameras(const rt::Dynamic& v) {
 }
 
 rt::Dynamic storageTilesHead() { return itemValue(BkCamera::_storageTilesHead.get()); }
+rt::Dynamic storageTrianglesHead() { return itemValue(BkCamera::_storageTrianglesHead.get()); }
+// The scratch objects every camera's draw calls share: replacing one under a
+// draw would leave a batch holding another, so they are read-only.
+rt::Dynamic drawVerticesValue() { return rt::Dynamic(BkCamera::drawVertices); }
+rt::Dynamic trianglesSpriteValue() { return rt::Dynamic(BkCamera::trianglesSprite); }
+rt::Dynamic renderPointValue() { return rt::Dynamic(BkCamera::renderPoint); }
+rt::Dynamic renderRectValue() { return rt::Dynamic(BkCamera::renderRect); }
 
 rt::Dynamic styleValue(rt::Object& o) {
   const auto& style = static_cast<BkCamera&>(o).style;
@@ -88,14 +99,13 @@ rt::Dynamic styleValue(rt::Object& o) {
 }
 void setStyle(rt::Object& o, const rt::Dynamic& v) {
   auto& camera = static_cast<BkCamera&>(o);
-  camera.style = v.isNumber() ? std::optional<BkCameraFollowStyle>(static_cast<BkCameraFollowStyle>(v.toInt()))
-                              : std::nullopt;
+  camera.style = rt::fromDynamic<std::optional<BkCameraFollowStyle>>(v);
 }
 
 void registerFollowStyle() {
   if (rt::ClassRegistry::instance().findEnum("brindlekit.BkCameraFollowStyle")) return;
   rt::ClassRegistry::instance()
-      .addEnum("brindlekit.BkCameraFollowStyle")
+      .addEnum<BkCameraFollowStyle>("brindlekit.BkCameraFollowStyle")
       .value("LOCKON", rt::Dynamic(static_cast<int32_t>(BkCameraFollowStyle::LOCKON)))
       .value("PLATFORMER", rt::Dynamic(static_cast<int32_t>(BkCameraFollowStyle::PLATFORMER)))
       .value("TOPDOWN", rt::Dynamic(static_cast<int32_t>(BkCameraFollowStyle::TOPDOWN)))
@@ -271,7 +281,15 @@ void BkCamera::registerClass() {
       .staticAccessor<&defaultCamerasValue, &setDefaultCameras>("_defaultCameras")
       // The pool of free tile batches: items in it may still be linked from
       // a draw stack until the next frame, so it is read-only.
-      .staticAccessor<&storageTilesHead>("_storageTilesHead");
+      .staticAccessor<&storageTilesHead>("_storageTilesHead")
+      .staticAccessor<&storageTrianglesHead>("_storageTrianglesHead")
+      .staticAccessor<&drawVerticesValue>("drawVertices")
+      .staticAccessor<&trianglesSpriteValue>("trianglesSprite")
+      .staticAccessor<&renderPointValue>("renderPoint")
+      .staticAccessor<&renderRectValue>("renderRect")
+      .readOnlyField<&C::_point>("_point")
+      .readOnlyField<&C::_bounds>("_bounds")
+      .method<&C::onResize>("onResize");
 }
 
 }  // namespace brindlekit

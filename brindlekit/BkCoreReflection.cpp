@@ -82,9 +82,11 @@ namespace brindlekit {
 namespace {
 rt::Dynamic none() { return rt::Dynamic(); }
 double number(rt::Args a, size_t i, double fallback = 0) {
-  return i < a.size() && a[i].isNumber() ? a[i].toFloat() : fallback;
+  return i < a.size() && !a[i].isNull() ? rt::fromDynamic<double>(a[i]) : fallback;
 }
-bool flag(rt::Args a, size_t i, bool fallback = false) { return i < a.size() && a[i].isBool() ? a[i].asBool() : fallback; }
+bool flag(rt::Args a, size_t i, bool fallback = false) {
+  return i < a.size() && !a[i].isNull() ? rt::fromDynamic<bool>(a[i]) : fallback;
+}
 
 template <class T>
 bool registered() {
@@ -222,6 +224,54 @@ void setInitialStateOf(rt::Object& o, const rt::Dynamic& v) {
   }
 }
 
+// Unset (null) lets the camera decide.
+rt::Dynamic pixelPerfectRenderOf(rt::Object& o) {
+  const std::optional<bool>& value = static_cast<BkObject&>(o).pixelPerfectRender;
+  return value ? rt::Dynamic(*value) : none();
+}
+void setPixelPerfectRenderOf(rt::Object& o, const rt::Dynamic& v) {
+  static_cast<BkObject&>(o).set_pixelPerfectRender(v.isNull() ? std::nullopt
+                                                              : std::optional<bool>(rt::fromDynamic<bool>(v)));
+}
+
+// The tray class: any registered class that makes a BkSoundTray with no
+// arguments (the tray is made when the volume first shows).
+rt::Dynamic customSoundTrayOf(rt::Object& o) {
+  const rt::ClassInfo* custom = static_cast<BkGame&>(o)._customSoundTray;
+  return rt::Dynamic(custom ? custom : rt::ClassRegistry::instance().classOf<BkSoundTray>());
+}
+void setCustomSoundTrayOf(rt::Object& o, const rt::Dynamic& v) {
+  const rt::ClassInfo* tray = rt::ClassRegistry::instance().classOf<BkSoundTray>();
+  const rt::ClassInfo* type = v.isClass() ? v.asClass() : nullptr;
+  const rt::ClassInfo* base = type;
+  while (base && base != tray) base = base->base();
+  if (!type || !base || !type->canCreate()) {
+    throw rt::Error("BkGame._customSoundTray takes a sound tray class that can be created, not " + v.toString());
+  }
+  static_cast<BkGame&>(o)._customSoundTray = type;
+}
+
+void registerBGSprite() {
+  if (registered<BkBGSprite>()) return;
+  rt::ClassBuilder<BkBGSprite, BkSprite>("brindlekit.system.BkBGSprite")
+      .constructor<>()
+      .method("draw", [](BkBGSprite& s, rt::Args) { s.draw(); return none(); });
+}
+
+void registerSoundTray() {
+  if (registered<BkSoundTray>()) return;
+  using T = BkSoundTray;
+  rt::ClassBuilder<T>("brindlekit.system.ui.BkSoundTray")
+      .constructor<>()
+      .field<&T::active>("active")
+      .field<&T::_timer>("_timer")
+      .field<&T::_width>("_width")
+      .field<&T::_defaultScale>("_defaultScale")
+      .method("show", [](T& t, rt::Args a) { t.show(flag(a, 0)); return none(); })
+      .method("update", [](T& t, rt::Args a) { t.update(number(a, 0)); return none(); })
+      .method("screenCenter", [](T& t, rt::Args) { t.screenCenter(); return none(); });
+}
+
 rt::Dynamic renderMethodValue() {
   return BkG::renderMethod ? rt::Dynamic(static_cast<int32_t>(*BkG::renderMethod)) : none();
 }
@@ -292,6 +342,7 @@ void BkObject::registerClass() {
                 return rt::Dynamic(o.set_pixelPerfectRender(a.empty() || a[0].isNull() ? std::nullopt
                                                                                        : std::optional<bool>(a[0].asBool())));
               })
+      .accessor("pixelPerfectRender", &pixelPerfectRenderOf, &setPixelPerfectRenderOf)
       .field<&O::pixelPerfectPosition>("pixelPerfectPosition")
       .field<&O::scrollFactor>("scrollFactor")
       .field<&O::velocity>("velocity")
@@ -334,8 +385,12 @@ void BkObject::registerClass() {
         return rt::Dynamic(o.isOnScreen(a.empty() ? nullptr : rt::fromDynamic<BkCamera*>(a[0])));
       })
       .method("inWorldBounds", [](O& o, rt::Args) { return rt::Dynamic(o.inWorldBounds()); })
+      .method("getScreenPosition", [](O& o, rt::Args a) {
+        return rt::Dynamic(o.getScreenPosition(rt::fromDynamic<rt::Ref<BkPoint>>(a.empty() ? none() : a[0]),
+                                               a.size() > 1 ? rt::fromDynamic<BkCamera*>(a[1]) : nullptr));
+      })
       .method("screenCenter", [](O& o, rt::Args a) {
-        const int32_t axes = a.empty() || a[0].isNull() ? 2 : a[0].toInt();
+        const int32_t axes = a.empty() || a[0].isNull() ? 2 : rt::fromDynamic<int32_t>(a[0]);
         o.screenCenter(static_cast<BkAxes>(axes));
         return rt::Dynamic(rt::refOf(&o));
       })
@@ -442,7 +497,10 @@ void BkState::registerClass() {
       })
       .method("closeSubState", [](S& s, rt::Args) { s.closeSubState(); return none(); })
       .method("resetSubState", [](S& s, rt::Args) { s.resetSubState(); return none(); })
-      .method("tryUpdate", [](S& s, rt::Args a) { s.tryUpdate(number(a, 0)); return none(); });
+      .method("tryUpdate", [](S& s, rt::Args a) { s.tryUpdate(number(a, 0)); return none(); })
+      .method<&S::onResize>("onResize")
+      .method<&S::onFocus>("onFocus")
+      .method<&S::onFocusLost>("onFocusLost");
 }
 
 void BkSubState::registerClass() {
@@ -451,7 +509,7 @@ void BkSubState::registerClass() {
   using S = BkSubState;
   rt::ClassBuilder<S, BkState>("brindlekit.BkSubState")
       .factory([](rt::Args a) -> rt::Ref<rt::Object> {
-        return rt::make<S>(a.empty() || a[0].isNull() ? 0u : static_cast<uint32_t>(a[0].toInt()));
+        return rt::make<S>(a.empty() || a[0].isNull() ? 0u : rt::fromDynamic<uint32_t>(a[0]));
       })
       .field<&S::_bgColor>("_bgColor")
       .accessor("openCallback", &callbackOf<&BkSubState::openCallback>, &setCallbackOf<&BkSubState::openCallback>)
@@ -469,6 +527,7 @@ void BkSubState::registerClass() {
 
 void BkGame::registerClass() {
   if (registered<BkGame>()) return;
+  registerSoundTray();
   using G = BkGame;
   rt::ClassBuilder<G>("brindlekit.BkGame")
       .field<&G::focusLostFramerate>("focusLostFramerate")
@@ -499,7 +558,21 @@ void BkGame::registerClass() {
         g.setFilters(rt::fromDynamic<std::vector<rt::Ref<display::BitmapFilter>>>(a.empty() ? none() : a[0]));
         return none();
       })
+      .accessor("_customSoundTray", &customSoundTrayOf, &setCustomSoundTrayOf)
       .method("onEnterFrame", [](G& g, rt::Args) { g.onEnterFrame(); return none(); })
+      .method<&G::create>("create")
+      .method<&G::onFocus>("onFocus")
+      .method<&G::onFocusLost>("onFocusLost")
+      .method<&G::onResize>("onResize")
+      .method<&G::resetGame>("resetGame")
+      .method<&G::switchState>("switchState")
+      .method<&G::gameStart>("gameStart")
+      .method<&G::step>("step")
+      .method<&G::update>("update")
+      .method<&G::updateElapsed>("updateElapsed")
+      .method<&G::updateInput>("updateInput")
+      .method<&G::draw>("draw")
+      .method<&G::handleReplayRequests>("handleReplayRequests")
       .method("getTicks", [](G& g, rt::Args) { return rt::Dynamic(g.getTicks()); })
       .method("resizeGame", [](G& g, rt::Args a) {
         g.resizeGame(static_cast<int32_t>(number(a, 0)), static_cast<int32_t>(number(a, 1)));
@@ -517,6 +590,7 @@ void BkG::registerClasses() {
   BkGame::registerClass();
   BkCamera::registerClass();
   BkSprite::registerClass();
+  registerBGSprite();
   BkText::registerClass();
   BkBar::registerClass();
   BkSpriteGroup::registerClass();
@@ -580,6 +654,8 @@ void BkG::registerClasses() {
       .staticMethod<&BkG::set_drawFramerate>("set_drawFramerate")
       .staticAccessor<&renderMethodValue>("renderMethod")
       .staticMethod("initRenderMethod", [](rt::Args) { initRenderMethod(); return rt::Dynamic(); })
+      .staticMethod<&BkG::init>("init")
+      .staticMethod<&BkG::reset>("reset")
       .staticField<&BkG::gamepads>("gamepads")
       .staticField<&BkG::renderBlit>("renderBlit")
       .staticField<&BkG::renderTile>("renderTile")

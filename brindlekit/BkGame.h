@@ -18,6 +18,10 @@
 #include "display/events/EventDispatcher.h"
 #include "runtime/Object.h"
 
+namespace rt {
+class ClassInfo;
+}
+
 namespace brindlekit {
 
 class BkState;
@@ -35,6 +39,9 @@ class BkGame : public display::Sprite {
   bool _gameJustStarted = false;
   // Makes a new instance of the first state at every game reset.
   StateFactory _initialState;
+  // The class of the volume overlay the sound front end makes (no arguments;
+  // BkSoundTray or a registered subclass). Null: BkSoundTray itself.
+  const rt::ClassInfo* _customSoundTray = nullptr;
   rt::Ref<BkState> _state;
   int32_t _total = 0;
   int32_t _startTime = 0;
@@ -95,6 +102,9 @@ class BkGame : public display::Sprite {
   void updateElapsed();
   void updateInput();
   void draw();
+  // Replays are started and stopped by the VCR front end; the loop's hook
+  // for them does nothing.
+  void handleReplayRequests() {}
   int32_t getTicks() const;
 
   // The stage operations the loop uses; size 0 and no frame rate off stage.

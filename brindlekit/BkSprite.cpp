@@ -836,6 +836,8 @@ void BkSprite::registerClass() {
       .field<&S::bakedRotationAngle>("bakedRotationAngle")
       .field<&S::dirty>("dirty")
       .field<&S::useColorTransform>("useColorTransform")
+      .accessor("colorTransform", &reflection_args::readDisplayValue<&S::colorTransform>,
+                &reflection_args::writeDisplayValue<&S::colorTransform>)
       .field<&S::origin>("origin")
       // What the draw paths use, kept in step by the sprite: framePixels is
       // sized to the frame and the frame's graphic carries a use count, so
@@ -897,6 +899,13 @@ void BkSprite::registerClass() {
                 return none();
               })
       .method("updateHitbox", [](S& s, rt::Args) { s.updateHitbox(); return none(); })
+      .method<&S::updateFramePixels>("updateFramePixels")
+      .method("replaceColor", [](S& s, rt::Args a) {
+        auto at = [&a](size_t i) { return i < a.size() ? a[i] : rt::Dynamic(); };
+        auto positions = s.replaceColor(rt::fromDynamic<uint32_t>(at(0)), rt::fromDynamic<uint32_t>(at(1)),
+                                        rt::fromDynamic<bool>(at(2)));
+        return positions ? rt::toDynamic(*positions) : rt::Dynamic();
+      })
       .method("centerOffsets", [](S& s, rt::Args a) { s.centerOffsets(flag(a, 0)); return none(); })
       .method("centerOrigin", [](S& s, rt::Args) { s.centerOrigin(); return none(); })
       .method("setFacingFlip",

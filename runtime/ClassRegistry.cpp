@@ -48,6 +48,11 @@ EnumInfo& ClassRegistry::addEnum(std::string name) {
   return *slot;
 }
 
+const EnumInfo* ClassRegistry::findEnum(std::type_index type) const {
+  auto it = enumsByType_.find(type);
+  return it == enumsByType_.end() ? nullptr : it->second;
+}
+
 const ClassInfo* ClassRegistry::findClass(std::string_view name) const {
   auto it = byName_.find(std::string(name));
   return it == byName_.end() ? nullptr : it->second.get();

@@ -32,6 +32,13 @@ Dynamic EnumInfo::create(std::string_view constructor, Args args) const {
   throw Error("Invalid enum constructor for " + std::string(constructor));
 }
 
+bool EnumInfo::hasValue(const Dynamic& value) const {
+  for (const Constructor& c : constructors_) {
+    if (c.argCount == 0 && c.make({}) == value) return true;
+  }
+  return false;
+}
+
 std::vector<std::string> EnumInfo::constructorNames() const {
   std::vector<std::string> names;
   for (const Constructor& c : constructors_) names.push_back(c.name);

@@ -30,6 +30,9 @@ class EnumInfo {
   // wrong number of arguments.
   Dynamic create(std::string_view constructor, Args args) const;
 
+  // Whether one of the constructors without arguments gives `value`.
+  bool hasValue(const Dynamic& value) const;
+
   // The constructor names in declaration order.
   std::vector<std::string> constructorNames() const;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "runtime/ClassRegistry.h"
+#include "runtime/ConversionError.h"
 #include "runtime/Error.h"
 
 namespace rt {
@@ -18,10 +19,26 @@ std::string describe(const Object& object) {
   return info ? info->name() : std::string("an unregistered class");
 }
 
+// A value of the wrong kind is refused naming the member it was given to (the
+// text is built only then: writes by name run every frame).
+template <class What, class Body>
+auto naming(What&& what, Body&& body) {
+  try {
+    return body();
+  } catch (const ConversionError& e) {
+    throw Error(what() + ": " + e.message());
+  }
+}
+
+Dynamic invokeMember(Object& object, const Member& member, Args args) {
+  return naming([&] { return "Cannot call " + member.name + " of " + describe(object); },
+                [&] { return member.invoke(object, args); });
+}
+
 Dynamic boundMethod(const Ref<Object>& target, const Member& member) {
   const Member* key = &member;
   return Dynamic(Function::bound(target, key, [object = target.get(), key](Args args) {
-    return key->invoke(*object, args);
+    return invokeMember(*object, *key, args);
   }));
 }
 
@@ -37,9 +54,9 @@ Dynamic readMember(const Ref<Object>& target, const Member& member, Access acces
 void writeMember(Object& target, const Member& member, const Dynamic& value, Access access) {
   auto first = access == Access::Field ? member.writeStorage : member.setter;
   auto second = access == Access::Field ? member.setter : member.writeStorage;
-  if (first) return first(target, value);
-  if (second) return second(target, value);
-  throw Error("Cannot write " + member.name + " of " + describe(target));
+  auto chosen = first ? first : second;
+  if (!chosen) throw Error("Cannot write " + member.name + " of " + describe(target));
+  naming([&] { return "Cannot write " + member.name + " of " + describe(target); }, [&] { chosen(target, value); });
 }
 
 Dynamic readStatic(const ClassInfo& info, std::string_view name) {
@@ -54,7 +71,8 @@ void writeStatic(const ClassInfo& info, std::string_view name, const Dynamic& va
   if (!member || !member->writeStatic) {
     throw Error("Cannot write static " + std::string(name) + " of " + info.name());
   }
-  member->writeStatic(value);
+  naming([&] { return "Cannot write static " + std::string(name) + " of " + info.name(); },
+         [&] { member->writeStatic(value); });
 }
 
 Dynamic read(const Dynamic& target, std::string_view name, Access access) {
@@ -121,7 +139,7 @@ Dynamic Reflect::callMethod(const Dynamic& target, std::string_view name, Args a
   if (target.isInstance()) {
     Object& object = *target.asInstance();
     const Member* member = findMember(object, name);
-    if (member && member->kind == Member::Kind::Method) return member->invoke(object, args);
+    if (member && member->kind == Member::Kind::Method) return invokeMember(object, *member, args);
   }
   Dynamic function = field(target, name);
   if (!function.isFunction()) throw Error(std::string(name) + " is not a function of " + target.toString());

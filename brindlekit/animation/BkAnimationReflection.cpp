@@ -3,6 +3,8 @@
 #include "brindlekit/animation/BkAnimation.h"
 #include "brindlekit/animation/BkAnimationController.h"
 #include "brindlekit/animation/BkPrerotatedAnimation.h"
+#include "brindlekit/BkSprite.h"
+#include "brindlekit/graphics/frames/BkFramesCollection.h"
 #include "brindlekit/math/ReflectionArgs.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/ClassRegistry.h"
@@ -263,6 +265,12 @@ void registerBuilding(rt::ClassBuilder<BkAnimationController>& builder) {
               [](C& c, rt::Args a) {
                 return appendInto(a, [&](std::vector<int32_t>& t) { c.byNamesHelper(t, list<std::string>(a, 1)); });
               })
+      // The frame's position in the sprite's frame list (identity), -1 when absent.
+      .method("getFrameIndex", [](C& c, rt::Args a) {
+        auto* sprite = dynamic_cast<BkSprite*>(c.sprite());
+        auto frame = rt::fromDynamic<rt::Ref<BkFrame>>(a.empty() ? rt::Dynamic() : a[0]);
+        return rt::Dynamic(sprite && sprite->frames ? sprite->frames->getFrameIndex(frame) : -1);
+      })
       .method("findSpriteFrame", [](C& c, rt::Args a) {
         return rt::Dynamic(c.findSpriteFrame(textOr(a, 0), integer(a, 1), textOr(a, 2)));
       });

@@ -17,7 +17,9 @@
 #include "brindlekit/math/BkMatrix.h"
 #include "brindlekit/math/BkPoint.h"
 #include "brindlekit/math/BkRect.h"
+#include "brindlekit/BkCamera.h"
 #include "brindlekit/math/DisplayValueArgs.h"
+#include "display/shader/ShaderParameter.h"
 #include "brindlekit/math/DisplayValueMembers.h"
 #include "display/BitmapData.h"
 #include "runtime/AnonObject.h"
@@ -168,6 +170,11 @@ void registerGraphic() {
                     [](rt::Args a) {
                       return rt::Dynamic(G::fromAssetKey(textOr(a, 0), flag(a, 1), optionalText(a, 2), flag(a, 3, true)));
                     })
+      .staticMethod("fromClass",
+                    [](rt::Args a) {
+                      return rt::Dynamic(G::fromClass(BkBitmapClassByName::of(given(a, 0) ? a[0] : rt::Dynamic()),
+                                                      flag(a, 1), optionalText(a, 2), flag(a, 3, true)));
+                    })
       .staticMethod("fromBitmapData",
                     [](rt::Args a) {
                       return rt::Dynamic(G::fromBitmapData(object<display::BitmapData>(a, 0), flag(a, 1),
@@ -219,6 +226,7 @@ void registerFrame() {
       .accessor(
           "rect", [](rt::Object& o) { return rectangleObject(static_cast<F&>(o).rect); },
           [](rt::Object& o, const rt::Dynamic& v) { static_cast<F&>(o).rect = rectangleValue(v); })
+      .accessor("matrix", &readDisplayValue<&F::matrix>, &writeDisplayValue<&F::matrix>)
       .accessor(
           "blitMatrix",
           [](rt::Object& o) {
@@ -545,6 +553,22 @@ void registerDrawItems() {
       .accessor<&B::get_numVertices>("numVertices")
       .accessor<&B::get_numTriangles>("numTriangles")
       .method("reset", [](B& b, rt::Args) { b.reset(); return rt::Dynamic(); })
+      .method("render", [](B& b, rt::Args a) {
+        auto camera = rt::fromDynamic<rt::Ref<BkCamera>>(a.empty() ? rt::Dynamic() : a[0]);
+        if (!camera) throw rt::Error("render takes the camera to draw on");
+        b.render(*camera);
+        return rt::Dynamic();
+      })
+      .method("addQuad", [](B& b, rt::Args a) {
+        auto frame = rt::fromDynamic<rt::Ref<BkFrame>>(a.empty() ? rt::Dynamic() : a[0]);
+        if (!frame) throw rt::Error("addQuad takes a frame");
+        const display::Matrix matrix = reflection_args::matrixValue(a.size() > 1 ? a[1] : rt::Dynamic());
+        const bool hasTransform = a.size() > 2 && !a[2].isNull();
+        const display::ColorTransform transform =
+            hasTransform ? reflection_args::colorTransformValue(a[2]) : display::ColorTransform();
+        b.addQuad(*frame, matrix, hasTransform ? &transform : nullptr);
+        return rt::Dynamic();
+      })
       .staticField<&B::drawCalls>("drawCalls")
       .staticMethod("blendToInt", [](rt::Args a) {
         return rt::Dynamic(B::blendToInt(blendModeValue(a.empty() ? rt::Dynamic() : a[0])));
@@ -557,7 +581,13 @@ void registerDrawItems() {
       .readOnlyField<&Q::transforms>("transforms")
       .readOnlyField<&Q::alphas>("alphas")
       .readOnlyField<&Q::colorMultipliers>("colorMultipliers")
-      .readOnlyField<&Q::colorOffsets>("colorOffsets");
+      .readOnlyField<&Q::colorOffsets>("colorOffsets")
+      .staticMethod("setParameterValue", [](rt::Args a) {
+        auto parameter = rt::fromDynamic<rt::Ref<display::ShaderParameter>>(a.empty() ? rt::Dynamic() : a[0]);
+        if (!parameter) throw rt::Error("setParameterValue takes a shader parameter");
+        Q::setParameterValue(*parameter, rt::fromDynamic<bool>(a.size() > 1 ? a[1] : rt::Dynamic()));
+        return rt::Dynamic();
+      });
   using T = BkDrawTrianglesItem;
   rt::ClassBuilder<T, B>("brindlekit.graphics.tile.BkDrawTrianglesItem")
       .readOnlyField<&T::nextTyped>("nextTyped")

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "brindlekit/graphics/BkBitmapClassByName.h"
 #include "brindlekit/graphics/BkGraphicAsset.h"
 #include "brindlekit/graphics/frames/BkFrameCollectionType.h"
 #include "brindlekit/math/ReflectionArgs.h"
@@ -15,17 +16,18 @@ namespace brindlekit::reflection_args {
 inline BkGraphicAsset graphicSource(rt::Args args, size_t i) {
   if (!given(args, i)) return BkGraphicAsset();
   if (args[i].isString()) return BkGraphicAsset(rt::fromDynamic<std::string>(args[i]));
+  if (args[i].isClass()) return BkGraphicAsset(BkBitmapClassByName::of(args[i]));
   if (auto graphic = dynamic_cast<BkGraphic*>(args[i].asInstance().get())) return BkGraphicAsset(rt::refOf(graphic));
   return BkGraphicAsset(object<display::BitmapData>(args, i));
 }
 
-// A graphic source as a value by name: its asset id, graphic or bitmap; null
-// for none (a bitmap class has no value by name).
+// A graphic source as a value by name: its asset id, graphic, bitmap or
+// bitmap class (when that is a registered class); null for none.
 inline rt::Dynamic graphicSourceValue(const BkGraphicAsset& asset) {
   if (asset.assetKey) return rt::Dynamic(*asset.assetKey);
   if (asset.graphic) return rt::Dynamic(asset.graphic);
   if (asset.bitmap) return rt::Dynamic(asset.bitmap);
-  return rt::Dynamic();
+  return BkBitmapClassByName::valueOf(asset.bitmapClass);
 }
 
 inline std::optional<std::string> optionalText(rt::Args args, size_t i) {

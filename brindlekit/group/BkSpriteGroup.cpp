@@ -398,6 +398,7 @@ void BkSpriteGroup::clipRectTransform(BkSprite& s, ClipRectValue v) {
 #include "brindlekit/math/DisplayValueArgs.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/ClassRegistry.h"
+#include "runtime/Reflect.h"
 
 namespace brindlekit {
 
@@ -453,6 +454,21 @@ void BkSpriteGroup::registerClass() {
         const bool splice = a.size() > 1 && a[1].isBool() && a[1].asBool();
         return rt::Dynamic(g.remove(rt::fromDynamic<rt::Ref<BkSprite>>(a.empty() ? rt::Dynamic() : a[0]), splice));
       })
+      .method("insert", [](G& g, rt::Args a) {
+        return rt::Dynamic(g.insert(rt::fromDynamic<int32_t>(valueArg(a, 0)), rt::fromDynamic<rt::Ref<BkSprite>>(valueArg(a, 1))));
+      })
+      // The inner group recycles and sorts, as the typed methods do.
+      .method("recycle", [](G& g, rt::Args a) {
+        return g.group ? rt::Reflect::callMethod(rt::Dynamic(g.group), "recycle", a) : rt::Dynamic();
+      })
+      .method("sort", [](G& g, rt::Args a) {
+        return g.group ? rt::Reflect::callMethod(rt::Dynamic(g.group), "sort", a) : rt::Dynamic();
+      })
+      .method<&G::get_width>("get_width")
+      .method<&G::get_height>("get_height")
+      .method<&G::set_x>("set_x")
+      .method<&G::set_y>("set_y")
+      .method<&G::set_angle>("set_angle")
       .field<&G::_skipTransformChildren>("_skipTransformChildren")
       // The group's own member array: a different one would leave `group` apart from it.
       .accessor("_sprites", [](rt::Object& o) {

@@ -18,7 +18,7 @@ namespace brindlekit {
 
 namespace {
 
-int32_t intArg(rt::Args a, size_t i) { return i < a.size() && a[i].isNumber() ? a[i].toInt() : 0; }
+int32_t intArg(rt::Args a, size_t i) { return i < a.size() ? rt::fromDynamic<int32_t>(a[i]) : 0; }
 
 // A list of key codes given by name; null stays null.
 std::optional<std::vector<int32_t>> codesArg(rt::Args a, size_t i) {
@@ -76,6 +76,11 @@ void registerKeyList() {
 void registerKeyManager() {
   using K = BkKeyManager;
   rt::ClassBuilder<K>("brindlekit.input.BkKeyManager")
+      .method<&K::update>("update")
+      .method<&K::reset>("reset")
+      .method<&K::onFocus>("onFocus")
+      .method<&K::onFocusLost>("onFocusLost")
+      .method<&K::destroy>("destroy")
       .field<&K::enabled>("enabled")
       .field<&K::preventDefaultKeys>("preventDefaultKeys")
       .accessor("_keyListArray",

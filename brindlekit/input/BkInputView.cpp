@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "brindlekit/input/mouse/BkMouseButtonView.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/ClassRegistry.h"
 #include "runtime/Error.h"
@@ -10,6 +11,9 @@ namespace brindlekit {
 
 rt::Dynamic BkInputView::of(BkInput* input) {
   if (!input) return rt::Dynamic();
+  if (auto* button = dynamic_cast<BkMouseButton*>(input)) {
+    return rt::Dynamic(rt::Ref<rt::Object>(rt::make<BkMouseButtonView>(*button)));
+  }
   return rt::Dynamic(rt::Ref<rt::Object>(rt::make<BkInputView>(*input)));
 }
 

@@ -10,6 +10,7 @@
 #include "display/Bitmap.h"
 #include "display/BitmapData.h"
 #include "display/Sprite.h"
+#include "brindlekit/input/mouse/BkMouseButtonView.h"
 #include "runtime/ClassBuilder.h"
 
 namespace brindlekit {
@@ -17,7 +18,7 @@ namespace brindlekit {
 namespace {
 
 rt::Dynamic none() { return rt::Dynamic(); }
-int32_t intArg(rt::Args a, size_t i) { return i < a.size() && a[i].isNumber() ? a[i].toInt() : 0; }
+int32_t intArg(rt::Args a, size_t i) { return i < a.size() ? rt::fromDynamic<int32_t>(a[i]) : 0; }
 
 void registerMouse() {
   using M = BkMouse;
@@ -26,6 +27,7 @@ void registerMouse() {
   builder.field<&M::enabled>("enabled")
       .field<&M::wheel>("wheel")
       .property<&M::visible, &M::set_visible>("visible")
+      .method<&M::set_visible>("set_visible")
       .property<&M::useSystemCursor, &M::set_useSystemCursor>("useSystemCursor")
       .field<&M::cursorContainer>("cursorContainer")
       .field<&M::_cursor>("_cursor")
@@ -111,6 +113,9 @@ void registerSwipe() {
       .accessor<&S::get_distance>("distance")
       .accessor<&S::get_angle>("angle")
       .accessor<&S::get_duration>("duration")
+      .method<&S::get_distance>("get_distance")
+      .method<&S::get_angle>("get_angle")
+      .method<&S::get_duration>("get_duration")
       .method("toString", [](S& s, rt::Args) { return rt::Dynamic(s.toString()); });
 }
 
@@ -121,6 +126,7 @@ void BkMouse::registerClasses() {
   registerPointer();
   registerMouse();
   registerSwipe();
+  BkMouseButtonView::registerClass();
 }
 
 }  // namespace brindlekit

@@ -24,7 +24,7 @@ using namespace reflection_args;
 int32_t integer(rt::Args args, size_t i, int32_t fallback = 0) { return value<int32_t>(args, i, fallback); }
 
 std::optional<double> optionalNumber(rt::Args args, size_t i) {
-  return given(args, i) ? std::optional<double>(args[i].toFloat()) : std::nullopt;
+  return given(args, i) ? std::optional<double>(rt::fromDynamic<double>(args[i])) : std::nullopt;
 }
 
 // Sprite and pointer arguments must be there: a missing one is a clear error
@@ -247,7 +247,7 @@ rt::Dynamic readEntry(rt::Object& o) {
 }
 template <double display::Matrix::*F>
 void writeEntry(rt::Object& o, const rt::Dynamic& v) {
-  static_cast<BkMatrix&>(o).*F = v.toFloat();
+  static_cast<BkMatrix&>(o).*F = rt::fromDynamic<double>(v);
 }
 
 void registerMatrix() {

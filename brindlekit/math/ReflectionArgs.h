@@ -13,7 +13,7 @@ namespace brindlekit::reflection_args {
 inline bool given(rt::Args args, size_t i) { return i < args.size() && !args[i].isNull(); }
 
 inline double number(rt::Args args, size_t i, double fallback = 0) {
-  return given(args, i) ? args[i].toFloat() : fallback;
+  return given(args, i) ? rt::fromDynamic<double>(args[i]) : fallback;
 }
 
 inline bool flag(rt::Args args, size_t i, bool fallback = false) {

@@ -126,6 +126,8 @@ class BkSound : public BkBasic {
   double volumeAdjust() const { return _volumeAdjust; }
   bool proximityPans() const { return _proximityPan; }
   bool wasAlreadyPaused() const { return _alreadyPaused; }
+  const rt::Ref<BkObject>& proximityTarget() const { return _target; }
+  double proximityRadius() const { return _radius; }
 
  private:
   BkSound* init(bool looped, bool autoDestroy, Callback onComplete);

@@ -9,6 +9,7 @@
 #include "display/media/SoundChannel.h"
 #include "display/media/SoundTransform.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/ConvertOptional.h"
 
 namespace brindlekit {
 
@@ -16,9 +17,11 @@ namespace {
 
 rt::Dynamic none() { return rt::Dynamic(); }
 double number(rt::Args a, size_t i, double fallback) {
-  return i < a.size() && a[i].isNumber() ? a[i].toFloat() : fallback;
+  return i < a.size() && !a[i].isNull() ? rt::fromDynamic<double>(a[i]) : fallback;
 }
-bool flag(rt::Args a, size_t i, bool fallback) { return i < a.size() && a[i].isBool() ? a[i].asBool() : fallback; }
+bool flag(rt::Args a, size_t i, bool fallback) {
+  return i < a.size() && !a[i].isNull() ? rt::fromDynamic<bool>(a[i]) : fallback;
+}
 
 // A sound asset given by name: an asset id or a platform sound object.
 BkSoundAsset assetArg(rt::Args a, size_t i) {
@@ -76,9 +79,22 @@ void registerSound() {
                   return end ? rt::Dynamic(*end) : none();
                 },
                 [](rt::Object& o, const rt::Dynamic& v) {
-                  static_cast<S&>(o).endTime = v.isNumber() ? std::optional<double>(v.toFloat()) : std::nullopt;
+                  static_cast<S&>(o).endTime = rt::fromDynamic<std::optional<double>>(v);
                 })
       .field<&S::fadeTween>("fadeTween")
+      .accessor("name", [](rt::Object& o) { return optionalText(static_cast<S&>(o).name); },
+                [](rt::Object& o, const rt::Dynamic& v) {
+                  static_cast<S&>(o).name = v.isNull() ? std::nullopt : std::optional<std::string>(v.toString());
+                })
+      .field<&S::onComplete>("onComplete")
+      // Loaded, counted and aimed by load, play and proximity: read-only by name.
+      .accessor("_sound", [](rt::Object& o) { return rt::Dynamic(static_cast<S&>(o).sound()); })
+      .accessor("_time", [](rt::Object& o) { return rt::Dynamic(static_cast<S&>(o).get_time()); })
+      .accessor("_length", [](rt::Object& o) { return rt::Dynamic(static_cast<S&>(o).get_length()); })
+      .accessor("_target", [](rt::Object& o) { return rt::Dynamic(static_cast<S&>(o).proximityTarget()); })
+      .accessor("_radius", [](rt::Object& o) { return rt::Dynamic(static_cast<S&>(o).proximityRadius()); })
+      .method<&S::onFocus>("onFocus")
+      .method<&S::onFocusLost>("onFocusLost")
       // The playback state: kept in step with the channel by play, pause,
       // resume and stop, so read-only by name.
       .accessor("_channel", [](rt::Object& o) { return rt::Dynamic(static_cast<S&>(o).channel()); })
@@ -137,6 +153,9 @@ void registerGroup() {
                 auto sound = a.empty() || !a[0].isInstance() ? nullptr : rt::dynamicCast<BkSound>(a[0].asInstance());
                 return rt::Dynamic(g.remove(sound));
               })
+      // The members: changed through add and remove, which keep each
+      // sound's group in step.
+      .accessor("sounds", [](rt::Object& o) { return rt::toDynamic(static_cast<G&>(o).sounds); })
       .method("pause", [](G& g, rt::Args) { g.pause(); return none(); })
       .method("resume", [](G& g, rt::Args) { g.resume(); return none(); });
 }
@@ -155,6 +174,11 @@ void registerFrontEnd() {
       .field<&F::volumeDownKeys>("volumeDownKeys")
       .field<&F::muteKeys>("muteKeys")
       .method<&F::set_volume>("set_volume")
+      // Sounds are recycled from it, so the group itself is not replaced.
+      .accessor("list", [](rt::Object& o) { return rt::Dynamic(static_cast<F&>(o).list); })
+      .method<&F::showSoundTray>("showSoundTray")
+      .method<&F::onFocus>("onFocus")
+      .method<&F::onFocusLost>("onFocusLost")
       .method("cacheAll", [](F& f, rt::Args) { f.cacheAll(); return none(); })
       .method("stream", [](F& f, rt::Args a) {
         const std::string url = a.empty() || !a[0].isString() ? std::string() : a[0].asString();

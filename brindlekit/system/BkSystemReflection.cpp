@@ -2,6 +2,8 @@
 // scripts read the version's numbers and the splash's parts this way.
 #include "brindlekit/system/BkSystemReflection.h"
 
+#include "brindlekit/graphics/BkBitmapClassByName.h"
+
 #include "brindlekit/BkGame.h"
 #include "brindlekit/math/ReflectionArgs.h"
 #include "brindlekit/graphics/GraphicReflectionArgs.h"
@@ -112,8 +114,19 @@ void registerSplash() {
 // The built-in assets' functions by name; the class has no instances.
 class BkAssetsClass : public rt::Object {};
 
+rt::Dynamic fontDefault() { return rt::Dynamic(BkAssets::FONT_DEFAULT); }
+rt::Dynamic fontDebugger() { return rt::Dynamic(BkAssets::FONT_DEBUGGER); }
+
 void registerAssets() {
   rt::ClassBuilder<BkAssetsClass>("brindlekit.system.BkAssets")
+      // The fonts are registered under these names at start-up; a new name
+      // would name a family nobody registered.
+      .staticAccessor<&fontDefault>("FONT_DEFAULT")
+      .staticAccessor<&fontDebugger>("FONT_DEBUGGER")
+      .staticMethod("getBitmapFromClass",
+                    [](rt::Args a) {
+                      return rt::Dynamic(BkAssets::getBitmapFromClass(BkBitmapClassByName::of(given(a, 0) ? a[0] : none())));
+                    })
       .staticMethod("getBitmapData",
                     [](rt::Args a) { return rt::Dynamic(BkAssets::getBitmapData(value<std::string>(a, 0, ""))); })
       // A graphic source by name: an asset id, a cached graphic or a bitmap.

@@ -139,6 +139,13 @@ class BkText : public BkSprite {
 
   // Hands the default format to the text field and asks for a rebuild.
   void updateDefaultFormat();
+  // Steps of a repaint, public for access by name: the border copies (drawn
+  // only while a repaint records; outside one they set the field's border
+  // formats and move the matrix back where it was), the border layer's alpha,
+  // and the default and range formats applied to the text field.
+  void applyBorderStyle();
+  void applyBorderTransparency();
+  void applyFormats(display::TextFormat& formatToFill, bool useBorderColor = false);
 
  protected:
   // One copy of the text at the matrix moved by (x, y); the matrix stays moved.
@@ -156,9 +163,6 @@ class BkText : public BkSprite {
   void recordPaint(BkTextPaint& paint);
   bool usesBorderLayer() const;
   void drawTextFieldTo(BkTextPaint::Layer layer);
-  void applyBorderStyle();
-  void applyBorderTransparency();
-  void applyFormats(display::TextFormat& formatToFill, bool useBorderColor = false);
   void applyRange(display::TextFormat& format, int32_t start, int32_t end, int32_t length);
   bool ownsGraphic() const;
   // Whether the text's own graphic is at least that large (and the size not empty).

@@ -177,6 +177,19 @@ void BkText::registerClass() {
       .field<&T::shadowOffset>("shadowOffset")
       .accessor<&T::get_size, &T::set_size>("size")
       .accessor<&T::get_font, &T::set_fontByName>("font")
+      // The resolved family `font` stores: written through `font`, which resolves it.
+      .accessor<&T::get_font>("_font")
+      .method<&T::get_width>("get_width")
+      .method<&T::get_height>("get_height")
+      .method<&T::set_color>("set_color")
+      .method<&T::applyBorderStyle>("applyBorderStyle")
+      .method<&T::applyBorderTransparency>("applyBorderTransparency")
+      .method("applyFormats", [](T& t, rt::Args a) {
+        auto format = rt::fromDynamic<rt::Ref<display::TextFormat>>(a.empty() ? rt::Dynamic() : a[0]);
+        if (!format) throw rt::Error("applyFormats takes the text format to fill");
+        t.applyFormats(*format, a.size() > 1 && rt::fromDynamic<bool>(a[1]));
+        return rt::Dynamic();
+      })
       .accessor<&T::get_embedded>("embedded")
       .accessor<&T::get_systemFont, &T::set_systemFont>("systemFont")
       .accessor<&T::get_bold, &T::set_bold>("bold")

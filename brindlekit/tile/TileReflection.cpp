@@ -51,6 +51,33 @@ void BkBaseTilemap::registerClass() {
   if (rt::ClassRegistry::instance().classOf<T>()) return;
   rt::ClassBuilder<T, BkObject>("brindlekit.tile.BkBaseTilemap")
       .factory([](rt::Args) -> rt::Ref<rt::Object> { return rt::make<T>(); })
+      // The concrete map's work (the base throws that it must be implemented).
+      .method<&T::updateTile>("updateTile")
+      .method("cacheGraphics", [](T& t, rt::Args a) {
+        t.cacheGraphics(value<int32_t>(a, 0, 0), value<int32_t>(a, 1, 0), graphicSource(a, 2));
+        return nothing();
+      })
+      .method<&T::initTileObjects>("initTileObjects")
+      .method<&T::updateMap>("updateMap")
+      .method<&T::computeDimensions>("computeDimensions")
+      .method("getTileIndexByCoords",
+              [](T& t, rt::Args a) { return rt::Dynamic(t.getTileIndexByCoords(object<BkPoint>(a, 0))); })
+      .method("getTileCoordsByIndex", [](T& t, rt::Args a) {
+        return rt::Dynamic(t.getTileCoordsByIndex(value<int32_t>(a, 0, 0), flag(a, 1, true)));
+      })
+      .method("ray", [](T& t, rt::Args a) {
+        return rt::Dynamic(t.ray(object<BkPoint>(a, 0), object<BkPoint>(a, 1), object<BkPoint>(a, 2), number(a, 3, 1)));
+      })
+      .method("overlapsWithCallback", [](T& t, rt::Args a) {
+        return rt::Dynamic(t.overlapsWithCallback(object<BkObject>(a, 0).get(),
+                                                  rt::fromDynamic<T::PairCallback>(given(a, 1) ? a[1] : nothing()),
+                                                  flag(a, 2, false), object<BkPoint>(a, 3)));
+      })
+      .method("setDirty", [](T& t, rt::Args a) { t.setDirty(flag(a, 0, true)); return nothing(); })
+      .method("tilemapOverlapsAtCallback", [](T& t, rt::Args a) {
+        return rt::Dynamic(t.tilemapOverlapsAtCallback(object<BkBasic>(a, 0).get(), number(a, 1, 0), number(a, 2, 0),
+                                                       flag(a, 3, false), object<BkCamera>(a, 4).get()));
+      })
       .accessor(
           "auto", [](rt::Object& o) { return rt::Dynamic(static_cast<int32_t>(map(o).autoTiling)); },
           [](rt::Object& o, const rt::Dynamic& v) {

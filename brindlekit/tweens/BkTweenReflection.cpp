@@ -8,7 +8,12 @@
 #include "brindlekit/util/BkTimerManager.h"
 #include "brindlekit/BkObject.h"
 #include "brindlekit/math/BkPoint.h"
+#include "brindlekit/tweens/misc/AngleTween.h"
+#include "brindlekit/tweens/misc/ColorTween.h"
+#include "brindlekit/tweens/misc/NumTween.h"
 #include "brindlekit/tweens/misc/VarTween.h"
+#include "brindlekit/BkSprite.h"
+#include "brindlekit/util/BkColor.h"
 #include "brindlekit/tweens/motion/CircularMotion.h"
 #include "brindlekit/tweens/motion/CubicMotion.h"
 #include "brindlekit/tweens/motion/LinearMotion.h"
@@ -26,7 +31,7 @@ namespace {
 
 rt::Dynamic none() { return rt::Dynamic(); }
 double number(rt::Args a, size_t i, double fallback) {
-  return i < a.size() && a[i].isNumber() ? a[i].toFloat() : fallback;
+  return i < a.size() && !a[i].isNull() ? rt::fromDynamic<double>(a[i]) : fallback;
 }
 const rt::Dynamic& arg(rt::Args a, size_t i) {
   static const rt::Dynamic null;
@@ -43,6 +48,33 @@ std::optional<std::vector<std::string>> paths(const rt::Dynamic& value) {
 template <class T>
 bool registered() {
   return rt::ClassRegistry::instance().classOf<T>() != nullptr;
+}
+
+rt::Ref<BkSprite> spriteArg(rt::Args a, size_t i) { return rt::fromDynamic<rt::Ref<BkSprite>>(arg(a, i)); }
+BkColor colorArg(rt::Args a, size_t i) { return BkColor(rt::fromDynamic<int32_t>(arg(a, i))); }
+
+// The factories by name, the same on the tween class (global manager) and on
+// a manager: tween (object, values, duration, options), num (from, to,
+// duration, options, function), angle (sprite, from, to, duration, options),
+// color (sprite, duration, from, to, options).
+template <class On>
+rt::Dynamic tweenBy(On& on, rt::Args a) {
+  return rt::Dynamic(on.tween(arg(a, 0), arg(a, 1), number(a, 2, 1), TweenOptions::from(arg(a, 3))));
+}
+template <class On>
+rt::Dynamic numBy(On& on, rt::Args a) {
+  return rt::Dynamic(on.num(number(a, 0, 0), number(a, 1, 0), number(a, 2, 1), TweenOptions::from(arg(a, 3)),
+                            rt::fromDynamic<NumTweenFunction>(arg(a, 4))));
+}
+template <class On>
+rt::Dynamic angleBy(On& on, rt::Args a) {
+  return rt::Dynamic(on.angle(spriteArg(a, 0), number(a, 1, 0), number(a, 2, 0), number(a, 3, 1),
+                              TweenOptions::from(arg(a, 4))));
+}
+template <class On>
+rt::Dynamic colorBy(On& on, rt::Args a) {
+  return rt::Dynamic(on.color(spriteArg(a, 0), number(a, 1, 1), colorArg(a, 2), colorArg(a, 3),
+                              TweenOptions::from(arg(a, 4))));
 }
 
 rt::Dynamic tweenManagerValue() { return rt::Dynamic(rt::refOf(BkTween::globalManager)); }
@@ -68,7 +100,7 @@ rt::Dynamic optionsRecord(const TweenOptions& options) {
 
 // The motion factories by name, the same on the tween class (global manager)
 // and on a manager: (object, the motion's numbers ..., options).
-bool flagOr(rt::Args a, size_t i, bool fallback) { return arg(a, i).isBool() ? arg(a, i).asBool() : fallback; }
+bool flagOr(rt::Args a, size_t i, bool fallback) { return arg(a, i).isNull() ? fallback : rt::fromDynamic<bool>(arg(a, i)); }
 
 template <class On>
 rt::Dynamic linearMotionBy(On& on, rt::Args a) {
@@ -126,6 +158,14 @@ struct GlobalFactories {
   auto linearPath(A&&... a) { return BkTween::linearPath(std::forward<A>(a)...); }
   template <class... A>
   auto quadPath(A&&... a) { return BkTween::quadPath(std::forward<A>(a)...); }
+  template <class... A>
+  auto tween(A&&... a) { return BkTween::tween(std::forward<A>(a)...); }
+  template <class... A>
+  auto num(A&&... a) { return BkTween::num(std::forward<A>(a)...); }
+  template <class... A>
+  auto angle(A&&... a) { return BkTween::angle(std::forward<A>(a)...); }
+  template <class... A>
+  auto color(A&&... a) { return BkTween::color(std::forward<A>(a)...); }
 };
 
 template <rt::Dynamic (*By)(GlobalFactories&, rt::Args)>
@@ -266,13 +306,16 @@ void registerTween() {
       .staticAccessor<&pingPongType>("PINGPONG")
       .staticAccessor<&oneShotType>("ONESHOT")
       .staticAccessor<&backwardType>("BACKWARD")
-      .staticMethod("tween", [](rt::Args a) {
-        return rt::Dynamic(BkTween::tween(arg(a, 0), arg(a, 1), number(a, 2, 1), TweenOptions::from(arg(a, 3))));
-      })
-      .staticMethod("num", [](rt::Args a) {
-        return rt::Dynamic(BkTween::num(number(a, 0, 0), number(a, 1, 0), number(a, 2, 1),
-                                        TweenOptions::from(arg(a, 3)),
-                                        rt::fromDynamic<NumTweenFunction>(arg(a, 4))));
+      .staticMethod("tween", &globalFactory<&tweenBy<GlobalFactories>>)
+      .staticMethod("num", &globalFactory<&numBy<GlobalFactories>>)
+      .staticMethod("angle", &globalFactory<&angleBy<GlobalFactories>>)
+      .staticMethod("color", &globalFactory<&colorBy<GlobalFactories>>)
+      .method<&T::finish>("finish")
+      .method<&T::onEnd>("onEnd")
+      // Set when the tween is made: its manager lists it.
+      .accessor("manager", [](rt::Object& o) {
+        BkTweenManager* manager = static_cast<T&>(o).manager.get();
+        return manager ? rt::Dynamic(rt::refOf(manager)) : none();
       })
       .staticMethod("cancelTweensOf", [](rt::Args a) {
         auto fieldPaths = paths(arg(a, 1));
@@ -300,9 +343,29 @@ void registerTween() {
           array->push(rt::Dynamic(record));
         }
         return rt::Dynamic(array);
+      })
+      .method("tween", [](VarTween& t, rt::Args a) {
+        return rt::Dynamic(rt::refOf(t.tween(arg(a, 0), arg(a, 1), number(a, 2, 1))));
+      })
+      .method<&VarTween::initializeVars>("initializeVars")
+      .method<&VarTween::setStartValues>("setStartValues");
+  rt::ClassBuilder<NumTween, BkTween>("brindlekit.tweens.misc.NumTween")
+      .field<&NumTween::value>("value")
+      .field<&NumTween::_tweenFunction>("_tweenFunction")
+      .field<&NumTween::_start>("_start")
+      .field<&NumTween::_range>("_range")
+      .method("tween", [](NumTween& t, rt::Args a) {
+        return rt::Dynamic(rt::refOf(t.tween(number(a, 0, 0), number(a, 1, 0), number(a, 2, 1),
+                                             rt::fromDynamic<NumTweenFunction>(arg(a, 3)))));
       });
-  rt::ClassBuilder<NumTween, BkTween>("brindlekit.tweens.misc.NumTween").field<&NumTween::value>("value");
-  rt::ClassBuilder<AngleTween, BkTween>("brindlekit.tweens.misc.AngleTween").field<&AngleTween::angle>("angle");
+  rt::ClassBuilder<AngleTween, BkTween>("brindlekit.tweens.misc.AngleTween")
+      .field<&AngleTween::angle>("angle")
+      .field<&AngleTween::sprite>("sprite")
+      .field<&AngleTween::_start>("_start")
+      .field<&AngleTween::_range>("_range")
+      .method("tween", [](AngleTween& t, rt::Args a) {
+        return rt::Dynamic(rt::refOf(t.tween(number(a, 0, 0), number(a, 1, 0), number(a, 2, 1), spriteArg(a, 3))));
+      });
   rt::ClassBuilder<Motion, BkTween>("brindlekit.tweens.motion.Motion")
       .field<&Motion::x>("x")
       .field<&Motion::y>("y");
@@ -313,6 +376,30 @@ void registerTweenManager() {
   rt::ClassBuilder<M, BkBasic>("brindlekit.tweens.BkTweenManager")
       .method("clear", [](M& m, rt::Args) { m.clear(); return none(); })
       .method("completeAll", [](M& m, rt::Args) { m.completeAll(); return none(); })
+      .method("tween", [](M& m, rt::Args a) { return tweenBy(m, a); })
+      .method("num", [](M& m, rt::Args a) { return numBy(m, a); })
+      .method("angle", [](M& m, rt::Args a) { return angleBy(m, a); })
+      .method("color", [](M& m, rt::Args a) { return colorBy(m, a); })
+      .method("add", [](M& m, rt::Args a) {
+        auto tween = rt::fromDynamic<rt::Ref<BkTween>>(arg(a, 0));
+        if (!tween) throw rt::Error("add takes a tween");
+        return rt::Dynamic(m.add(tween, flagOr(a, 1, false)));
+      })
+      .method("remove", [](M& m, rt::Args a) {
+        BkTween* removed = m.remove(rt::fromDynamic<BkTween*>(arg(a, 0)), flagOr(a, 1, true));
+        return removed ? rt::Dynamic(rt::refOf(removed)) : none();
+      })
+      .method("forEach", [](M& m, rt::Args a) {
+        const rt::Dynamic& function = arg(a, 0);
+        if (!function.isFunction()) return none();
+        m.forEach([&](BkTween* tween) { function.asFunction()->call({rt::Dynamic(rt::refOf(tween))}); });
+        return none();
+      })
+      .method("completeTweensOf", [](M& m, rt::Args a) {
+        auto fieldPaths = paths(arg(a, 1));
+        m.completeTweensOf(arg(a, 0), fieldPaths ? &*fieldPaths : nullptr);
+        return none();
+      })
       .method("cancelTweensOf", [](M& m, rt::Args a) {
         auto fieldPaths = paths(arg(a, 1));
         m.cancelTweensOf(arg(a, 0), fieldPaths ? &*fieldPaths : nullptr);
@@ -363,6 +450,13 @@ void registerTimers() {
       .method("cancel", [](T& t, rt::Args) { t.cancel(); return none(); })
       .method("destroy", [](T& t, rt::Args) { t.destroy(); return none(); })
       .method("onLoopFinished", [](T& t, rt::Args) { t.onLoopFinished(); return none(); })
+      .method<&T::update>("update")
+      // Set when the timer starts: a manager swapped in by name would count a
+      // timer the first one still holds.
+      .accessor("manager", [](rt::Object& o) {
+        BkTimerManager* manager = static_cast<T&>(o).manager.get();
+        return manager ? rt::Dynamic(rt::refOf(manager)) : none();
+      })
       .staticAccessor<&timerManagerValue>("globalManager");
   using M = BkTimerManager;
   rt::ClassBuilder<M, BkBasic>("brindlekit.util.BkTimerManager")
@@ -370,12 +464,17 @@ void registerTimers() {
       .method("completeAll", [](M& m, rt::Args) { m.completeAll(); return none(); });
 }
 
+rt::Dynamic optionalText(const std::optional<std::string>& text) { return text ? rt::Dynamic(*text) : none(); }
+
 void registerSave() {
   using S = BkSave;
   rt::ClassBuilder<S>("brindlekit.util.BkSave")
       .constructor<>()
       .field<&S::data>("data")
       .field<&S::_closeRequested>("_closeRequested")
+      // What the save is bound to: `bind` sets both with the store object.
+      .accessor("name", [](rt::Object& o) { return optionalText(static_cast<S&>(o).name); })
+      .accessor("path", [](rt::Object& o) { return optionalText(static_cast<S&>(o).path); })
       .method("bind", [](S& s, rt::Args a) {
         std::optional<std::string> path;
         if (arg(a, 1).isString()) path = arg(a, 1).asString();

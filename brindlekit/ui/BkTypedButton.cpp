@@ -315,8 +315,25 @@ bool BkTypedButton::stampOnAtlas(BkAtlas& atlas) {
 
 // ---------------------------------------------------------------- reflection
 
+#include "brindlekit/input/BkInputView.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/ClassRegistry.h"
+#include "runtime/Error.h"
+
+namespace brindlekit {
+namespace {
+
+// An input given by name: an input view (a key, a mouse button) or an object
+// that is an input itself (a touch).
+IBkInput& inputArg(rt::Args a, size_t i) {
+  rt::Object* object = i < a.size() && a[i].isInstance() ? a[i].asInstance().get() : nullptr;
+  if (auto* view = dynamic_cast<BkInputView*>(object)) return view->input();
+  if (auto* input = dynamic_cast<IBkInput*>(object)) return *input;
+  throw rt::Error("Expected an input, not " + (i < a.size() ? a[i].toString() : std::string("nothing")));
+}
+
+}  // namespace
+}  // namespace brindlekit
 
 namespace brindlekit {
 
@@ -364,6 +381,25 @@ void BkTypedButton::registerClass() {
                   return object ? rt::Dynamic(rt::refOf(object)) : rt::Dynamic();
                 })
       .method<&B::set_label>("set_label")
+      .method<&B::set_status>("set_status")
+      .method<&B::set_alpha>("set_alpha")
+      .method<&B::set_x>("set_x")
+      .method<&B::set_y>("set_y")
+      // The button's own state machine, as a view (the button keeps it).
+      .accessor("input", [](rt::Object& o) { return BkInputView::of(&static_cast<B&>(o).input); })
+      .method("updateButton", [](B& b, rt::Args) { b.updateButton(); return rt::Dynamic(); })
+      .method<&B::checkMouseOverlap>("checkMouseOverlap")
+      .method<&B::checkTouchOverlap>("checkTouchOverlap")
+      .method("updateStatus", [](B& b, rt::Args a) { b.updateStatus(inputArg(a, 0)); return rt::Dynamic(); })
+      // (pointer, input, press position, camera): a mouse or a touch, then its input.
+      .method("checkInput", [](B& b, rt::Args a) {
+        rt::Object* object = !a.empty() && a[0].isInstance() ? a[0].asInstance().get() : nullptr;
+        auto* pointer = dynamic_cast<BkPointer*>(object);
+        if (!pointer) throw rt::Error("checkInput takes a pointer (the mouse or a touch)");
+        auto position = rt::fromDynamic<rt::Ref<BkPoint>>(a.size() > 2 ? a[2] : rt::Dynamic());
+        return rt::Dynamic(b.checkInput(*pointer, inputArg(a, 1), position.get(),
+                                        rt::fromDynamic<BkCamera*>(a.size() > 3 ? a[3] : rt::Dynamic())));
+      })
       .method("loadDefaultGraphic", [](B& b, rt::Args) { b.loadDefaultGraphic(); return rt::Dynamic(); })
       .method("updateLabelPosition", [](B& b, rt::Args) { b.updateLabelPosition(); return rt::Dynamic(); })
       .method("updateLabelAlpha", [](B& b, rt::Args) { b.updateLabelAlpha(); return rt::Dynamic(); })

@@ -9,16 +9,13 @@
 
 namespace brindlekit {
 
-namespace {
-
 // Scratch point holding the followed position during one call; the path
-// runs on the main thread only, one call at a time.
-BkPoint& scratchPoint() {
-  static BkPoint point;
+// runs on the main thread only, one call at a time. Held by reference so a
+// script reading it by name shares it without owning it alone.
+const rt::Ref<BkPoint>& BkPath::_point() {
+  static const rt::Ref<BkPoint> point = rt::make<BkPoint>();
   return point;
 }
-
-}  // namespace
 
 BkPath::BkPath(const Nodes& nodes) : _nodes(std::make_shared<Nodes>(nodes)) {}
 
@@ -81,7 +78,7 @@ rt::Ref<BkPoint> BkPath::nodeAt(int32_t index) const {
 }
 
 BkPoint& BkPath::followedPosition() {
-  BkPoint& point = scratchPoint();
+  BkPoint& point = *_point();
   point.set(object->x, object->y);
   if (autoCenter) point.add(object->get_width() * 0.5, object->get_height() * 0.5);
   return point;

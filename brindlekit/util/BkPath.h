@@ -85,6 +85,7 @@ class BkPath : public rt::Object, public IBkDestroyable {
 
   // "brindlekit.util.BkPath"; BkObject's `path` property is registered with BkObject.
   static void registerClass();
+  static const rt::Ref<BkPoint>& _point();
 
   NodesRef _nodes;
   double speed = 0;

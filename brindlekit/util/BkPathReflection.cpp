@@ -51,12 +51,15 @@ void setWasImmovableOf(rt::Object& o, const rt::Dynamic& value) {
 
 rt::Dynamic point(const rt::Ref<BkPoint>& p) { return rt::Dynamic(p); }
 
+rt::Dynamic scratchPointValue() { return rt::Dynamic(BkPath::_point()); }
+
 void registerPath() {
   using P = BkPath;
   rt::ClassBuilder<P>("brindlekit.util.BkPath")
       .factory([](rt::Args a) -> rt::Ref<rt::Object> {
         return rt::make<P>(given(a, 0) ? rt::fromDynamic<P::Nodes>(a[0]) : P::Nodes());
       })
+      .staticAccessor<&scratchPointValue>("_point")
       .staticAccessor<&constant<P::FORWARD>>("FORWARD")
       .staticAccessor<&constant<P::BACKWARD>>("BACKWARD")
       .staticAccessor<&constant<P::LOOP_FORWARD>>("LOOP_FORWARD")

@@ -37,6 +37,14 @@ void registerSignal(const char* name, const char* dispatchName,
 
 }  // namespace
 
+static rt::Dynamic dispatchValue(rt::Object& o) {
+  rt::Ref<BkBaseSignal> signal = rt::refOf(&static_cast<BkBaseSignal&>(o));
+  return rt::Dynamic(rt::Function::closure([signal](rt::Args a) {
+    signal->dispatchValues(a);
+    return rt::Dynamic();
+  }));
+}
+
 void BkBaseSignal::registerClasses() {
   if (rt::ClassRegistry::instance().classOf<BkBaseSignal>()) return;
   using S = BkBaseSignal;
@@ -56,6 +64,9 @@ void BkBaseSignal::registerClasses() {
       .method("getHandler",
               [](S& s, rt::Args a) { return rt::Dynamic(s.getHandler(object<rt::Function>(a, 0))); })
       .accessor<&S::get_processingListeners>("processingListeners")
+      // The signal's own dispatch, bound to it; set by the kind, so read-only.
+      .accessor("dispatch", &dispatchValue)
+      .method("get_dispatch", [](S& s, rt::Args) { return dispatchValue(s); })
       // The lists a dispatch walks: changed only through add and remove.
       .accessor("handlers", [](rt::Object& o) { return handlerList(static_cast<S&>(o).get_handlers()); })
       .accessor("pendingRemove", [](rt::Object& o) { return handlerList(static_cast<S&>(o).get_pendingRemove()); });

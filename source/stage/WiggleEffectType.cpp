@@ -24,7 +24,7 @@ int32_t WiggleEffectTypes::indexOf(std::string_view name) {
 void WiggleEffectTypes::registerEnum() {
   auto& registry = rt::ClassRegistry::instance();
   if (registry.findEnum("beatwick.WiggleEffectType")) return;
-  rt::EnumInfo& info = registry.addEnum("beatwick.WiggleEffectType");
+  rt::EnumInfo& info = registry.addEnum<WiggleEffectType>("beatwick.WiggleEffectType");
   for (size_t i = 0; i < names.size(); ++i) info.value(std::string(names[i]), rt::Dynamic(static_cast<int32_t>(i)));
 }
 

@@ -12,6 +12,7 @@
 #include "brindlekit/addons/ui/UIReflectionSupport.h"
 #include "runtime/AnonObject.h"
 #include "runtime/ClassRegistry.h"
+#include "runtime/ConversionError.h"
 #include "runtime/DynamicArray.h"
 #include "runtime/Function.h"
 
@@ -121,11 +122,16 @@ Dynamic inputsValue(const BkUICursor::Inputs& inputs) {
   for (const auto& input : inputs) array->push(Dynamic(input));
   return Dynamic(array);
 }
+// A list written by name: an array of multi-inputs (null: none); a key name,
+// a number or an array holding anything else is refused, not read as [].
 BkUICursor::Inputs inputsOf(const Dynamic& value) {
   BkUICursor::Inputs inputs;
-  if (!value.isArray()) return inputs;
+  if (value.isNull()) return inputs;
+  if (!value.isArray()) throw rt::ConversionError(value, "an Array of multi-inputs");
   for (const Dynamic& item : value.asArray()->items) {
-    if (auto input = objectOf<BkBaseMultiInput>(item)) inputs.push_back(input);
+    auto input = objectOf<BkBaseMultiInput>(item);
+    if (!input) throw rt::ConversionError(item, "a multi-input");
+    inputs.push_back(input);
   }
   return inputs;
 }

@@ -687,6 +687,8 @@ void BkAtlas::registerClass() {
                            value<bool>(a, 3, false), object<BkPoint>(a, 4), object<BkPoint>(a, 5));
       })
       .field<&A::root>("root")
+      // Made from the bitmap on first read of `graphic`, which keeps it.
+      .accessor("_graphic", [](rt::Object& o) { return rt::Dynamic(static_cast<A&>(o).cachedGraphic()); })
       // The queue is drained by the packing step, so it is read-only.
       .accessor("_tempStorage",
                 [](rt::Object& o) {

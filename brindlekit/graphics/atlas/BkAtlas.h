@@ -139,6 +139,8 @@ class BkAtlas : public rt::Object, public IBkDestroyable {
 
   // The images queued while the atlas waits to pack them; null when none is waiting.
   const std::optional<std::vector<QueuedEntry>>& tempStorage() const { return _tempStorage; }
+  // The graphic made so far, without making one.
+  const rt::Ref<BkGraphic>& cachedGraphic() const { return _graphic; }
 
  private:
   bool exceedsLimits(int32_t width, int32_t height) const;

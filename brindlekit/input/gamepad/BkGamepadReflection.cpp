@@ -32,6 +32,7 @@
 #include "brindlekit/input/BkInputView.h"
 #include "brindlekit/input/gamepad/BkGamepadButton.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/ConversionError.h"
 #include "runtime/ClassRegistry.h"
 #include "runtime/DynamicArray.h"
 #include "runtime/Error.h"
@@ -82,6 +83,17 @@ BkGamepadModel modelOf(const rt::Dynamic& value) {
   const int32_t index = value.isNumber() ? value.toInt() : -1;
   const auto last = static_cast<int32_t>(BkGamepadModel::UNKNOWN);
   return index >= 0 && index <= last ? static_cast<BkGamepadModel>(index) : BkGamepadModel::UNKNOWN;
+}
+// A model written by name: one of the enumeration's values (null is UNKNOWN);
+// anything else is refused rather than read as UNKNOWN.
+BkGamepadModel modelWritten(const rt::Dynamic& value) {
+  if (value.isNull()) return BkGamepadModel::UNKNOWN;
+  const auto last = static_cast<int32_t>(BkGamepadModel::UNKNOWN);
+  const double index = value.isNumber() ? value.toFloat() : -1;
+  if (index < 0 || index > last || index != static_cast<int32_t>(index)) {
+    throw rt::ConversionError(value, "a value of brindlekit.input.gamepad.BkGamepadModel");
+  }
+  return static_cast<BkGamepadModel>(static_cast<int32_t>(index));
 }
 
 template <size_t N>
@@ -283,13 +295,19 @@ void gamepadFields(GamepadBuilder& pad) {
       .field<&G::id>("id")
       .accessor("name", [](rt::Object& o) { return optionalText(static_cast<G&>(o).get_name()); })
       .accessor("model", [](rt::Object& o) { return modelValue(static_cast<G&>(o).get_model()); },
-                [](rt::Object& o, const rt::Dynamic& v) { static_cast<G&>(o).set_model(modelOf(v)); })
+                [](rt::Object& o, const rt::Dynamic& v) { static_cast<G&>(o).set_model(modelWritten(v)); })
       .accessor("detectedModel", [](rt::Object& o) { return modelValue(static_cast<G&>(o).detectedModel); },
-                [](rt::Object& o, const rt::Dynamic& v) { static_cast<G&>(o).detectedModel = modelOf(v); })
+                [](rt::Object& o, const rt::Dynamic& v) { static_cast<G&>(o).detectedModel = modelWritten(v); })
       .field<&G::mapping>("mapping")
       .field<&G::connected>("connected")
       .accessor("attachment", [](rt::Object& o) { return attachmentValue(static_cast<G&>(o).attachment); },
-                [](rt::Object& o, const rt::Dynamic& v) { static_cast<G&>(o).set_attachment(attachmentOf(v)); })
+                [](rt::Object& o, const rt::Dynamic& v) {
+                  const auto attachment = attachmentOf(v);
+                  if (!v.isNull() && !attachment) {
+                    throw rt::ConversionError(v, "a value of brindlekit.input.gamepad.BkGamepadAttachment");
+                  }
+                  static_cast<G&>(o).set_attachment(attachment);
+                })
       .accessor<&G::get_deadZone, &G::set_deadZone>("deadZone")
       .accessor("deadZoneMode",
                 [](rt::Object& o) { return rt::Dynamic(static_cast<int32_t>(static_cast<G&>(o).deadZoneMode)); },
@@ -327,7 +345,7 @@ void gamepadMethods(GamepadBuilder& pad) {
       .method("update", [](G& g, rt::Args) { g.update(); return rt::Dynamic(); })
       .method("toString", [](G& g, rt::Args) { return rt::Dynamic(g.toString()); })
       .method("get_name", [](G& g, rt::Args) { return optionalText(g.get_name()); })
-      .method("set_model", [](G& g, rt::Args a) { return modelValue(g.set_model(modelOf(a.empty() ? rt::Dynamic() : a[0]))); })
+      .method("set_model", [](G& g, rt::Args a) { return modelValue(g.set_model(modelWritten(a.empty() ? rt::Dynamic() : a[0]))); })
       .method("createMappingForModel", [](G& g, rt::Args a) {
         return rt::Dynamic(g.createMappingForModel(modelOf(a.empty() ? rt::Dynamic() : a[0])));
       })

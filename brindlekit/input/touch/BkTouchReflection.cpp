@@ -3,7 +3,9 @@
 #include "brindlekit/input/touch/BkTouchManager.h"
 #include "brindlekit/math/BkPoint.h"
 #include "runtime/AnonObject.h"
+#include "brindlekit/input/BkInputView.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/Error.h"
 #include "runtime/DynamicArray.h"
 
 namespace brindlekit {
@@ -11,8 +13,8 @@ namespace brindlekit {
 namespace {
 
 rt::Dynamic none() { return rt::Dynamic(); }
-int32_t intArg(rt::Args a, size_t i) { return i < a.size() && a[i].isNumber() ? a[i].toInt() : 0; }
-double number(rt::Args a, size_t i) { return i < a.size() && a[i].isNumber() ? a[i].toFloat() : 0; }
+int32_t intArg(rt::Args a, size_t i) { return i < a.size() ? rt::fromDynamic<int32_t>(a[i]) : 0; }
+double number(rt::Args a, size_t i) { return i < a.size() ? rt::fromDynamic<double>(a[i]) : 0; }
 
 rt::Dynamic touchesValue(const std::vector<BkTouch*>& touches) {
   auto array = rt::make<rt::DynamicArray>();
@@ -37,6 +39,8 @@ void registerTouch() {
                     static_cast<T&>(o).flashPoint = display::Point(point->x(), point->y());
                   }
                 })
+      // The touch's own state machine: the manager files the touch under its ID.
+      .accessor("input", [](rt::Object& o) { return BkInputView::of(static_cast<T&>(o).input.get()); })
       .accessor<&T::get_touchPointID>("touchPointID")
       .accessor<&T::get_justReleased>("justReleased")
       .accessor<&T::get_released>("released")
@@ -54,6 +58,11 @@ void registerManager() {
       .staticField<&M::maxTouchPoints>("maxTouchPoints")
       .field<&M::list>("list")
       .field<&M::_inactiveTouches>("_inactiveTouches")
+      .method("add", [](M& m, rt::Args a) {
+        auto touch = rt::fromDynamic<rt::Ref<BkTouch>>(a.empty() ? rt::Dynamic() : a[0]);
+        if (!touch) throw rt::Error("add takes a touch");
+        return rt::Dynamic(rt::refOf(m.add(touch)));
+      })
       // The cache points into `list`, so it is read-only.
       .accessor("_touchesCache",
                 [](rt::Object& o) {

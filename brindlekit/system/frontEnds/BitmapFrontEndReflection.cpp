@@ -44,6 +44,8 @@ void BitmapFrontEnd::registerClass() {
       .method("create", [](F& f, rt::Args a) {
         return rt::Dynamic(f.create(integer(a, 0), integer(a, 1), value<uint32_t>(a, 2, 0), flag(a, 3), optionalText(a, 4)));
       })
+      .staticMethod("getKeyForClass",
+                    [](rt::Args a) { return rt::Dynamic(F::getKeyForClass(BkBitmapClassByName::of(given(a, 0) ? a[0] : none()))); })
       .method("get", [](F& f, rt::Args a) { return rt::Dynamic(f.get(optionalText(a, 0))); })
       .method("checkCache", [](F& f, rt::Args a) { return rt::Dynamic(f.checkCache(optionalText(a, 0))); })
       .method("addGraphic", [](F& f, rt::Args a) { return rt::Dynamic(f.addGraphic(object<BkGraphic>(a, 0))); })

@@ -14,6 +14,7 @@
 #include "brindlekit/system/BkAssets.h"
 #include "host/Assets.h"
 #include "runtime/AnonObject.h"
+#include "runtime/ClassInfo.h"
 #include "runtime/Trace.h"
 
 namespace brindlekit {
@@ -29,6 +30,15 @@ const BkKeyManager* keyboard() { return BkG::keys.get(); }
 template <class F>
 void eachSound(BkTypedGroup<BkSound>& list, F&& f) {
   for (int32_t i = 0; i < list.length; ++i) f(list.at(i));
+}
+
+// The game's own tray class when it names one (its setter refuses any class
+// that does not make a tray), else the engine's.
+rt::Ref<BkSoundTray> makeSoundTray(const rt::ClassInfo* custom) {
+  if (custom) {
+    if (auto tray = rt::dynamicCast<BkSoundTray>(custom->create({}))) return tray;
+  }
+  return rt::make<BkSoundTray>();
 }
 
 }  // namespace
@@ -82,7 +92,7 @@ void SoundFrontEnd::showSoundTray() {
   if (!soundTray && BkG::game) {
     // The game object has no tray of its own yet: without one the volume
     // would never be shown nor saved.
-    soundTray = rt::make<BkSoundTray>();
+    soundTray = makeSoundTray(BkG::game->_customSoundTray);
     BkG::game->addChild(soundTray);
     soundTray->followGameFrames();
   }

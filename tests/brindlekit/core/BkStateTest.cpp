@@ -45,12 +45,17 @@ using LoggedSub = Logged<BkSubState>;
 class SubStateChainTest : public BkStateTest {
  protected:
   std::vector<std::string> log;
-  rt::Ref<LoggedState> state = rt::make<LoggedState>(&log, "S");
-  rt::Ref<LoggedSub> a = rt::make<LoggedSub>(&log, "A");
-  rt::Ref<LoggedSub> b = rt::make<LoggedSub>(&log, "B");
+  rt::Ref<LoggedState> state;
+  rt::Ref<LoggedSub> a;
+  rt::Ref<LoggedSub> b;
 
+  // Made once the registry is up: a sub-state's background takes its graphic
+  // from the graphic cache, whatever test ran before.
   void SetUp() override {
     BkStateTest::SetUp();
+    state = rt::make<LoggedState>(&log, "S");
+    a = rt::make<LoggedSub>(&log, "A");
+    b = rt::make<LoggedSub>(&log, "B");
     for (auto* sub : {a.get(), b.get()}) {
       const std::string name = sub == a.get() ? "A" : "B";
       sub->openCallback = [this, name] { log.push_back(name + ".open"); };

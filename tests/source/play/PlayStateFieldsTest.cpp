@@ -4,6 +4,8 @@
 // fields written by name.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <algorithm>
 #include <array>
 #include <functional>
@@ -179,6 +181,41 @@ TEST_F(PlayStateFieldsTest, StaticsAreWrittenByNameAndRefuseObjectsOfAnotherKind
 // `instance` does not own the play, so by name it takes only the play that is
 // running, or null: a play made by name would be freed once the script's
 // value went, leaving `instance` pointing at it.
+// A text written into a number, or a number into a flag, is refused naming
+// the field (no NaN, no true from 7) and the field keeps its value.
+TEST_F(PlayStateFieldsTest, NumbersAndFlagsRefuseAnotherKindByName) {
+  auto play = rt::make<PlayState>();
+  struct Row {
+    rt::Dynamic target;
+    const char* name;
+    rt::Dynamic wrong;
+  };
+  const Row rows[] = {
+      {of(*play), "accuracy", rt::Dynamic("ninety")},
+      {of(*play), "health", rt::Dynamic(true)},
+      {of(*play), "combo", rt::Dynamic("x")},
+      {of(*play), "fc", rt::Dynamic(7)},
+      {playClass(), "timeCurrentlyR", rt::Dynamic("late")},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::string before = rt::Reflect::getProperty(row.target, row.name).toString();
+    try {
+      rt::Reflect::setProperty(row.target, row.name, row.wrong);
+      ADD_FAILURE() << "taken";
+    } catch (const rt::Error& refused) {
+      EXPECT_NE(std::string(refused.what()).find(std::string(row.name) + " of PlayState"), std::string::npos)
+          << refused.what();
+    }
+    EXPECT_EQ(rt::Reflect::getProperty(row.target, row.name).toString(), before);
+  }
+  EXPECT_FALSE(std::isnan(play->accuracy));
+  EXPECT_FALSE(std::isnan(PlayState::timeCurrentlyR));
+  // An Int written into a Float is converted.
+  rt::Reflect::setProperty(of(*play), "accuracy", rt::Dynamic(95));
+  EXPECT_DOUBLE_EQ(play->accuracy, 95);
+}
+
 TEST_F(PlayStateFieldsTest, InstanceByNameTakesOnlyTheRunningPlayOrNull) {
   start(makeChart("Wobbet", 100, {{{500, 0}}}));
   const rt::Dynamic statics = playClass();

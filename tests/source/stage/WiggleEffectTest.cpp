@@ -12,6 +12,7 @@
 #include "display/Stage.h"
 #include "runtime/ClassRegistry.h"
 #include "runtime/EnumInfo.h"
+#include "runtime/Error.h"
 #include "runtime/Reflect.h"
 #include "source/stage/WiggleEffect.h"
 
@@ -174,6 +175,24 @@ TEST_F(WiggleShaderGLTest, AnUnknownShapeDrawsThePictureUnmoved) {
     for (int x = 0; x < kSize; x += 7) EXPECT_EQ(gl[y * kSize + x] & 0xFFFFFF, texel(x, y) & 0xFFFFFF);
   }
 }
+
+// A text is no clock time and a number outside the shapes is no shape: both
+// are refused by name, and the effect keeps what it had.
+TEST(WiggleEffectTest, ByNameAWrongKindOfValueIsRefused) {
+  WiggleEffect::registerClass();
+  auto effect = rt::make<WiggleEffect>();
+  const rt::Dynamic target(effect);
+  const std::vector<rt::Dynamic> text{rt::Dynamic("soon")};
+  EXPECT_THROW(rt::Reflect::callMethod(target, "update", text), rt::Error);
+  EXPECT_EQ(values(effect->shader->uTime()), std::vector<double>{0});
+  EXPECT_THROW(rt::Reflect::setProperty(target, "effectType", rt::Dynamic(12345)), rt::Error);
+  EXPECT_THROW(rt::Reflect::setProperty(target, "waveSpeed", rt::Dynamic("fast")), rt::Error);
+  EXPECT_EQ(effect->effectType, WiggleEffectType::DREAMY);
+  const std::vector<rt::Dynamic> quarter{rt::Dynamic(0.25)};
+  rt::Reflect::callMethod(target, "update", quarter);
+  EXPECT_EQ(values(effect->shader->uTime()), std::vector<double>{0.25});
+}
+
 
 }  // namespace
 }  // namespace beatwick
