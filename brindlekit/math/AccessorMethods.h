@@ -1,7 +1,8 @@
 #pragma once
 // A property's accessors called as methods by name: `get_<name>` reads the
 // property and `set_<name>(value)` writes it through its setter, giving the
-// value it then holds, as a script calling the setter directly expects.
+// value it then holds (what it was handed when it cannot be read), as a
+// script calling the setter directly expects.
 // Both go through the registered property, so a setter's checks and effects
 // are the same whichever way a script reaches it.
 #include <initializer_list>
@@ -30,8 +31,12 @@ Builder& setterMethods(Builder& builder, std::initializer_list<std::string_view>
   for (std::string_view name : names) {
     builder.method("set_" + std::string(name), [property = std::string(name)](auto& target, rt::Args a) {
       const rt::Dynamic self(rt::refOf(&target));
-      rt::Reflect::setProperty(self, property, a.size() > 0 ? a[0] : rt::Dynamic());
-      return rt::Reflect::getProperty(self, property);
+      const rt::Dynamic value = a.size() > 0 ? a[0] : rt::Dynamic();
+      rt::Reflect::setProperty(self, property, value);
+      // A property that cannot be read back gives what it was handed.
+      const rt::Member* member = rt::Reflect::findMember(target, property);
+      const bool readable = member && (member->getter || member->readStorage);
+      return readable ? rt::Reflect::getProperty(self, property) : value;
     });
   }
   return builder;
