@@ -8,6 +8,7 @@
 
 #include "brindlekit/addons/ui/BkMultiGamepadAnalogStick.h"
 #include "brindlekit/addons/ui/BkMultiKey.h"
+#include "brindlekit/BkCamera.h"
 #include "brindlekit/addons/ui/BkUI.h"
 #include "brindlekit/addons/ui/UIReflectionSupport.h"
 #include "runtime/AnonObject.h"
@@ -166,6 +167,45 @@ Dynamic listsValue(const BkUICursor& cursor) {
   return Dynamic(array);
 }
 
+std::vector<rt::Ref<CursorWidgetList>> widgetListsOf(const Dynamic& value) {
+  std::vector<rt::Ref<CursorWidgetList>> lists;
+  if (value.isNull()) return lists;
+  if (!value.isArray()) throw rt::Error("_lists: an array of CursorWidgetList is expected, not " + value.toString());
+  for (const Dynamic& item : value.asArray()->items) {
+    auto list = objectOf<CursorWidgetList>(item);
+    if (!list) throw rt::Error("_lists: " + item.toString() + " is not a CursorWidgetList");
+    lists.push_back(list);
+  }
+  return lists;
+}
+
+// The widget list and the list of lists a search is given by name; either may be null.
+std::optional<BkUICursor::Widgets> searchWidgetsOf(const Dynamic& value) {
+  if (value.isNull()) return std::nullopt;
+  return rt::fromDynamic<BkUICursor::Widgets>(value);
+}
+std::optional<std::vector<rt::Ref<CursorWidgetList>>> searchListsOf(const Dynamic& value) {
+  if (value.isNull()) return std::nullopt;
+  return widgetListsOf(value);
+}
+template <class V>
+const V* pointerTo(const std::optional<V>& value) {
+  return value ? &*value : nullptr;
+}
+
+// `_addToKeys(keys, input)` by name: the input joins the array it is given
+// (a script's own array) unless one that equals it is there already.
+void addToKeyList(const Dynamic& keys, const rt::Ref<BkBaseMultiInput>& input) {
+  if (!keys.isArray()) throw rt::Error("_addToKeys: an array of inputs is expected, not " + keys.toString());
+  if (!input) throw rt::Error("_addToKeys: an input is expected");
+  auto& items = keys.asArray()->items;
+  for (const Dynamic& held : items) {
+    auto other = objectOf<BkBaseMultiInput>(held);
+    if (other && other->equals(input.get())) return;
+  }
+  keys.asArray()->push(Dynamic(input));
+}
+
 // The current list's widgets, always those of `_lists[listIndex]`.
 CursorWidgetList* currentList(BkUICursor& cursor) {
   const int32_t index = cursor.listIndex;
@@ -243,7 +283,43 @@ void BkUICursorReflection::addCursorMembers(rt::ClassBuilder<BkUICursor, BkUISpr
                 })
       .accessor("callback", [](rt::Object& o) { return callbackValue(static_cast<T&>(o)); },
                 [](rt::Object& o, const Dynamic& v) { setCallback(static_cast<T&>(o), v); })
-      .accessor("_lists", [](rt::Object& o) { return listsValue(static_cast<T&>(o)); })
+      .accessor("_lists", [](rt::Object& o) { return listsValue(static_cast<T&>(o)); },
+                [](rt::Object& o, const Dynamic& v) { static_cast<T&>(o)._lists = widgetListsOf(v); })
+      .method("_findNextY",
+              [](T& t, Args a) {
+                const auto widgets = searchWidgetsOf(arg(a, 2));
+                const auto lists = searchListsOf(arg(a, 3));
+                return Dynamic(t._findNextY(intOf(arg(a, 0)), intOf(arg(a, 1)), pointerTo(widgets), pointerTo(lists)));
+              })
+      .method("_wrapY",
+              [](T& t, Args a) {
+                const auto widgets = searchWidgetsOf(arg(a, 2));
+                const auto lists = searchListsOf(arg(a, 3));
+                return Dynamic(t._wrapY(intOf(arg(a, 0)), intOf(arg(a, 1)), pointerTo(widgets), pointerTo(lists)));
+              })
+      .method("_flipAnchor",
+              [](T& t, Args a) {
+                auto target = objectOf<BkObject>(arg(a, 1));
+                if (!target) throw rt::Error("_flipAnchor: an object to flip the anchor around is expected");
+                t._flipAnchor(ui_reflection::textArg(a, 0), *target);
+                return Dynamic();
+              })
+      .method("_getWidgetPoint", [](T& t, Args a) { return Dynamic(t._getWidgetPoint(objectOf<BkCamera>(arg(a, 0)).get())); })
+      .method("_addToKeys",
+              [](T&, Args a) {
+                addToKeyList(arg(a, 0), objectOf<BkBaseMultiInput>(arg(a, 1)));
+                return Dynamic();
+              })
+      .method("_clearKeys",
+              [](T& t, Args) {
+                t._clearKeys();
+                return Dynamic();
+              })
+      .method("_newKeys",
+              [](T& t, Args) {
+                t._newKeys();
+                return Dynamic();
+              })
       .method("addWidgetsFromUI",
               [](T& t, Args a) {
                 if (auto ui = objectOf<BkUI>(arg(a, 0))) t.addWidgetsFromUI(*ui);
