@@ -22,6 +22,7 @@
 #include "brindlekit/addons/ui/BkUISubState.h"
 #include "brindlekit/addons/ui/UIReflectionSupport.h"
 #include "brindlekit/math/BkPoint.h"
+#include "brindlekit/math/DisplayValueMembers.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/ClassRegistry.h"
 #include "runtime/Convert.h"
@@ -112,6 +113,12 @@ Dynamic paintRectsValue() {
   return Dynamic(map);
 }
 
+template <class V>
+Dynamic scratchValue() {
+  return reflection_args::displayValueObject(V());
+}
+Dynamic scratchBkRect() { return Dynamic(rt::make<BkRect>()); }
+
 void registerNineSlice() {
   if (registered<BkUI9SliceSprite>()) return;
   using T = BkUI9SliceSprite;
@@ -137,6 +144,15 @@ void registerNineSlice() {
       .staticAccessor<&sectionCacheValue>("sectionCache")
       .staticAccessor<&cacheCounterValue>("cacheCounter")
       .staticAccessor<&paintRectsValue>("_staticRects")
+      // The painter's scratch values live in each paint's own locals; by
+      // name each reads as a new value at its resting state.
+      .staticAccessor<&scratchValue<display::Point>>("_staticPoint")
+      .staticAccessor<&scratchValue<display::Point>>("_staticPointZero")
+      .staticAccessor<&scratchValue<display::Rectangle>>("_staticRect")
+      .staticAccessor<&scratchValue<display::Rectangle>>("_staticRect2")
+      .staticAccessor<&scratchValue<display::Matrix>>("_staticMatrix")
+      .staticAccessor<&scratchBkRect>("_staticBkRect")
+      .staticAccessor<&scratchBkRect>("_staticBkRect2")
       .staticMethod("makePaintScale9Id",
                     [](Args a) {
                       const auto rect = rt::fromDynamic<rt::Ref<BkRect>>(arg(a, 2));
@@ -597,7 +613,7 @@ Dynamic ownerValue(rt::Object* screen) { return screen ? Dynamic(rt::refOf(scree
 void registerTooltipEntry() {
   if (registered<BkUITooltipEntry>()) return;
   using T = BkUITooltipEntry;
-  rt::ClassBuilder<T>("brindlekit.addons.ui.BkUITooltipEntry")
+  rt::ClassBuilder<T>("brindlekit.addons.ui._BkUITooltipManager.BkUITooltipEntry")
       .factory([](Args a) -> rt::Ref<rt::Object> {
         const Dynamic data = arg(a, 1);
         return rt::make<T>(rt::fromDynamic<rt::Ref<BkSprite>>(arg(a, 0)),
@@ -670,6 +686,14 @@ void registerTooltips() {
                   });
                 })
         .method("hide", [](T& t, Args) { return run([&] { t.hide(); }); })
+        .method("refresh",
+                [](T& t, Args a) {
+                  return run([&] {
+                    t.refresh(argOr<int32_t>(a, 0, 0), argOr<int32_t>(a, 1, 0), ui_reflection::textArg(a, 2),
+                              ui_reflection::textArg(a, 3), rt::fromDynamic<rt::Ref<Anchor>>(arg(a, 4)),
+                              rt::fromDynamic<TooltipStyle>(arg(a, 5)));
+                  });
+                })
         .staticMethod("styleFix",
                       [](Args a) {
                         return Dynamic(T::styleFix(rt::fromDynamic<TooltipStyle>(arg(a, 0)),
