@@ -10,7 +10,10 @@
 #include "brindlekit/addons/ui/BkMultiKey.h"
 #include "brindlekit/BkCamera.h"
 #include "brindlekit/addons/ui/BkUI.h"
+#include "brindlekit/addons/ui/ToolkitEnumValue.h"
 #include "brindlekit/addons/ui/UIReflectionSupport.h"
+#include "brindlekit/addons/ui/GamepadAutoConnectPreference.h"
+#include "runtime/EnumInfo.h"
 #include "runtime/AnonObject.h"
 #include "runtime/ClassRegistry.h"
 #include "runtime/DynamicArray.h"
@@ -19,6 +22,8 @@
 namespace brindlekit {
 
 namespace {
+
+constexpr const char* kXY = "brindlekit.addons.ui.XY";
 
 using rt::Args;
 using rt::Dynamic;
@@ -47,7 +52,7 @@ Dynamic stickValue(const std::optional<StickInput>& stick) {
   if (!stick) return Dynamic();
   auto record = rt::make<rt::AnonObject>();
   record->set("id", Dynamic(stick->id));
-  record->set("axis", Dynamic(static_cast<int32_t>(stick->axis)));
+  record->set("axis", ToolkitEnumValue::of(kXY, static_cast<int32_t>(stick->axis)));
   record->set("positive", Dynamic(stick->positive));
   return Dynamic(record);
 }
@@ -56,7 +61,8 @@ std::optional<StickInput> stickOf(const Dynamic& value) {
   const rt::Ref<rt::AnonObject>& record = value.asObject();
   StickInput stick;
   stick.id = intOf(record->get("id"));
-  stick.axis = intOf(record->get("axis")) == 1 ? XY::Y : XY::X;
+  const Dynamic axis = record->get("axis");
+  stick.axis = axis.isNull() ? XY::X : static_cast<XY>(ToolkitEnumValue::indexOf(axis, kXY));
   const Dynamic positive = record->get("positive");
   stick.positive = positive.isBool() && positive.asBool();
   return stick;
@@ -242,12 +248,44 @@ Dynamic spriteOrder(Args a, int32_t (*order)(BkSprite&, BkSprite&)) {
   return Dynamic(order(*left, *right));
 }
 
+constexpr const char* kAutoConnect = "brindlekit.addons.ui.GamepadAutoConnectPreference";
+constexpr int32_t kGamepadID = static_cast<int32_t>(GamepadAutoConnectPreference::Kind::GamepadID);
+
+Dynamic preferenceValue(const GamepadAutoConnectPreference& preference) {
+  if (preference.kind != GamepadAutoConnectPreference::Kind::GamepadID) {
+    return ToolkitEnumValue::of(kAutoConnect, static_cast<int32_t>(preference.kind));
+  }
+  return Dynamic(rt::make<ToolkitEnumValue>(kAutoConnect, "GamepadID", kGamepadID, std::vector<Dynamic>{Dynamic(preference.id)}));
+}
+// A preference by name: one of the enumeration's values (GamepadID with
+// its id), or a kind's number as before, GamepadID then meaning pad 0.
+GamepadAutoConnectPreference preferenceOf(const Dynamic& value) {
+  if (value.isInstance()) {
+    auto* own = dynamic_cast<const ToolkitEnumValue*>(value.asInstance().get());
+    if (own && own->enumPath() == kAutoConnect && own->index() == kGamepadID && own->args().size() == 1) {
+      return GamepadAutoConnectPreference::gamepadID(rt::fromDynamic<int32_t>(own->args()[0]));
+    }
+  }
+  const int32_t kind = ToolkitEnumValue::indexOf(value, kAutoConnect);
+  return {static_cast<GamepadAutoConnectPreference::Kind>(kind), 0};
+}
+
 }  // namespace
 
+void BkUICursorReflection::registerAutoConnectPreference() {
+  auto& registry = rt::ClassRegistry::instance();
+  if (registry.findEnum(kAutoConnect)) return;
+  rt::EnumInfo& info = registry.addEnum(kAutoConnect);
+  const char* const plain[] = {"Never", "FirstActive", "LastActive"};
+  for (int32_t i = 0; i < 3; ++i) info.value(plain[i], Dynamic(rt::make<ToolkitEnumValue>(kAutoConnect, plain[i], i)));
+  info.constructor("GamepadID", 1, [](Args a) {
+    const Dynamic id(rt::fromDynamic<int32_t>(a[0]));
+    return Dynamic(rt::make<ToolkitEnumValue>(kAutoConnect, "GamepadID", kGamepadID, std::vector<Dynamic>{id}));
+  });
+}
+
 void BkUICursorReflection::registerInputs() {
-  if (!rt::ClassRegistry::instance().findEnum("brindlekit.addons.ui.XY")) {
-    rt::ClassRegistry::instance().addEnum("brindlekit.addons.ui.XY").value("X", Dynamic(0)).value("Y", Dynamic(1));
-  }
+  ToolkitEnumValue::registerValues(kXY, {"X", "Y"});
   if (rt::ClassRegistry::instance().classOf<BkBaseMultiInput>()) return;
   registerBase();
   registerKinds();
@@ -276,11 +314,8 @@ void BkUICursorReflection::addCursorMembers(rt::ClassBuilder<BkUICursor, BkUISpr
       .accessor("gamepad", [](rt::Object& o) { return Dynamic(rt::refOf(static_cast<T&>(o).get_gamepad())); },
                 [](rt::Object& o, const Dynamic& v) { static_cast<T&>(o).set_gamepad(objectOf<BkGamepad>(v).get()); })
       .accessor("gamepadAutoConnect",
-                [](rt::Object& o) { return Dynamic(static_cast<int32_t>(static_cast<T&>(o).gamepadAutoConnect.kind)); },
-                [](rt::Object& o, const Dynamic& v) {
-                  const int32_t kind = std::clamp(intOf(v, 1), 0, 3);
-                  static_cast<T&>(o).gamepadAutoConnect.kind = static_cast<GamepadAutoConnectPreference::Kind>(kind);
-                })
+                [](rt::Object& o) { return preferenceValue(static_cast<T&>(o).gamepadAutoConnect); },
+                [](rt::Object& o, const Dynamic& v) { static_cast<T&>(o).gamepadAutoConnect = preferenceOf(v); })
       .accessor("callback", [](rt::Object& o) { return callbackValue(static_cast<T&>(o)); },
                 [](rt::Object& o, const Dynamic& v) { setCallback(static_cast<T&>(o), v); })
       .accessor("_lists", [](rt::Object& o) { return listsValue(static_cast<T&>(o)); },

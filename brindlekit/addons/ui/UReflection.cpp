@@ -5,6 +5,7 @@
 #include "brindlekit/addons/ui/BkUISprite.h"
 #include "brindlekit/addons/ui/Rounding.h"
 #include "brindlekit/addons/ui/U.h"
+#include "brindlekit/addons/ui/ToolkitEnumValue.h"
 #include "brindlekit/addons/ui/UIReflectionSupport.h"
 #include "brindlekit/addons/ui/UXmlArgument.h"
 #include "brindlekit/math/BkPoint.h"
@@ -379,12 +380,7 @@ void addRestOfText(rt::ClassBuilder<U>& b) {
 
 // The rounding modes of layout values, made by name in declaration order.
 void registerRounding() {
-  auto& registry = rt::ClassRegistry::instance();
-  if (registry.findEnum("brindlekit.addons.ui.Rounding")) return;
-  auto& info = registry.addEnum("brindlekit.addons.ui.Rounding");
-  static const std::pair<const char*, Rounding> kModes[] = {
-      {"Floor", Rounding::Floor}, {"Ceil", Rounding::Ceil}, {"Round", Rounding::Round}, {"None", Rounding::None}};
-  for (const auto& [name, mode] : kModes) info.value(name, Dynamic(static_cast<int32_t>(mode)));
+  ToolkitEnumValue::registerValues("brindlekit.addons.ui.Rounding", {"Floor", "Ceil", "Round", "None"});
 }
 
 }  // namespace
