@@ -943,7 +943,10 @@ void registerTextEntry() {
                 [](T&, Args a) { return Dynamic(T::decimalize(argOr<double>(a, 0, 0), argOr<int32_t>(a, 1, 0))); })
         .method("_onInputTextEvent",
                 [](T& t, Args a) {
-                  t._onInputTextEvent(argOr<std::string>(a, 0, ""), argOr<std::string>(a, 1, ""));
+                  // A call by name hands over a whole entry, not a keystroke:
+                  // it is taken at once, as ENTER would take it.
+                  t._onInputTextEvent(ui_reflection::textArg(a, 0), argOr<std::string>(a, 1, ""));
+                  t.commitTyped();
                   return Dynamic();
                 })
         .method("_onPlus",
