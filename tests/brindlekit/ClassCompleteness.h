@@ -81,6 +81,11 @@ struct ClassRow {
   std::vector<MemberRow> members;
 };
 
+// A value of an enumeration made by name, without arguments.
+inline rt::Dynamic enumValue(const char* path, const char* constructor) {
+  return rt::Type::createEnum(rt::Type::resolveEnum(path), constructor, {});
+}
+
 // Several names that share one kind of row.
 inline std::vector<MemberRow> methods(std::initializer_list<const char*> names) {
   std::vector<MemberRow> rows;

@@ -1066,6 +1066,13 @@ void registerTabMenu() {
         t.distributeTabs(argOr<double>(a, 0, -1));
         return Dynamic();
       })
+      // The menu hears its tabs' events itself: others it ignores and answers none.
+      .method("getEvent",
+              [](T& t, Args a) {
+                t.getEvent(ui_reflection::textArg(a, 0), arg(a, 1), arg(a, 2));
+                return Dynamic();
+              })
+      .method("getRequest", [](T& t, Args a) { return t.getRequest(ui_reflection::textArg(a, 0), arg(a, 1), arg(a, 2)); })
       .staticAccessor<&constant<&T::CLICK_EVENT>>("CLICK_EVENT")
       .staticAccessor<&constant<&T::STACK_FRONT>>("STACK_FRONT")
       .staticAccessor<&constant<&T::STACK_BACK>>("STACK_BACK");
