@@ -121,6 +121,8 @@ void BkWaveEffect::registerClass() {
       .accessor("direction",
                 [](rt::Object& o) { return rt::Dynamic(static_cast<int32_t>(static_cast<T&>(o).direction)); },
                 [](rt::Object& o, const rt::Dynamic& v) { static_cast<T&>(o).direction = waveDirectionOf(v); })
+      .accessor("_flashPoint", &readDisplayValue<&T::_flashPoint>, &writeDisplayValue<&T::_flashPoint>)
+      .accessor("_flashRect", &readDisplayValue<&T::_flashRect>, &writeDisplayValue<&T::_flashRect>)
       .field<&T::active>("active")
       .field<&T::offset>("offset")
       .field<&T::speed>("speed")
