@@ -92,6 +92,17 @@ inline std::vector<MemberRow> methods(std::initializer_list<const char*> names) 
   for (const char* name : names) rows.push_back(method(name));
   return rows;
 }
+// Members looked up (and read, when the row makes an instance).
+inline std::vector<MemberRow> members(std::initializer_list<const char*> names) {
+  std::vector<MemberRow> rows;
+  for (const char* name : names) rows.push_back(readable(name));
+  return rows;
+}
+inline std::vector<MemberRow> statics(std::initializer_list<const char*> names) {
+  std::vector<MemberRow> rows;
+  for (const char* name : names) rows.push_back(staticReadable(name));
+  return rows;
+}
 inline std::vector<MemberRow> staticMethods(std::initializer_list<const char*> names) {
   std::vector<MemberRow> rows;
   for (const char* name : names) rows.push_back(staticMethod(name));

@@ -23,14 +23,14 @@ rt::Dynamic nothing() { return rt::Dynamic(); }
 
 // The wave's mode and direction by name: their numbers, and nothing else.
 BkWaveMode waveModeOf(const rt::Dynamic& value) {
-  const int32_t mode = rt::fromDynamic<int32_t>(value);
+  const int32_t mode = value.isNumber() ? value.toInt() : -1;
   if (mode < 0 || mode > static_cast<int32_t>(BkWaveMode::END)) {
     throw rt::Error("BkWaveEffect.mode: " + value.toString() + " is not a wave mode (0 ALL, 1 START, 2 END)");
   }
   return static_cast<BkWaveMode>(mode);
 }
 BkWaveDirection waveDirectionOf(const rt::Dynamic& value) {
-  const int32_t direction = rt::fromDynamic<int32_t>(value);
+  const int32_t direction = value.isNumber() ? value.toInt() : -1;
   if (direction != 0 && direction != 1) {
     throw rt::Error("BkWaveEffect.direction: " + value.toString() + " is not a direction (0 HORIZONTAL, 1 VERTICAL)");
   }

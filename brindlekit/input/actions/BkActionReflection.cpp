@@ -40,7 +40,7 @@ std::string textArg(rt::Args a, size_t i) {
 }
 // A device kind by name: one of the kinds' numbers, UNKNOWN (0) to NONE (9).
 BkInputDevice deviceOf(const rt::Dynamic& value) {
-  const int32_t kind = rt::fromDynamic<int32_t>(value);
+  const int32_t kind = value.isNull() ? 0 : value.isNumber() ? value.toInt() : -1;
   if (kind < 0 || kind > static_cast<int32_t>(BkInputDevice::NONE)) {
     throw rt::Error("BkInputDevice: " + value.toString() + " is not a device kind (0 to 9)");
   }
