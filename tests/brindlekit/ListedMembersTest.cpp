@@ -5,13 +5,20 @@
 // only hold the lists.
 #include <gtest/gtest.h>
 
+#include "brindlekit/addons/AddonsReflection.h"
 #include "tests/brindlekit/ClassCompleteness.h"
 #include "tests/brindlekit/core/CoreTestSupport.h"
 
 namespace brindlekit::testing {
 namespace {
 
-class ListedMembers : public test::CoreTest {};
+class ListedMembers : public test::CoreTest {
+ protected:
+  void SetUp() override {
+    test::CoreTest::SetUp();
+    AddonsReflection::registerClasses();
+  }
+};
 
 // Transition description and effect base
 TEST_F(ListedMembers, TransitionDescriptionAndEffectBase) {

@@ -174,11 +174,23 @@ TEST_F(ByNameSafetyTest, GeometryHeldByValueReadsAsACopyAndIsWrittenByItsNumbers
 TEST_F(ByNameSafetyTest, PadValuesDeviceKindsAndDeviceEventsByName) {
   auto input = rt::make<host::GameInput>();
   BkGamepadManager::_gameInput = input;
-  const D manager = rt::Type::createInstance(rt::Type::resolveClass("brindlekit.input.gamepad.BkGamepadManager"), {});
   auto device = rt::make<host::GameInputDevice>("Xbox 360 Controller", 21);
+  input->addDevice(device);
+  const D manager = rt::Type::createInstance(rt::Type::resolveClass("brindlekit.input.gamepad.BkGamepadManager"), {});
+  const auto pads = [&manager] {
+    int count = 0;
+    const D list = rt::Reflect::getProperty(manager, "_gamepads");
+    for (const D& pad : list.asArray()->items) count += pad.isNull() ? 0 : 1;
+    return count;
+  };
+  EXPECT_EQ(pads(), 1);
+  call(manager, "onDeviceRemoved", {D(device)});
+  EXPECT_EQ(pads(), 0);
   auto event = rt::make<rt::AnonObject>();
   event->set("device", D(device));
   call(manager, "onDeviceAdded", {D(event)});
+  EXPECT_EQ(pads(), 1);
+  call(manager, "update");
   const D pad = call(manager, "getByID", {D(0)});
   ASSERT_TRUE(pad.isInstance());
   const D trigger = call(pad, "getButton", {D(4)});
@@ -186,7 +198,7 @@ TEST_F(ByNameSafetyTest, PadValuesDeviceKindsAndDeviceEventsByName) {
   EXPECT_EQ(rt::Reflect::getProperty(trigger, "value").toFloat(), 0.75);
   EXPECT_EQ(rt::dynamicCast<BkGamepad>(pad.asInstance())->getButton(4)->value, 0.75);
   call(manager, "onDeviceRemoved", {D(device)});
-  EXPECT_TRUE(call(manager, "getByID", {D(0)}).isNull());
+  EXPECT_EQ(pads(), 0);
   EXPECT_THROW(call(manager, "onDeviceAdded", {D(42)}), rt::Error);
   call(manager, "destroy");
   BkGamepadManager::_gameInput = host::GameInput::shared();

@@ -53,7 +53,7 @@ TEST_F(AccessorsByName, SetterMethodsRunTheSetterAndGiveWhatItHolds) {
   EXPECT_EQ(call(list, "set_spacing", {D(7)}).toFloat(), 7);
   EXPECT_EQ(held<BkUIList>(list).spacing, 7);
 
-  const D box = make("brindlekit.addons.ui.BkUICheckBox", {D(0), D(0)});
+  const D box = make("brindlekit.addons.ui.BkUICheckBox", {D(0), D(0), D(), D(), D("Box")});
   call(box, "set_text", {D("Tick")});
   EXPECT_EQ(call(box, "get_text").toString(), "Tick");
 

@@ -139,9 +139,10 @@ using D = rt::Dynamic;
 TEST_F(SmallWidgets, ReachableByName) {
   checkClasses({
       {"brindlekit.addons.ui.BkUILine", [] { return std::vector<D>{D(1), D(2), D(1), D(30), D(3), D(0xFF00FF00)}; },
-       {reads("axis", enumValue("brindlekit.addons.ui.LineAxis", "VERTICAL")),
-        writable("axis", enumValue("brindlekit.addons.ui.LineAxis", "HORIZONTAL")), reads("length", D(30)),
+       {reads("axis", enumValue("brindlekit.addons.ui.LineAxis", "VERTICAL")), reads("length", D(30)),
         setterRuns("length", D(40.0), [](const D& t) { return rt::Reflect::getProperty(t, "height"); }, D(40)),
+        setterRuns("axis", enumValue("brindlekit.addons.ui.LineAxis", "HORIZONTAL"),
+                   [](const D& t) { return rt::Reflect::getProperty(t, "width"); }, D(40)),
         writable("thickness", D(5.0)), method("refresh"), method("resize"), method("set_axis")}},
       {"brindlekit.addons.ui.BkUITileTest", [] { return std::vector<D>{D(0), D(0), D(8), D(8), D(3), D(2)}; },
        {reads("widthInTiles", D(3)), reads("heightInTiles", D(2)), writable("baseTileSize", D(4)),
