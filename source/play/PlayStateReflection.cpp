@@ -70,10 +70,9 @@ rt::Ref<T> objectOf(const rt::Dynamic& value, const char* name) {
     if (auto object = rt::dynamicCast<T>(value.asInstance())) {
       // A destroyed object has given its points back to their pools: the
       // session would draw or move it through them.
-      if constexpr (std::is_base_of_v<brindlekit::BkObject, T>) {
-        if (!object->scrollFactor) {
-          throw rt::Error(std::string("PlayState.") + name + " cannot hold a destroyed " + value.toString());
-        }
+      const auto* placed = dynamic_cast<const brindlekit::BkObject*>(object.get());
+      if (placed && !placed->scrollFactor) {
+        throw rt::Error(std::string("PlayState.") + name + " cannot hold a destroyed " + value.toString());
       }
       return object;
     }

@@ -34,6 +34,12 @@
 #include "source/editor/ChartingState.h"
 #include "source/modchart/ModchartStateReflection.h"
 #include "source/song/Replay.h"
+#include "source/stage/BackgroundDancer.h"
+#include "source/stage/BackgroundGirls.h"
+#include "source/stage/Character.h"
+#include "source/stage/HealthIcon.h"
+#include "source/stage/WiggleEffect.h"
+#include "source/stage/Zovrel.h"
 #include "source/settings/PlayerSettings.h"
 #include "source/settings/VestoEngineData.h"
 #include "source/shell/MultiCallback.h"
@@ -249,6 +255,12 @@ class ClassCompletenessTest : public GameTest {
     Replay::registerClass();
     ChartingState::registerClass();
     ModchartStateReflection::registerClass();
+    Zovrel::registerClass();
+    HealthIcon::registerClass();
+    BackgroundGirls::registerClass();
+    BackgroundDancer::registerClass();
+    WiggleEffect::registerClass();
+    Character::registerClass();
   }
   void TearDown() override {
     PlayerSettings::reset();
