@@ -200,6 +200,16 @@ rt::Dynamic static_strumLineNotes() { return ref(PlayState::strumLineNotes); }
 rt::Dynamic static_playerStrums() { return ref(PlayState::playerStrums); }
 rt::Dynamic static_cpuStrums() { return ref(PlayState::cpuStrums); }
 rt::Dynamic static_daPixelZoom() { return rt::Dynamic(PlayState::daPixelZoom); }
+// The zoom multiplies sprite sizes that become whole pixels: a number above 0
+// and at most the cap, else a clear error and the zoom stays.
+void set_daPixelZoom(const rt::Dynamic& value) {
+  const double zoom = value.isNumber() ? value.toFloat() : std::nan("");
+  if (!(zoom > 0 && zoom <= PlayState::kMaxPixelZoom)) {
+    throw rt::Error("PlayState.daPixelZoom takes a number above 0 and at most " +
+                    std::to_string(static_cast<int>(PlayState::kMaxPixelZoom)) + ", not " + value.toString());
+  }
+  PlayState::daPixelZoom = zoom;
+}
 rt::Dynamic static_luaModchart() { return ref(PlayState::luaModchart); }
 
 // `instance` does not own the play: the game holds the running state, and
@@ -298,7 +308,7 @@ void PlayState::registerClass() {
       .staticField<&P::misses>("misses")
       .staticField<&P::offsetTesting>("offsetTesting")
       .staticField<&P::campaignScore>("campaignScore")
-      .staticAccessor<&static_daPixelZoom>("daPixelZoom")
+      .staticAccessor<&static_daPixelZoom, &set_daPixelZoom>("daPixelZoom")
       .staticField<&P::theFunne>("theFunne")
       .staticField<&P::repPresses>("repPresses")
       .staticField<&P::repReleases>("repReleases")

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -272,6 +273,23 @@ TEST_F(PlayStateFieldsTest, ObjectFieldsAreWrittenByNameAndRefuseObjectsOfAnothe
       << "a sprite is no health icon";
   EXPECT_THROW(rt::Reflect::setProperty(target, "strumLine", object(rt::make<brindlekit::BkObject>())), rt::Error)
       << "an object is no sprite";
+}
+
+// The pixel zoom is written by name within its range; past it the write is
+// refused and the zoom the sprites are sized by stays.
+TEST_F(PlayStateFieldsTest, ThePixelZoomIsWrittenByNameWithinItsRange) {
+  const rt::Dynamic statics = playClass();
+  rt::Reflect::setProperty(statics, "daPixelZoom", rt::Dynamic(3));
+  EXPECT_EQ(PlayState::daPixelZoom, 3.0);
+  EXPECT_EQ(rt::Reflect::getProperty(statics, "daPixelZoom").toFloat(), 3.0);
+  for (const rt::Dynamic& wrong : {rt::Dynamic(0), rt::Dynamic(-1), rt::Dynamic(1e9), rt::Dynamic(std::nan("")),
+                                   rt::Dynamic("6"), rt::Dynamic()}) {
+    expectRefused(statics, "daPixelZoom", wrong);
+    EXPECT_EQ(PlayState::daPixelZoom, 3.0) << wrong.toString();
+  }
+  rt::Reflect::setProperty(statics, "daPixelZoom", rt::Dynamic(PlayState::kMaxPixelZoom));
+  EXPECT_EQ(PlayState::daPixelZoom, PlayState::kMaxPixelZoom);
+  rt::Reflect::setProperty(statics, "daPixelZoom", rt::Dynamic(6.0));
 }
 
 // A running song draws its score line every frame: a script writing null or
