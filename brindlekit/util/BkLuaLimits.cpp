@@ -55,9 +55,13 @@ std::string overrunMessage(bool inTheSong) {
          std::to_string(BkLuaLimits::OVERRUN_WINDOW_STEPS) + " steps";
 }
 
+// Built by appends: GCC 12 warns falsely about a literal put before a long
+// temporary string once this is inlined.
 std::string collectionMessage() {
-  return "its forced garbage collections walked more than " +
-         std::to_string(BkLuaLimits::FORCED_COLLECTION_BYTES_PER_STEP >> 20) + " MB in one step";
+  std::string message = "its forced garbage collections walked more than ";
+  message += std::to_string(BkLuaLimits::FORCED_COLLECTION_BYTES_PER_STEP >> 20);
+  message += " MB in one step";
+  return message;
 }
 
 std::string memoryMessage() {

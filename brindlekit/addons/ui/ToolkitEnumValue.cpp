@@ -31,8 +31,12 @@ std::string ToolkitEnumValue::describe() const {
   std::string text = shortNameOf(enumPath_) + "." + constructor_;
   if (args_.empty()) return text;
   text += "(";
-  for (size_t i = 0; i < args_.size(); ++i) text += (i ? "," : "") + args_[i].toString();
-  return text + ")";
+  for (size_t i = 0; i < args_.size(); ++i) {
+    if (i > 0) text += ",";
+    text += args_[i].toString();
+  }
+  text += ")";
+  return text;
 }
 
 void ToolkitEnumValue::registerValues(std::string_view enumPath, std::initializer_list<const char*> names) {
