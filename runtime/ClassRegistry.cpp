@@ -1,5 +1,6 @@
 #include "runtime/ClassRegistry.h"
 
+#include "runtime/Described.h"
 #include "runtime/Error.h"
 
 namespace rt {
@@ -7,6 +8,7 @@ namespace rt {
 namespace {
 
 std::string describeInstance(const Object& object) {
+  if (const auto* own = dynamic_cast<const Described*>(&object)) return own->describe();
   const ClassInfo* info = ClassRegistry::instance().classOf(object);
   return info ? info->shortName() : "<object>";
 }

@@ -10,6 +10,7 @@
 #include "brindlekit/addons/text/BkTypeText.h"
 #include "brindlekit/addons/transition/TransitionReflection.h"
 #include "brindlekit/addons/ui/BkUIState.h"
+#include "brindlekit/addons/ui/BkUISubState.h"
 
 namespace brindlekit {
 
@@ -20,6 +21,7 @@ void AddonsReflection::registerClasses() {
   BkTypeText::registerClass();
   BkGridOverlay::registerClass();
   BkUIState::registerClass();
+  BkUISubState::registerClass();
   BkTrailArea::registerClass();
   BkSkewedSprite::registerClass();
   BkEffectSprite::registerClass();

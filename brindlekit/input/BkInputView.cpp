@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "brindlekit/input/gamepad/BkGamepadButton.h"
 #include "brindlekit/input/mouse/BkMouseButtonView.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/ClassRegistry.h"
@@ -41,6 +42,20 @@ rt::Dynamic callTest(BkInputView& v, rt::Args) {
 
 }  // namespace
 
+namespace {
+
+rt::Dynamic readValue(rt::Object& o) {
+  auto* button = dynamic_cast<BkGamepadButton*>(&static_cast<BkInputView&>(o).input());
+  return button ? rt::Dynamic(button->value) : rt::Dynamic();
+}
+void writeValue(rt::Object& o, const rt::Dynamic& value) {
+  auto* button = dynamic_cast<BkGamepadButton*>(&static_cast<BkInputView&>(o).input());
+  if (!button) throw rt::Error("BkInput.value: only a gamepad control has a value");
+  button->value = rt::fromDynamic<double>(value);
+}
+
+}  // namespace
+
 void BkInputView::registerClass() {
   if (rt::ClassRegistry::instance().classOf<BkInputView>()) return;
   using V = BkInputView;
@@ -58,6 +73,9 @@ void BkInputView::registerClass() {
       .method("get_released", &callTest<&BkInput::get_released>)
       .method("get_pressed", &callTest<&BkInput::get_pressed>)
       .method("get_justPressed", &callTest<&BkInput::get_justPressed>)
+      // A gamepad control's latest reported value (a trigger's pressure);
+      // keys and mouse buttons report none and read null.
+      .accessor("value", &readValue, &writeValue)
       .method("press", [](V& v, rt::Args) { v.input().press(); return rt::Dynamic(); })
       .method("release", [](V& v, rt::Args) { v.input().release(); return rt::Dynamic(); })
       .method("update", [](V& v, rt::Args) { v.input().update(); return rt::Dynamic(); })

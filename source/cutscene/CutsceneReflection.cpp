@@ -68,7 +68,22 @@ void registerWebmPlayer() {
       .method("removePause", [](P& p, rt::Args) { return p.removePause(), none(); })
       .accessor("renderedCount", [](rt::Object& o) { return rt::Dynamic(static_cast<P&>(o).renderedCount); }, nullptr)
       .accessor("wasHitOnce", [](rt::Object& o) { return rt::Dynamic(static_cast<P&>(o).wasHitOnce); }, nullptr)
-      .accessor("droppedCount", [](rt::Object& o) { return rt::Dynamic(static_cast<P&>(o).droppedCount); }, nullptr);
+      .accessor("droppedCount", [](rt::Object& o) { return rt::Dynamic(static_cast<P&>(o).droppedCount); }, nullptr)
+      // The display-object properties the handlers and the cut-scene screen use.
+      .accessor("visible", [](rt::Object& o) { return rt::Dynamic(static_cast<P&>(o).visible()); },
+                [](rt::Object& o, const rt::Dynamic& v) { static_cast<P&>(o).setVisible(rt::fromDynamic<bool>(v)); })
+      .accessor("alpha", [](rt::Object& o) { return rt::Dynamic(static_cast<P&>(o).alpha()); },
+                [](rt::Object& o, const rt::Dynamic& v) { static_cast<P&>(o).setAlpha(rt::fromDynamic<double>(v)); })
+      .accessor("x", [](rt::Object& o) { return rt::Dynamic(static_cast<P&>(o).x()); },
+                [](rt::Object& o, const rt::Dynamic& v) { static_cast<P&>(o).setX(rt::fromDynamic<double>(v)); })
+      .accessor("y", [](rt::Object& o) { return rt::Dynamic(static_cast<P&>(o).y()); },
+                [](rt::Object& o, const rt::Dynamic& v) { static_cast<P&>(o).setY(rt::fromDynamic<double>(v)); })
+      .accessor("width", [](rt::Object& o) { return rt::Dynamic(static_cast<P&>(o).width()); },
+                [](rt::Object& o, const rt::Dynamic& v) { static_cast<P&>(o).setWidth(rt::fromDynamic<double>(v)); })
+      .accessor("height", [](rt::Object& o) { return rt::Dynamic(static_cast<P&>(o).height()); },
+                [](rt::Object& o, const rt::Dynamic& v) { static_cast<P&>(o).setHeight(rt::fromDynamic<double>(v)); })
+      .accessor("name", [](rt::Object& o) { return rt::Dynamic(static_cast<P&>(o).name()); },
+                [](rt::Object& o, const rt::Dynamic& v) { static_cast<P&>(o).setName(v.isNull() ? "" : v.toString()); });
 }
 
 void registerWebmHandler() {

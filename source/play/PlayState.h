@@ -77,7 +77,9 @@ class PlayState : public MusicBeatState {
   static int32_t misses;
   static bool offsetTesting;
   static int32_t campaignScore;
-  static constexpr double daPixelZoom = 6.0;
+  // The scale of pixel-art sprites; written by name only within (0, kMaxPixelZoom].
+  static inline double daPixelZoom = 6.0;
+  static constexpr double kMaxPixelZoom = 100.0;
   static bool theFunne;
   static int32_t repPresses;
   static int32_t repReleases;

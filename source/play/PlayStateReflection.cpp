@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "brindlekit/BkG.h"
+#include "brindlekit/BkObject.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/ClassRegistry.h"
 #include "runtime/DynamicArray.h"
@@ -66,7 +67,15 @@ template <class T>
 rt::Ref<T> objectOf(const rt::Dynamic& value, const char* name) {
   if (value.isNull()) return nullptr;
   if (value.isInstance()) {
-    if (auto object = rt::dynamicCast<T>(value.asInstance())) return object;
+    if (auto object = rt::dynamicCast<T>(value.asInstance())) {
+      // A destroyed object has given its points back to their pools: the
+      // session would draw or move it through them.
+      const auto* placed = dynamic_cast<const brindlekit::BkObject*>(object.get());
+      if (placed && !placed->scrollFactor) {
+        throw rt::Error(std::string("PlayState.") + name + " cannot hold a destroyed " + value.toString());
+      }
+      return object;
+    }
   }
   throw rt::Error(std::string("PlayState.") + name + " cannot hold " + value.toString());
 }
@@ -105,6 +114,15 @@ template <FieldName Name, auto Field>
 void writeObject(rt::Object& o, const rt::Dynamic& v) {
   using Held = typename std::remove_reference_t<decltype(play(o).*Field)>::element_type;
   play(o).*Field = objectOf<Held>(v, Name.text);
+}
+// What the session reads every frame, or on every hit and miss, without
+// asking whether it holds anything: null is refused rather than met there.
+template <FieldName Name, auto Field>
+void writeRequiredObject(rt::Object& o, const rt::Dynamic& v) {
+  if (v.isNull()) {
+    throw rt::Error(std::string("PlayState.") + Name.text + " cannot be null: the play session uses it every frame");
+  }
+  writeObject<Name, Field>(o, v);
 }
 
 // List fields take a whole array whose every item is of the list's kind (an
@@ -182,6 +200,16 @@ rt::Dynamic static_strumLineNotes() { return ref(PlayState::strumLineNotes); }
 rt::Dynamic static_playerStrums() { return ref(PlayState::playerStrums); }
 rt::Dynamic static_cpuStrums() { return ref(PlayState::cpuStrums); }
 rt::Dynamic static_daPixelZoom() { return rt::Dynamic(PlayState::daPixelZoom); }
+// The zoom multiplies sprite sizes that become whole pixels: a number above 0
+// and at most the cap, else a clear error and the zoom stays.
+void set_daPixelZoom(const rt::Dynamic& value) {
+  const double zoom = value.isNumber() ? value.toFloat() : std::nan("");
+  if (!(zoom > 0 && zoom <= PlayState::kMaxPixelZoom)) {
+    throw rt::Error("PlayState.daPixelZoom takes a number above 0 and at most " +
+                    std::to_string(static_cast<int>(PlayState::kMaxPixelZoom)) + ", not " + value.toString());
+  }
+  PlayState::daPixelZoom = zoom;
+}
 rt::Dynamic static_luaModchart() { return ref(PlayState::luaModchart); }
 
 // `instance` does not own the play: the game holds the running state, and
@@ -280,7 +308,7 @@ void PlayState::registerClass() {
       .staticField<&P::misses>("misses")
       .staticField<&P::offsetTesting>("offsetTesting")
       .staticField<&P::campaignScore>("campaignScore")
-      .staticAccessor<&static_daPixelZoom>("daPixelZoom")
+      .staticAccessor<&static_daPixelZoom, &set_daPixelZoom>("daPixelZoom")
       .staticField<&P::theFunne>("theFunne")
       .staticField<&P::repPresses>("repPresses")
       .staticField<&P::repReleases>("repReleases")
@@ -297,12 +325,12 @@ void PlayState::registerClass() {
       .field<&P::iconRPC>("iconRPC")
       .field<&P::detailsText>("detailsText")
       .field<&P::detailsPausedText>("detailsPausedText")
-      .accessor("vocals", &readObject<&P::vocals>, &writeObject<"vocals", &P::vocals>)
-      .accessor("notes", &readObject<&P::notes>, &writeObject<"notes", &P::notes>)
+      .accessor("vocals", &readObject<&P::vocals>, &writeRequiredObject<"vocals", &P::vocals>)
+      .accessor("notes", &readObject<&P::notes>, &writeRequiredObject<"notes", &P::notes>)
       .accessor("unspawnNotes", &readObjects<&P::unspawnNotes>, &writeObjects<"unspawnNotes", &P::unspawnNotes>)
-      .accessor("strumLine", &readObject<&P::strumLine>, &writeObject<"strumLine", &P::strumLine>)
+      .accessor("strumLine", &readObject<&P::strumLine>, &writeRequiredObject<"strumLine", &P::strumLine>)
       .field<&P::curSection>("curSection")
-      .accessor("camFollow", &readObject<&P::camFollow>, &writeObject<"camFollow", &P::camFollow>)
+      .accessor("camFollow", &readObject<&P::camFollow>, &writeRequiredObject<"camFollow", &P::camFollow>)
       .field<&P::camZooming>("camZooming")
       .field<&P::curSong>("curSong")
       .field<&P::duvSpeed>("duvSpeed")
@@ -314,15 +342,15 @@ void PlayState::registerClass() {
       .field<&P::totalNotesHitDefault>("totalNotesHitDefault")
       .field<&P::totalPlayed>("totalPlayed")
       .field<&P::ss>("ss")
-      .accessor("healthBarBG", &readObject<&P::healthBarBG>, &writeObject<"healthBarBG", &P::healthBarBG>)
-      .accessor("healthBar", &readObject<&P::healthBar>, &writeObject<"healthBar", &P::healthBar>)
+      .accessor("healthBarBG", &readObject<&P::healthBarBG>, &writeRequiredObject<"healthBarBG", &P::healthBarBG>)
+      .accessor("healthBar", &readObject<&P::healthBar>, &writeRequiredObject<"healthBar", &P::healthBar>)
       .field<&P::songPositionBar>("songPositionBar")
       .field<&P::generatedMusic>("generatedMusic")
       .field<&P::startingSong>("startingSong")
-      .accessor("iconP1", &readObject<&P::iconP1>, &writeObject<"iconP1", &P::iconP1>)
-      .accessor("iconP2", &readObject<&P::iconP2>, &writeObject<"iconP2", &P::iconP2>)
-      .accessor("camHUD", &readObject<&P::camHUD>, &writeObject<"camHUD", &P::camHUD>)
-      .accessor("camGame", &readObject<&P::camGame>, &writeObject<"camGame", &P::camGame>)
+      .accessor("iconP1", &readObject<&P::iconP1>, &writeRequiredObject<"iconP1", &P::iconP1>)
+      .accessor("iconP2", &readObject<&P::iconP2>, &writeRequiredObject<"iconP2", &P::iconP2>)
+      .accessor("camHUD", &readObject<&P::camHUD>, &writeRequiredObject<"camHUD", &P::camHUD>)
+      .accessor("camGame", &readObject<&P::camGame>, &writeRequiredObject<"camGame", &P::camGame>)
       .accessor("notesHitArray", &readHitTimes, &writeHitTimes)
       .field<&P::currentFrames>("currentFrames")
       .accessor("dialogue", &readDialogue, &writeDialogue)
@@ -347,7 +375,7 @@ void PlayState::registerClass() {
       .field<&P::talking>("talking")
       .field<&P::songScore>("songScore")
       .field<&P::songScoreDef>("songScoreDef")
-      .accessor("scoreTxt", &readObject<&P::scoreTxt>, &writeObject<"scoreTxt", &P::scoreTxt>)
+      .accessor("scoreTxt", &readObject<&P::scoreTxt>, &writeRequiredObject<"scoreTxt", &P::scoreTxt>)
       .accessor("replayTxt", &readObject<&P::replayTxt>, &writeObject<"replayTxt", &P::replayTxt>)
       .field<&P::defaultCamZoom>("defaultCamZoom")
       .accessor("funneEffect", &readObject<&P::funneEffect>, &writeObject<"funneEffect", &P::funneEffect>)

@@ -81,10 +81,26 @@ struct ClassRow {
   std::vector<MemberRow> members;
 };
 
+// A value of an enumeration made by name, without arguments.
+inline rt::Dynamic enumValue(const char* path, const char* constructor) {
+  return rt::Type::createEnum(rt::Type::resolveEnum(path), constructor, {});
+}
+
 // Several names that share one kind of row.
 inline std::vector<MemberRow> methods(std::initializer_list<const char*> names) {
   std::vector<MemberRow> rows;
   for (const char* name : names) rows.push_back(method(name));
+  return rows;
+}
+// Members looked up (and read, when the row makes an instance).
+inline std::vector<MemberRow> members(std::initializer_list<const char*> names) {
+  std::vector<MemberRow> rows;
+  for (const char* name : names) rows.push_back(readable(name));
+  return rows;
+}
+inline std::vector<MemberRow> statics(std::initializer_list<const char*> names) {
+  std::vector<MemberRow> rows;
+  for (const char* name : names) rows.push_back(staticReadable(name));
   return rows;
 }
 inline std::vector<MemberRow> staticMethods(std::initializer_list<const char*> names) {

@@ -4,6 +4,8 @@
 #include "brindlekit/addons/effects/BkTrailArea.h"
 #include "brindlekit/addons/effects/chainable/BkEffectSprite.h"
 #include "brindlekit/addons/effects/chainable/BkWaveEffect.h"
+#include "brindlekit/math/AccessorMethods.h"
+#include "brindlekit/math/DisplayValueArgs.h"
 #include "brindlekit/math/ReflectionArgs.h"
 #include "brindlekit/BkCamera.h"
 #include "brindlekit/math/DisplayValueMembers.h"
@@ -19,6 +21,22 @@ using namespace reflection_args;
 
 rt::Dynamic nothing() { return rt::Dynamic(); }
 
+// The wave's mode and direction by name: their numbers, and nothing else.
+BkWaveMode waveModeOf(const rt::Dynamic& value) {
+  const int32_t mode = value.isNumber() ? value.toInt() : -1;
+  if (mode < 0 || mode > static_cast<int32_t>(BkWaveMode::END)) {
+    throw rt::Error("BkWaveEffect.mode: " + value.toString() + " is not a wave mode (0 ALL, 1 START, 2 END)");
+  }
+  return static_cast<BkWaveMode>(mode);
+}
+BkWaveDirection waveDirectionOf(const rt::Dynamic& value) {
+  const int32_t direction = value.isNumber() ? value.toInt() : -1;
+  if (direction != 0 && direction != 1) {
+    throw rt::Error("BkWaveEffect.direction: " + value.toString() + " is not a direction (0 HORIZONTAL, 1 VERTICAL)");
+  }
+  return static_cast<BkWaveDirection>(direction);
+}
+
 }  // namespace
 
 void BkTrailArea::registerClass() {
@@ -28,8 +46,10 @@ void BkTrailArea::registerClass() {
       .factory([](rt::Args a) -> rt::Ref<rt::Object> {
         return rt::make<T>(value<int32_t>(a, 0, 0), value<int32_t>(a, 1, 0), value<int32_t>(a, 2, 0),
                            value<int32_t>(a, 3, 0), number(a, 4, 0.8), value<int32_t>(a, 5, 2), flag(a, 6),
-                           flag(a, 7));
+                           flag(a, 7), blendModeValue(given(a, 8) ? a[8] : rt::Dynamic()));
       })
+      .accessor("blendMode", [](rt::Object& o) { return blendModeName(static_cast<T&>(o).blendMode); },
+                [](rt::Object& o, const rt::Dynamic& v) { static_cast<T&>(o).blendMode = blendModeValue(v); })
       .field<&T::delay>("delay")
       .field<&T::simpleRender>("simpleRender")
       .field<&T::group>("group")
@@ -49,6 +69,7 @@ void BkTrailArea::registerClass() {
       .method("resetTrail", [](T& t, rt::Args) { return t.resetTrail(), nothing(); })
       .method("add", [](T& t, rt::Args a) { return rt::Dynamic(t.add(object<BkSprite>(a, 0))); })
       .method("setSize", [](T& t, rt::Args a) { return t.setSize(number(a, 0), number(a, 1)), nothing(); });
+  accessorMethodsOf<T>("brindlekit.addons.effects.BkTrailArea", {"width", "height"}, {"width", "height"});
 }
 
 void BkSkewedSprite::registerClass() {
@@ -91,10 +112,17 @@ void BkWaveEffect::registerClass() {
   if (rt::ClassRegistry::instance().classOf<T>()) return;
   rt::ClassBuilder<T>("brindlekit.addons.effects.chainable.BkWaveEffect")
       .factory([](rt::Args a) -> rt::Ref<rt::Object> {
-        return rt::make<T>(static_cast<BkWaveMode>(value<int32_t>(a, 0, 0)), value<int32_t>(a, 1, 10),
+        return rt::make<T>(waveModeOf(given(a, 0) ? a[0] : rt::Dynamic(0)), value<int32_t>(a, 1, 10),
                            number(a, 2, 0.5), number(a, 3, 3), value<int32_t>(a, 4, 5),
-                           static_cast<BkWaveDirection>(value<int32_t>(a, 5, 0)), number(a, 6, 0));
+                           waveDirectionOf(given(a, 5) ? a[5] : rt::Dynamic(0)), number(a, 6, 0));
       })
+      .accessor("mode", [](rt::Object& o) { return rt::Dynamic(static_cast<int32_t>(static_cast<T&>(o).mode)); },
+                [](rt::Object& o, const rt::Dynamic& v) { static_cast<T&>(o).mode = waveModeOf(v); })
+      .accessor("direction",
+                [](rt::Object& o) { return rt::Dynamic(static_cast<int32_t>(static_cast<T&>(o).direction)); },
+                [](rt::Object& o, const rt::Dynamic& v) { static_cast<T&>(o).direction = waveDirectionOf(v); })
+      .accessor("_flashPoint", &readDisplayValue<&T::_flashPoint>, &writeDisplayValue<&T::_flashPoint>)
+      .accessor("_flashRect", &readDisplayValue<&T::_flashRect>, &writeDisplayValue<&T::_flashRect>)
       .field<&T::active>("active")
       .field<&T::offset>("offset")
       .field<&T::speed>("speed")

@@ -36,13 +36,6 @@ constexpr int32_t PAD_A = 0, PAD_LEFT_SHOULDER = 4, PAD_RIGHT_SHOULDER = 5;
 constexpr int32_t PAD_DPAD_UP = 11, PAD_DPAD_DOWN = 12, PAD_DPAD_LEFT = 13, PAD_DPAD_RIGHT = 14;
 constexpr int32_t LEFT_ANALOG_STICK = 19, RIGHT_ANALOG_STICK = 20;
 
-void addToKeys(BkUICursor::Inputs& keys, rt::Ref<BkBaseMultiInput> input) {
-  for (const auto& held : keys) {
-    if (held->equals(input.get())) return;
-  }
-  keys.push_back(std::move(input));
-}
-
 rt::Ref<BkBaseMultiInput> key(int32_t code, BkBaseMultiInput::Inputs combos = std::nullopt,
                               BkBaseMultiInput::Inputs forbiddens = std::nullopt) {
   return rt::make<BkMultiKey>(code, std::move(combos), std::move(forbiddens));
@@ -86,9 +79,25 @@ const BkUICursor::Widgets& BkUICursor::widgets() const { return const_cast<BkUIC
 
 // --- bindings ---
 
+void BkUICursor::_addToKeys(Inputs& keys, rt::Ref<BkBaseMultiInput> input) {
+  for (const auto& held : keys) {
+    if (held->equals(input.get())) return;
+  }
+  keys.push_back(std::move(input));
+}
+
+void BkUICursor::_clearKeys() {
+  for (Inputs* inputs : {&keysUp, &keysDown, &keysLeft, &keysRight, &keysClick}) destroyInputs(*inputs);
+}
+
+void BkUICursor::_newKeys() {
+  for (Inputs* inputs : {&keysUp, &keysDown, &keysLeft, &keysRight, &keysClick}) inputs->clear();
+}
+
 void BkUICursor::setDefaultKeys(int32_t code) {
   _defaultCode = code;
-  for (Inputs* inputs : {&keysUp, &keysDown, &keysLeft, &keysRight, &keysClick}) destroyInputs(*inputs);
+  _clearKeys();
+  _newKeys();
   addKeyGroups(code);
   if (!_gamepad) _gamepad = rt::refOf(getGamepad(true));
   addGamepadGroups(code);
@@ -96,9 +105,9 @@ void BkUICursor::setDefaultKeys(int32_t code) {
 
 void BkUICursor::addKeyGroups(int32_t code) {
   if (code & KEYS_TAB) {
-    addToKeys(keysRight, key(KEY_TAB, std::nullopt, std::vector<int32_t>{KEY_SHIFT}));
-    addToKeys(keysLeft, key(KEY_TAB, std::vector<int32_t>{KEY_SHIFT}));
-    addToKeys(keysClick, key(KEY_ENTER));
+    _addToKeys(keysRight, key(KEY_TAB, std::nullopt, std::vector<int32_t>{KEY_SHIFT}));
+    _addToKeys(keysLeft, key(KEY_TAB, std::vector<int32_t>{KEY_SHIFT}));
+    _addToKeys(keysClick, key(KEY_ENTER));
   }
   struct Group {
     int32_t flag, right, left, down, up;
@@ -108,11 +117,11 @@ void BkUICursor::addKeyGroups(int32_t code) {
                           {KEYS_NUMPAD, NUMPADSIX, NUMPADFOUR, NUMPADTWO, NUMPADEIGHT}};
   for (const Group& g : groups) {
     if (!(code & g.flag)) continue;
-    addToKeys(keysRight, key(g.right));
-    addToKeys(keysLeft, key(g.left));
-    addToKeys(keysDown, key(g.down));
-    addToKeys(keysUp, key(g.up));
-    addToKeys(keysClick, key(KEY_ENTER));
+    _addToKeys(keysRight, key(g.right));
+    _addToKeys(keysLeft, key(g.left));
+    _addToKeys(keysDown, key(g.down));
+    _addToKeys(keysUp, key(g.up));
+    _addToKeys(keysClick, key(KEY_ENTER));
   }
 }
 
@@ -122,25 +131,25 @@ void BkUICursor::addGamepadGroups(int32_t code) {
     return rt::make<BkMultiGamepadAnalogStick>(_gamepad, StickInput{id, axis, positive});
   };
   if (code & GAMEPAD_DPAD) {
-    addToKeys(keysLeft, button(PAD_DPAD_LEFT));
-    addToKeys(keysRight, button(PAD_DPAD_RIGHT));
-    addToKeys(keysDown, button(PAD_DPAD_DOWN));
-    addToKeys(keysUp, button(PAD_DPAD_UP));
-    addToKeys(keysClick, button(PAD_A));
+    _addToKeys(keysLeft, button(PAD_DPAD_LEFT));
+    _addToKeys(keysRight, button(PAD_DPAD_RIGHT));
+    _addToKeys(keysDown, button(PAD_DPAD_DOWN));
+    _addToKeys(keysUp, button(PAD_DPAD_UP));
+    _addToKeys(keysClick, button(PAD_A));
   }
   if (code & GAMEPAD_SHOULDER_BUTTONS) {
-    addToKeys(keysLeft, button(PAD_LEFT_SHOULDER));
-    addToKeys(keysRight, button(PAD_RIGHT_SHOULDER));
-    addToKeys(keysClick, button(PAD_A));
+    _addToKeys(keysLeft, button(PAD_LEFT_SHOULDER));
+    _addToKeys(keysRight, button(PAD_RIGHT_SHOULDER));
+    _addToKeys(keysClick, button(PAD_A));
   }
   for (const auto& [flag, id] : {std::pair{GAMEPAD_LEFT_STICK, LEFT_ANALOG_STICK},
                                  std::pair{GAMEPAD_RIGHT_STICK, RIGHT_ANALOG_STICK}}) {
     if (!(code & flag)) continue;
-    addToKeys(keysLeft, stick(id, XY::X, false));
-    addToKeys(keysRight, stick(id, XY::X, true));
-    addToKeys(keysUp, stick(id, XY::Y, false));
-    addToKeys(keysDown, stick(id, XY::Y, true));
-    addToKeys(keysClick, button(PAD_A));
+    _addToKeys(keysLeft, stick(id, XY::X, false));
+    _addToKeys(keysRight, stick(id, XY::X, true));
+    _addToKeys(keysUp, stick(id, XY::Y, false));
+    _addToKeys(keysDown, stick(id, XY::Y, true));
+    _addToKeys(keysClick, button(PAD_A));
   }
 }
 

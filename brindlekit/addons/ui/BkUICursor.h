@@ -95,6 +95,11 @@ class BkUICursor : public BkUISprite {
   void _doPress(rt::Ref<BkPoint> point = nullptr);
   void _doMouseMove(rt::Ref<BkPoint> point = nullptr);
   void _doRelease(rt::Ref<BkPoint> point = nullptr);
+  // Appends the input unless one that equals it is in the list already.
+  static void _addToKeys(Inputs& keys, rt::Ref<BkBaseMultiInput> input);
+  // Every input of the five lists destroyed, then the lists emptied.
+  void _clearKeys();
+  void _newKeys();
   bool _clickKeysJustPressed() const;
   bool _clickKeysPressed() const;
   static int32_t _sortXYVisible(BkSprite& a, BkSprite& b);

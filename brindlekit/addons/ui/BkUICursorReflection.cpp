@@ -8,8 +8,12 @@
 
 #include "brindlekit/addons/ui/BkMultiGamepadAnalogStick.h"
 #include "brindlekit/addons/ui/BkMultiKey.h"
+#include "brindlekit/BkCamera.h"
 #include "brindlekit/addons/ui/BkUI.h"
+#include "brindlekit/addons/ui/ToolkitEnumValue.h"
 #include "brindlekit/addons/ui/UIReflectionSupport.h"
+#include "brindlekit/addons/ui/GamepadAutoConnectPreference.h"
+#include "runtime/EnumInfo.h"
 #include "runtime/AnonObject.h"
 #include "runtime/ClassRegistry.h"
 #include "runtime/ConversionError.h"
@@ -19,6 +23,8 @@
 namespace brindlekit {
 
 namespace {
+
+constexpr const char* kXY = "brindlekit.addons.ui.XY";
 
 using rt::Args;
 using rt::Dynamic;
@@ -47,7 +53,7 @@ Dynamic stickValue(const std::optional<StickInput>& stick) {
   if (!stick) return Dynamic();
   auto record = rt::make<rt::AnonObject>();
   record->set("id", Dynamic(stick->id));
-  record->set("axis", Dynamic(static_cast<int32_t>(stick->axis)));
+  record->set("axis", ToolkitEnumValue::of(kXY, static_cast<int32_t>(stick->axis)));
   record->set("positive", Dynamic(stick->positive));
   return Dynamic(record);
 }
@@ -56,7 +62,8 @@ std::optional<StickInput> stickOf(const Dynamic& value) {
   const rt::Ref<rt::AnonObject>& record = value.asObject();
   StickInput stick;
   stick.id = intOf(record->get("id"));
-  stick.axis = intOf(record->get("axis")) == 1 ? XY::Y : XY::X;
+  const Dynamic axis = record->get("axis");
+  stick.axis = axis.isNull() ? XY::X : static_cast<XY>(ToolkitEnumValue::indexOf(axis, kXY));
   const Dynamic positive = record->get("positive");
   stick.positive = positive.isBool() && positive.asBool();
   return stick;
@@ -172,6 +179,45 @@ Dynamic listsValue(const BkUICursor& cursor) {
   return Dynamic(array);
 }
 
+std::vector<rt::Ref<CursorWidgetList>> widgetListsOf(const Dynamic& value) {
+  std::vector<rt::Ref<CursorWidgetList>> lists;
+  if (value.isNull()) return lists;
+  if (!value.isArray()) throw rt::Error("_lists: an array of CursorWidgetList is expected, not " + value.toString());
+  for (const Dynamic& item : value.asArray()->items) {
+    auto list = objectOf<CursorWidgetList>(item);
+    if (!list) throw rt::Error("_lists: " + item.toString() + " is not a CursorWidgetList");
+    lists.push_back(list);
+  }
+  return lists;
+}
+
+// The widget list and the list of lists a search is given by name; either may be null.
+std::optional<BkUICursor::Widgets> searchWidgetsOf(const Dynamic& value) {
+  if (value.isNull()) return std::nullopt;
+  return rt::fromDynamic<BkUICursor::Widgets>(value);
+}
+std::optional<std::vector<rt::Ref<CursorWidgetList>>> searchListsOf(const Dynamic& value) {
+  if (value.isNull()) return std::nullopt;
+  return widgetListsOf(value);
+}
+template <class V>
+const V* pointerTo(const std::optional<V>& value) {
+  return value ? &*value : nullptr;
+}
+
+// `_addToKeys(keys, input)` by name: the input joins the array it is given
+// (a script's own array) unless one that equals it is there already.
+void addToKeyList(const Dynamic& keys, const rt::Ref<BkBaseMultiInput>& input) {
+  if (!keys.isArray()) throw rt::Error("_addToKeys: an array of inputs is expected, not " + keys.toString());
+  if (!input) throw rt::Error("_addToKeys: an input is expected");
+  auto& items = keys.asArray()->items;
+  for (const Dynamic& held : items) {
+    auto other = objectOf<BkBaseMultiInput>(held);
+    if (other && other->equals(input.get())) return;
+  }
+  keys.asArray()->push(Dynamic(input));
+}
+
 // The current list's widgets, always those of `_lists[listIndex]`.
 CursorWidgetList* currentList(BkUICursor& cursor) {
   const int32_t index = cursor.listIndex;
@@ -208,12 +254,44 @@ Dynamic spriteOrder(Args a, int32_t (*order)(BkSprite&, BkSprite&)) {
   return Dynamic(order(*left, *right));
 }
 
+constexpr const char* kAutoConnect = "brindlekit.addons.ui.GamepadAutoConnectPreference";
+constexpr int32_t kGamepadID = static_cast<int32_t>(GamepadAutoConnectPreference::Kind::GamepadID);
+
+Dynamic preferenceValue(const GamepadAutoConnectPreference& preference) {
+  if (preference.kind != GamepadAutoConnectPreference::Kind::GamepadID) {
+    return ToolkitEnumValue::of(kAutoConnect, static_cast<int32_t>(preference.kind));
+  }
+  return Dynamic(rt::make<ToolkitEnumValue>(kAutoConnect, "GamepadID", kGamepadID, std::vector<Dynamic>{Dynamic(preference.id)}));
+}
+// A preference by name: one of the enumeration's values (GamepadID with
+// its id), or a kind's number as before, GamepadID then meaning pad 0.
+GamepadAutoConnectPreference preferenceOf(const Dynamic& value) {
+  if (value.isInstance()) {
+    auto* own = dynamic_cast<const ToolkitEnumValue*>(value.asInstance().get());
+    if (own && own->enumPath() == kAutoConnect && own->index() == kGamepadID && own->args().size() == 1) {
+      return GamepadAutoConnectPreference::gamepadID(rt::fromDynamic<int32_t>(own->args()[0]));
+    }
+  }
+  const int32_t kind = ToolkitEnumValue::indexOf(value, kAutoConnect);
+  return {static_cast<GamepadAutoConnectPreference::Kind>(kind), 0};
+}
+
 }  // namespace
 
+void BkUICursorReflection::registerAutoConnectPreference() {
+  auto& registry = rt::ClassRegistry::instance();
+  if (registry.findEnum(kAutoConnect)) return;
+  rt::EnumInfo& info = registry.addEnum(kAutoConnect);
+  const char* const plain[] = {"Never", "FirstActive", "LastActive"};
+  for (int32_t i = 0; i < 3; ++i) info.value(plain[i], Dynamic(rt::make<ToolkitEnumValue>(kAutoConnect, plain[i], i)));
+  info.constructor("GamepadID", 1, [](Args a) {
+    const Dynamic id(rt::fromDynamic<int32_t>(a[0]));
+    return Dynamic(rt::make<ToolkitEnumValue>(kAutoConnect, "GamepadID", kGamepadID, std::vector<Dynamic>{id}));
+  });
+}
+
 void BkUICursorReflection::registerInputs() {
-  if (!rt::ClassRegistry::instance().findEnum("brindlekit.addons.ui.XY")) {
-    rt::ClassRegistry::instance().addEnum("brindlekit.addons.ui.XY").value("X", Dynamic(0)).value("Y", Dynamic(1));
-  }
+  ToolkitEnumValue::registerValues(kXY, {"X", "Y"});
   if (rt::ClassRegistry::instance().classOf<BkBaseMultiInput>()) return;
   registerBase();
   registerKinds();
@@ -242,14 +320,47 @@ void BkUICursorReflection::addCursorMembers(rt::ClassBuilder<BkUICursor, BkUISpr
       .accessor("gamepad", [](rt::Object& o) { return Dynamic(rt::refOf(static_cast<T&>(o).get_gamepad())); },
                 [](rt::Object& o, const Dynamic& v) { static_cast<T&>(o).set_gamepad(objectOf<BkGamepad>(v).get()); })
       .accessor("gamepadAutoConnect",
-                [](rt::Object& o) { return Dynamic(static_cast<int32_t>(static_cast<T&>(o).gamepadAutoConnect.kind)); },
-                [](rt::Object& o, const Dynamic& v) {
-                  const int32_t kind = std::clamp(intOf(v, 1), 0, 3);
-                  static_cast<T&>(o).gamepadAutoConnect.kind = static_cast<GamepadAutoConnectPreference::Kind>(kind);
-                })
+                [](rt::Object& o) { return preferenceValue(static_cast<T&>(o).gamepadAutoConnect); },
+                [](rt::Object& o, const Dynamic& v) { static_cast<T&>(o).gamepadAutoConnect = preferenceOf(v); })
       .accessor("callback", [](rt::Object& o) { return callbackValue(static_cast<T&>(o)); },
                 [](rt::Object& o, const Dynamic& v) { setCallback(static_cast<T&>(o), v); })
-      .accessor("_lists", [](rt::Object& o) { return listsValue(static_cast<T&>(o)); })
+      .accessor("_lists", [](rt::Object& o) { return listsValue(static_cast<T&>(o)); },
+                [](rt::Object& o, const Dynamic& v) { static_cast<T&>(o)._lists = widgetListsOf(v); })
+      .method("_findNextY",
+              [](T& t, Args a) {
+                const auto widgets = searchWidgetsOf(arg(a, 2));
+                const auto lists = searchListsOf(arg(a, 3));
+                return Dynamic(t._findNextY(intOf(arg(a, 0)), intOf(arg(a, 1)), pointerTo(widgets), pointerTo(lists)));
+              })
+      .method("_wrapY",
+              [](T& t, Args a) {
+                const auto widgets = searchWidgetsOf(arg(a, 2));
+                const auto lists = searchListsOf(arg(a, 3));
+                return Dynamic(t._wrapY(intOf(arg(a, 0)), intOf(arg(a, 1)), pointerTo(widgets), pointerTo(lists)));
+              })
+      .method("_flipAnchor",
+              [](T& t, Args a) {
+                auto target = objectOf<BkObject>(arg(a, 1));
+                if (!target) throw rt::Error("_flipAnchor: an object to flip the anchor around is expected");
+                t._flipAnchor(ui_reflection::textArg(a, 0), *target);
+                return Dynamic();
+              })
+      .method("_getWidgetPoint", [](T& t, Args a) { return Dynamic(t._getWidgetPoint(objectOf<BkCamera>(arg(a, 0)).get())); })
+      .method("_addToKeys",
+              [](T&, Args a) {
+                addToKeyList(arg(a, 0), objectOf<BkBaseMultiInput>(arg(a, 1)));
+                return Dynamic();
+              })
+      .method("_clearKeys",
+              [](T& t, Args) {
+                t._clearKeys();
+                return Dynamic();
+              })
+      .method("_newKeys",
+              [](T& t, Args) {
+                t._newKeys();
+                return Dynamic();
+              })
       .method("addWidgetsFromUI",
               [](T& t, Args a) {
                 if (auto ui = objectOf<BkUI>(arg(a, 0))) t.addWidgetsFromUI(*ui);

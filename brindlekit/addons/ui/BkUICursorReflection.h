@@ -13,6 +13,8 @@ class BkUICursorReflection {
   static void registerInputs();
   // The cursor's members that hold inputs, the gamepad, the callback and lists.
   static void addCursorMembers(rt::ClassBuilder<BkUICursor, BkUISprite>& cursor);
+  // The cursor's gamepad preference by name, GamepadID taking its id.
+  static void registerAutoConnectPreference();
 };
 
 }  // namespace brindlekit

@@ -6,6 +6,7 @@
 #include "brindlekit/addons/ui/BorderDef.h"
 #include "brindlekit/addons/ui/FontDef.h"
 #include "brindlekit/addons/ui/U.h"
+#include "brindlekit/addons/ui/ToolkitEnumValue.h"
 #include "brindlekit/addons/ui/UIReflectionSupport.h"
 #include "brindlekit/addons/ui/UXmlArgument.h"
 #include "brindlekit/addons/ui/interfaces/IBkUIWidget.h"
@@ -188,10 +189,12 @@ void addStructure(Builder& b) {
       .method("getRound",
               [](BkUI&, Args a) {
                 UXmlArgument data(arg(a, 0));
-                return Dynamic(static_cast<int32_t>(BkUI::getRound(data.node(), textArg(a, 1))));
+                return ToolkitEnumValue::of("brindlekit.addons.ui.Rounding",
+                                            static_cast<int32_t>(BkUI::getRound(data.node(), textArg(a, 1))));
               })
       .method("doRound", [](BkUI&, Args a) {
-        return Dynamic(BkUI::doRound(numberArg(a, 0), static_cast<Rounding>(argOr<int32_t>(a, 1, 3))));
+        return Dynamic(BkUI::doRound(numberArg(a, 0), static_cast<Rounding>(
+                                           arg(a, 1).isNull() ? 3 : ToolkitEnumValue::indexOf(arg(a, 1), "brindlekit.addons.ui.Rounding"))));
       });
 }
 

@@ -241,7 +241,10 @@ void BkUINumericStepper::_onPlus() { step(stepSize); }
 
 void BkUINumericStepper::_onMinus() { step(-stepSize); }
 
-void BkUINumericStepper::_onInputTextEvent(const std::string&, const std::string& action) {
+void BkUINumericStepper::_onInputTextEvent(const std::string& text, const std::string& action) {
+  // The field's own callback hands over what it shows; any other caller's
+  // text becomes the field's entry.
+  if (text_field && text_field->text != text) text_field->set_text(text);
   // While typing, the field shows what was typed and the value waits: a
   // first digit is not a value to clamp. ENTER takes it, as do the focus
   // leaving the field and the buttons.

@@ -45,7 +45,8 @@ class BkUINumericStepper : public BkUIGroup, public IHasParams, public IBkUIClic
   void _doCallback(const std::string& eventName);
   void _onPlus();
   void _onMinus();
-  // An edit of the field: ENTER takes the typed entry, other edits wait for it.
+  // An edit of the field, the text being its entry: ENTER takes it, other
+  // edits wait for it.
   void _onInputTextEvent(const std::string& text, const std::string& action);
   // Takes the entry typed since the field was last written: clamped into the
   // range, or refused (the old value shown again) when it is not a number;

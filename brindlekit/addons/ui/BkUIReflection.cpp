@@ -7,6 +7,14 @@
 #include "brindlekit/addons/ui/BkInputText.h"
 #include "brindlekit/addons/ui/BkUI.h"
 #include "brindlekit/addons/ui/BkUIAssets.h"
+#include "brindlekit/addons/ui/BkUIBar.h"
+#include "brindlekit/addons/ui/BkUIDropDownMenu.h"
+#include "brindlekit/addons/ui/BkUILine.h"
+#include "brindlekit/addons/ui/BkUITileTest.h"
+#include "brindlekit/addons/ui/BkUITooltip.h"
+#include "brindlekit/addons/ui/interfaces/IBkUIState.h"
+#include "brindlekit/addons/ui/interfaces/IFireTongue.h"
+#include "brindlekit/math/AccessorMethods.h"
 #include "brindlekit/addons/ui/BkUIButton.h"
 #include "brindlekit/addons/ui/BkUICheckBox.h"
 #include "brindlekit/addons/ui/BkUIGroup.h"
@@ -79,6 +87,13 @@ Dynamic inputSnapshot(const BkInput& input) {
   record->set("justReleased", Dynamic(input.get_justReleased()));
   record->set("released", Dynamic(input.get_released()));
   return Dynamic(record);
+}
+
+// A bitmap the frame operations cannot do without.
+rt::Ref<display::BitmapData> bitmapArg(Args a, size_t i, const char* caller) {
+  auto bitmap = rt::fromDynamic<rt::Ref<display::BitmapData>>(arg(a, i));
+  if (!bitmap) throw rt::Error(std::string(caller) + ": a bitmap is expected as argument " + std::to_string(i + 1));
+  return bitmap;
 }
 
 void registerGroupAndContainer() {
@@ -406,6 +421,24 @@ void registerButtons() {
                   if (auto other = rt::fromDynamic<rt::Ref<T>>(arg(a, 0))) t.copyGraphic(*other);
                   return Dynamic();
                 })
+        .method("grabButtonFrame",
+                [](T& t, Args a) {
+                  return Dynamic(t.grabButtonFrame(bitmapArg(a, 0, "grabButtonFrame"), argOr<int32_t>(a, 1, 0),
+                                                   argOr<bool>(a, 2, false), argOr<int32_t>(a, 3, 0),
+                                                   argOr<int32_t>(a, 4, 0), argOr<std::string>(a, 5, "")));
+                })
+        .method("assembleButtonFrames",
+                [](T&, Args a) {
+                  return Dynamic(T::assembleButtonFrames(bitmapArg(a, 0, "assembleButtonFrames"),
+                                                         rt::fromDynamic<T::Bitmap>(arg(a, 1)),
+                                                         rt::fromDynamic<T::Bitmap>(arg(a, 2))));
+                })
+        .method("combineToggleBitmaps",
+                [](T&, Args a) {
+                  return Dynamic(T::combineToggleBitmaps(bitmapArg(a, 0, "combineToggleBitmaps"),
+                                                         bitmapArg(a, 1, "combineToggleBitmaps")));
+                })
+        .method("getBmp", [](T&, Args a) { return Dynamic(T::getBmp(arg(a, 0))); })
         .staticAccessor<&constant<&T::CLICK_EVENT>>("CLICK_EVENT")
         .staticAccessor<&constant<&T::OVER_EVENT>>("OVER_EVENT")
         .staticAccessor<&constant<&T::DOWN_EVENT>>("DOWN_EVENT")
@@ -483,6 +516,25 @@ void registerButtons() {
 // A style written by name: a check style, or none.
 rt::Ref<CheckStyle> checkStyleOf(const Dynamic& value) {
   return value.isInstance() ? rt::Ref<CheckStyle>(dynamic_cast<CheckStyle*>(value.asInstance().get())) : nullptr;
+}
+
+// The radio group's callback by name: a function of the chosen id (a text,
+// or null); null clears it, anything else is refused.
+BkUIRadioGroup::Callback radioCallbackFrom(const Dynamic& value) {
+  if (value.isNull()) return nullptr;
+  if (!value.isFunction()) throw rt::Error("BkUIRadioGroup.callback: a function is expected, not " + value.toString());
+  return [function = value.asFunction()](const std::optional<std::string>& id) {
+    const Dynamic args[] = {optionalText(id)};
+    function->call(Args(args, 1));
+  };
+}
+Dynamic radioCallbackValue(const BkUIRadioGroup::Callback& callback) {
+  if (!callback) return Dynamic();
+  return Dynamic(rt::Function::closure([callback](Args a) {
+    const Dynamic id = arg(a, 0);
+    callback(id.isNull() ? std::nullopt : std::optional<std::string>(id.toString()));
+    return Dynamic();
+  }));
 }
 
 void registerCheckBoxAndRadios() {
@@ -585,16 +637,21 @@ void registerCheckBoxAndRadios() {
     using T = BkUIRadioGroup;
     rt::ClassBuilder<T, BkUIGroup>("brindlekit.addons.ui.BkUIRadioGroup")
         .factory([](Args a) -> rt::Ref<rt::Object> {
-          auto callback = rt::fromDynamic<std::function<void(Dynamic)>>(arg(a, 4));
-          T::Callback call;
-          if (callback) call = [callback](const std::optional<std::string>& id) { callback(optionalText(id)); };
           return rt::make<T>(argOr<double>(a, 0, 0), argOr<double>(a, 1, 0), strings(arg(a, 2)), strings(arg(a, 3)),
-                             call, argOr<double>(a, 5, 25), argOr<int32_t>(a, 6, 100), argOr<int32_t>(a, 7, 20),
+                             radioCallbackFrom(arg(a, 4)), argOr<double>(a, 5, 25), argOr<int32_t>(a, 6, 100), argOr<int32_t>(a, 7, 20),
                              argOr<int32_t>(a, 8, 100), argOr<std::string>(a, 9, "<X> more..."),
                              rt::fromDynamic<rt::Ref<BkPoint>>(arg(a, 10)), rt::fromDynamic<rt::Ref<BkPoint>>(arg(a, 11)),
                              rt::fromDynamic<rt::Ref<BkUITypedButton>>(arg(a, 12)),
                              rt::fromDynamic<rt::Ref<BkUITypedButton>>(arg(a, 13)));
         })
+        .accessor("callback", [](rt::Object& o) { return radioCallbackValue(static_cast<T&>(o).callback); },
+                  [](rt::Object& o, const Dynamic& v) { static_cast<T&>(o).callback = radioCallbackFrom(v); })
+        .method("get_callback", [](T& t, Args) { return radioCallbackValue(t.callback); })
+        .method("set_callback",
+                [](T& t, Args a) {
+                  t.callback = radioCallbackFrom(arg(a, 0));
+                  return radioCallbackValue(t.callback);
+                })
         .accessor("activeStyle", [](rt::Object& o) { return Dynamic(static_cast<T&>(o).activeStyle); },
                   [](rt::Object& o, const Dynamic& v) { static_cast<T&>(o).set_activeStyle(checkStyleOf(v)); })
         .method("set_activeStyle",
@@ -886,7 +943,10 @@ void registerTextEntry() {
                 [](T&, Args a) { return Dynamic(T::decimalize(argOr<double>(a, 0, 0), argOr<int32_t>(a, 1, 0))); })
         .method("_onInputTextEvent",
                 [](T& t, Args a) {
-                  t._onInputTextEvent(argOr<std::string>(a, 0, ""), argOr<std::string>(a, 1, ""));
+                  // A call by name hands over a whole entry, not a keystroke:
+                  // it is taken at once, as ENTER would take it.
+                  t._onInputTextEvent(ui_reflection::textArg(a, 0), argOr<std::string>(a, 1, ""));
+                  t.commitTyped();
                   return Dynamic();
                 })
         .method("_onPlus",
@@ -1006,9 +1066,75 @@ void registerTabMenu() {
         t.distributeTabs(argOr<double>(a, 0, -1));
         return Dynamic();
       })
+      // The menu hears its tabs' events itself: others it ignores and answers none.
+      .method("getEvent",
+              [](T& t, Args a) {
+                t.getEvent(ui_reflection::textArg(a, 0), arg(a, 1), arg(a, 2));
+                return Dynamic();
+              })
+      .method("getRequest", [](T& t, Args a) { return t.getRequest(ui_reflection::textArg(a, 0), arg(a, 1), arg(a, 2)); })
       .staticAccessor<&constant<&T::CLICK_EVENT>>("CLICK_EVENT")
       .staticAccessor<&constant<&T::STACK_FRONT>>("STACK_FRONT")
       .staticAccessor<&constant<&T::STACK_BACK>>("STACK_BACK");
+}
+
+// A widget argument: any object of the toolkit that is a widget, else null.
+IBkUIWidget* widgetArg(Args a, size_t i) {
+  const Dynamic value = arg(a, i);
+  return value.isInstance() ? dynamic_cast<IBkUIWidget*>(value.asInstance().get()) : nullptr;
+}
+template <class I>
+Dynamic objectOf(I* pointer) {
+  auto* object = dynamic_cast<rt::Object*>(pointer);
+  return object ? Dynamic(rt::refOf(object)) : Dynamic();
+}
+
+// The container's focus and state lookups, its current mode through its
+// accessors, and the element utility the loader uses.
+void registerFocusAndModes() {
+  rt::ClassBuilder<BkUI> builder("brindlekit.addons.ui.BkUI");
+  builder.staticMethod("getLeafUIState", [](Args) { return objectOf(BkUI::getLeafUIState()); })
+      .staticMethod("forceFocus",
+                    [](Args a) {
+                      BkUI::forceFocus(argOr<bool>(a, 0, false), widgetArg(a, 1));
+                      return Dynamic();
+                    })
+      .staticMethod("__getTongue", [](Args) { return objectOf(BkUI::__getTongue()); })
+      .method("onFocus",
+              [](BkUI& t, Args a) {
+                t.onFocus(widgetArg(a, 0));
+                return Dynamic();
+              })
+      .method("onFocusLost",
+              [](BkUI& t, Args a) {
+                t.onFocusLost(widgetArg(a, 0));
+                return Dynamic();
+              })
+      // An element given by name is its text, which belongs to no other
+      // element: it comes back as it was, as with U.unparentXML.
+      .method("unparentXML", [](BkUI&, Args a) { return arg(a, 0); });
+  reflection_args::accessorMethodsOf<BkUI>("brindlekit.addons.ui.BkUI", {"currMode"}, {"currMode"});
+}
+
+// Accessors the widget Parts list as methods of their own, beside the
+// properties they read and write.
+void registerAccessorMethods() {
+  using reflection_args::accessorMethodsOf;
+  accessorMethodsOf<BkUIRadioGroup>("brindlekit.addons.ui.BkUIRadioGroup", {}, {"params"});
+  accessorMethodsOf<BkUINumericStepper>("brindlekit.addons.ui.BkUINumericStepper", {}, {"params"});
+  accessorMethodsOf<BkUITabMenu>("brindlekit.addons.ui.BkUITabMenu", {"width"}, {});
+  accessorMethodsOf<BkUIList>("brindlekit.addons.ui.BkUIList", {},
+                              {"stacking", "spacing", "moreString", "width", "height"});
+  accessorMethodsOf<BkInputText>("brindlekit.addons.ui.BkInputText", {}, {"text", "params", "x", "y", "size"});
+  accessorMethodsOf<BkUITypedButton>("brindlekit.addons.ui.BkUITypedButton",
+                                     {"mouseIsOver", "mouseIsOut", "justMousedOut"},
+                                     {"params", "skipButtonUpdate", "x", "y"});
+  accessorMethodsOf<BkUICheckBox>("brindlekit.addons.ui.BkUICheckBox", {"text"}, {"text", "params"});
+  accessorMethodsOf<BkUIDropDownMenu>("brindlekit.addons.ui.BkUIDropDownMenu", {}, {"params"});
+  accessorMethodsOf<BkUIBar>("brindlekit.addons.ui.BkUIBar", {}, {"params"});
+  accessorMethodsOf<BkUILine>("brindlekit.addons.ui.BkUILine", {}, {"length", "thickness"});
+  accessorMethodsOf<BkUITileTest>("brindlekit.addons.ui.BkUITileTest", {"heightInTiles"}, {});
+  accessorMethodsOf<BkUITooltip>("brindlekit.addons.ui.BkUITooltip", {"height"}, {});
 }
 
 }  // namespace
@@ -1026,6 +1152,8 @@ void BkUIReflection::registerClasses() {
   registerTextEntry();
   registerTabMenu();
   BkUIWidgetReflection::registerClasses();
+  registerFocusAndModes();
+  registerAccessorMethods();
 }
 
 }  // namespace brindlekit

@@ -41,6 +41,9 @@ class BkUISubState : public BkSubState, public IBkUIState {
 
   explicit BkUISubState(uint32_t bgColor = 0) : BkSubState(bgColor) {}
 
+  // Reachable by its class path, with its fields and operations.
+  static void registerClass();
+
   void create() override;
   void update(double elapsed) override;
   void destroy() override;

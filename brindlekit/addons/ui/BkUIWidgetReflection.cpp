@@ -20,8 +20,10 @@
 #include "brindlekit/addons/ui/BkUITooltipManager.h"
 #include "brindlekit/addons/ui/BkUIState.h"
 #include "brindlekit/addons/ui/BkUISubState.h"
+#include "brindlekit/addons/ui/ToolkitEnumValue.h"
 #include "brindlekit/addons/ui/UIReflectionSupport.h"
 #include "brindlekit/math/BkPoint.h"
+#include "brindlekit/math/DisplayValueMembers.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/ClassRegistry.h"
 #include "runtime/Convert.h"
@@ -58,7 +60,20 @@ template <size_t N>
 void registerEnum(const char* name, const char* const (&values)[N]) {
   if (rt::ClassRegistry::instance().findEnum(name)) return;
   auto& info = rt::ClassRegistry::instance().addEnum(name);
-  for (size_t i = 0; i < N; ++i) info.value(values[i], Dynamic(static_cast<int32_t>(i)));
+  for (size_t i = 0; i < N; ++i) {
+    info.value(values[i], Dynamic(rt::make<ToolkitEnumValue>(name, values[i], static_cast<int32_t>(i))));
+  }
+}
+
+constexpr const char* kDropDirection = "brindlekit.addons.ui.BkUIDropDownMenuDropDirection";
+constexpr const char* kLineAxis = "brindlekit.addons.ui.LineAxis";
+constexpr const char* kSortMethod = "brindlekit.addons.ui.SortMethod";
+
+BkUIDropDownMenuDropDirection dropDirectionOf(const Dynamic& value) {
+  return static_cast<BkUIDropDownMenuDropDirection>(ToolkitEnumValue::indexOf(value, kDropDirection));
+}
+LineAxis lineAxisOf(const Dynamic& value) {
+  return static_cast<LineAxis>(ToolkitEnumValue::indexOf(value, kLineAxis));
 }
 
 BkGraphicAsset graphicOf(const Dynamic& value) {
@@ -112,6 +127,12 @@ Dynamic paintRectsValue() {
   return Dynamic(map);
 }
 
+template <class V>
+Dynamic scratchValue() {
+  return reflection_args::displayValueObject(V());
+}
+Dynamic scratchBkRect() { return Dynamic(rt::make<BkRect>()); }
+
 void registerNineSlice() {
   if (registered<BkUI9SliceSprite>()) return;
   using T = BkUI9SliceSprite;
@@ -137,6 +158,15 @@ void registerNineSlice() {
       .staticAccessor<&sectionCacheValue>("sectionCache")
       .staticAccessor<&cacheCounterValue>("cacheCounter")
       .staticAccessor<&paintRectsValue>("_staticRects")
+      // The painter's scratch values live in each paint's own locals; by
+      // name each reads as a new value at its resting state.
+      .staticAccessor<&scratchValue<display::Point>>("_staticPoint")
+      .staticAccessor<&scratchValue<display::Point>>("_staticPointZero")
+      .staticAccessor<&scratchValue<display::Rectangle>>("_staticRect")
+      .staticAccessor<&scratchValue<display::Rectangle>>("_staticRect2")
+      .staticAccessor<&scratchValue<display::Matrix>>("_staticMatrix")
+      .staticAccessor<&scratchBkRect>("_staticBkRect")
+      .staticAccessor<&scratchBkRect>("_staticBkRect2")
       .staticMethod("makePaintScale9Id",
                     [](Args a) {
                       const auto rect = rt::fromDynamic<rt::Ref<BkRect>>(arg(a, 2));
@@ -206,7 +236,7 @@ void registerNineSlice() {
 
 void registerDropDown() {
   static const char* const directions[] = {"Automatic", "Down", "Up"};
-  registerEnum("brindlekit.addons.ui.BkUIDropDownMenuDropDirection", directions);
+  registerEnum(kDropDirection, directions);
   if (!registered<StrNameLabel>()) {
     using T = StrNameLabel;
     rt::ClassBuilder<T>("brindlekit.addons.ui.StrNameLabel")
@@ -260,17 +290,17 @@ void registerDropDown() {
       .field<&T::dropPanel>("dropPanel")
       .property<&T::params, &T::set_params>("params")
       .accessor("dropDirection",
-                [](rt::Object& o) { return Dynamic(static_cast<int32_t>(static_cast<T&>(o).dropDirection)); },
-                [](rt::Object& o, const Dynamic& d) {
-                  static_cast<T&>(o).set_dropDirection(static_cast<BkUIDropDownMenuDropDirection>(d.toInt()));
-                })
+                [](rt::Object& o) {
+                  return ToolkitEnumValue::of(kDropDirection, static_cast<int32_t>(static_cast<T&>(o).dropDirection));
+                },
+                [](rt::Object& o, const Dynamic& d) { static_cast<T&>(o).set_dropDirection(dropDirectionOf(d)); })
       .field<&T::callback>("callback")
       .method("set_selectedId", [](T& t, Args a) { return optionalText(t.set_selectedId(textOf(arg(a, 0)))); })
       .method("set_selectedLabel", [](T& t, Args a) { return optionalText(t.set_selectedLabel(textOf(arg(a, 0)))); })
       .method("set_dropDirection",
               [](T& t, Args a) {
-                return Dynamic(static_cast<int32_t>(
-                    t.set_dropDirection(static_cast<BkUIDropDownMenuDropDirection>(arg(a, 0).toInt()))));
+                return ToolkitEnumValue::of(kDropDirection,
+                                            static_cast<int32_t>(t.set_dropDirection(dropDirectionOf(arg(a, 0)))));
               })
       .method<&T::set_skipButtonUpdate>("set_skipButtonUpdate")
       .method("makeListButton",
@@ -316,23 +346,21 @@ void registerDropDown() {
 
 void registerSmallWidgets() {
   static const char* const axes[] = {"HORIZONTAL", "VERTICAL"};
-  registerEnum("brindlekit.addons.ui.LineAxis", axes);
+  registerEnum(kLineAxis, axes);
   if (!registered<BkUILine>()) {
     using T = BkUILine;
-    auto axisOf = [](const Dynamic& d) { return d.toInt() == 1 ? LineAxis::VERTICAL : LineAxis::HORIZONTAL; };
+    auto axisOf = [](const Dynamic& d) { return d.isNull() ? LineAxis::HORIZONTAL : lineAxisOf(d); };
     rt::ClassBuilder<T, BkUISprite>("brindlekit.addons.ui.BkUILine")
         .factory([axisOf](Args a) -> rt::Ref<rt::Object> {
           return rt::make<T>(argOr<int32_t>(a, 0, 0), argOr<int32_t>(a, 1, 0), axisOf(arg(a, 2)),
                              argOr<double>(a, 3, 10), argOr<double>(a, 4, 1), argOr<uint32_t>(a, 5, 0xFFFFFFFF));
         })
-        .accessor("axis", [](rt::Object& o) { return Dynamic(static_cast<int32_t>(static_cast<T&>(o).axis)); },
-                  [](rt::Object& o, const Dynamic& d) {
-                    static_cast<T&>(o).set_axis(d.toInt() == 1 ? LineAxis::VERTICAL : LineAxis::HORIZONTAL);
-                  })
+        .accessor("axis",
+                  [](rt::Object& o) { return ToolkitEnumValue::of(kLineAxis, static_cast<int32_t>(static_cast<T&>(o).axis)); },
+                  [](rt::Object& o, const Dynamic& d) { static_cast<T&>(o).set_axis(lineAxisOf(d)); })
         .method("set_axis",
                 [](T& t, Args a) {
-                  return Dynamic(static_cast<int32_t>(
-                      t.set_axis(arg(a, 0).toInt() == 1 ? LineAxis::VERTICAL : LineAxis::HORIZONTAL)));
+                  return ToolkitEnumValue::of(kLineAxis, static_cast<int32_t>(t.set_axis(lineAxisOf(arg(a, 0)))));
                 })
         .property<&T::length, &T::set_length>("length")
         .property<&T::thickness, &T::set_thickness>("thickness")
@@ -481,9 +509,8 @@ BkObject* objectOf(const Dynamic& value) {
 
 void registerCursor() {
   static const char* const sorts[] = {"XY", "ID"};
-  registerEnum("brindlekit.addons.ui.SortMethod", sorts);
-  static const char* const preferences[] = {"Never", "FirstActive", "LastActive", "GamepadID"};
-  registerEnum("brindlekit.addons.ui.GamepadAutoConnectPreference", preferences);
+  registerEnum(kSortMethod, sorts);
+  BkUICursorReflection::registerAutoConnectPreference();
   if (!registered<BkUIMouse>()) {
     rt::ClassBuilder<BkUIMouse, BkMouse>("brindlekit.addons.ui.BkUIMouse")
         .field<&BkUIMouse::updateGlobalScreenPosition>("updateGlobalScreenPosition");
@@ -534,7 +561,8 @@ void registerCursor() {
       .method("removeWidget", [](T& t, Args a) { return Dynamic(t.removeWidget(widgetOf(arg(a, 0)))); })
       .method("clearWidgets", [](T& t, Args) { return run([&] { t.clearWidgets(); }); })
       .method("sortWidgets",
-              [](T& t, Args a) { return run([&] { t.sortWidgets(static_cast<SortMethod>(argOr<int32_t>(a, 0, 0))); }); })
+              [](T& t, Args a) { return run([&] { t.sortWidgets(static_cast<SortMethod>(
+                                                    arg(a, 0).isNull() ? 0 : ToolkitEnumValue::indexOf(arg(a, 0), kSortMethod))); }); })
       .method("setDefaultKeys", [](T& t, Args a) { return run([&] { t.setDefaultKeys(argOr<int32_t>(a, 0, 0)); }); })
       .method("getCurrentWidget",
               [](T& t, Args) {
@@ -597,7 +625,7 @@ Dynamic ownerValue(rt::Object* screen) { return screen ? Dynamic(rt::refOf(scree
 void registerTooltipEntry() {
   if (registered<BkUITooltipEntry>()) return;
   using T = BkUITooltipEntry;
-  rt::ClassBuilder<T>("brindlekit.addons.ui.BkUITooltipEntry")
+  rt::ClassBuilder<T>("brindlekit.addons.ui._BkUITooltipManager.BkUITooltipEntry")
       .factory([](Args a) -> rt::Ref<rt::Object> {
         const Dynamic data = arg(a, 1);
         return rt::make<T>(rt::fromDynamic<rt::Ref<BkSprite>>(arg(a, 0)),
@@ -670,6 +698,14 @@ void registerTooltips() {
                   });
                 })
         .method("hide", [](T& t, Args) { return run([&] { t.hide(); }); })
+        .method("refresh",
+                [](T& t, Args a) {
+                  return run([&] {
+                    t.refresh(argOr<int32_t>(a, 0, 0), argOr<int32_t>(a, 1, 0), ui_reflection::textArg(a, 2),
+                              ui_reflection::textArg(a, 3), rt::fromDynamic<rt::Ref<Anchor>>(arg(a, 4)),
+                              rt::fromDynamic<TooltipStyle>(arg(a, 5)));
+                  });
+                })
         .staticMethod("styleFix",
                       [](Args a) {
                         return Dynamic(T::styleFix(rt::fromDynamic<TooltipStyle>(arg(a, 0)),

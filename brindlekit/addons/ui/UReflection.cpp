@@ -5,9 +5,11 @@
 #include "brindlekit/addons/ui/BkUISprite.h"
 #include "brindlekit/addons/ui/Rounding.h"
 #include "brindlekit/addons/ui/U.h"
+#include "brindlekit/addons/ui/ToolkitEnumValue.h"
 #include "brindlekit/addons/ui/UIReflectionSupport.h"
 #include "brindlekit/addons/ui/UXmlArgument.h"
 #include "brindlekit/math/BkPoint.h"
+#include "brindlekit/math/DisplayValueMembers.h"
 #include "display/BitmapData.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/ClassRegistry.h"
@@ -300,6 +302,17 @@ void addBitmaps(rt::ClassBuilder<U>& b) {
       .staticMethod("sfx", [](Args a) { return Dynamic(U::sfx(textArg(a, 0))); });
 }
 
+Dynamic readSharedMatrix() {
+  return U::_matrix ? reflection_args::displayValueObject(*U::_matrix) : Dynamic();
+}
+void writeSharedMatrix(const Dynamic& value) {
+  if (value.isNull()) {
+    U::_matrix.reset();
+    return;
+  }
+  U::_matrix = reflection_args::displayValueFrom<display::Matrix>(value);
+}
+
 void addRestOfText(rt::ClassBuilder<U>& b) {
   b.staticMethod("intStr_to_arr", [](Args a) { return rt::toDynamic(U::intStr_to_arr(textArg(a, 0))); })
       .staticMethod("intStr_to_arrStr", [](Args a) { return rt::toDynamic(U::intStr_to_arrStr(textArg(a, 0))); })
@@ -359,17 +372,15 @@ void addRestOfText(rt::ClassBuilder<U>& b) {
       .staticMethod("getMatrix", [](Args) {
         U::getMatrix();
         return Dynamic();
-      });
+      })
+      // The shared matrix, null until getMatrix first makes it; a read is a
+      // copy, a write replaces it (null drops it).
+      .staticAccessor<&readSharedMatrix, &writeSharedMatrix>("_matrix");
 }
 
 // The rounding modes of layout values, made by name in declaration order.
 void registerRounding() {
-  auto& registry = rt::ClassRegistry::instance();
-  if (registry.findEnum("brindlekit.addons.ui.Rounding")) return;
-  auto& info = registry.addEnum("brindlekit.addons.ui.Rounding");
-  static const std::pair<const char*, Rounding> kModes[] = {
-      {"Floor", Rounding::Floor}, {"Ceil", Rounding::Ceil}, {"Round", Rounding::Round}, {"None", Rounding::None}};
-  for (const auto& [name, mode] : kModes) info.value(name, Dynamic(static_cast<int32_t>(mode)));
+  ToolkitEnumValue::registerValues("brindlekit.addons.ui.Rounding", {"Floor", "Ceil", "Round", "None"});
 }
 
 }  // namespace

@@ -38,7 +38,15 @@ rt::Ref<T> objectArg(rt::Args a, size_t i) {
 std::string textArg(rt::Args a, size_t i) {
   return i < a.size() && !a[i].isNull() ? (a[i].isString() ? a[i].asString() : a[i].toString()) : std::string();
 }
-BkInputDevice deviceArg(rt::Args a, size_t i) { return static_cast<BkInputDevice>(intArg(a, i)); }
+// A device kind by name: one of the kinds' numbers, UNKNOWN (0) to NONE (9).
+BkInputDevice deviceOf(const rt::Dynamic& value) {
+  const int32_t kind = value.isNull() ? 0 : value.isNumber() ? value.toInt() : -1;
+  if (kind < 0 || kind > static_cast<int32_t>(BkInputDevice::NONE)) {
+    throw rt::Error("BkInputDevice: " + value.toString() + " is not a device kind (0 to 9)");
+  }
+  return static_cast<BkInputDevice>(kind);
+}
+BkInputDevice deviceArg(rt::Args a, size_t i) { return deviceOf(i < a.size() ? a[i] : rt::Dynamic(0)); }
 // A function value called with the action.
 template <class Action>
 typename Action::Callback callbackArg(rt::Args a, size_t i) {
@@ -281,6 +289,8 @@ void registerActions() {
       })
       .accessor<&N::get_x>("x")
       .accessor<&N::get_y>("y")
+      .method("get_x", [](N& n, rt::Args) { return rt::Dynamic(n.get_x()); })
+      .method("get_y", [](N& n, rt::Args) { return rt::Dynamic(n.get_y()); })
       .accessor("callback", [](rt::Object& o) { return callbackValue(static_cast<N&>(o)); },
                 [](rt::Object& o, const rt::Dynamic& v) { setCallback(static_cast<N&>(o), v); })
       .method("add", [selfAnalog](N& n, rt::Args a) { n.add(objectArg<BkActionInput>(a, 0)); return selfAnalog(n); })
@@ -476,6 +486,8 @@ void registerSets() {
         if (a.size() > 2 && !a[2].isNull()) model = textArg(a, 2);
         return rt::make<O>(deviceArg(a, 0), intArg(a, 1), model);
       })
+      .accessor("device", [](rt::Object& o) { return rt::Dynamic(static_cast<int32_t>(static_cast<O&>(o).device)); },
+                [](rt::Object& o, const rt::Dynamic& v) { static_cast<O&>(o).device = deviceOf(v); })
       .method("get_device", [](O& o, rt::Args) { return rt::Dynamic(static_cast<int32_t>(o.device)); })
       .field<&O::id>("id")
       .field<&O::model>("model")

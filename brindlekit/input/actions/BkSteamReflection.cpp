@@ -5,7 +5,9 @@
 #include "brindlekit/input/actions/BkActionInputDigitalSteam.h"
 #include "brindlekit/input/actions/BkSteamController.h"
 #include "brindlekit/input/actions/BkSteamUpdater.h"
+#include "brindlekit/input/BkInputView.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/Error.h"
 #include "runtime/ClassRegistry.h"
 #include "runtime/DynamicArray.h"
 #include "runtime/Function.h"
@@ -27,6 +29,19 @@ rt::Dynamic controllersValue() {
   auto list = rt::make<rt::DynamicArray>();
   for (const auto& controller : BkSteamController::controllers) list->push(rt::Dynamic(controller));
   return rt::Dynamic(list);
+}
+// Only controller records join the list; anything else is refused.
+void setControllers(const rt::Dynamic& value) {
+  std::vector<rt::Ref<BkSteamControllerMetadata>> controllers;
+  if (!value.isNull()) {
+    if (!value.isArray()) throw rt::Error("BkSteamController.controllers: an array is expected, not " + value.toString());
+    for (const rt::Dynamic& item : value.asArray()->items) {
+      auto record = item.isInstance() ? rt::dynamicCast<BkSteamControllerMetadata>(item.asInstance()) : nullptr;
+      if (!record) throw rt::Error("BkSteamController.controllers: " + item.toString() + " is not a controller record");
+      controllers.push_back(record);
+    }
+  }
+  BkSteamController::controllers = std::move(controllers);
 }
 
 // A callback read by name is a function value; a function value (or null)
@@ -51,9 +66,10 @@ void setOriginCallback(const rt::Dynamic& value) { BkSteamController::onOriginUp
 void registerFront() {
   using C = BkSteamController;
   rt::ClassBuilder<C>("brindlekit.input.actions.BkSteamController")
+      .constructor()
       .staticAccessor<&connectPollTime>("CONTROLLER_CONNECT_POLL_TIME")
       .staticAccessor<&originPollTime>("ORIGIN_DATA_POLL_TIME")
-      .staticAccessor<&controllersValue>("controllers")
+      .staticAccessor<&controllersValue, &setControllers>("controllers")
       .staticAccessor<&connectCallback, &setConnectCallback>("onControllerConnect")
       .staticAccessor<&originCallback, &setOriginCallback>("onOriginUpdate")
       .staticAccessor<&C::get_MAX_CONTROLLERS>("MAX_CONTROLLERS")
@@ -99,11 +115,17 @@ void BkSteamController::registerClasses() {
       .field<&M::handle>("handle")
       .field<&M::actionSet>("actionSet")
       .field<&M::active>("active")
+      .accessor("connected", [](rt::Object& o) { return BkInputView::of(&static_cast<M&>(o).connected); }, nullptr)
       .constructor();
   using U = BkSteamUpdater;
   rt::ClassBuilder<U>("brindlekit.input.actions._BkSteamController.BkSteamUpdater")
       .field<&U::controllerTime>("controllerTime")
       .field<&U::originTime>("originTime")
+      .method("destroy", [](U& u, rt::Args) { return u.destroy(), rt::Dynamic(); })
+      .method("reset", [](U& u, rt::Args) { return u.reset(), rt::Dynamic(); })
+      .method("update", [](U& u, rt::Args) { return u.update(), rt::Dynamic(); })
+      .method("onFocus", [](U& u, rt::Args) { return u.onFocus(), rt::Dynamic(); })
+      .method("onFocusLost", [](U& u, rt::Args) { return u.onFocusLost(), rt::Dynamic(); })
       .constructor();
   using D = DigitalActionData;
   rt::ClassBuilder<D>("brindlekit.input.actions._BkSteamController.DigitalActionData")
@@ -115,6 +137,9 @@ void BkSteamController::registerClasses() {
         return rt::make<BkActionInputDigitalSteam>(intArg(a, 0, -1), intArg(a, 1, 0),
                                                    intArg(a, 2, BkInputDeviceID::FIRST_ACTIVE));
       })
+      .accessor("steamInput",
+                [](rt::Object& o) { return BkInputView::of(&static_cast<BkActionInputDigitalSteam&>(o).steamInput); },
+                nullptr)
       .method("getSteamControllerData", [](BkActionInputDigitalSteam& i, rt::Args a) {
         return rt::Dynamic(i.getSteamControllerData(intArg(a, 0, BkInputDeviceID::FIRST_ACTIVE)));
       });

@@ -37,6 +37,7 @@
 #include "runtime/DynamicArray.h"
 #include "runtime/Error.h"
 #include "runtime/Function.h"
+#include "runtime/Reflect.h"
 
 namespace brindlekit {
 
@@ -445,6 +446,19 @@ void managerFields(ManagerBuilder& manager) {
       });
 }
 
+// The device of a platform "deviceAdded" or "deviceRemoved" event: the
+// event's `device`, or the device itself when a script passes it alone.
+host::GameInputDevice& eventDevice(rt::Args a, const char* caller) {
+  const rt::Dynamic given = a.empty() ? rt::Dynamic() : a[0];
+  rt::Dynamic device = given;
+  if (!given.isNull() && !(given.isInstance() && rt::dynamicCast<host::GameInputDevice>(given.asInstance()))) {
+    device = rt::Reflect::getProperty(given, "device");
+  }
+  auto found = device.isInstance() ? rt::dynamicCast<host::GameInputDevice>(device.asInstance()) : nullptr;
+  if (!found) throw rt::Error(std::string(caller) + ": an event with a game-input device is expected");
+  return *found;
+}
+
 void managerMethods(ManagerBuilder& manager) {
   using M = BkGamepadManager;
   using D = host::GameInputDevice;
@@ -462,6 +476,11 @@ void managerMethods(ManagerBuilder& manager) {
       })
       .method("removeGamepad", [](M& m, rt::Args a) { m.removeGamepad(objectArg<D>(a, 0).get()); return rt::Dynamic(); })
       .method("removeByID", [](M& m, rt::Args a) { m.removeByID(intArg(a, 0)); return rt::Dynamic(); })
+      // As the platform's listeners do: the event's device is added or removed.
+      .method("onDeviceAdded",
+              [](M& m, rt::Args a) { m.addGamepad(&eventDevice(a, "onDeviceAdded")); return rt::Dynamic(); })
+      .method("onDeviceRemoved",
+              [](M& m, rt::Args a) { m.removeGamepad(&eventDevice(a, "onDeviceRemoved")); return rt::Dynamic(); })
       .method("findGamepadIndex", [](M& m, rt::Args a) { return rt::Dynamic(m.findGamepadIndex(objectArg<D>(a, 0).get())); })
       .method("getByID", [](M& m, rt::Args a) { return objectValue(m.getByID(intArg(a, 0))); })
       .method("get_numActiveGamepads", [](M& m, rt::Args) { return rt::Dynamic(m.get_numActiveGamepads()); })

@@ -4,6 +4,7 @@
 #include <map>
 #include <utility>
 
+#include "brindlekit/math/AccessorMethods.h"
 #include "brindlekit/math/BkRect.h"
 #include "brindlekit/math/ReflectionArgs.h"
 #include "brindlekit/system/debug/BkDebugger.h"
@@ -29,6 +30,8 @@
 #include "runtime/ClassRegistry.h"
 #include "runtime/Reflect.h"
 #include "runtime/StringMap.h"
+#include "display/Graphics.h"
+#include "display/events/KeyboardEvent.h"
 #include "display/events/MouseEvent.h"
 #include "brindlekit/BkState.h"
 #include "brindlekit/input/BkPointer.h"
@@ -91,6 +94,16 @@ std::optional<std::vector<const rt::ClassInfo*>> classesFrom(const rt::Dynamic& 
 // bitmap, so a script's count is bounded well above what fits on screen.
 constexpr int32_t kMaxCompletionRows = 64;
 
+// A row count given by name: within 0 to the cap, else a clear error.
+int32_t completionRows(rt::Args a, const char* caller) {
+  const int32_t rows = value<int32_t>(a, 0, 0);
+  if (rows < 0 || rows > kMaxCompletionRows) {
+    throw rt::Error(std::string(caller) + ": " + std::to_string(rows) + " rows asked for; a completion list has 0 to " +
+                    std::to_string(kMaxCompletionRows));
+  }
+  return rows;
+}
+
 // The list's text callbacks as function values of one argument (the text, or null).
 using TextCallback = std::function<void(const std::optional<std::string>&)>;
 rt::Dynamic textCallbackValue(const TextCallback& callback) {
@@ -117,6 +130,21 @@ display::MouseEvent mouseEventFrom(const rt::Dynamic& value) {
   const rt::Dynamic down = field("buttonDown");
   return display::MouseEvent(type.isNull() ? display::MouseEvent::MOUSE_MOVE : type.toString(), field("stageX").toFloat(),
                              field("stageY").toFloat(), down.isBool() && down.asBool());
+}
+
+// Key events likewise: a record of `type` ("keyDown" or "keyUp"), `keyCode`
+// and the modifier flags `ctrlKey`, `altKey` and `shiftKey`.
+display::KeyboardEvent keyboardEventFrom(const rt::Dynamic& value) {
+  if (value.isNull()) throw rt::Error("a key event record {type, keyCode, ctrlKey, altKey, shiftKey} is expected");
+  auto field = [&value](const char* name) { return rt::Reflect::getProperty(value, name); };
+  auto held = [&field](const char* name) {
+    const rt::Dynamic flag = field(name);
+    return flag.isBool() && flag.asBool();
+  };
+  const rt::Dynamic type = field("type");
+  const uint32_t keyCode = static_cast<uint32_t>(field("keyCode").toInt());
+  return display::KeyboardEvent(type.isNull() ? display::KeyboardEvent::KEY_DOWN : type.toString(), 0, keyCode, 0,
+                                held("ctrlKey"), held("altKey"), held("shiftKey"));
 }
 
 // The interaction's own pointer as a record of its positions: a copy, so a
@@ -207,6 +235,7 @@ void registerButton() {
       .method<&B::onMouseDown>("onMouseDown")
       .method<&B::onMouseOut>("onMouseOut")
       .method<&B::onMouseOver>("onMouseOver");
+  accessorMethodsOf<B>("brindlekit.system.ui.BkSystemButton", {}, {"toggled"});
 }
 
 void registerWindow() {
@@ -389,7 +418,7 @@ void registerCompletion() {
       .method<&S::updateHandle>("updateHandle");
   using L = CompletionList;
   rt::ClassBuilder<L>("brindlekit.system.debug.completion.CompletionList")
-      .constructor<int32_t>()
+      .factory([](rt::Args a) -> rt::Ref<rt::Object> { return rt::make<L>(completionRows(a, "CompletionList")); })
       .field<&L::items>("items")
       .field<&L::originalItems>("originalItems")
       .field<&L::selectedIndex>("selectedIndex")
@@ -423,12 +452,43 @@ void registerCompletion() {
               [](L& l, rt::Args a) { return listValue(l.filterItems(optionalTextFrom(given(a, 0) ? a[0] : none()))); })
       .method("createPopupEntries",
               [](L& l, rt::Args a) {
-                l.createPopupEntries(std::clamp(value<int32_t>(a, 0, 0), 0, kMaxCompletionRows));
+                l.createPopupEntries(completionRows(a, "createPopupEntries"));
                 return none();
               })
       .method<&L::createScrollBar>("createScrollBar")
+      .method("bound", [](L& l, rt::Args a) { return rt::Dynamic(l.bound(value<int32_t>(a, 0, 0))); })
+      .method("sortItems", [](L& l, rt::Args a) {
+        std::vector<std::string> list = given(a, 1) ? rt::fromDynamic<std::vector<std::string>>(a[1])
+                                                    : std::vector<std::string>();
+        return listValue(l.sortItems(value<std::string>(a, 0, ""), list));
+      })
+      .staticMethod("startsWithExt", [](rt::Args a) {
+        return rt::Dynamic(L::startsWithExt(value<std::string>(a, 0, ""), value<std::string>(a, 1, "")));
+      })
+      .method("updateIndices", [](L& l, rt::Args a) { l.updateIndices(value<int32_t>(a, 0, 0)); return none(); })
       .method<&L::updateEntries>("updateEntries")
       .method("onKeyDown", [](L& l, rt::Args a) { l.onKeyDown(value<uint32_t>(a, 0, 0)); return none(); });
+}
+
+// A tool's brain given by name: the layer it is to work for, never null.
+Interaction& brainArg(rt::Args a) {
+  rt::Ref<Interaction> brain = object<Interaction>(a, 0);
+  if (!brain) throw rt::Error("init: an Interaction is expected as the tool's brain");
+  return *brain;
+}
+
+// The debugger's drawing surface a tool draws into, never null.
+display::Graphics& graphicsArg(rt::Args a, const char* caller) {
+  rt::Ref<display::Graphics> graphics = object<display::Graphics>(a, 0);
+  if (!graphics) throw rt::Error(std::string(caller) + ": a Graphics is expected");
+  return *graphics;
+}
+
+// Each tool's init keeps the tool it was called on as its own result, so a
+// script can chain from it as the layer does.
+template <class K>
+rt::Dynamic initTool(K& tool, rt::Args a) {
+  return rt::Dynamic(rt::refOf(&tool.init(brainArg(a))));
 }
 
 void registerTools() {
@@ -441,6 +501,8 @@ void registerTools() {
       .field<&T::_name>("_name")
       .accessor("_shortcut", [](rt::Object& o) { return optionalText(static_cast<T&>(o)._shortcut); },
                 [](rt::Object& o, const rt::Dynamic& v) { static_cast<T&>(o)._shortcut = optionalTextFrom(v); })
+      .method("init", [](T& t, rt::Args a) { return initTool(t, a); })
+      .method("destroy", [](T& t, rt::Args) { t.destroy(); return none(); })
       .method("getName", [](T& t, rt::Args) { return rt::Dynamic(t.getName()); })
       .method<&T::isActive>("isActive")
       .method<&T::onButtonClicked>("onButtonClicked")
@@ -464,14 +526,26 @@ void registerTools() {
       .method<&P::cancelSelection>("cancelSelection")
       .field<&P::_itemsInSelectionArea>("_itemsInSelectionArea")
       .method<&P::startSelection>("startSelection")
-      .method<&P::updateConsoleSelection>("updateConsoleSelection");
+      .method<&P::updateConsoleSelection>("updateConsoleSelection")
+      .method("init", [](P& p, rt::Args a) { return initTool(p, a); })
+      .method("stopSelection", [](P& p, rt::Args a) { p.stopSelection(flag(a, 0, true)); return none(); })
+      .method<&P::calculateSelectionArea>("calculateSelectionArea")
+      .method("handleItemAddition", [](P& p, rt::Args a) {
+        p.handleItemAddition(given(a, 0) ? rt::fromDynamic<std::vector<rt::Ref<BkBasic>>>(a[0])
+                                         : std::vector<rt::Ref<BkBasic>>());
+        return none();
+      });
   rt::ClassBuilder<Mover, T>("brindlekit.system.debug.interaction.tools.Mover")
       .constructor<>()
       .field<&Mover::_dragging>("_dragging")
       .field<&Mover::_lastCursorPosition>("_lastCursorPosition")
-      .method<&Mover::stopDragging>("stopDragging");
+      .method<&Mover::stopDragging>("stopDragging")
+      .method("init", [](Mover& m, rt::Args a) { return initTool(m, a); })
+      .method<&Mover::startDragging>("startDragging")
+      .method<&Mover::doDragging>("doDragging");
   rt::ClassBuilder<Eraser, T>("brindlekit.system.debug.interaction.tools.Eraser")
       .constructor<>()
+      .method("init", [](Eraser& e, rt::Args a) { return initTool(e, a); })
       .method("findAndDelete",
               [](Eraser& e, rt::Args a) {
                 if (auto items = object<BkGroup>(a, 0)) e.findAndDelete(*items, flag(a, 1));
@@ -487,6 +561,25 @@ void registerTools() {
       .field<&X::_actionStartPoint>("_actionStartPoint")
       .field<&X::_actionScaleDirection>("_actionScaleDirection")
       .method<&X::updateTargetArea>("updateTargetArea")
+      .method("init", [](X& x, rt::Args a) { return initTool(x, a); })
+      .method<&X::updateMarkersPosition>("updateMarkersPosition")
+      .method("updateMarkersRotation", [](X& x, rt::Args a) {
+        x.updateMarkersRotation(number(a, 0), number(a, 1));
+        return none();
+      })
+      .method<&X::handleInteractionsWithMarkersUI>("handleInteractionsWithMarkersUI")
+      .method("startAction", [](X& x, rt::Args a) { x.startAction(value<int32_t>(a, 0, -1)); return none(); })
+      .method<&X::stopAction>("stopAction")
+      .method<&X::updateAction>("updateAction")
+      .method<&X::updateRotateAction>("updateRotateAction")
+      .method<&X::updateScaleAction>("updateScaleAction")
+      .method<&X::updateScaleActionDirection>("updateScaleActionDirection")
+      .method("showTooltip", [](X& x, rt::Args a) { x.showTooltip(value<std::string>(a, 0, "")); return none(); })
+      .method("drawTargetAreaOutline", [](X& x, rt::Args a) {
+        x.drawTargetAreaOutline(graphicsArg(a, "drawTargetAreaOutline"));
+        return none();
+      })
+      .method("drawMarkers", [](X& x, rt::Args a) { x.drawMarkers(graphicsArg(a, "drawMarkers")); return none(); })
       .field<&X::_actionMarker>("_actionMarker")
       .field<&X::_target>("_target")
       .field<&X::_targetArea>("_targetArea")
@@ -579,7 +672,22 @@ void registerInteraction() {
                 return none();
               })
       .staticMethod("belongsToDebugger",
-                    [](rt::Args a) { return rt::Dynamic(I::belongsToDebugger(object<display::DisplayObject>(a, 0).get())); })      .method<&I::handleDebuggerVisibilityChanged>("handleDebuggerVisibilityChanged");
+                    [](rt::Args a) { return rt::Dynamic(I::belongsToDebugger(object<display::DisplayObject>(a, 0).get())); })
+      .method<&I::handleDebuggerVisibilityChanged>("handleDebuggerVisibilityChanged")
+      .method("handleMouseClick", [](I& i, rt::Args a) {
+        i.handleMouseClick(mouseEventFrom(given(a, 0) ? a[0] : none()));
+        return none();
+      })
+      .method("handleMouseInDebugger", [](I& i, rt::Args a) {
+        display::MouseEvent event = mouseEventFrom(given(a, 0) ? a[0] : none());
+        i.handleMouseInDebugger(event);
+        return none();
+      })
+      .method("handleKeyEvent", [](I& i, rt::Args a) {
+        i.handleKeyEvent(keyboardEventFrom(given(a, 0) ? a[0] : none()));
+        return none();
+      })
+      .method<&I::postDraw>("postDraw");
 }
 
 }  // namespace

@@ -206,6 +206,35 @@ TEST_F(ClassCompletenessTest, TrailAreaSkewedSpriteAndWaveByName) {
   });
 }
 
+// The trail area's blend mode goes by its name; the wave's mode and
+// direction take only the values there are, when made and when written.
+TEST_F(ClassCompletenessTest, TrailBlendModeAndWaveModesByName) {
+  const D area = rt::Type::createInstance(rt::Type::resolveClass("brindlekit.addons.effects.BkTrailArea"),
+                                          {{D(0), D(0), D(8), D(8), D(0.8), D(2), D(false), D(false), D("add")}});
+  EXPECT_EQ(rt::Reflect::getProperty(area, "blendMode").toString(), "add");
+  rt::Reflect::setProperty(area, "blendMode", D());
+  EXPECT_TRUE(rt::Reflect::getProperty(area, "blendMode").isNull());
+  rt::Reflect::setProperty(area, "blendMode", D("multiply"));
+  EXPECT_EQ(rt::Reflect::getProperty(area, "blendMode").toString(), "multiply");
+  const D widths[] = {D(12)};
+  EXPECT_EQ(rt::Reflect::callMethod(area, "set_width", rt::Args(widths, 1)).toFloat(), 12);
+  EXPECT_EQ(rt::Reflect::callMethod(area, "get_width", {}).toFloat(), 12);
+  EXPECT_EQ(rt::Reflect::getProperty(area, "_width").toFloat(), 12);
+
+  const rt::ClassInfo* wave = rt::Type::resolveClass("brindlekit.addons.effects.chainable.BkWaveEffect");
+  const D effect = rt::Type::createInstance(wave, {{D(2), D(10), D(0.5), D(3), D(5), D(1)}});
+  EXPECT_EQ(rt::Reflect::getProperty(effect, "mode").toInt(), 2);
+  EXPECT_EQ(rt::Reflect::getProperty(effect, "direction").toInt(), 1);
+  for (const D& wrong : {D(3), D(-1), D("END")}) {
+    EXPECT_THROW(rt::Reflect::setProperty(effect, "mode", wrong), rt::Error) << wrong.toString();
+    EXPECT_THROW(rt::Reflect::setProperty(effect, "direction", wrong), rt::Error) << wrong.toString();
+  }
+  EXPECT_EQ(rt::Reflect::getProperty(effect, "mode").toInt(), 2) << "a refused mode changes nothing";
+  EXPECT_THROW(rt::Type::createInstance(wave, {{D(7)}}), rt::Error);
+  rt::Reflect::setProperty(effect, "mode", D(1));
+  EXPECT_EQ(rt::Reflect::getProperty(effect, "mode").toInt(), 1);
+}
+
 TEST_F(ClassCompletenessTest, ScaleModesVersionSplashLogStylesPointerRegistryAndScreenPassByName) {
   checkClasses(systemRows());
 }

@@ -12,6 +12,7 @@
 #include "display/Sprite.h"
 #include "runtime/Convert.h"
 #include "tests/brindlekit/ClassCompleteness.h"
+#include "tests/brindlekit/ThrownMessage.h"
 #include "tests/brindlekit/core/CoreTestSupport.h"
 
 namespace brindlekit::testing {
@@ -48,7 +49,7 @@ std::vector<ClassRow> shellAndWindowRows() {
                                          D(0.3)),
                               writable("enabled", D(false)), writable("toggleMode", D(true)), readable("_icon"),
                               readable("_mouseDown")} +
-           methods({"changeIcon", "destroy", "onMouseUp", "onMouseDown", "onMouseOut", "onMouseOver"})},
+           methods({"changeIcon", "destroy", "onMouseUp", "onMouseDown", "onMouseOut", "onMouseOver", "set_toggled"})},
       {"brindlekit.system.debug.TooltipOverlay", [] { return std::vector<D>{D(), D("tip")}; },
        std::vector<MemberRow>{readable("textField"), readable("_background"), reads("owner", D()),
                               staticReadable("MARGIN_X"), staticWritable("TEXT_ALPHA", D(0.5))} +
@@ -80,7 +81,9 @@ std::vector<ClassRow> consoleAndCompletionRows() {
                               reads("closed", D()), writable("completed", D(rt::Function::closure([](rt::Args) { return D(); }))),
                               readable("entries")} +
            methods({"show", "setY", "close", "updateEntries", "onKeyDown", "set_filter", "setItems", "updateLabels",
-                    "updateSelectedItem", "filterItems", "createPopupEntries", "createScrollBar"})},
+                    "updateSelectedItem", "filterItems", "createPopupEntries", "createScrollBar", "bound", "sortItems",
+                    "updateIndices"}) +
+           staticMethods({"startsWithExt"})},
       {"brindlekit.system.debug.completion.CompletionListEntry", none,
        {setterRuns("selected", D(true),
                    [](const D& e) { return D(rt::Reflect::getProperty(e, "background") != D()); }, D(true)),
@@ -94,22 +97,28 @@ std::vector<ClassRow> toolRows() {
   const auto toolMembers = std::vector<MemberRow>{readable("button"), readable("cursor"), writable("cursorInUse", D("x")),
                                                   writable("_name", D("Named")), writable("_shortcut", D("Shift")),
                                                   reads("_brain", D())} +
-                           methods({"getName", "isActive", "onButtonClicked", "setCursorInUse", "useDefaultCursor",
-                                    "update", "draw", "activate", "deactivate", "setButton", "setCursor"});
+                           methods({"init", "destroy", "getName", "isActive", "onButtonClicked", "setCursorInUse",
+                                    "useDefaultCursor", "update", "draw", "activate", "deactivate", "setButton",
+                                    "setCursor"});
   return {
       {"brindlekit.system.debug.interaction.tools.Tool", none, toolMembers},
       {"brindlekit.system.debug.interaction.tools.Pointer", none,
        toolMembers + std::vector<MemberRow>{reads("_selectionHappening", D(false)), readable("_selectionArea"),
                                             method("cancelSelection"), method("updateConsoleSelection"),
-                                            readable("_itemsInSelectionArea"), method("startSelection")}},
+                                            readable("_itemsInSelectionArea"), method("startSelection")} +
+           methods({"stopSelection", "calculateSelectionArea", "handleItemAddition"})},
       {"brindlekit.system.debug.interaction.tools.Mover", none,
-       toolMembers + std::vector<MemberRow>{writable("_dragging", D(true)), method("stopDragging")}},
+       toolMembers + std::vector<MemberRow>{writable("_dragging", D(true)), method("stopDragging"),
+                                            method("startDragging"), method("doDragging")}},
       {"brindlekit.system.debug.interaction.tools.Eraser", none, toolMembers + methods({"doDeletion", "findAndDelete"})},
       {"brindlekit.system.debug.interaction.tools.Transform", none,
        toolMembers + std::vector<MemberRow>{reads("_actionMarker", D(-1)), readable("_targetArea"),
                                             readable("_actionTargetStartScale"), reads("_actionTargetStartAngle", D(0)),
                                             readable("_actionStartPoint"), readable("_actionScaleDirection"),
                                             method("updateTargetArea")} +
+           methods({"updateMarkersPosition", "updateMarkersRotation", "handleInteractionsWithMarkersUI", "startAction",
+                    "stopAction", "updateAction", "updateRotateAction", "updateScaleAction",
+                    "updateScaleActionDirection", "showTooltip", "drawTargetAreaOutline", "drawMarkers"}) +
            staticMethods({"getCursorNameByMarker", "formatFloat"})},
       {"brindlekit.system.debug.interaction.Interaction", [] { return std::vector<D>{D(rt::make<display::Sprite>())}; },
        std::vector<MemberRow>{readable("selectedItems"), readable("brindlekitPointer"), reads("_turn", D(2)),
@@ -118,7 +127,8 @@ std::vector<ClassRow> toolRows() {
            methods({"setActiveTool", "countToolsWithUIButton", "addTool", "isActive", "isInUse", "keyPressed",
                     "keyJustPressed", "clearSelection", "updateCustomCursors", "destroy", "toggleVisible", "getTool",
                     "findItemsWithinArea", "findItemsWithinState", "drawItemsSelection", "getDebugGraphics",
-                    "registerCustomCursor", "setToolsCursorVisibility", "setSystemCursorVisibility", "updateMouse"}) +
+                    "registerCustomCursor", "setToolsCursorVisibility", "setSystemCursorVisibility", "updateMouse",
+                    "handleMouseClick", "handleMouseInDebugger", "handleKeyEvent", "postDraw"}) +
            std::vector<MemberRow>{readable("_keysDown"), readable("_keysUp"), writable("_wasMouseVisible", D(true)),
                                   writable("_wasUsingSystemCursor", D(true)), readable("_brindlekitPointer"),
                                   staticMethod("belongsToDebugger")}},
@@ -147,16 +157,59 @@ TEST_F(DebuggerClassesByNameTest, ConsoleAndCompletionList) { checkClasses(conso
 
 TEST_F(DebuggerClassesByNameTest, InteractionLayerAndTools) { checkClasses(toolRows()); }
 
-// Each row is a sprite with its own picture: a count written by a script
-// stays within what a list can show.
+// Each row is a sprite with its own picture: a count asked for by a script,
+// when the list is made or rows are added, stays within what a list can
+// show; past that it is refused with the cap named, and nothing is made.
 TEST_F(DebuggerClassesByNameTest, CompletionRowsAskedForByNameAreBounded) {
+  const rt::ClassInfo* info = rt::Type::resolveClass("brindlekit.system.debug.completion.CompletionList");
+  for (int rows : {-1, 65, 400000}) {
+    SCOPED_TRACE(rows);
+    const std::string refused = thrownBy([&] { rt::Type::createInstance(info, std::vector<D>{D(rows)}); });
+    EXPECT_NE(refused.find("0 to 64"), std::string::npos) << refused;
+  }
+  const D largest = rt::Type::createInstance(info, std::vector<D>{D(64)});
+  EXPECT_EQ(rt::Reflect::getProperty(largest, "entries").asArray()->items.size(), 64u);
+
+  const D list = rt::Type::createInstance(info, std::vector<D>{D(3)});
+  const D huge[] = {D(50000000)};
+  const std::string refused = thrownBy([&] { rt::Reflect::callMethod(list, "createPopupEntries", rt::Args(huge, 1)); });
+  EXPECT_NE(refused.find("0 to 64"), std::string::npos) << refused;
+  EXPECT_EQ(rt::Reflect::getProperty(list, "entries").asArray()->items.size(), 3u);
+  const D two[] = {D(2)};
+  rt::Reflect::callMethod(list, "createPopupEntries", rt::Args(two, 1));
+  EXPECT_EQ(rt::Reflect::getProperty(list, "entries").asArray()->items.size(), 5u);
+}
+
+// A tool made by name is put to work by init with the layer it serves, and
+// gives itself back; without a layer it is refused.
+TEST_F(DebuggerClassesByNameTest, ToolsAreInitialisedByNameWithTheirLayer) {
+  const D layer = rt::Type::createInstance(rt::Type::resolveClass("brindlekit.system.debug.interaction.Interaction"),
+                                           std::vector<D>{D(rt::make<display::Sprite>())});
+  for (const char* path : {"brindlekit.system.debug.interaction.tools.Pointer",
+                           "brindlekit.system.debug.interaction.tools.Mover",
+                           "brindlekit.system.debug.interaction.tools.Eraser",
+                           "brindlekit.system.debug.interaction.tools.Transform"}) {
+    SCOPED_TRACE(path);
+    const D tool = rt::Type::createInstance(rt::Type::resolveClass(path), {});
+    const D brain[] = {layer};
+    EXPECT_TRUE(rt::Reflect::callMethod(tool, "init", rt::Args(brain, 1)) == tool);
+    EXPECT_TRUE(rt::Reflect::getProperty(tool, "_brain") == layer);
+    EXPECT_NE(thrownBy([&] { rt::Reflect::callMethod(tool, "init", {}); }), "(nothing thrown)");
+  }
+  // The completion list's helpers, reached by name, answer as the list does.
   const D list = rt::Type::createInstance(rt::Type::resolveClass("brindlekit.system.debug.completion.CompletionList"),
                                           std::vector<D>{D(3)});
-  const D huge[] = {D(50000000)};
-  rt::Reflect::callMethod(list, "createPopupEntries", rt::Args(huge, 1));
-  const size_t rows = rt::Reflect::getProperty(list, "entries").asArray()->items.size();
-  EXPECT_GE(rows, 3u);
-  EXPECT_LE(rows, 64u + 3u);
+  const D starts[] = {D("fullscreen"), D("full")};
+  EXPECT_EQ(rt::Reflect::callMethod(D(rt::Type::resolveClass("brindlekit.system.debug.completion.CompletionList")),
+                                    "startsWithExt", rt::Args(starts, 2))
+                .toInt(),
+            2);
+  const D items[] = {rt::toDynamic(std::vector<std::string>{"alpha", "beta"})};
+  rt::Reflect::callMethod(list, "setItems", rt::Args(items, 1));
+  for (const auto& [index, bounded] : {std::pair{-5, 0}, std::pair{1, 1}, std::pair{9, 1}}) {
+    const D asked[] = {D(index)};
+    EXPECT_EQ(rt::Reflect::callMethod(list, "bound", rt::Args(asked, 1)).toInt(), bounded) << index;
+  }
 }
 
 }  // namespace

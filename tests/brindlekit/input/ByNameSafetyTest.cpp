@@ -15,7 +15,13 @@
 #include "brindlekit/input/gamepad/BkGamepadManager.h"
 #include "brindlekit/input/keyboard/BkKeyboard.h"
 #include "brindlekit/math/BkRect.h"
+#include "brindlekit/input/BkInputView.h"
+#include "brindlekit/input/gamepad/BkGamepad.h"
 #include "host/GameInput.h"
+#include "host/GameInputDevice.h"
+#include "runtime/AnonObject.h"
+#include "runtime/Convert.h"
+#include "runtime/Type.h"
 #include "runtime/DynamicArray.h"
 #include "runtime/Error.h"
 #include "runtime/Reflect.h"
@@ -160,6 +166,70 @@ TEST_F(ByNameSafetyTest, GeometryHeldByValueReadsAsACopyAndIsWrittenByItsNumbers
   rt::Reflect::setProperty(target, "_matrix", rt::Reflect::getProperty(target, "_matrix"));
   const D matrix = rt::Reflect::getProperty(target, "_matrix");
   EXPECT_EQ(rt::Reflect::getProperty(matrix, "a").toFloat(), sprite->_matrix.a);
+}
+
+// A mod reads a trigger's pressure through the pad's button; keys have no
+// such value. A device record takes only the kinds there are, and the
+// manager's device listeners add and remove pads as the platform's events do.
+TEST_F(ByNameSafetyTest, PadValuesDeviceKindsAndDeviceEventsByName) {
+  auto input = rt::make<host::GameInput>();
+  BkGamepadManager::_gameInput = input;
+  auto device = rt::make<host::GameInputDevice>("Xbox 360 Controller", 21);
+  input->addDevice(device);
+  const D manager = rt::Type::createInstance(rt::Type::resolveClass("brindlekit.input.gamepad.BkGamepadManager"), {});
+  const auto pads = [&manager] {
+    int count = 0;
+    const D list = rt::Reflect::getProperty(manager, "_gamepads");
+    for (const D& pad : list.asArray()->items) count += pad.isNull() ? 0 : 1;
+    return count;
+  };
+  EXPECT_EQ(pads(), 1);
+  call(manager, "onDeviceRemoved", {D(device)});
+  EXPECT_EQ(pads(), 0);
+  auto event = rt::make<rt::AnonObject>();
+  event->set("device", D(device));
+  call(manager, "onDeviceAdded", {D(event)});
+  EXPECT_EQ(pads(), 1);
+  call(manager, "update");
+  const D pad = call(manager, "getByID", {D(0)});
+  ASSERT_TRUE(pad.isInstance());
+  const D trigger = call(pad, "getButton", {D(4)});
+  rt::Reflect::setProperty(trigger, "value", D(0.75));
+  EXPECT_EQ(rt::Reflect::getProperty(trigger, "value").toFloat(), 0.75);
+  EXPECT_EQ(rt::dynamicCast<BkGamepad>(pad.asInstance())->getButton(4)->value, 0.75);
+  call(manager, "onDeviceRemoved", {D(device)});
+  EXPECT_EQ(pads(), 0);
+  EXPECT_THROW(call(manager, "onDeviceAdded", {D(42)}), rt::Error);
+  call(manager, "destroy");
+  BkGamepadManager::_gameInput = host::GameInput::shared();
+
+  BkInput key(65);
+  const D keyView = BkInputView::of(&key);
+  EXPECT_TRUE(rt::Reflect::getProperty(keyView, "value").isNull());
+  EXPECT_THROW(rt::Reflect::setProperty(keyView, "value", D(1)), rt::Error);
+
+  const D record = rt::Type::createInstance(rt::Type::resolveClass("brindlekit.input.actions.BkInputDeviceObject"),
+                                            std::vector<D>{D(4), D(0)});
+  EXPECT_EQ(rt::Reflect::getProperty(record, "device").toInt(), 4);
+  EXPECT_THROW(rt::Reflect::setProperty(record, "device", D(12345)), rt::Error);
+  EXPECT_EQ(rt::Reflect::getProperty(record, "device").toInt(), 4) << "a refused kind changes nothing";
+  rt::Reflect::setProperty(record, "device", D(3));
+  EXPECT_EQ(rt::Reflect::getProperty(record, "device").toInt(), 3);
+}
+
+// The Steam front keeps only controller records in its list.
+TEST_F(ByNameSafetyTest, TheSteamControllerListTakesOnlyControllerRecords) {
+  const D front(rt::Type::resolveClass("brindlekit.input.actions.BkSteamController"));
+  const D record = rt::Type::createInstance(
+      rt::Type::resolveClass("brindlekit.input.actions._BkSteamController.BkSteamControllerMetadata"), {});
+  rt::Reflect::setProperty(front, "controllers", D(rt::make<rt::DynamicArray>(std::vector<D>{record})));
+  EXPECT_EQ(rt::Reflect::getProperty(front, "controllers").asArray()->items.size(), 1u);
+  EXPECT_THROW(rt::Reflect::setProperty(front, "controllers", D(rt::make<rt::DynamicArray>(std::vector<D>{record, D("pad")}))),
+               rt::Error);
+  EXPECT_EQ(rt::Reflect::getProperty(front, "controllers").asArray()->items.size(), 1u);
+  EXPECT_EQ(rt::Reflect::getProperty(rt::Reflect::getProperty(record, "connected"), "ID").toInt(), 0);
+  rt::Reflect::setProperty(front, "controllers", D());
+  EXPECT_EQ(rt::Reflect::getProperty(front, "controllers").asArray()->items.size(), 0u);
 }
 
 }  // namespace

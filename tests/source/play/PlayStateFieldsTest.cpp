@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -234,6 +235,14 @@ TEST_F(PlayStateFieldsTest, InstanceByNameTakesOnlyTheRunningPlayOrNull) {
 // Every field that holds an object takes an object of its class by name, and
 // null; a number or an object of another class is refused with the field's
 // name and the field keeps what it held.
+// The object fields the session uses every frame (or on every hit and miss)
+// without asking whether they hold anything.
+bool usedEveryFrame(const std::string& name) {
+  static const std::vector<std::string> fields = {"scoreTxt", "healthBar", "healthBarBG", "iconP1", "iconP2", "camHUD",
+                                                  "camGame", "camFollow", "strumLine", "notes", "vocals"};
+  return std::find(fields.begin(), fields.end(), name) != fields.end();
+}
+
 TEST_F(PlayStateFieldsTest, ObjectFieldsAreWrittenByNameAndRefuseObjectsOfAnotherKind) {
   using brindlekit::BkSprite;
   const auto text = [] { return object(rt::make<brindlekit::BkText>(0, 0, 0, "probe")); };
@@ -285,8 +294,13 @@ TEST_F(PlayStateFieldsTest, ObjectFieldsAreWrittenByNameAndRefuseObjectsOfAnothe
       EXPECT_EQ(rt::Reflect::getProperty(target, name).asInstance().get(), sample.asInstance().get())
           << "a refused value changes nothing";
     }
-    rt::Reflect::setProperty(target, name, rt::Dynamic());
-    EXPECT_TRUE(rt::Reflect::getProperty(target, name).isNull());
+    if (usedEveryFrame(name)) {
+      expectRefused(target, name, rt::Dynamic());
+      EXPECT_EQ(rt::Reflect::getProperty(target, name).asInstance().get(), sample.asInstance().get());
+    } else {
+      rt::Reflect::setProperty(target, name, rt::Dynamic());
+      EXPECT_TRUE(rt::Reflect::getProperty(target, name).isNull());
+    }
   }
   // The play holds what was written: its own members, not copies.
   const rt::Dynamic follow = object(rt::make<brindlekit::BkObject>(10, 20));
@@ -296,6 +310,52 @@ TEST_F(PlayStateFieldsTest, ObjectFieldsAreWrittenByNameAndRefuseObjectsOfAnothe
       << "a sprite is no health icon";
   EXPECT_THROW(rt::Reflect::setProperty(target, "strumLine", object(rt::make<brindlekit::BkObject>())), rt::Error)
       << "an object is no sprite";
+}
+
+// The pixel zoom is written by name within its range; past it the write is
+// refused and the zoom the sprites are sized by stays.
+TEST_F(PlayStateFieldsTest, ThePixelZoomIsWrittenByNameWithinItsRange) {
+  const rt::Dynamic statics = playClass();
+  rt::Reflect::setProperty(statics, "daPixelZoom", rt::Dynamic(3));
+  EXPECT_EQ(PlayState::daPixelZoom, 3.0);
+  EXPECT_EQ(rt::Reflect::getProperty(statics, "daPixelZoom").toFloat(), 3.0);
+  for (const rt::Dynamic& wrong : {rt::Dynamic(0), rt::Dynamic(-1), rt::Dynamic(1e9), rt::Dynamic(std::nan("")),
+                                   rt::Dynamic("6"), rt::Dynamic()}) {
+    expectRefused(statics, "daPixelZoom", wrong);
+    EXPECT_EQ(PlayState::daPixelZoom, 3.0) << wrong.toString();
+  }
+  rt::Reflect::setProperty(statics, "daPixelZoom", rt::Dynamic(PlayState::kMaxPixelZoom));
+  EXPECT_EQ(PlayState::daPixelZoom, PlayState::kMaxPixelZoom);
+  rt::Reflect::setProperty(statics, "daPixelZoom", rt::Dynamic(6.0));
+}
+
+// A running song draws its score line every frame: a script writing null or
+// a destroyed text into it by name is told so, the line stays, and the song
+// goes on drawing it. So do the other fields the session uses every frame.
+TEST_F(PlayStateFieldsTest, FieldsUsedEveryFrameRefuseNullAndDestroyedObjectsWhilePlaying) {
+  setting("botplay", rt::Dynamic(true));
+  start(makeChart("Wobbet", 100, {{{500, 0}, {700, 1}, {2000, 2}}}));
+  const rt::Dynamic target = of(*play);
+  auto destroyed = rt::make<brindlekit::BkText>(0, 0, 0, "gone");
+  destroyed->destroy();
+  auto destroyedSprite = rt::make<brindlekit::BkSprite>();
+  destroyedSprite->destroy();
+  auto* shown = play->scoreTxt.get();
+  expectRefused(target, "scoreTxt", rt::Dynamic());
+  expectRefused(target, "scoreTxt", object(destroyed));
+  EXPECT_EQ(play->scoreTxt.get(), shown);
+  for (const char* name : {"healthBar", "iconP1", "iconP2", "camHUD", "camGame", "camFollow", "strumLine", "notes",
+                           "vocals", "healthBarBG"}) {
+    SCOPED_TRACE(name);
+    const rt::Dynamic before = rt::Reflect::getProperty(target, name);
+    expectRefused(target, name, rt::Dynamic());
+    EXPECT_EQ(rt::Reflect::getProperty(target, name).asInstance().get(), before.asInstance().get());
+  }
+  // A destroyed object is refused by every object field, used every frame or not.
+  for (const char* name : {"strumLine", "halloweenBG", "funneEffect"}) expectRefused(target, name, object(destroyedSprite));
+  runTo(2500);
+  EXPECT_EQ(play->scoreTxt.get(), shown);
+  EXPECT_NE(play->scoreTxt->text.find("Score"), std::string::npos) << play->scoreTxt->text;
 }
 
 // The list fields take a whole array of their kind: every item is checked

@@ -34,6 +34,12 @@
 #include "source/editor/ChartingState.h"
 #include "source/modchart/ModchartStateReflection.h"
 #include "source/song/Replay.h"
+#include "source/stage/BackgroundDancer.h"
+#include "source/stage/BackgroundGirls.h"
+#include "source/stage/Character.h"
+#include "source/stage/HealthIcon.h"
+#include "source/stage/WiggleEffect.h"
+#include "source/stage/Zovrel.h"
 #include "source/settings/PlayerSettings.h"
 #include "source/settings/VestoEngineData.h"
 #include "source/shell/MultiCallback.h"
@@ -249,6 +255,12 @@ class ClassCompletenessTest : public GameTest {
     Replay::registerClass();
     ChartingState::registerClass();
     ModchartStateReflection::registerClass();
+    Zovrel::registerClass();
+    HealthIcon::registerClass();
+    BackgroundGirls::registerClass();
+    BackgroundDancer::registerClass();
+    WiggleEffect::registerClass();
+    Character::registerClass();
   }
   void TearDown() override {
     PlayerSettings::reset();
@@ -316,6 +328,107 @@ TEST_F(ClassCompletenessTest, LoadAndSwitchStateByNameSetsTheWeekLevel) {
   rt::Reflect::callMethod(loading, "getNextState", {{target}});
   EXPECT_EQ(Paths::currentLevel, std::optional<std::string>("week2"));
   PlayState::storyWeek = savedWeek;
+}
+
+// The members each screen, entry and bridge lists, looked up on its own class.
+// Asset paths
+TEST_F(ClassCompletenessTest, ListedAssetPaths) {
+  brindlekit::testing::checkClasses({
+      {"Paths", nullptr, brindlekit::testing::statics({"currentLevel"}) + brindlekit::testing::staticMethods({"getPreloadPath", "getLibraryPathForce", "getLibraryPath", "getPath", "setCurrentLevel", "file", "txt", "xml", "json", "lua", "luaImage", "sound", "soundRandom", "music", "inst", "voices", "image", "font", "getSparrowAtlas", "getPackerAtlas"})},
+  });
+}
+
+// Option entries
+TEST_F(ClassCompletenessTest, ListedOptionEntries) {
+  brindlekit::testing::checkClasses({
+      {"Option", nullptr, brindlekit::testing::members({"description", "display", "acceptValues"})},
+      {"OptionCategory", nullptr, brindlekit::testing::members({"_options", "_name"}) + brindlekit::testing::methods({"getName", "addOption"})},
+      {"FPSCapOption", nullptr, brindlekit::testing::methods({"getValue"})},
+  });
+}
+
+// Gameplay customisation screen
+TEST_F(ClassCompletenessTest, ListedGameplayCustomisationScreen) {
+  brindlekit::testing::checkClasses({
+      {"GameplayCustomizeState", nullptr, brindlekit::testing::members({"defaultX", "defaultY", "background", "curt", "front", "sick", "text", "blackBorder", "zov", "tolp", "strumLine", "strumLineNotes", "playerStrums", "camHUD"}) + brindlekit::testing::methods({"create", "update", "beatHit", "generateStaticArrows"})},
+  });
+}
+
+// Replay browser
+TEST_F(ClassCompletenessTest, ListedReplayBrowser) {
+  brindlekit::testing::checkClasses({
+      {"LoadReplayState", nullptr, brindlekit::testing::members({"selector", "curSelected", "songs", "controlsStrings", "actualNames", "grpControls", "versionShit", "poggerDetails", "isSettingControl"}) + brindlekit::testing::methods({"addSong", "addWeek", "getWeekNumbFromSong", "changeSelection"})},
+  });
+}
+
+// Asset library registration
+TEST_F(ClassCompletenessTest, ListedAssetLibraryRegistration) {
+  brindlekit::testing::checkClasses({
+      {"ManifestResources", nullptr, brindlekit::testing::statics({"rootPath", "preloadLibraries", "preloadLibraryNames"}) + brindlekit::testing::staticMethods({"init"})},
+  });
+}
+
+// Loading screen
+TEST_F(ClassCompletenessTest, ListedLoadingScreen) {
+  brindlekit::testing::checkClasses({
+      {"LoadingState", nullptr, brindlekit::testing::members({"target", "stopMusic", "callbacks", "logo", "duvDance", "danceLeft"}) + brindlekit::testing::methods({"checkLoadSong", "checkLibrary", "onLoad"}) + brindlekit::testing::staticMethods({"loadAndSwitchState", "getNextState", "getSongPath", "getVocalPath", "initSongsManifest"})},
+  });
+}
+
+// Player character
+TEST_F(ClassCompletenessTest, ListedPlayerCharacter) {
+  brindlekit::testing::checkClasses({
+      {"Zovrel", nullptr, brindlekit::testing::members({"stunned"}) + brindlekit::testing::methods({"update"})},
+  });
+}
+
+// Health icon
+TEST_F(ClassCompletenessTest, ListedHealthIcon) {
+  brindlekit::testing::checkClasses({
+      {"HealthIcon", nullptr, brindlekit::testing::members({"sprTracker"}) + brindlekit::testing::methods({"update"})},
+  });
+}
+
+// Video players
+TEST_F(ClassCompletenessTest, ListedVideoPlayers) {
+  brindlekit::testing::checkClasses({
+      {"WebmPlayer", nullptr,
+       brindlekit::testing::members({"renderedCount", "wasHitOnce", "visible", "alpha", "x", "y", "width", "height",
+                                     "name"}) +
+           brindlekit::testing::methods({"fuck", "changePlaying", "removePause", "play", "stop", "restart"})},
+      {"GameDimensions", nullptr, brindlekit::testing::statics({"width", "height"})},
+      {"GlobalVideo", nullptr, brindlekit::testing::statics({"webm", "video", "isWebm", "daAlpha1", "daAlpha2"})},
+      {"WebmHandler", nullptr, brindlekit::testing::members({"webm", "vidPath", "io", "initialized", "stopped", "restarted", "played", "ended", "paused"}) + brindlekit::testing::methods({"makePlayer", "updatePlayer", "onPlay"})},
+      {"VideoHandler", nullptr, brindlekit::testing::members({"netStream", "video", "vidPath", "ignoreShit", "stopped", "restarted", "played", "ended", "paused"}) + brindlekit::testing::methods({"init1", "init2", "client_onMetaData", "netConnection_onNetStatus", "netStream_onAsyncError", "onPlay", "play", "stop", "restart", "alpha", "source", "togglePause"})},
+  });
+}
+
+// Video cut-scene screen
+TEST_F(ClassCompletenessTest, ListedVideoCutSceneScreen) {
+  brindlekit::testing::checkClasses({
+      {"VideoState", nullptr, brindlekit::testing::members({"leSource", "transClass", "txt", "fuckingVolume", "notDone", "vidSound", "useSound", "soundMultiplier", "prevSoundMultiplier", "videoFrames", "defaultText", "doShit", "pauseText"}) + brindlekit::testing::methods({"create", "update"})},
+  });
+}
+
+// Stage dancers
+TEST_F(ClassCompletenessTest, ListedStageDancers) {
+  brindlekit::testing::checkClasses({
+      {"BackgroundGirls", nullptr, brindlekit::testing::methods({"dance", "getScared"})},
+  });
+}
+
+// Wave effect
+TEST_F(ClassCompletenessTest, ListedWaveEffect) {
+  brindlekit::testing::checkClasses({
+      {"beatwick.WiggleEffect", nullptr, brindlekit::testing::members({"shader", "effectType", "waveSpeed", "waveFrequency", "waveAmplitude"}) + brindlekit::testing::methods({"update"})},
+  });
+}
+
+// Modchart bridge
+TEST_F(ClassCompletenessTest, ListedModchartBridge) {
+  brindlekit::testing::checkClasses({
+      {"ModchartState", nullptr, brindlekit::testing::methods({"convert", "getActorByName", "makeLuaSprite", "getPropertyByName"}) + brindlekit::testing::statics({"luaSprites"})},
+  });
 }
 
 }  // namespace

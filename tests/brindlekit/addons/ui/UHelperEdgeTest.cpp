@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "brindlekit/addons/ui/BkUI.h"
+#include "brindlekit/addons/ui/BkUICursor.h"
 #include "brindlekit/addons/ui/Rounding.h"
 #include "brindlekit/addons/ui/UIReflectionSupport.h"
 #include "brindlekit/addons/ui/U.h"
@@ -140,10 +141,15 @@ TEST_F(HelperEdges, RoundingModesAreMadeByName) {
     double value;
   };
   const Case cases[] = {{"Floor", 2}, {"Ceil", 3}, {"Round", 3}, {"None", 2.5}};
+  const Dynamic ui = rt::Type::createInstance(rt::Type::resolveClass("brindlekit.addons.ui.BkUI"), {});
   for (const Case& c : cases) {
-    const auto mode = static_cast<Rounding>(rounding->create(c.name, {}).asInt());
-    EXPECT_EQ(BkUI::doRound(2.5, mode), c.value) << c.name;
+    // The mode made by name is what the container's rounding takes by name.
+    const Dynamic args[] = {Dynamic(2.5), rounding->create(c.name, {})};
+    EXPECT_EQ(rt::Reflect::callMethod(ui, "doRound", rt::Args(args, 2)).toFloat(), c.value) << c.name;
   }
+  const Dynamic notAMode[] = {Dynamic(2.5), Dynamic("Floor")};
+  EXPECT_NE(testing::thrownBy([&] { rt::Reflect::callMethod(ui, "doRound", rt::Args(notAMode, 2)); }),
+            "(nothing thrown)");
   EXPECT_NE(testing::thrownBy([&] { rounding->create("Nearest", {}); }), "(nothing thrown)");
 }
 
@@ -161,10 +167,40 @@ TEST_F(HelperEdges, ByNameEnumsOfTheToolkitPrintByName) {
     ASSERT_NE(info, nullptr) << name;
     const std::string shortName = std::string(name).substr(std::string(name).rfind('.') + 1);
     for (const std::string& value : info->constructorNames()) {
-      EXPECT_EQ(ui_reflection::enumText(name, info->create(value, {}).asInt()), shortName + "." + value) << name;
+      const Dynamic made = info->create(value, {});
+      EXPECT_EQ(made.toString(), shortName + "." + value) << name;
+      // Made twice, it is the same value: scripts compare them.
+      EXPECT_TRUE(made == info->create(value, {})) << name << "." << value;
     }
   }
   EXPECT_EQ(ui_reflection::enumText("brindlekit.addons.ui.Rounding", 9), "Rounding.9");
+}
+
+// The cursor's gamepad preference: GamepadID is made with the pad's id and
+// prints it; the cursor keeps the id it was given and reads it back.
+TEST_F(HelperEdges, TheGamepadPreferenceIsMadeByNameWithItsId) {
+  const rt::EnumInfo* info = rt::Type::resolveEnum("brindlekit.addons.ui.GamepadAutoConnectPreference");
+  ASSERT_NE(info, nullptr);
+  const Dynamic id[] = {Dynamic(2)};
+  const Dynamic padTwo = rt::Type::createEnum(info, "GamepadID", rt::Args(id, 1));
+  EXPECT_EQ(padTwo.toString(), "GamepadAutoConnectPreference.GamepadID(2)");
+  EXPECT_NE(testing::thrownBy([&] { rt::Type::createEnum(info, "GamepadID", {}); }), "(nothing thrown)");
+  EXPECT_EQ(rt::Type::createEnum(info, "LastActive", {}).toString(), "GamepadAutoConnectPreference.LastActive");
+
+  const Dynamic cursor = rt::Type::createInstance(rt::Type::resolveClass("brindlekit.addons.ui.BkUICursor"), {});
+  rt::Reflect::setProperty(cursor, "gamepadAutoConnect", padTwo);
+  auto* held = rt::dynamicCast<BkUICursor>(cursor.asInstance()).get();
+  EXPECT_EQ(held->gamepadAutoConnect.kind, GamepadAutoConnectPreference::Kind::GamepadID);
+  EXPECT_EQ(held->gamepadAutoConnect.id, 2);
+  EXPECT_EQ(rt::Reflect::getProperty(cursor, "gamepadAutoConnect").toString(), "GamepadAutoConnectPreference.GamepadID(2)");
+  rt::Reflect::setProperty(cursor, "gamepadAutoConnect", rt::Type::createEnum(info, "Never", {}));
+  EXPECT_TRUE(rt::Reflect::getProperty(cursor, "gamepadAutoConnect") == rt::Type::createEnum(info, "Never", {}));
+  // A value of another enumeration, or a text, is no preference.
+  const rt::EnumInfo* axis = rt::Type::resolveEnum("brindlekit.addons.ui.LineAxis");
+  EXPECT_THROW(rt::Reflect::setProperty(cursor, "gamepadAutoConnect", rt::Type::createEnum(axis, "VERTICAL", {})),
+               rt::Error);
+  EXPECT_THROW(rt::Reflect::setProperty(cursor, "gamepadAutoConnect", Dynamic("Never")), rt::Error);
+  EXPECT_EQ(held->gamepadAutoConnect.kind, GamepadAutoConnectPreference::Kind::Never);
 }
 
 }  // namespace

@@ -322,7 +322,7 @@ TEST_F(UICursorListsTest, TheCursorAndItsInputsByName) {
       {"brindlekit.addons.ui.BkUICursor", [] { return std::vector<D>{D(), D(1), D(0x101)}; },
        std::vector<testing::MemberRow>{readable("keysUp"), readable("keysDown"), readable("keysLeft"),
                                        readable("keysRight"), readable("keysClick"), writable("keysClick", idList({})),
-                                       reads("gamepad", D()), writable("gamepadAutoConnect", D(2)),
+                                       reads("gamepad", D()), writable("gamepadAutoConnect", testing::enumValue("brindlekit.addons.ui.GamepadAutoConnectPreference", "LastActive")),
                                        writable("callback", CountingFunction().value), readable("_lists"),
                                        method("addWidgetsFromUI")}},
       {"brindlekit.addons.ui.CursorWidgetList", [] { return std::vector<D>{}; },

@@ -90,7 +90,7 @@ TEST_F(MembersByName, ContainerWidgetsAndTooltipPartsHaveTheirMembers) {
         reads("emptyColors", D())}},
       {"brindlekit.addons.ui.CheckStyle", [] { return std::vector<D>{}; },
        {reads("checkColor", D()), writable("checkColor", D(0xFF112233))}},
-      {"brindlekit.addons.ui.BkUITooltipEntry", [] { return std::vector<D>{D(), D(rt::make<rt::AnonObject>())}; },
+      {"brindlekit.addons.ui._BkUITooltipManager.BkUITooltipEntry", [] { return std::vector<D>{D(), D(rt::make<rt::AnonObject>())}; },
        std::vector<MemberRow>{reads("obj", D()), reads("btn", D()), reads("count", D(0)), reads("enabled", D(true)),
                               reads("sticky", D(false)), writable("sticky", D(true)), writable("count", D(0.5)),
                               readable("data")} +

@@ -139,8 +139,10 @@ using D = rt::Dynamic;
 TEST_F(SmallWidgets, ReachableByName) {
   checkClasses({
       {"brindlekit.addons.ui.BkUILine", [] { return std::vector<D>{D(1), D(2), D(1), D(30), D(3), D(0xFF00FF00)}; },
-       {reads("axis", D(1)), reads("length", D(30)),
+       {reads("axis", enumValue("brindlekit.addons.ui.LineAxis", "VERTICAL")), reads("length", D(30)),
         setterRuns("length", D(40.0), [](const D& t) { return rt::Reflect::getProperty(t, "height"); }, D(40)),
+        setterRuns("axis", enumValue("brindlekit.addons.ui.LineAxis", "HORIZONTAL"),
+                   [](const D& t) { return rt::Reflect::getProperty(t, "width"); }, D(40)),
         writable("thickness", D(5.0)), method("refresh"), method("resize"), method("set_axis")}},
       {"brindlekit.addons.ui.BkUITileTest", [] { return std::vector<D>{D(0), D(0), D(8), D(8), D(3), D(2)}; },
        {reads("widthInTiles", D(3)), reads("heightInTiles", D(2)), writable("baseTileSize", D(4)),
@@ -161,7 +163,7 @@ TEST_F(SmallWidgets, ReachableByName) {
        std::vector<MemberRow>{reads("selectedId", D("0")), reads("selectedLabel", D("one")),
                               setterRuns("selectedLabel", D("two"),
                                          [](const D& t) { return rt::Reflect::getProperty(t, "selectedId"); }, D("1")),
-                              writable("dropDirection", D(2)), writable("skipButtonUpdate", D(true)),
+                              writable("dropDirection", enumValue("brindlekit.addons.ui.BkUIDropDownMenuDropDirection", "Up")), writable("skipButtonUpdate", D(true)),
                               readable("header"), readable("list"), readable("dropPanel"), staticReadable("CLICK_EVENT"),
                               staticMethod("makeStrIdLabelArray")} +
            methods({"setData", "selectSomething", "showList", "onDropdown", "onClickItem", "getBtnById",
