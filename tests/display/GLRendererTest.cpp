@@ -69,6 +69,7 @@ class GLRendererTest : public ::testing::Test {
     attributes.hidden = true;
     attributes.resizable = false;
     attributes.context.hardware = false;  // Mesa's software renderer under Xvfb
+    attributes.context.type = host::Window::kOpenGL;  // GL even where its renderer is a rasteriser
     attributes.context.depth = false;
     attributes.context.stencil = true;  // rotated clips
     (*app)->createWindow(attributes);
