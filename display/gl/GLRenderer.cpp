@@ -444,11 +444,14 @@ GLTexture* GLRenderer::textureFor(const BitmapData& constBitmap) {
   }
   texture->uploadedVersion = bitmap.version();
   // The scratch keeps a band's room, what texts and bands reuse every frame;
-  // a whole picture larger than that gives its room back, or the largest
+  // a whole picture larger than that gives the rest back, or the largest
   // picture ever shown (a character's atlas: tens of MB) stays held for the run.
+  // Given back down to nothing, the next texts' uploads in play would grow it
+  // again a step at a time.
   if (uploadScratch_.capacity() > static_cast<std::size_t>(kUploadAheadTexels)) {
     uploadScratch_.clear();
     uploadScratch_.shrink_to_fit();
+    uploadScratch_.reserve(kUploadAheadTexels);
   }
   return texture;
 }
