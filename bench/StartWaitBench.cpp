@@ -7,7 +7,8 @@
 //   `totalMs` takes in the menu's own out-transition; `afterTransitionMs` is
 //   the frame that sets the play up and draws it, the wait past that fade;
 //   `longestFadeFrameMs` the longest frame of the menu between the two (work
-//   done ahead shows there). The song is then restarted as the pause menu
+//   done ahead shows there), `longestFadeFrameCpuMs` the most main-thread CPU
+//   time one of them took. The song is then restarted as the pause menu
 //   restarts it: `restartFrameMs` is the frame that sets the new play up and
 //   draws it.
 // - BM_StoryAcceptToFirstPlayFrame: ACCEPT on the story menu (its first
@@ -111,11 +112,13 @@ struct FrameWatch {
     if (done) return true;
     const Span now = Span::now();
     longestMs = std::max(longestMs, (now - lastStart).wall);
+    longestCpuMs = std::max(longestCpuMs, (now - lastStart).cpu);
     lastStart = now;
     return false;
   }
   Span lastStart;
   double longestMs = 0;
+  double longestCpuMs = 0;  // the frame of most main-thread CPU time (not always the longest)
 };
 
 // One span a run; reported as the medians `<name>Ms` and `<name>CpuMs`.
@@ -266,11 +269,12 @@ class ScreenWorld {
 // What one menu's ACCEPT into play gave, over the runs.
 struct IntoPlay {
   SpanSeries total, afterTransition;
-  std::vector<double> menuFrame;
+  std::vector<double> menuFrame, menuFrameCpu;
   void report(benchmark::State& state) const {
     total.report(state, "total");
     afterTransition.report(state, "afterTransition");
     state.counters["longestFadeFrameMs"] = median(menuFrame);
+    state.counters["longestFadeFrameCpuMs"] = median(menuFrameCpu);
   }
 };
 
@@ -290,6 +294,7 @@ bool acceptIntoPlay(ScreenWorld& world, const rt::Ref<brindlekit::BkState>& menu
   into.total.add(end - accept);
   into.afterTransition.add(end - fade.lastStart);
   into.menuFrame.push_back(fade.longestMs);
+  into.menuFrameCpu.push_back(fade.longestCpuMs);
   return true;
 }
 
