@@ -112,6 +112,7 @@ void BM_StartToFirstFrame(benchmark::State& state) {
   attributes.height = 720;
   attributes.hidden = true;
   attributes.context.hardware = false;
+  attributes.context.type = host::Window::kOpenGL;  // GL even where its renderer is a rasteriser
   app->createWindow(attributes);
   display::GLRenderer renderer;
   const char* libraries[] = {"default", "songs", "shared", "wobbet", "week1", "week2",

@@ -55,6 +55,7 @@ inline rt::Ref<host::Application> openHiddenGLWindowOnce(int width, int height) 
   attributes.resizable = false;
   attributes.context.vsync = false;
   attributes.context.hardware = false;
+  attributes.context.type = host::Window::kOpenGL;  // GL even where its renderer is a rasteriser
   attributes.context.depth = false;
   attributes.context.stencil = false;
   app->createWindow(attributes);

@@ -11,9 +11,10 @@
 // (CLOCK_THREAD_CPUTIME_ID, which leaves out the software rasteriser's
 // threads and the audio mixer) per frame as percentiles, the part of the CPU
 // time spent feeding audio, updating, rendering and swapping (for the median
-// frame and for the slowest 1 % of frames), and the share of frames that
+// frame and for the slowest 1 % of frames), the share of frames that
 // upload a texture, allocate, hit a note, begin a step or begin a beat (of
-// all frames and of the slowest 1 %). Only frames of play count (the count-in is
+// all frames and of the slowest 1 %), and `frames_allocating` the number of
+// frames of the whole run that allocate. Only frames of play count (the count-in is
 // left out). The song audio plays when an OpenAL device opens (ALSOFT_DRIVERS=
 // null gives one that plays to nothing in real time); `audio` says whether
 // it did. Needs a display server; a sanitized build plays 4 s instead of 30,
@@ -268,6 +269,9 @@ void reportFrames(benchmark::State& state, const std::vector<FrameTime>& frames)
   };
   counter("frames", static_cast<double>(n));
   shares("frames", 0, n);
+  // Allocating frames are counted, not shared out: one in a run is one too many.
+  counter("frames_allocating",
+          static_cast<double>(std::count_if(frames.begin(), frames.end(), [](const FrameTime& f) { return f.allocated; })));
   shares("slow1pct", n - std::max<size_t>(1, n / 100), n);
 }
 

@@ -7,9 +7,14 @@
 //   `totalMs` takes in the menu's own out-transition; `afterTransitionMs` is
 //   the frame that sets the play up and draws it, the wait past that fade;
 //   `longestFadeFrameMs` the longest frame of the menu between the two (work
-//   done ahead shows there). The song is then restarted as the pause menu
+//   done ahead shows there), `longestFadeFrameCpuMs` the most main-thread CPU
+//   time one of them took. The song is then restarted as the pause menu
 //   restarts it: `restartFrameMs` is the frame that sets the new play up and
 //   draws it.
+// - BM_StoryAcceptToFirstPlayFrame: ACCEPT on the story menu (its first
+//   week) to the first frame of play drawn and finished, with the same
+//   counters (the menu's one-second confirmation and its out-transition in
+//   `totalMs` and `longestFadeFrameMs`).
 // - BM_TitleStartToArt: the title screen's start (its first entry of a run,
 //   with a renderer as fresh as a new run's) to the first frame that draws
 //   its art. `totalMs` takes in the screen's own
@@ -107,11 +112,13 @@ struct FrameWatch {
     if (done) return true;
     const Span now = Span::now();
     longestMs = std::max(longestMs, (now - lastStart).wall);
+    longestCpuMs = std::max(longestCpuMs, (now - lastStart).cpu);
     lastStart = now;
     return false;
   }
   Span lastStart;
   double longestMs = 0;
+  double longestCpuMs = 0;  // the frame of most main-thread CPU time (not always the longest)
 };
 
 // One span a run; reported as the medians `<name>Ms` and `<name>CpuMs`.
@@ -259,32 +266,50 @@ class ScreenWorld {
   rt::Ref<brindlekit::BkGame> game_;
 };
 
+// What one menu's ACCEPT into play gave, over the runs.
+struct IntoPlay {
+  SpanSeries total, afterTransition;
+  std::vector<double> menuFrame, menuFrameCpu;
+  void report(benchmark::State& state) const {
+    total.report(state, "total");
+    afterTransition.report(state, "afterTransition");
+    state.counters["longestFadeFrameMs"] = median(menuFrame);
+    state.counters["longestFadeFrameCpuMs"] = median(menuFrameCpu);
+  }
+};
+
+// Opens `menu`, waits through its in-transition and a moment to choose, then
+// ACCEPT; false when no play began.
+bool acceptIntoPlay(ScreenWorld& world, const rt::Ref<brindlekit::BkState>& menu, IntoPlay& into) {
+  world.switchTo(menu);
+  world.framesUntil([&] { return world.current() == menu.get() && !menu->subState && !menu->_requestedSubState; });
+  world.runFor(500);
+  const Span accept = Span::now();
+  world.tap(kKeyEnter);
+  FrameWatch fade(accept);
+  const bool reached = world.framesUntil(
+      [&] { return fade.over(beatwick::PlayState::instance && world.current() == beatwick::PlayState::instance); });
+  const Span end = Span::now();
+  if (!reached) return false;
+  into.total.add(end - accept);
+  into.afterTransition.add(end - fade.lastStart);
+  into.menuFrame.push_back(fade.longestMs);
+  into.menuFrameCpu.push_back(fade.longestCpuMs);
+  return true;
+}
+
 void BM_FreeplayAcceptToFirstPlayFrame(benchmark::State& state) {
   if (!bench::packAndDisplayPresent(state)) return;
   ScreenWorld world;
   world.afterTitle();
-  SpanSeries total, afterTransition, restartFrames;
-  std::vector<double> menuFrame;
+  IntoPlay into;
+  SpanSeries restartFrames;
   for (auto _ : state) {
     auto menu = rt::make<beatwick::FreeplayState>();
-    world.switchTo(menu);
-    // The menu's in-transition, then a moment to choose.
-    world.framesUntil([&] { return world.current() == menu.get() && !menu->subState && !menu->_requestedSubState; });
-    world.runFor(500);
-    const Span accept = Span::now();
-    world.tap(kKeyEnter);
-    FrameWatch fade(accept);
-    const bool reached = world.framesUntil([&] {
-      return fade.over(beatwick::PlayState::instance && world.current() == beatwick::PlayState::instance);
-    });
-    const Span end = Span::now();
-    if (!reached) {
+    if (!acceptIntoPlay(world, menu, into)) {
       state.SkipWithError("ACCEPT did not start the play");
       return;
     }
-    total.add(end - accept);
-    afterTransition.add(end - fade.lastStart);
-    menuFrame.push_back(fade.longestMs);
     // The song restarted as the pause menu restarts it, out-transition and all.
     world.runFor(300);
     beatwick::PlayState* first = beatwick::PlayState::instance;
@@ -304,12 +329,30 @@ void BM_FreeplayAcceptToFirstPlayFrame(benchmark::State& state) {
     world.leave();
     state.ResumeTiming();
   }
-  total.report(state, "total");
-  afterTransition.report(state, "afterTransition");
+  into.report(state);
   restartFrames.report(state, "restartFrame");
-  state.counters["longestFadeFrameMs"] = median(menuFrame);
 }
 BENCHMARK(BM_FreeplayAcceptToFirstPlayFrame)->Unit(benchmark::kMillisecond)->Iterations(kStartRuns);
+
+void BM_StoryAcceptToFirstPlayFrame(benchmark::State& state) {
+  if (!bench::packAndDisplayPresent(state)) return;
+  ScreenWorld world;
+  world.afterTitle();
+  IntoPlay into;
+  for (auto _ : state) {
+    auto menu = rt::make<beatwick::StoryMenuState>();
+    if (!acceptIntoPlay(world, menu, into)) {
+      state.SkipWithError("ACCEPT did not start the week");
+      return;
+    }
+    state.PauseTiming();
+    menu = nullptr;
+    world.leave();
+    state.ResumeTiming();
+  }
+  into.report(state);
+}
+BENCHMARK(BM_StoryAcceptToFirstPlayFrame)->Unit(benchmark::kMillisecond)->Iterations(kStartRuns);
 
 void BM_TitleStartToArt(benchmark::State& state) {
   if (!bench::packAndDisplayPresent(state)) return;

@@ -1,8 +1,9 @@
 #pragma once
 // Bitmaps whose GPU copy is wanted before the frame that first draws them. The
-// GL renderer uploads (a band of) the oldest one after each frame it renders, so the
-// pictures a coming screen needs go up one a frame while the screen before it
-// still shows, instead of all in the coming screen's first frame. Main thread
+// GL renderer uploads from the oldest ones, a band's worth of texels in all,
+// after each frame it renders, so the pictures a coming screen needs go up
+// while the screen before it still shows, instead of all in the coming
+// screen's first frame. Main thread
 // only. Without a GL renderer nothing takes them; whoever added a bitmap
 // removes it when it lets the bitmap go.
 #include <cstddef>

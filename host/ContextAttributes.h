@@ -13,8 +13,9 @@ struct ContextAttributes {
   bool depth = true;
   bool hardware = true;
   bool stencil = true;
-  // null or "opengl": an OpenGL context (drawn without one when it cannot be
-  // made); "software": no GL context, frames drawn on the CPU.
+  // "opengl": an OpenGL context (drawn without one when it cannot be made);
+  // "software": no GL context, frames drawn on the CPU; null: OpenGL unless
+  // its renderer is a software rasteriser, then as "software".
   std::optional<std::string> type;
   bool vsync = false;
 

@@ -4,6 +4,7 @@
 #include <SDL_opengl.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 
@@ -89,7 +90,18 @@ void Window::openNative() {
     return;
   }
   std::string reason;
-  if (openWithGL(reason)) return;
+  if (openWithGL(reason)) {
+    if (attributes_.context.type) return;  // asked for GL by name: kept whatever draws it
+    const std::string renderer = glText(GL_RENDERER);
+    if (!isSoftwareRasteriser(renderer)) return;
+    // Through a rasteriser on the CPU, GL costs more than the display layer's
+    // own drawing into the window's pixels (about half the frame rate).
+    RT_TRACE("OpenGL is drawn by a software rasteriser (" + renderer +
+             "); the game draws without OpenGL instead, which is faster here (--window-type=opengl keeps OpenGL).");
+    closeNative();
+    openSoftware();
+    return;
+  }
   // Without GL the game still runs: the display layer draws on the CPU.
   RT_TRACE("The game cannot get an OpenGL context (" + reason + "); it draws without OpenGL instead.");
   openSoftware();
@@ -198,6 +210,15 @@ void Window::setFullscreen(bool fullscreen) {
 
 void Window::makeCurrent() {
   if (glContext_) SDL_GL_MakeCurrent(native_, glContext_);
+}
+
+bool Window::isSoftwareRasteriser(std::string_view renderer) {
+  std::string lower(renderer);
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+  for (const char* name : {"llvmpipe", "softpipe", "swrast", "software rasterizer"}) {
+    if (lower.find(name) != std::string::npos) return true;
+  }
+  return false;
 }
 
 const char* Window::contextType() const {

@@ -5,6 +5,9 @@
 // "software" context type) draws without GL: the display layer renders each
 // frame on the CPU and hands the pixels to presentPixels, which copies them
 // to the window's own surface. The fallback is reported once in the log.
+// A window that names no context type draws without GL as well when the GL
+// it got is a software rasteriser (said once in the log): on the CPU the
+// display layer's own drawing is faster. Naming "opengl" keeps GL.
 //
 // A window made by a headless application has no native window and no GL
 // context: it keeps its size, title and flags so that the layers above can run
@@ -14,6 +17,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "host/WindowAttributes.h"
 #include "runtime/Object.h"
@@ -72,6 +76,9 @@ class Window : public rt::Object {
   static constexpr const char* kOpenGL = "opengl";
   static constexpr const char* kSoftware = "software";
   const char* contextType() const;
+  // Whether a GL_RENDERER string names one of Mesa's software rasterisers
+  // (llvmpipe, softpipe, swrast).
+  static bool isSoftwareRasteriser(std::string_view renderer);
   bool hasGLContext() const { return glContext_ != nullptr; }
 
   // Makes the GL context current / shows the frame just drawn. No-ops headless.

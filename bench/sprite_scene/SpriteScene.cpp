@@ -49,6 +49,7 @@ int main(int argc, char** argv) {
   attributes.context.vsync = false;
   attributes.context.depth = false;
   attributes.context.stencil = false;
+  attributes.context.type = host::Window::kOpenGL;  // GL even where its renderer is a rasteriser
   app->createWindow(attributes);
   host::Window* window = app->window();
   if (!window || window->isHeadless()) {

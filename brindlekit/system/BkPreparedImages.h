@@ -3,7 +3,8 @@
 // the next one (or its own next step) will show names those image assets;
 // they are read and decoded on threads of their own (host::ImagePreparer),
 // turned into bitmaps on the main thread once a frame, and in tile mode
-// handed to the renderer to upload one a frame (display::TextureUploads).
+// handed to the renderer to upload ahead, a band's worth a frame
+// (display::TextureUploads).
 // When the asset is then loaded (BkAssets::getBitmapData), the prepared
 // bitmap is taken instead of reading the file again: the same pixels, and a
 // broken or unreadable file gives the same reported problem.

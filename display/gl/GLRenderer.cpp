@@ -279,7 +279,7 @@ void GLRenderer::render(const DisplayObject& root, int width, int height, uint32
   flush();
   clearFrameIfOwed();  // nothing was drawn
   batchOpen_ = false;
-  uploadOneAhead();
+  uploadAhead();
   if (syncedStream_) fenceLeftBuffers();
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_STENCIL_TEST);
@@ -367,10 +367,17 @@ void GLRenderer::convertRows(const BitmapData& bitmap, int firstRow, int endRow,
   }
 }
 
-void GLRenderer::uploadOneAhead() {
-  rt::Ref<BitmapData> next = TextureUploads::takeNext();
-  if (!next || next->disposed() || next->width() <= 0 || next->height() <= 0) return;
-  if (!uploadBandAhead(*next)) TextureUploads::putBack(next);
+void GLRenderer::uploadAhead() {
+  int budget = kUploadAheadTexels;
+  while (budget > 0) {
+    rt::Ref<BitmapData> next = TextureUploads::takeNext();
+    if (!next) return;
+    if (next->disposed() || next->width() <= 0 || next->height() <= 0) continue;
+    if (!uploadBandAhead(*next, budget)) {
+      TextureUploads::putBack(next);
+      return;
+    }
+  }
 }
 
 GLTexture* GLRenderer::currentTexture(const BitmapData& bitmap) const {
@@ -387,7 +394,7 @@ GLTexture& GLRenderer::freshTexture(BitmapData& bitmap) {
   return texture;
 }
 
-bool GLRenderer::uploadBandAhead(BitmapData& bitmap) {
+bool GLRenderer::uploadBandAhead(BitmapData& bitmap, int& budget) {
   GLTexture* texture = currentTexture(bitmap);
   if (texture && texture->uploadedVersion == bitmap.version()) return true;
   const int w = bitmap.width(), h = bitmap.height();
@@ -406,7 +413,8 @@ bool GLRenderer::uploadBandAhead(BitmapData& bitmap) {
     texture->bandRegions.emplace(w);
   }
   const int first = texture->bandRowsDone;
-  const int end = std::min(h, first + std::max(1, kUploadAheadTexels / w));
+  const int end = std::min(h, first + std::max(1, budget / w));
+  budget -= (end - first) * w;
   uploadScratch_.resize(static_cast<std::size_t>(end - first) * w);
   convertRows(bitmap, first, end, *texture->bandRegions);
   glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, w, end - first, GL_RGBA, GL_UNSIGNED_BYTE, uploadScratch_.data());
@@ -444,11 +452,14 @@ GLTexture* GLRenderer::textureFor(const BitmapData& constBitmap) {
   }
   texture->uploadedVersion = bitmap.version();
   // The scratch keeps a band's room, what texts and bands reuse every frame;
-  // a whole picture larger than that gives its room back, or the largest
+  // a whole picture larger than that gives the rest back, or the largest
   // picture ever shown (a character's atlas: tens of MB) stays held for the run.
+  // Given back down to nothing, the next texts' uploads in play would grow it
+  // again a step at a time.
   if (uploadScratch_.capacity() > static_cast<std::size_t>(kUploadAheadTexels)) {
     uploadScratch_.clear();
     uploadScratch_.shrink_to_fit();
+    uploadScratch_.reserve(kUploadAheadTexels);
   }
   return texture;
 }

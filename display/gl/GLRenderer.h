@@ -146,18 +146,22 @@ class GLRenderer {
   GLTexture* currentTexture(const BitmapData& bitmap) const;
   // A new GL texture for the bitmap, its old copy dropped.
   GLTexture& freshTexture(BitmapData& bitmap);
-  // Uploads the next band of the oldest bitmap of TextureUploads, once the
-  // frame is drawn; a bitmap goes back to the front until its last band is up.
-  void uploadOneAhead();
-  // One band (kUploadAheadTexels at most, whole rows) of the bitmap's upload;
-  // true once the whole bitmap is up. A bitmap drawn before that is uploaded
-  // whole by textureFor.
-  bool uploadBandAhead(BitmapData& bitmap);
+  // Once the frame is drawn, uploads from the oldest bitmaps of
+  // TextureUploads up to kUploadAheadTexels in all: small pictures go up
+  // several a frame, a large one a band a frame; a bitmap goes back to the
+  // front until its last band is up.
+  void uploadAhead();
+  // One band of the bitmap's upload (whole rows, `budget` texels at most but
+  // at least one row), taken from `budget`; true once the whole bitmap is up.
+  // A bitmap drawn before that is uploaded whole by textureFor.
+  bool uploadBandAhead(BitmapData& bitmap, int& budget);
   // Converts rows [firstRow, endRow) into uploadScratch_ (premultiplied RGBA
   // bytes, from its start) and notes what they show.
   void convertRows(const BitmapData& bitmap, int firstRow, int endRow, TexelRegionFinder& regions);
   // About 4 MB of texels a frame: a large picture prepared ahead goes up
-  // over a few frames instead of stalling one.
+  // over a few frames instead of stalling one, and the many small ones a
+  // screen shows first (a play's digits and ratings) do not take a frame
+  // each, so fewer are left for the coming screen's first frame.
   static constexpr int kUploadAheadTexels = 1 << 20;
   // Opens `batch` (or keeps it open) with room for `vertices` more vertices:
   // every vertex a command writes is reserved before its first one.

@@ -24,6 +24,7 @@ void Sound::load(const std::string& path) {
   if (!in) throw rt::Error("Cannot open sound file " + path);
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   buffer_ = host::AudioBuffer::fromOgg(std::move(bytes), path, true);
+  spare_ = nullptr;
   id3_ = ID3Info{buffer_->title(), buffer_->artist()};
   rt::Ref<Sound> keep = rt::refOf(this);  // a listener may drop the last reference
   Event id3(ID3);
@@ -32,12 +33,25 @@ void Sound::load(const std::string& path) {
   dispatchEvent(complete);
 }
 
-void Sound::close() { buffer_ = nullptr; }
+void Sound::close() {
+  buffer_ = nullptr;
+  spare_ = nullptr;
+}
 
 rt::Ref<SoundChannel> Sound::play(double startTime, int loops, const rt::Ref<SoundTransform>& transform) {
   if (!buffer_) return nullptr;
-  auto channel = rt::make<SoundChannel>(rt::make<host::AudioSource>(buffer_));
-  channel->setSoundTransform(transform);
+  // The last playback, when it is over and nobody holds it any more, plays
+  // again: a sound stopped and restarted (a song's voices put back in time
+  // with the music) makes no new source, decoder or decoding thread.
+  const bool reusable = spare_ && spare_->refCount() == 1 && !spare_->isPlaying() &&
+                        !spare_->hasEventListener(SoundChannel::SOUND_COMPLETE);
+  if (!reusable) spare_ = rt::make<SoundChannel>(rt::make<host::AudioSource>(buffer_));
+  rt::Ref<SoundChannel> channel = spare_;
+  if (transform) {
+    channel->setSoundTransform(transform);
+  } else {
+    channel->setVolumeAndPan(1, 0);  // a new channel's
+  }
   channel->start(startTime, loops);
   return channel;
 }

@@ -44,6 +44,9 @@ class Sound : public EventDispatcher {
  private:
   rt::Ref<host::AudioBuffer> buffer_;
   ID3Info id3_;
+  // The channel of the last playback, played again by the next one when it
+  // has ended and only this sound holds it.
+  rt::Ref<SoundChannel> spare_;
 };
 
 }  // namespace display

@@ -51,9 +51,12 @@ rt::Ref<SoundTransform> SoundChannel::soundTransform() const {
 }
 
 void SoundChannel::setSoundTransform(const rt::Ref<SoundTransform>& transform) {
-  if (!transform) return;
-  source_->setVolume(transform->volume);
-  source_->setPan(transform->pan);
+  if (transform) setVolumeAndPan(transform->volume, transform->pan);
+}
+
+void SoundChannel::setVolumeAndPan(double volume, double pan) {
+  source_->setVolume(volume);
+  source_->setPan(pan);
 }
 
 double SoundChannel::leftPeak() const { return source_->leftPeak(); }

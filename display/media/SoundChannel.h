@@ -31,6 +31,7 @@ class SoundChannel : public EventDispatcher {
   rt::Ref<SoundTransform> soundTransform() const;
   // Takes over the transform's volume and pan at once.
   void setSoundTransform(const rt::Ref<SoundTransform>& transform);
+  void setVolumeAndPan(double volume, double pan);
 
   double leftPeak() const;
   double rightPeak() const;

@@ -1,10 +1,12 @@
 #include "display/shader/GraphicsShader.h"
 
+#include <string>
+
 #include "runtime/Error.h"
 
 namespace display {
 
-const char* GraphicsShader::defaultVertexSource() {
+const char* GraphicsShader::vertexDeclarations() {
   return R"(attribute float openfl_Alpha;
 attribute vec4 openfl_ColorMultiplier;
 attribute vec4 openfl_ColorOffset;
@@ -17,19 +19,21 @@ varying vec2 openfl_TextureCoordv;
 uniform mat4 openfl_Matrix;
 uniform bool openfl_HasColorTransform;
 uniform vec2 openfl_TextureSize;
-void main(void) {
-  openfl_Alphav = openfl_Alpha;
+)";
+}
+
+const char* GraphicsShader::vertexStatements() {
+  return R"(  openfl_Alphav = openfl_Alpha;
   openfl_TextureCoordv = openfl_TextureCoord;
   if (openfl_HasColorTransform) {
     openfl_ColorMultiplierv = openfl_ColorMultiplier;
     openfl_ColorOffsetv = openfl_ColorOffset / 255.0;
   }
   gl_Position = openfl_Matrix * openfl_Position;
-}
 )";
 }
 
-const char* GraphicsShader::defaultFragmentSource() {
+const char* GraphicsShader::fragmentDeclarations() {
   return R"(varying float openfl_Alphav;
 varying vec4 openfl_ColorMultiplierv;
 varying vec4 openfl_ColorOffsetv;
@@ -37,7 +41,17 @@ varying vec2 openfl_TextureCoordv;
 uniform bool openfl_HasColorTransform;
 uniform vec2 openfl_TextureSize;
 uniform sampler2D bitmap;
-void main(void) {
+)";
+}
+
+const char* GraphicsShader::defaultVertexSource() {
+  static const std::string source =
+      std::string(vertexDeclarations()) + "void main(void) {\n" + vertexStatements() + "}\n";
+  return source.c_str();
+}
+
+const char* GraphicsShader::defaultFragmentSource() {
+  static const std::string source = std::string(fragmentDeclarations()) + R"(void main(void) {
   vec4 color = texture2D(bitmap, openfl_TextureCoordv);
   if (color.a == 0.0) {
     gl_FragColor = vec4(0.0, 0.0, 0.0, 0.0);
@@ -50,6 +64,7 @@ void main(void) {
   }
 }
 )";
+  return source.c_str();
 }
 
 void GraphicsShader::construct() {

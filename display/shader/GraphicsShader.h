@@ -18,6 +18,14 @@ class GraphicsShader : public Shader {
 
   static const char* defaultVertexSource();
   static const char* defaultFragmentSource();
+
+  // The pieces the default sources are made of, for a derived program that
+  // adds inputs of its own: the vertex stage's declarations and the
+  // statements of its main (without the braces), and the fragment stage's
+  // declarations (the sampler `bitmap` among them).
+  static const char* vertexDeclarations();
+  static const char* vertexStatements();
+  static const char* fragmentDeclarations();
 };
 
 }  // namespace display

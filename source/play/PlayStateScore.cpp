@@ -258,12 +258,17 @@ void PlayState::warmPopUps() {
 
 void PlayState::queuePopUpUploads() {
   // Uploaded a band a frame during the count-in, so the hit that first shows
-  // a digit or a rating does not upload its picture. Bot play shows no rating.
+  // a digit or a rating does not upload its picture (nor make its graphic's
+  // program). Bot play shows no rating.
   if (!BkG::renderTile) return;
   for (const PopUp& popUp : popUps_) {
     if (settings_.botplay && popUp.kind < kDigitKind) continue;
     const auto& graphic = popUp.sprite->graphic;
-    if (graphic && graphic->bitmap) display::TextureUploads::add(graphic->bitmap);
+    if (!graphic) continue;
+    // The graphic's draw program is made at its first draw: made now, the
+    // first hit that shows it allocates nothing.
+    graphic->get_shader();
+    if (graphic->bitmap) display::TextureUploads::add(graphic->bitmap);
   }
 }
 

@@ -69,6 +69,7 @@ class GLRendererTest : public ::testing::Test {
     attributes.hidden = true;
     attributes.resizable = false;
     attributes.context.hardware = false;  // Mesa's software renderer under Xvfb
+    attributes.context.type = host::Window::kOpenGL;  // GL even where its renderer is a rasteriser
     attributes.context.depth = false;
     attributes.context.stencil = true;  // rotated clips
     (*app)->createWindow(attributes);
@@ -663,22 +664,34 @@ TEST_F(GLRendererTest, ChangingABitmapReuploadsItForTheNextFrame) {
   EXPECT_EQ(at(renderGL(*stage), 1, 1), 0x0000FFu);
 }
 
-TEST_F(GLRendererTest, BitmapsWaitingForUploadGoUpOneAFrameAndDrawAsIfUploadedWhenDrawn) {
+TEST_F(GLRendererTest, BitmapsWaitingForUploadGoUpABandsWorthAFrameAndDrawAsIfUploadedWhenDrawn) {
   display::TextureUploads::clear();
   auto first = quadrants();
   auto second = rt::make<BitmapData>(4, 4, true, 0x8000FF00);
+  // 1024 wide: the band's worth left after the small one is 1023 of its rows.
+  auto large = rt::make<BitmapData>(1024, 1500, true, 0xFF204060u);
+  auto after = rt::make<BitmapData>(4, 4, true, 0xFF0000FFu);
   display::TextureUploads::add(first);
   display::TextureUploads::add(second);
   display::TextureUploads::add(first);  // once is enough
+  display::TextureUploads::add(large);
+  display::TextureUploads::add(after);
   auto empty = rt::make<Stage>(kSize, kSize);
   renderGL(*empty);
-  ASSERT_TRUE(first->texture());
-  EXPECT_EQ(first->texture()->uploadedVersion, first->version());
-  EXPECT_FALSE(second->texture());
-  EXPECT_EQ(display::TextureUploads::size(), 1u);
+  // The small ones in one frame, then as much of the large one as is left of it.
+  for (const auto& small : {first, second}) {
+    ASSERT_TRUE(small->texture());
+    EXPECT_EQ(small->texture()->uploadedVersion, small->version());
+  }
+  ASSERT_TRUE(large->texture());
+  EXPECT_NE(large->texture()->uploadedVersion, large->version());
+  EXPECT_EQ(static_cast<display::GLTexture*>(large->texture())->bandRowsDone, 1023);
+  EXPECT_FALSE(after->texture()) << "it waits behind the large one";
+  EXPECT_EQ(display::TextureUploads::size(), 2u);
   renderGL(*empty);
-  ASSERT_TRUE(second->texture());
-  EXPECT_EQ(second->texture()->uploadedVersion, second->version());
+  EXPECT_EQ(large->texture()->uploadedVersion, large->version());
+  ASSERT_TRUE(after->texture());
+  EXPECT_EQ(after->texture()->uploadedVersion, after->version());
   EXPECT_EQ(display::TextureUploads::size(), 0u);
 
   // Drawn later, the texture made ahead is used as it is and gives the

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -17,74 +18,21 @@ using display::ShaderParameterType;
 
 namespace {
 
-// The engine's quad shader: the renderer's inputs plus per-vertex alpha and
-// colour transform attributes and two switches.
-const char* kEngineVertex = R"(
-attribute float openfl_Alpha;
-attribute vec4 openfl_ColorMultiplier;
-attribute vec4 openfl_ColorOffset;
-attribute vec4 openfl_Position;
-attribute vec2 openfl_TextureCoord;
-varying float openfl_Alphav;
-varying vec4 openfl_ColorMultiplierv;
-varying vec4 openfl_ColorOffsetv;
-varying vec2 openfl_TextureCoordv;
-uniform mat4 openfl_Matrix;
-uniform bool openfl_HasColorTransform;
-uniform vec2 openfl_TextureSize;
-attribute float alpha;
-attribute vec4 colorMultiplier;
-attribute vec4 colorOffset;
-uniform bool hasColorTransform;
-void main(void) {
-  openfl_Alphav = openfl_Alpha;
-  openfl_TextureCoordv = openfl_TextureCoord;
-  if (openfl_HasColorTransform) {
-    openfl_ColorMultiplierv = openfl_ColorMultiplier;
-    openfl_ColorOffsetv = openfl_ColorOffset / 255.0;
-  }
-  gl_Position = openfl_Matrix * openfl_Position;
-  openfl_Alphav = openfl_Alpha * alpha;
-  if (hasColorTransform) {
-    openfl_ColorOffsetv = colorOffset / 255.0;
-    openfl_ColorMultiplierv = colorMultiplier;
-  }
-})";
-
-const char* kEngineFragment = R"(
-varying float openfl_Alphav;
-varying vec4 openfl_ColorMultiplierv;
-varying vec4 openfl_ColorOffsetv;
-varying vec2 openfl_TextureCoordv;
-uniform bool openfl_HasColorTransform;
-uniform vec2 openfl_TextureSize;
-uniform sampler2D bitmap;
-uniform bool hasTransform;
-uniform bool hasColorTransform;
-vec4 brindlekit_texture2D(sampler2D bitmap, vec2 coord) {
-  vec4 color = texture2D(bitmap, coord);
-  if (!hasTransform) { return color; }
-  if (color.a == 0.0) { return vec4(0.0, 0.0, 0.0, 0.0); }
-  if (!hasColorTransform) { return color * openfl_Alphav; }
-  color = vec4(color.rgb / color.a, color.a);
-  mat4 colorMultiplier = mat4(0);
-  colorMultiplier[0][0] = openfl_ColorMultiplierv.x;
-  colorMultiplier[1][1] = openfl_ColorMultiplierv.y;
-  colorMultiplier[2][2] = openfl_ColorMultiplierv.z;
-  colorMultiplier[3][3] = openfl_ColorMultiplierv.w;
-  color = clamp(openfl_ColorOffsetv + (color * colorMultiplier), 0.0, 1.0);
-  if (color.a > 0.0) { return vec4(color.rgb * color.a * openfl_Alphav, color.a * openfl_Alphav); }
-  return vec4(0.0, 0.0, 0.0, 0.0);
-}
-void main(void) {
-  gl_FragColor = brindlekit_texture2D(bitmap, openfl_TextureCoordv);
-})";
-
+// The default program with the inputs the engine's quad batches add: per-vertex
+// alpha and colour transform attributes and two switches.
 class EngineShader : public GraphicsShader {
  public:
   void construct() override {
-    if (glFragmentSource.empty()) glFragmentSource = kEngineFragment;
-    if (glVertexSource.empty()) glVertexSource = kEngineVertex;
+    if (glFragmentSource.empty()) {
+      glFragmentSource = std::string("uniform bool hasTransform;\nuniform bool hasColorTransform;\n") +
+                         GraphicsShader::defaultFragmentSource();
+    }
+    if (glVertexSource.empty()) {
+      glVertexSource = std::string(
+                           "attribute float alpha;\nattribute vec4 colorMultiplier;\nattribute vec4 colorOffset;\n"
+                           "uniform bool hasColorTransform;\n") +
+                       GraphicsShader::defaultVertexSource();
+    }
     GraphicsShader::construct();
   }
 };

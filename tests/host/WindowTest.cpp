@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <SDL_opengl.h>
 
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "RecordingListener.h"
@@ -30,6 +32,7 @@ TEST(WindowTest, RealWindowOpensWithAGlContextAndReportsResizes) {
   attributes.title = "Beatwick test";
   attributes.width = 320;
   attributes.height = 240;
+  attributes.context.type = host::Window::kOpenGL;
   host::Window& window = app->createWindow(attributes);
   ASSERT_FALSE(window.isHeadless());
   EXPECT_EQ(window.width(), 320);
@@ -151,6 +154,55 @@ TEST_F(SoftwareWindowTest, AContextThatCannotBeMadeLeavesAWindowWithoutGLAndSays
     }
   }
   EXPECT_EQ(window.width(), 64);
+}
+
+TEST_F(SoftwareWindowTest, AWindowNamingNoTypeDrawsWithoutGLWhereGLIsASoftwareRasteriser) {
+  host::WindowAttributes attributes;
+  attributes.width = 64;
+  attributes.height = 32;
+  attributes.hidden = true;
+  attributes.context.hardware = false;
+  attributes.context.type = host::Window::kOpenGL;
+  std::string renderer;
+  {
+    host::Window& named = open(attributes);
+    if (!named.hasGLContext()) GTEST_SKIP() << "this display gives no GL context";
+    EXPECT_STREQ(named.contextType(), "opengl") << "asked for by name, GL is kept";
+    renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  }
+  {
+    SystemAllocations systemAllocations;
+    app = nullptr;
+    app = rt::make<host::Application>(host::ApplicationOptions{false, true, 1});
+  }
+  traces.clear();
+  attributes.context.type.reset();
+  host::Window& chosen = open(attributes);
+  const bool rasteriser = host::Window::isSoftwareRasteriser(renderer);
+  EXPECT_STREQ(chosen.contextType(), rasteriser ? "software" : "opengl") << renderer;
+  EXPECT_EQ(chosen.hasGLContext(), !rasteriser) << renderer;
+  int reports = 0;
+  for (const std::string& line : traces) reports += line.find("software rasteriser") != std::string::npos;
+  EXPECT_EQ(reports, rasteriser ? 1 : 0) << renderer;
+  EXPECT_EQ(fallbackReports(), 0);
+  EXPECT_EQ(chosen.width(), 64);
+}
+
+TEST(WindowRendererTest, MesasSoftwareRasterisersAreToldFromGraphicsCards) {
+  const std::pair<const char*, bool> cases[] = {
+      {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+      {"softpipe", true},
+      {"Software Rasterizer", true},
+      {"Mesa swrast", true},
+      {"LLVMPIPE", true},
+      {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+      {"AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6)", false},
+      {"NVIDIA GeForce GTX 1060/PCIe/SSE2", false},
+      {"", false},
+  };
+  for (const auto& [renderer, software] : cases) {
+    EXPECT_EQ(host::Window::isSoftwareRasteriser(renderer), software) << renderer;
+  }
 }
 
 TEST(HeadlessWindowTest, AHeadlessWindowAnswersTheContextTypeItWasAskedFor) {

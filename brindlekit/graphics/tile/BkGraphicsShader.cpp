@@ -7,36 +7,17 @@
 
 namespace brindlekit {
 
+// The display layer's default program with the quad batches' per-vertex
+// alpha and colour transform added to it.
 const char* BkGraphicsShader::vertexSource() {
-  return R"(attribute float openfl_Alpha;
-attribute vec4 openfl_ColorMultiplier;
-attribute vec4 openfl_ColorOffset;
-attribute vec4 openfl_Position;
-attribute vec2 openfl_TextureCoord;
-
-varying float openfl_Alphav;
-varying vec4 openfl_ColorMultiplierv;
-varying vec4 openfl_ColorOffsetv;
-varying vec2 openfl_TextureCoordv;
-
-uniform mat4 openfl_Matrix;
-uniform bool openfl_HasColorTransform;
-uniform vec2 openfl_TextureSize;
-
+  static const std::string source = std::string(display::GraphicsShader::vertexDeclarations()) + R"(
 attribute float alpha;
 attribute vec4 colorMultiplier;
 attribute vec4 colorOffset;
 uniform bool hasColorTransform;
 
 void main(void) {
-  openfl_Alphav = openfl_Alpha;
-  openfl_TextureCoordv = openfl_TextureCoord;
-  if (openfl_HasColorTransform) {
-    openfl_ColorMultiplierv = openfl_ColorMultiplier;
-    openfl_ColorOffsetv = openfl_ColorOffset / 255.0;
-  }
-  gl_Position = openfl_Matrix * openfl_Position;
-
+)" + display::GraphicsShader::vertexStatements() + R"(
   openfl_Alphav = openfl_Alpha * alpha;
   if (hasColorTransform) {
     openfl_ColorOffsetv = colorOffset / 255.0;
@@ -44,18 +25,11 @@ void main(void) {
   }
 }
 )";
+  return source.c_str();
 }
 
 const char* BkGraphicsShader::fragmentHeader() {
-  return R"(varying float openfl_Alphav;
-varying vec4 openfl_ColorMultiplierv;
-varying vec4 openfl_ColorOffsetv;
-varying vec2 openfl_TextureCoordv;
-
-uniform bool openfl_HasColorTransform;
-uniform vec2 openfl_TextureSize;
-uniform sampler2D bitmap;
-
+  static const std::string source = std::string(display::GraphicsShader::fragmentDeclarations()) + R"(
 uniform bool hasTransform;
 uniform bool hasColorTransform;
 
@@ -81,6 +55,7 @@ vec4 brindlekit_texture2D(sampler2D bitmap, vec2 coord) {
   return vec4(0.0, 0.0, 0.0, 0.0);
 }
 )";
+  return source.c_str();
 }
 
 const char* BkGraphicsShader::fragmentSource() {

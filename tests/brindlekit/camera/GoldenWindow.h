@@ -65,6 +65,7 @@ class GoldenWindow {
     attributes.hidden = true;
     attributes.resizable = false;
     attributes.context.hardware = false;
+    attributes.context.type = host::Window::kOpenGL;  // GL even where its renderer is a rasteriser
     attributes.context.depth = false;
     attributes.context.stencil = false;
     (*app)->createWindow(attributes);

@@ -124,4 +124,43 @@ TEST_F(SoundTest, ChannelsStillPlayingAtExitAreReleased) {
   EXPECT_TRUE(channel->isPlaying());
 }
 
+// A sound stopped and started again (a song's voices put back in time with
+// the music) plays through the channel of its last playback once that one has
+// ended and nobody holds it: no new source, decoder or decoding thread.
+TEST_F(SoundTest, APlaybackAfterTheLastOneEndedAndWasLetGoTakesItsChannelAgain) {
+  auto sound = tone(2.0, true);
+  auto first = sound->play(500);
+  ASSERT_TRUE(first);
+  auto loud = rt::make<display::SoundTransform>(0.25, -0.5);
+  first->setSoundTransform(loud);
+  first->stop();
+  display::SoundChannel* const firstChannel = first.get();
+  first = nullptr;
+
+  auto again = sound->play(1000);
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again.get(), firstChannel);
+  EXPECT_TRUE(again->isPlaying());
+  EXPECT_NEAR(again->position(), 1000, 60) << "it starts where it was asked to";
+  // Played without a transform, it is heard as a new channel is.
+  EXPECT_EQ(again->soundTransform()->volume, 1);
+  EXPECT_EQ(again->soundTransform()->pan, 0);
+
+  // Still playing, still held by someone, or still listened to: a channel of its own.
+  auto alongside = sound->play();
+  EXPECT_NE(alongside.get(), again.get()) << "playing";
+  alongside->stop();
+  alongside = nullptr;
+  again->stop();
+  auto whileHeld = sound->play();  // the last playback is held by `again`
+  EXPECT_NE(whileHeld.get(), again.get()) << "held";
+  whileHeld->stop();
+  whileHeld->addEventListener(display::SoundChannel::SOUND_COMPLETE, [](display::Event&) {});
+  display::SoundChannel* const listened = whileHeld.get();
+  whileHeld = nullptr;  // only the sound keeps it now, with its listener
+  auto afterListened = sound->play();
+  EXPECT_NE(afterListened.get(), listened) << "listened to";
+  afterListened->stop();
+}
+
 }  // namespace

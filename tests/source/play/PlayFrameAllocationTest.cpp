@@ -2,6 +2,7 @@
 // not at a step (the rich presence is sent with new texts), a beat, a new
 // section, nor a hit of any rating (its pop-ups, the score line).
 #include "brindlekit/BkG.h"
+#include "brindlekit/graphics/BkGraphic.h"
 #include "brindlekit/input/keyboard/BkKey.h"
 #include "display/TextureUploads.h"
 #include "source/online/DiscordClient.h"
@@ -92,13 +93,22 @@ TEST_F(PlayFrameAllocationTest, StepsBeatsSectionsAndHitsOfEveryRatingAllocateNo
 }
 
 // The pictures of the pooled pop-ups (four ratings, ten digits) wait for the
-// renderer to upload them ahead, so the hit that first shows one uploads
-// nothing; once play is left, also with pop-ups showing, they no longer wait.
+// renderer to upload them ahead and their draw programs are made, so the hit
+// that first shows one uploads and allocates nothing; once play is left, also with pop-ups showing, they no longer wait.
 TEST_F(PlayFrameAllocationTest, PopUpPicturesAreUploadedAheadAndLetGoWithThePlay) {
   const bool tiles = brindlekit::BkG::renderTile;
   brindlekit::BkG::renderTile = true;
   display::TextureUploads::clear();
+  // Their graphics' draw programs are made at set-up too (nothing is drawn here).
+  const auto factory = brindlekit::BkGraphic::shaderFactory;
+  int programs = 0;
+  brindlekit::BkGraphic::shaderFactory = [&] {
+    ++programs;
+    return factory ? factory() : nullptr;
+  };
   start(makeChart("Wobbet", 100, {{{1000, 0}, {1400, 1}, {1800, 2}}}));
+  brindlekit::BkGraphic::shaderFactory = factory;
+  EXPECT_GE(programs, 14);
   const size_t waiting = display::TextureUploads::size();
   EXPECT_GE(waiting, 14u);
   hit(1000, 0, 0);  // its pop-ups are shown (members) as play is left
