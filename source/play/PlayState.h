@@ -227,6 +227,9 @@ class PlayState : public MusicBeatState {
   void openSubState(const rt::Ref<brindlekit::BkSubState>& subState) override;
   void closeSubState() override;
   void resyncVocals();
+  // The voices' position less the music's, as the device hears them (0
+  // without both playing).
+  double voicesAheadOfMusicMs() const;
   void update(double elapsed) override;
   void endSong();
   void popUpScore(Note& note);

@@ -11,6 +11,7 @@
 #include "brindlekit/system/frontEnds/SoundFrontEnd.h"
 #include "brindlekit/tweens/BkEase.h"
 #include "brindlekit/tweens/BkTween.h"
+#include "display/media/SoundChannel.h"
 #include "runtime/AnonObject.h"
 #include "source/stage/Character.h"
 #include "runtime/Trace.h"
@@ -184,13 +185,18 @@ void PlayState::startSong() {
 void PlayState::resyncVocals() {
   vocals->pause();
   auto& music = BkG::sound->music;
+  double voicesFrom = Conductor::songPosition;
   if (music) {
     music->play();
     // A seek, the one move of the clock that may go backwards.
     const double heard = heardMusicMs();
     if (!std::isnan(heard)) Conductor::songPosition = Conductor::clock.seek(heard, Conductor::hostNowMs());
+    // The voices start where the music's mixer is, not where its sound is
+    // heard (that is a device latency behind): mixed from the next mix on
+    // beside the music, they are heard with it.
+    if (!std::isnan(heard) && music->channel()) voicesFrom = music->channel()->mixPosition();
   }
-  vocals->set_time(Conductor::songPosition);
+  vocals->set_time(voicesFrom);
   vocals->play();
   reportPresence(presenceDetails(), presenceState());
 }
