@@ -215,6 +215,7 @@ double AudioSource::queuePositionMs(bool heard) const {
     query(source_, AL_SAMPLE_OFFSET_LATENCY_SOFT, values);
     offsetFrames = static_cast<double>(values[0]) / 4294967296.0;
     latencyFrames = static_cast<double>(values[1]) / 1e9 * rate;
+    AudioDevice::instance().noteOutputLatency(static_cast<double>(values[1]) / 1e6);
   } else {
     ALint offset = 0;
     alGetSourcei(source_, AL_SAMPLE_OFFSET, &offset);
@@ -260,6 +261,8 @@ double AudioSource::positionMs() const {
   if (!playing_ || queuedCount_ == 0) return endMs_;
   double nowMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
   double position = clock_.update(queuePositionMs(true), nowMs, AudioDevice::instance().mixPeriodMs());
+  // Before the start is heard the position lies before it (below 0 for a
+  // start at 0), so that what is timed on it is timed on what is heard.
   return std::min(position, buffer_->lengthMs());
 }
 

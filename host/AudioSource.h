@@ -12,7 +12,8 @@
 // `positionMs` is the position being heard: the source's offset minus the
 // output latency reported by the source-latency extension, smoothed by a
 // PlaybackClock so that it moves with the wall clock between the mixer's
-// steps. `devicePositionMs` is the same position as the device reports it
+// steps; until the start is heard it lies before the start, by the latency.
+// `devicePositionMs` is the same position as the device reports it
 // (a staircase, one step per mix) and `mixPositionMs` the offset the mixer
 // has reached, which is where another source started now is first mixed:
 // two sources of one device compare like with like through these.

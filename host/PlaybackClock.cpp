@@ -6,14 +6,11 @@
 namespace host {
 
 void PlaybackClock::reset(double startMs) {
-  startMs_ = startMs;
   stepped_ = false;
   read_ = false;
   lastHeardMs_ = startMs;
   lastReturnedMs_ = startMs;
 }
-
-double PlaybackClock::held(double positionMs) const { return std::max(positionMs, startMs_); }
 
 void PlaybackClock::restart(double lagMs, double nowMs, double positionMs) {
   lagMs_ = lagMs;
@@ -34,7 +31,7 @@ double PlaybackClock::beforeFirstStep(double heardMs, double nowMs) {
   lastReadMs_ = nowMs;
   lastHeardMs_ = heardMs;
   lastReturnedMs_ = position;
-  return held(position);
+  return position;
 }
 
 double PlaybackClock::glide(double targetMs, double nowMs) {
@@ -57,7 +54,7 @@ double PlaybackClock::update(double heardMs, double nowMs, double periodMs) {
     lastTargetMs_ = heardMs;
     lastReadMs_ = nowMs;
     lastHeardMs_ = heardMs;
-    return held(lastReturnedMs_);
+    return lastReturnedMs_;
   }
 
   // A step may be seen up to a period late, and a mixer on a loaded
@@ -86,7 +83,7 @@ double PlaybackClock::update(double heardMs, double nowMs, double periodMs) {
   }
   lastHeardMs_ = heardMs;
   lastReadMs_ = nowMs;
-  return held(lastReturnedMs_);
+  return lastReturnedMs_;
 }
 
 }  // namespace host

@@ -19,7 +19,8 @@
 // - Otherwise the position never goes backwards: a correction of the line is
 //   glided in, by running slower or faster until the position meets it.
 // - Until the device first steps after a start the position runs on from
-//   its first reading; the start itself is held until it is heard.
+//   its first reading, which lies before the start by the latency: a sound
+//   started that far ahead of a moment is heard at it.
 namespace host {
 
 class PlaybackClock {
@@ -41,9 +42,7 @@ class PlaybackClock {
   // Moves the line's lag to `lagMs` at `nowMs` and the position to `positionMs`.
   void restart(double lagMs, double nowMs, double positionMs);
   double glide(double targetMs, double nowMs);
-  double held(double positionMs) const;
 
-  double startMs_ = 0;
   bool stepped_ = false;
   bool read_ = false;
   double firstHeardMs_ = 0;

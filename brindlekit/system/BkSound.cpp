@@ -133,7 +133,9 @@ BkSound* BkSound::resume() {
 
 BkSound* BkSound::pause() {
   if (!_channel) return this;
-  _time = _channel->position();
+  // A sound's time is never before its start at 0 (which a channel's
+  // position is until the start is heard).
+  _time = std::max(0.0, _channel->position());
   _paused = true;
   cleanup(false, false);
   return this;
@@ -198,7 +200,9 @@ void BkSound::cleanup(bool destroySound, bool resetPosition) {
 
 void BkSound::update(double) {
   if (!_channel) return;
-  _time = _channel->position();
+  // A sound's time is never before its start at 0 (which a channel's
+  // position is until the start is heard).
+  _time = std::max(0.0, _channel->position());
   double factor = 1;
   if (_target) {
     const double dx = _target->x - x;

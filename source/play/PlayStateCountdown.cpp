@@ -1,5 +1,6 @@
 // The receptor rows, the count-in before the music, the song start and the
 // re-alignment of the voices to the music.
+#include <algorithm>
 #include <cmath>
 
 #include "brindlekit/BkAxes.h"
@@ -12,6 +13,7 @@
 #include "brindlekit/tweens/BkEase.h"
 #include "brindlekit/tweens/BkTween.h"
 #include "display/media/SoundChannel.h"
+#include "host/AudioDevice.h"
 #include "runtime/AnonObject.h"
 #include "source/stage/Character.h"
 #include "runtime/Trace.h"
@@ -153,11 +155,15 @@ void PlayState::startSong() {
   songStarted = true;
   previousFrameTime = BkG::game ? BkG::game->ticks : 0;
   lastReportedPlayheadPosition = 0;
+  // Mixed from where the clock will be once it is heard: the clock goes on
+  // from the count-in with the music, neither waiting for it nor ahead.
+  const double startMs = std::max(0.0, Conductor::songPosition + host::AudioDevice::instance().outputLatencyMs());
   if (!paused) {
     BkG::sound->playMusic(Paths::inst(SONG->song), 1, false);
+    if (startMs > 0 && BkG::sound->music) BkG::sound->music->play(true, startMs);
   }
   if (BkG::sound->music) BkG::sound->music->onComplete = [this] { endSong(); };
-  vocals->play();
+  vocals->play(true, startMs);
   songLength = BkG::sound->music ? BkG::sound->music->get_length() : 0;
   if (musicIsSilent()) {
     // No completion will ever come from a silent music: the clock runs on

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "brindlekit/BkG.h"
+#include "host/AudioDevice.h"
 #include "brindlekit/BkGame.h"
 #include "brindlekit/animation/BkAnimation.h"
 #include "brindlekit/animation/BkAnimationController.h"
@@ -248,7 +249,9 @@ void PlayState::advanceClock() {
   if (startingSong) {
     if (!startedCountdown) return;
     runClockFree();
-    if (Conductor::songPosition >= 0) startSong();
+    // The music starts a device latency before its first moment is due, so
+    // that it is heard on time.
+    if (Conductor::songPosition >= -host::AudioDevice::instance().outputLatencyMs()) startSong();
     return;
   }
   // The music's heard position when it plays; its own clock otherwise (a

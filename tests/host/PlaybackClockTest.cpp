@@ -45,7 +45,7 @@ Playback simulate(Device& device, double seconds, double frameMs, double settleM
   host::PlaybackClock clock;
   clock.reset(0);
   Playback run;
-  double previous = 0;
+  double previous = -1e9;  // the first readings lie before the start
   for (double now = 0; now < seconds * 1000; now += frameMs) {
     double position = clock.update(device.reported(now), now, device.periodMs);
     if (position < previous) run.monotonic = false;
@@ -101,16 +101,16 @@ TEST(PlaybackClockTest, StaysCloseToTheTruePositionDespiteStepsAndLateMixes) {
   }
 }
 
-TEST(PlaybackClockTest, HoldsTheStartUntilHeardAndRunsOnFromTheFirstReading) {
+TEST(PlaybackClockTest, BeforeTheStartIsHeardThePositionRunsOnFromTheFirstReading) {
   // Played from 1500 ms on a device with 47 ms of latency: before the first
   // mix it reports the start still 47 ms away.
   host::PlaybackClock clock;
   clock.reset(1500);
-  EXPECT_EQ(clock.update(1453, 0, 20), 1500);
-  EXPECT_EQ(clock.update(1453, 20, 20), 1500);
-  // The first mix, seen at 40 ms: 1493 is heard, the start not yet.
-  EXPECT_EQ(clock.update(1493, 40, 20), 1500);
-  EXPECT_NEAR(clock.update(1493, 50, 20), 1503, 0.1) << "heard 7 ms after the start became audible";
+  EXPECT_EQ(clock.update(1453, 0, 20), 1453);
+  EXPECT_EQ(clock.update(1453, 20, 20), 1473);
+  // The first mix, seen at 40 ms, agrees.
+  EXPECT_EQ(clock.update(1493, 40, 20), 1493);
+  EXPECT_NEAR(clock.update(1493, 50, 20), 1503, 0.1);
   EXPECT_NEAR(clock.update(1513, 60, 20), 1513, 0.1);
 }
 
@@ -141,7 +141,7 @@ TEST(PlaybackClockTest, AStarvedMixerNeverMovesTheClockBackAndItGlidesBackOnTime
     };
     host::PlaybackClock clock;
     clock.reset(0);
-    double previous = 0;
+    double previous = -1e9;
     double sum = 0;
     double worstAfterGlide = 0;
     int count = 0;

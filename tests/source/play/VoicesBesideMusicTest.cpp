@@ -4,6 +4,7 @@
 // it mixes (the null device's three periods). Runs in real time.
 #include <chrono>
 #include <cmath>
+#include <vector>
 #include <thread>
 
 #include "brindlekit/system/BkSound.h"
@@ -84,6 +85,27 @@ TEST_F(VoicesBesideMusicTest, AfterAResyncOrAStallTheVoicesRestartAtMostOnceAndS
     }
     EXPECT_LT(worstMs, 5) << c.name;
   }
+}
+
+// The count-in hands the clock to the music without a pause: the music is
+// started a device latency ahead, so the clock never waits at the count-in's
+// end for the music to be heard.
+TEST_F(VoicesBesideMusicTest, TheClockGoesOnFromTheCountInWithTheMusic) {
+  auto song = makeChart("Wobbet", 100, {{}});
+  song->needsVoices = true;
+  start(song);
+  // A first start opens the device, so its latency is known to the next.
+  for (int i = 0; i < 2000 && !(play->songStarted && Conductor::songPosition > 300); ++i) runFor(8);
+  ASSERT_GT(host::AudioDevice::instance().outputLatencyMs(), 20);
+  start(song);
+  std::vector<double> positions;
+  for (int i = 0; i < 2000 && Conductor::songPosition < 300; ++i) {
+    runFor(8);
+    if (Conductor::songPosition > -150) positions.push_back(Conductor::songPosition);
+  }
+  ASSERT_TRUE(play->songStarted);
+  ASSERT_GT(positions.size(), 20u);
+  for (size_t i = 1; i < positions.size(); ++i) EXPECT_GT(positions[i], positions[i - 1]) << "frame " << i;
 }
 
 }  // namespace
