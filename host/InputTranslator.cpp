@@ -140,13 +140,15 @@ bool InputTranslator::translate(const SDL_Event& event) {
       return true;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP: {
+      const bool down = event.type == SDL_CONTROLLERBUTTONDOWN;
+      const double atMs = application_.eventTimeMs(event.cbutton.timestamp);
+      gameInputs_.buttonEvent(event.cbutton.which, event.cbutton.button, down, atMs);
       if (event.cbutton.button > SDL_CONTROLLER_BUTTON_DPAD_RIGHT) return true;
       GamepadEvent e;
       e.id = event.cbutton.which;
       e.button = static_cast<GamepadButton>(event.cbutton.button);
-      e.value = event.type == SDL_CONTROLLERBUTTONDOWN ? 1 : 0;
-      e.timeMs = application_.eventTimeMs(event.cbutton.timestamp);
-      bool down = event.type == SDL_CONTROLLERBUTTONDOWN;
+      e.value = down ? 1 : 0;
+      e.timeMs = atMs;
       application_.forEachListener([&](ApplicationListener& l) {
         down ? l.onGamepadButtonDown(e) : l.onGamepadButtonUp(e);
       });
