@@ -169,6 +169,7 @@ void Application::pumpEvents() {
   SDL_Event event;
   while (SDL_PollEvent(&event)) handleEvent(event);
   input_->sampleGameInputs();
+  input_->afterEvents(clock_.nowMs());
   eventQueue_.drain();
   // A quit signal ends the game as closing its window does.
   if (ExitSignals::requested() && running_) {

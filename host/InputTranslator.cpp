@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "host/Application.h"
 #include "host/KeyCodes.h"
 #include "host/Window.h"
@@ -67,17 +70,26 @@ TouchEvent InputTranslator::touchEventOf(const SDL_TouchFingerEvent& finger) con
   return e;
 }
 
+double InputTranslator::keyTimeMs(const SDL_Event& event) {
+  const double byWindowSystem = windowSystemTimes_.takeKeyTimeMs();
+  const double now = application_.timeMs();
+  // A clock driven by hand keeps its own time; a date is never ahead of now.
+  if (std::isnan(byWindowSystem) || application_.hasManualClock()) return application_.eventTimeMs(event.key.timestamp);
+  return std::min(byWindowSystem, now);
+}
+
 bool InputTranslator::translate(const SDL_Event& event) {
+  if (windowSystemTimes_.take(event, application_.timeMs())) return true;
   switch (event.type) {
     case SDL_KEYDOWN: {
       KeyboardEvent e = keyboardEventOf(event);
-      e.timeMs = application_.eventTimeMs(event.key.timestamp);
+      e.timeMs = keyTimeMs(event);
       application_.forEachListener([&](ApplicationListener& l) { l.onKeyDown(e); });
       return true;
     }
     case SDL_KEYUP: {
       KeyboardEvent e = keyboardEventOf(event);
-      e.timeMs = application_.eventTimeMs(event.key.timestamp);
+      e.timeMs = keyTimeMs(event);
       application_.forEachListener([&](ApplicationListener& l) { l.onKeyUp(e); });
       return true;
     }
