@@ -177,7 +177,8 @@ void AudioSource::finish() {
 
 void AudioSource::stop() {
   if (!playing_) return;
-  endMs_ = positionMs();
+  // Stopped before its start was heard, it ended at its start.
+  endMs_ = std::max(positionMs(), startMs_);
   playing_ = false;
   releaseAl();
 }

@@ -14,6 +14,7 @@
 #include "brindlekit/tweens/BkTween.h"
 #include "display/media/SoundChannel.h"
 #include "host/AudioDevice.h"
+#include "host/Assets.h"
 #include "runtime/AnonObject.h"
 #include "source/stage/Character.h"
 #include "runtime/Trace.h"
@@ -115,6 +116,9 @@ void PlayState::generateStaticArrows(int32_t player) {
 
 void PlayState::startCountdown() {
   inCutscene = false;
+  const bool heard = host::AudioDevice::instance().isAvailable() &&
+                     host::Assets::exists(Paths::inst(SONG->song), host::AssetType::MUSIC);
+  songStartLeadMs_ = heard ? host::AudioDevice::instance().outputLatencyMs() : 0;
   generateStaticArrows(0);
   generateStaticArrows(1);
   if (executeModchart && PlayModchart::open) {
@@ -157,7 +161,7 @@ void PlayState::startSong() {
   lastReportedPlayheadPosition = 0;
   // Mixed from where the clock will be once it is heard: the clock goes on
   // from the count-in with the music, neither waiting for it nor ahead.
-  const double startMs = std::max(0.0, Conductor::songPosition + host::AudioDevice::instance().outputLatencyMs());
+  const double startMs = std::max(0.0, Conductor::songPosition + songStartLeadMs_);
   if (!paused) {
     BkG::sound->playMusic(Paths::inst(SONG->song), 1, false);
     if (startMs > 0 && BkG::sound->music) BkG::sound->music->play(true, startMs);

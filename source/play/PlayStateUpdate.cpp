@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "brindlekit/BkG.h"
-#include "host/AudioDevice.h"
 #include "brindlekit/BkGame.h"
 #include "brindlekit/animation/BkAnimation.h"
 #include "brindlekit/animation/BkAnimationController.h"
@@ -251,7 +250,7 @@ void PlayState::advanceClock() {
     runClockFree();
     // The music starts a device latency before its first moment is due, so
     // that it is heard on time.
-    if (Conductor::songPosition >= -host::AudioDevice::instance().outputLatencyMs()) startSong();
+    if (Conductor::songPosition >= -songStartLeadMs_) startSong();
     return;
   }
   // The music's heard position when it plays; its own clock otherwise (a

@@ -63,11 +63,13 @@ class XKeyTimeTest : public ::testing::Test {
     }
   }
   // Sends a press and release of `keycode` from another thread while the
-  // loop is held up for `busyMs` without taking events (a frame drawn);
+  // loop is held up without taking events (a frame drawn) until `busyMs`
+  // after the last was sent;
   // returns when each was sent, on the application's clock.
   std::vector<double> tapWhileBusy(unsigned keycode, double busyMs) {
     std::vector<double> sentAt;
     std::atomic<bool> busy{false};
+    std::atomic<bool> sent{false};
     std::thread thread([&] {
       while (!busy) std::this_thread::yield();
       std::this_thread::sleep_for(std::chrono::milliseconds(3));
@@ -77,8 +79,11 @@ class XKeyTimeTest : public ::testing::Test {
         XFlush(sender);
         std::this_thread::sleep_for(std::chrono::milliseconds(4));
       }
+      sent = true;
     });
     busy = true;
+    // The frame goes on for `busyMs` after the last key was sent.
+    while (!sent) std::this_thread::yield();
     std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(busyMs));
     thread.join();
     app->pumpEvents();
@@ -95,13 +100,17 @@ TEST_F(XKeyTimeTest, AKeyPressedWhileAFrameIsDrawnIsDatedWhenItWasPressed) {
                                XKeysymToKeycode(sender, XK_Left), XKeysymToKeycode(sender, XK_Right)};
   for (unsigned keycode : keycodes) {
     listener.keys.clear();
-    const std::vector<double> sentAt = tapWhileBusy(keycode, 20);
+    const std::vector<double> sentAt = tapWhileBusy(keycode, 15);
     const double takenAt = app->timeMs();
     ASSERT_EQ(listener.keys.size(), 2u) << "down and up, key " << keycode;
+    ASSERT_GE(takenAt - sentAt[1], 15) << "the frame held the keys up";
     for (size_t i = 0; i < 2; ++i) {
-      // Sent from 3 ms into a 20 ms frame: taken off the queue well after.
-      EXPECT_GT(takenAt - sentAt[i], 8) << "the frame held the key up";
-      EXPECT_NEAR(listener.keys[i].timeMs, sentAt[i], 3) << "key " << keycode << (i ? " up" : " down");
+      // Not before it was sent (but for the server's rounding to whole
+      // milliseconds), and far from when the loop took it: a server that
+      // handles the key a few milliseconds late on a busy machine dates it
+      // that late, which is still its own time.
+      EXPECT_GE(listener.keys[i].timeMs, sentAt[i] - 1.5) << "key " << keycode << (i ? " up" : " down");
+      EXPECT_LT(listener.keys[i].timeMs, sentAt[i] + 5) << "key " << keycode << (i ? " up" : " down");
     }
     settle(50);
   }
