@@ -4,8 +4,8 @@
 // (DISPLAY, e.g. Xvfb), its music on the audio device (ALSOFT_DRIVERS=null
 // gives one that mixes in real time). Nothing is measured on the game's
 // clock: a thread of its own reads the device's clock and latency
-// (ALC_DEVICE_CLOCK_LATENCY_SOFT) every 0.2 ms and dates each mix when it
-// first sees it; the music's position on that schedule is the device's heard
+// (ALC_DEVICE_CLOCK_LATENCY_SOFT) every 0.2 ms and dates the mixes by the
+// soonest sighting among the recent ones; the music's position on that schedule is the device's heard
 // time less its value when the music's first sample was heard (taken from
 // the music's own steps, which come with the same mixes). The same thread
 // sends each press through the X server's test extension at the moment the
@@ -23,6 +23,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -82,9 +83,14 @@ double nowMs() {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-// The device's heard time in steps, each dated when the reader first saw it.
+// The device's heard time on its own schedule. Each mix is seen by the
+// reader at its first poll after it (up to a poll late, and later when the
+// reader wakes late on a busy machine); the mixes come on a regular
+// schedule, so the soonest sighting among the recent ones dates them all.
 class DeviceReader {
  public:
+  static constexpr size_t kRecentSteps = 64;  // about 1.5 s of mixes
+
   DeviceReader() {
     device_ = alcGetContextsDevice(alcGetCurrentContext());
     if (device_ && alcIsExtensionPresent(device_, "ALC_SOFT_device_clock")) {
@@ -96,17 +102,21 @@ class DeviceReader {
   bool read() {
     ALCint64SOFT values[2] = {0, 0};
     query_(device_, ALC_DEVICE_CLOCK_LATENCY_SOFT, 2, values);
+    const double seenAt = nowMs();
     const double heard = (static_cast<double>(values[0]) - static_cast<double>(values[1])) / 1e6;
     if (heard == lastHeardMs_) return false;
     std::lock_guard<std::mutex> lock(mutex_);
     lastHeardMs_ = heard;
-    lastSeenAtMs_ = nowMs();
+    lags_[next_++ % kRecentSteps] = seenAt - heard;
     return true;
   }
-  // The device's heard time at host time `atMs` (after the last step seen).
+  // The device's heard time at host time `atMs`.
   double heardAt(double atMs) const {
     std::lock_guard<std::mutex> lock(mutex_);
-    return lastHeardMs_ + (atMs - lastSeenAtMs_);
+    if (next_ == 0) return std::nan("");
+    const size_t count = std::min(next_, kRecentSteps);
+    const double lag = *std::min_element(lags_.begin(), lags_.begin() + static_cast<long>(count));
+    return atMs - lag;
   }
   double lastStepMs() const {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -118,7 +128,8 @@ class DeviceReader {
   LPALCGETINTEGER64VSOFT query_ = nullptr;
   mutable std::mutex mutex_;
   double lastHeardMs_ = std::nan("");
-  double lastSeenAtMs_ = 0;
+  std::array<double, kRecentSteps> lags_{};
+  size_t next_ = 0;
 };
 
 struct Figures {

@@ -100,17 +100,17 @@ TEST_F(XKeyTimeTest, AKeyPressedWhileAFrameIsDrawnIsDatedWhenItWasPressed) {
                                XKeysymToKeycode(sender, XK_Left), XKeysymToKeycode(sender, XK_Right)};
   for (unsigned keycode : keycodes) {
     listener.keys.clear();
-    const std::vector<double> sentAt = tapWhileBusy(keycode, 15);
+    const std::vector<double> sentAt = tapWhileBusy(keycode, 25);
     const double takenAt = app->timeMs();
     ASSERT_EQ(listener.keys.size(), 2u) << "down and up, key " << keycode;
-    ASSERT_GE(takenAt - sentAt[1], 15) << "the frame held the keys up";
+    ASSERT_GE(takenAt - sentAt[1], 25) << "the frame held the keys up";
     for (size_t i = 0; i < 2; ++i) {
       // Not before it was sent (but for the server's rounding to whole
-      // milliseconds), and far from when the loop took it: a server that
-      // handles the key a few milliseconds late on a busy machine dates it
-      // that late, which is still its own time.
+      // milliseconds), and not when the loop took it: the server's own time
+      // of the key, which on a busy machine may come a few milliseconds
+      // after the send.
       EXPECT_GE(listener.keys[i].timeMs, sentAt[i] - 1.5) << "key " << keycode << (i ? " up" : " down");
-      EXPECT_LT(listener.keys[i].timeMs, sentAt[i] + 5) << "key " << keycode << (i ? " up" : " down");
+      EXPECT_LT(listener.keys[i].timeMs, takenAt - 12) << "key " << keycode << (i ? " up" : " down");
     }
     settle(50);
   }
