@@ -13,28 +13,28 @@
 
 namespace {
 
-struct BenchSprite : rt::Object {
+struct TweenedSprite : rt::Object {
   double x = 0;
   double y = 0;
   double set_x(double value) { return x = value; }
 };
 
-void registerBenchSprite() {
-  rt::ClassBuilder<BenchSprite>("bench.tweens.BenchSprite")
-      .property<&BenchSprite::x, &BenchSprite::set_x>("x")
-      .field<&BenchSprite::y>("y");
+void registerTweenedSprite() {
+  rt::ClassBuilder<TweenedSprite>("bench.tweens.BenchSprite")
+      .property<&TweenedSprite::x, &TweenedSprite::set_x>("x")
+      .field<&TweenedSprite::y>("y");
 }
 
 void BM_TweenManagerStep(benchmark::State& state) {
-  registerBenchSprite();
+  registerTweenedSprite();
   const auto count = static_cast<size_t>(state.range(0));
   auto manager = rt::make<brindlekit::BkTweenManager>();
-  std::vector<rt::Ref<BenchSprite>> sprites;
+  std::vector<rt::Ref<TweenedSprite>> sprites;
   brindlekit::TweenOptions options;
   options.ease = brindlekit::BkEase::quadInOut;
   options.type = brindlekit::BkTween::PINGPONG;
   for (size_t i = 0; i < count; ++i) {
-    auto sprite = rt::make<BenchSprite>();
+    auto sprite = rt::make<TweenedSprite>();
     auto values = rt::make<rt::AnonObject>();
     values->set("x", 100.0 + static_cast<double>(i));
     values->set("y", -50.0);

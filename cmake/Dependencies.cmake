@@ -15,6 +15,10 @@ pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
 pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET libavformat libavcodec libavutil libswscale libswresample)
 pkg_check_modules(RAPIDJSON REQUIRED RapidJSON)
 pkg_check_modules(DBUS REQUIRED IMPORTED_TARGET dbus-1)
+# The X server's own times of input events (through SDL's window-manager events).
+pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
+# Real X key events for the tests and benchmarks that time presses end to end.
+pkg_check_modules(XTST REQUIRED IMPORTED_TARGET xtst)
 
 add_library(RapidJSON::RapidJSON INTERFACE IMPORTED)
 target_include_directories(RapidJSON::RapidJSON INTERFACE ${RAPIDJSON_INCLUDE_DIRS})

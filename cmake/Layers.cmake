@@ -16,7 +16,12 @@ set(BEATWICK_UNITY_ALONE_PATTERNS "Reflection\\.cpp$" "/source/modchart/Modchart
 # The benchmarks' replacement operator new and delete compile alone too: in a
 # batch the compiler inlines their bodies (malloc, free) into the neighbours'
 # new-expressions and then reports every delete as mismatched.
+# The files that take in the X headers (their Window, Bool and None macros and
+# types) compile alone as well.
 set(BEATWICK_UNITY_ALONE
+  bench/DeviceJudgedOffsetBench.cpp
+  host/X11EventTimes.cpp
+  tests/host/XKeyTimeTest.cpp
   bench/JudgedOffsetBench.cpp
   bench/AllocationCounter.cpp
   bench/PlayBench.cpp

@@ -150,7 +150,7 @@ int Application::exec() {
     if (clock_.isManual()) clock_.advance(periodMs);
     double now = clock_.nowMs();
     if (now + 1e-6 < nextFrameMs) {
-      presentFrame();
+      // The wait ends early on any event, which the next turn takes.
       waitUntil(nextFrameMs);
       continue;
     }
@@ -159,12 +159,7 @@ int Application::exec() {
     // After a stall, start counting again from now instead of rushing
     // through the missed frames.
     if (nextFrameMs < now) nextFrameMs = now + periodMs;
-    // Behind time, the next frame starts at once: its update then runs while
-    // the driver still draws this one, which is shown after that update.
-    // On time, this frame is shown now and the loop waits.
-    if (clock_.nowMs() + 1e-6 < nextFrameMs) presentFrame();
   }
-  presentFrame();
   return exitCode_;
 }
 
@@ -177,13 +172,13 @@ void Application::advanceFrame(double elapsedMs) {
   clock_.advance(elapsedMs);
   pumpEvents();
   runFrame(clock_.nowMs());
-  presentFrame();
 }
 
 void Application::pumpEvents() {
   SDL_Event event;
   while (SDL_PollEvent(&event)) handleEvent(event);
   input_->sampleGameInputs();
+  input_->afterEvents(clock_.nowMs());
   eventQueue_.drain();
   // A quit signal ends the game as closing its window does.
   if (ExitSignals::requested() && running_) {
@@ -206,16 +201,21 @@ void Application::runFrame(double nowMs) {
   // Streams are fed and sound completions delivered before the game updates.
   AudioDevice::updateIfOpen();
   forEachListener([deltaMs](ApplicationListener& l) { l.onUpdate(deltaMs); });
-  // A frame still held from a late loop is shown before the next one is drawn.
-  presentFrame();
   forEachListener([](ApplicationListener& l) { l.onRender(); });
-  frameToPresent_ = true;
+  // Shown as soon as it is drawn: holding it back for the next update would
+  // show every frame a frame late.
+  if (window_) window_->swapBuffers();
+  noteShown(nowMs, clock_.nowMs());
 }
 
-void Application::presentFrame() {
-  if (!frameToPresent_) return;
-  frameToPresent_ = false;
-  if (window_) window_->swapBuffers();
+void Application::noteShown(double updatedAtMs, double shownAtMs) {
+  const double leadMs = std::clamp(shownAtMs - updatedAtMs, 0.0, kLongestShownLeadMs);
+  // The first frames (a context made, shaders built) are no guide: the mean
+  // starts from the frames after them and follows slow changes.
+  ++framesShown_;
+  if (framesShown_ <= kFramesBeforeLead) return;
+  const double weight = std::max(kShownLeadWeight, 1.0 / static_cast<double>(framesShown_ - kFramesBeforeLead));
+  shownLeadMs_ += weight * (leadMs - shownLeadMs_);
 }
 
 void Application::waitUntil(double targetMs) {

@@ -89,6 +89,16 @@ class Application : public rt::Object {
   // Delivers pending SDL events and queued results without a frame.
   void pumpEvents();
 
+  // How long after its update a frame reaches the screen (its drawing and
+  // the buffer swap, which waits for the display's refresh when synced),
+  // averaged over the recent frames; 0 on a clock driven by hand. Whatever
+  // the screen adds after the swap (scan-out, the display's own processing)
+  // is not seen here.
+  double shownLeadMs() const { return shownLeadMs_; }
+  static constexpr double kLongestShownLeadMs = 100;
+  static constexpr int64_t kFramesBeforeLead = 10;
+  static constexpr double kShownLeadWeight = 0.05;
+
   // Milliseconds since the application started.
   int getTimer() const;
   double timeMs() const { return clock_.nowMs(); }
@@ -117,10 +127,10 @@ class Application : public rt::Object {
 
  private:
   void compactListeners();
-  // Updates and draws a frame; it is shown by the next presentFrame.
+  // Updates, draws and shows a frame.
   void runFrame(double nowMs);
-  // Shows the last drawn frame if it has not been shown yet.
-  void presentFrame();
+  // A frame updated at `updatedAtMs` was handed to the screen at `shownAtMs`.
+  void noteShown(double updatedAtMs, double shownAtMs);
   void waitUntil(double targetMs);
 
   ApplicationOptions options_;
@@ -136,7 +146,8 @@ class Application : public rt::Object {
   double frameRate_ = kDefaultFrameRate;
   double lastFrameMs_ = 0;
   bool running_ = false;
-  bool frameToPresent_ = false;
+  double shownLeadMs_ = 0;
+  int64_t framesShown_ = 0;
   bool sdlStarted_ = false;
   int exitCode_ = 0;
 };

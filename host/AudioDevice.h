@@ -28,6 +28,11 @@ class AudioDevice {
   int outputRate() const { return outputRate_; }
   // How often the mixer advances the sources' offsets.
   double mixPeriodMs() const { return mixPeriodMs_; }
+  // How long after its mix a sound is heard, as the sources last read it (0
+  // until one was read): what a sound started now must be ahead by to be
+  // heard at a given moment.
+  double outputLatencyMs() const { return outputLatencyMs_; }
+  void noteOutputLatency(double ms) { outputLatencyMs_ = ms; }
 
   void update();
 
@@ -45,6 +50,7 @@ class AudioDevice {
   bool hasSourceLatency_ = false;
   int outputRate_ = 0;
   double mixPeriodMs_ = 25;
+  double outputLatencyMs_ = 0;
   std::vector<AudioSource*> sources_;
   int updating_ = 0;
 };

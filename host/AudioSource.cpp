@@ -177,7 +177,8 @@ void AudioSource::finish() {
 
 void AudioSource::stop() {
   if (!playing_) return;
-  endMs_ = positionMs();
+  // Stopped before its start was heard, it ended at its start.
+  endMs_ = std::max(positionMs(), startMs_);
   playing_ = false;
   releaseAl();
 }
@@ -200,7 +201,7 @@ void AudioSource::releaseAl() {
   freeCount_ = 0;
 }
 
-double AudioSource::heardPositionMs() const {
+double AudioSource::queuePositionMs(bool heard) const {
   const double rate = buffer_->sampleRate();
   // A source that ran dry (its refill came late) has played every queued
   // piece and waits for the next update to carry on. Its offset reads 0 while
@@ -215,19 +216,26 @@ double AudioSource::heardPositionMs() const {
     query(source_, AL_SAMPLE_OFFSET_LATENCY_SOFT, values);
     offsetFrames = static_cast<double>(values[0]) / 4294967296.0;
     latencyFrames = static_cast<double>(values[1]) / 1e9 * rate;
+    AudioDevice::instance().noteOutputLatency(static_cast<double>(values[1]) / 1e6);
   } else {
     ALint offset = 0;
     alGetSourcei(source_, AL_SAMPLE_OFFSET, &offset);
     offsetFrames = offset;
   }
-  double frames = offsetFrames - latencyFrames;
+  return mappedPositionMs(heard ? offsetFrames - latencyFrames : offsetFrames);
+}
+
+double AudioSource::mappedPositionMs(double frames) const {
+  const double rate = buffer_->sampleRate();
   if (frames < 0) {
-    // Still hearing pieces already taken off the queue (or nothing yet).
+    // Still hearing pieces already taken off the queue.
     for (int i = 0; i < retiredCount_; ++i) {
       frames += retired_[i].frames;
       if (frames >= 0) return (retired_[i].startFrame + frames) * 1000.0 / rate;
     }
-    return startMs_;
+    // Nothing of this playback heard yet: the start lies that much ahead.
+    if (retiredCount_ == 0) return startMs_ + frames * 1000.0 / rate;
+    return retired_[retiredCount_ - 1].startFrame * 1000.0 / rate;
   }
   for (int i = 0; i < queuedCount_; ++i) {
     const Piece& piece = pieces_[(pieceHead_ + i) % kRingSize];
@@ -237,11 +245,25 @@ double AudioSource::heardPositionMs() const {
   return endMs_;
 }
 
+double AudioSource::devicePositionMs() const {
+  if (silent_ && playing_) return silentPlayback_.positionMs(clockNowMs());
+  if (!playing_ || queuedCount_ == 0) return endMs_;
+  return queuePositionMs(true);
+}
+
+double AudioSource::mixPositionMs() const {
+  if (silent_ && playing_) return silentPlayback_.positionMs(clockNowMs());
+  if (!playing_ || queuedCount_ == 0) return endMs_;
+  return queuePositionMs(false);
+}
+
 double AudioSource::positionMs() const {
   if (silent_ && playing_) return silentPlayback_.positionMs(clockNowMs());
   if (!playing_ || queuedCount_ == 0) return endMs_;
   double nowMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
-  double position = clock_.update(heardPositionMs(), nowMs, AudioDevice::instance().mixPeriodMs());
+  double position = clock_.update(queuePositionMs(true), nowMs, AudioDevice::instance().mixPeriodMs());
+  // Before the start is heard the position lies before it (below 0 for a
+  // start at 0), so that what is timed on it is timed on what is heard.
   return std::min(position, buffer_->lengthMs());
 }
 

@@ -12,7 +12,11 @@
 // `positionMs` is the position being heard: the source's offset minus the
 // output latency reported by the source-latency extension, smoothed by a
 // PlaybackClock so that it moves with the wall clock between the mixer's
-// steps.
+// steps; until the start is heard it lies before the start, by the latency.
+// `devicePositionMs` is the same position as the device reports it
+// (a staircase, one step per mix) and `mixPositionMs` the offset the mixer
+// has reached, which is where another source started now is first mixed:
+// two sources of one device compare like with like through these.
 //
 // When no audio output can be used (no device, or the device refuses a
 // source) the playback runs silently on the application's clock: its
@@ -49,6 +53,11 @@ class AudioSource : public rt::Object {
   bool isPlaying() const { return playing_; }
 
   double positionMs() const;
+  // The heard position as the device reports it, unsmoothed; before the
+  // start is heard it lies before the start by the latency still to pass.
+  double devicePositionMs() const;
+  // The position the mixer has reached (the heard one plus the latency).
+  double mixPositionMs() const;
   void setVolume(double volume);
   // -1 = left only, 1 = right only.
   void setPan(double pan);
@@ -80,9 +89,11 @@ class AudioSource : public rt::Object {
   void refill();
   void finish();
   void releaseAl();
-  // The position heard now per the device: the queue offset moved back by
-  // the output latency, mapped through the queued and recently played pieces.
-  double heardPositionMs() const;
+  // The position now per the device: the queue offset, moved back by the
+  // output latency when `heard`, mapped through the queued and recently
+  // played pieces.
+  double queuePositionMs(bool heard) const;
+  double mappedPositionMs(double frames) const;
   void applyPan();
 
   rt::Ref<AudioBuffer> buffer_;

@@ -1,5 +1,6 @@
 #include "host/GameInputDevice.h"
 
+#include <cmath>
 #include <utility>
 
 #include "host/Application.h"
@@ -24,6 +25,11 @@ void GameInputDevice::setValue(int32_t index, double value, double atMs) {
 void GameInputDevice::store(size_t index, double value, double atMs) {
   GameInputControl& control = controls_[index];
   if (control.value != value) control.changedAtMs = atMs;
+  // A button's 0 to 1 (a stick or trigger counts past halfway).
+  if (std::fabs(control.value) < 0.5 && std::fabs(value) >= 0.5) {
+    ++control.presses;
+    control.pressedAtMs = atMs;
+  }
   control.value = value;
 }
 

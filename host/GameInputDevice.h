@@ -24,6 +24,11 @@ struct GameInputControl {
   // (`Application::timeMs`, the moment it sampled the device after taking
   // its events off the queue); NaN when not known.
   double changedAtMs = std::numeric_limits<double>::quiet_NaN();
+  // How often the value went past halfway from rest (a button's 0 to 1;
+  // counting on, wrapping), and when it last did: a button pressed and let go between two reads shows
+  // only here.
+  uint32_t presses = 0;
+  double pressedAtMs = std::numeric_limits<double>::quiet_NaN();
 };
 
 class GameInputDevice : public rt::Object {

@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "host/Application.h"
 #include "host/KeyCodes.h"
 #include "host/Window.h"
@@ -67,17 +70,26 @@ TouchEvent InputTranslator::touchEventOf(const SDL_TouchFingerEvent& finger) con
   return e;
 }
 
+double InputTranslator::keyTimeMs(const SDL_Event& event) {
+  const double byWindowSystem = windowSystemTimes_.takeKeyTimeMs();
+  const double now = application_.timeMs();
+  // A clock driven by hand keeps its own time; a date is never ahead of now.
+  if (std::isnan(byWindowSystem) || application_.hasManualClock()) return application_.eventTimeMs(event.key.timestamp);
+  return std::min(byWindowSystem, now);
+}
+
 bool InputTranslator::translate(const SDL_Event& event) {
+  if (windowSystemTimes_.take(event, application_.timeMs())) return true;
   switch (event.type) {
     case SDL_KEYDOWN: {
       KeyboardEvent e = keyboardEventOf(event);
-      e.timeMs = application_.eventTimeMs(event.key.timestamp);
+      e.timeMs = keyTimeMs(event);
       application_.forEachListener([&](ApplicationListener& l) { l.onKeyDown(e); });
       return true;
     }
     case SDL_KEYUP: {
       KeyboardEvent e = keyboardEventOf(event);
-      e.timeMs = application_.eventTimeMs(event.key.timestamp);
+      e.timeMs = keyTimeMs(event);
       application_.forEachListener([&](ApplicationListener& l) { l.onKeyUp(e); });
       return true;
     }
@@ -140,13 +152,15 @@ bool InputTranslator::translate(const SDL_Event& event) {
       return true;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP: {
+      const bool down = event.type == SDL_CONTROLLERBUTTONDOWN;
+      const double atMs = application_.eventTimeMs(event.cbutton.timestamp);
+      gameInputs_.buttonEvent(event.cbutton.which, event.cbutton.button, down, atMs);
       if (event.cbutton.button > SDL_CONTROLLER_BUTTON_DPAD_RIGHT) return true;
       GamepadEvent e;
       e.id = event.cbutton.which;
       e.button = static_cast<GamepadButton>(event.cbutton.button);
-      e.value = event.type == SDL_CONTROLLERBUTTONDOWN ? 1 : 0;
-      e.timeMs = application_.eventTimeMs(event.cbutton.timestamp);
-      bool down = event.type == SDL_CONTROLLERBUTTONDOWN;
+      e.value = down ? 1 : 0;
+      e.timeMs = atMs;
       application_.forEachListener([&](ApplicationListener& l) {
         down ? l.onGamepadButtonDown(e) : l.onGamepadButtonUp(e);
       });

@@ -7,6 +7,7 @@
 #include "host/KeyboardEvent.h"
 #include "host/SdlGameInputs.h"
 #include "host/TouchEvent.h"
+#include "host/X11EventTimes.h"
 
 union SDL_Event;
 struct SDL_TouchFingerEvent;
@@ -29,16 +30,22 @@ class InputTranslator {
   static KeyboardEvent keyboardEventOf(const SDL_Event& event);
   // Brings the game-input devices' controls up to date; after the events.
   void sampleGameInputs() { gameInputs_.sample(); }
+  // After a pump's events: lets the window system's clock be measured.
+  void afterEvents(double nowMs) { windowSystemTimes_.probeIfDue(nowMs); }
 
  private:
   TouchEvent touchEventOf(const SDL_TouchFingerEvent& finger) const;
   void translateWindowEvent(const SDL_Event& event);
   void openController(int deviceIndex);
   void closeController(int instanceId);
+  // When a key event happened: by the window system's time of it when it
+  // has one, else by SDL's stamp.
+  double keyTimeMs(const SDL_Event& event);
 
   Application& application_;
   std::map<int, _SDL_GameController*> controllers_;
   SdlGameInputs gameInputs_;
+  X11EventTimes windowSystemTimes_;
 };
 
 }  // namespace host

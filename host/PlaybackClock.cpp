@@ -6,61 +6,84 @@
 namespace host {
 
 void PlaybackClock::reset(double startMs) {
-  startMs_ = startMs;
-  audible_ = false;
+  stepped_ = false;
+  read_ = false;
   lastHeardMs_ = startMs;
   lastReturnedMs_ = startMs;
 }
 
-void PlaybackClock::resync(double positionMs, double nowMs) {
-  lineMs_ = positionMs;
-  lineAtMs_ = nowMs;
+void PlaybackClock::restart(double lagMs, double nowMs, double positionMs) {
+  lagMs_ = lagMs;
+  lagAtMs_ = nowMs;
   lastReturnedMs_ = positionMs;
-  measurements_ = 1;
+  lastTargetMs_ = positionMs;
+}
+
+double PlaybackClock::beforeFirstStep(double heardMs, double nowMs) {
+  if (!read_ || heardMs < firstHeardMs_) {
+    read_ = true;
+    firstHeardMs_ = heardMs;
+    firstReadMs_ = nowMs;
+  }
+  // Nothing mixed yet: the first mix is due within a period, so the sound
+  // is taken as running from the first reading rather than held there.
+  const double position = firstHeardMs_ + (nowMs - firstReadMs_);
+  lastReadMs_ = nowMs;
+  lastHeardMs_ = heardMs;
+  lastReturnedMs_ = position;
+  return position;
+}
+
+double PlaybackClock::glide(double targetMs, double nowMs) {
+  // The distance from the line shrinks by e every kGlideMs; the position
+  // waits rather than going back.
+  const double sinceMs = std::max(0.0, nowMs - lastReadMs_);
+  const double position = targetMs + (lastReturnedMs_ - lastTargetMs_) * std::exp(-sinceMs / kGlideMs);
+  lastTargetMs_ = targetMs;
+  return std::max(position, lastReturnedMs_);
 }
 
 double PlaybackClock::update(double heardMs, double nowMs, double periodMs) {
-  if (!audible_) {
-    if (heardMs <= startMs_) {
-      lastReadMs_ = nowMs;
-      return startMs_;
-    }
-    audible_ = true;
-    lastHeardMs_ = heardMs;
-    // The first step happened since the previous read; take the middle.
-    double stepAt = std::max(lastReadMs_, nowMs - periodMs);
-    resync(heardMs + (nowMs - stepAt) / 2, nowMs);
+  if (!stepped_) {
+    if (!read_ || heardMs <= firstHeardMs_) return beforeFirstStep(heardMs, nowMs);
+    stepped_ = true;
+    // The first step: the line starts from it; a position that ran on past
+    // it waits for the line to come by.
+    const double ranOn = lastReturnedMs_ + std::max(0.0, nowMs - lastReadMs_);
+    restart(nowMs - heardMs, nowMs, std::max(std::min(ranOn, heardMs + periodMs), heardMs));
+    lastTargetMs_ = heardMs;
     lastReadMs_ = nowMs;
-    return lineMs_;
+    lastHeardMs_ = heardMs;
+    return lastReturnedMs_;
   }
 
-  double lineNow = lineMs_ + (nowMs - lineAtMs_);
-  const double limit = periodMs + kSlackMs;
-  if (heardMs != lastHeardMs_) {
-    double stepAt = std::max(lastReadMs_, nowMs - periodMs);
-    double measured = heardMs + (nowMs - stepAt) / 2;
-    if (std::abs(measured - lineNow) > limit) {
-      resync(measured, nowMs);
-    } else {
-      // A plain mean over the first measurements settles quickly; after
-      // that an exponential average follows slow drift.
-      ++measurements_;
-      double weight = std::max(kSmoothing, 1.0 / measurements_);
-      lineMs_ = lineNow + weight * (measured - lineNow);
-      lineAtMs_ = nowMs;
+  // A step may be seen up to a period late, and a mixer on a loaded
+  // machine runs up to another period behind its schedule.
+  const double limit = 2 * periodMs + kSlackMs;
+  const double lag = nowMs - heardMs;
+  const double bound = lagMs_ + kAgingPerMs * (nowMs - lagAtMs_);
+  // A device whose latency wavers reports small steps back; a jump is more.
+  if (heardMs < lastHeardMs_ - limit || bound - lag > limit) {
+    // Playback jumped (a loop back, a seek): taken as it is.
+    restart(lag, nowMs, heardMs);
+  } else if (heardMs != lastHeardMs_ && lag - bound > limit) {
+    // The device stepped again after it stopped advancing (a starved mixer,
+    // an underrun): the line goes on from here.
+    lagMs_ = lag;
+    lagAtMs_ = nowMs;
+    lastReturnedMs_ = glide(nowMs - lagMs_, nowMs);
+  } else {
+    if (lag <= bound) {
+      lagMs_ = lag;
+      lagAtMs_ = nowMs;
     }
-  } else if (lineNow - heardMs > limit) {
-    // The device stopped advancing (a stall or an underrun): follow it.
-    resync(heardMs, nowMs);
+    // Never further ahead of the last step than a late step could be (a
+    // device that stopped is waited for there).
+    lastReturnedMs_ = glide(std::min(nowMs - std::min(lag, bound), heardMs + limit), nowMs);
   }
   lastHeardMs_ = heardMs;
   lastReadMs_ = nowMs;
-
-  double position = lineMs_ + (nowMs - lineAtMs_);
-  // Small corrections backwards are held, not shown.
-  position = std::max(position, lastReturnedMs_);
-  lastReturnedMs_ = position;
-  return position;
+  return lastReturnedMs_;
 }
 
 }  // namespace host

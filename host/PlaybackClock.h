@@ -6,24 +6,31 @@
 // whole period. This clock runs on the wall clock instead and uses the
 // staircase only to keep in line with it:
 //
-// - Until the device reports anything past the start, the start is held (the
-//   output latency).
-// - Each new step is a measurement: the step happened somewhere between the
-//   previous read and this one (and within the last period), so its value
-//   plus the time since the middle of that window estimates the position now.
-//   Measurements are averaged into the line, which removes the uncertainty of
-//   the read times instead of following it.
-// - A measurement further than one period (plus slack) from the line, or a
-//   line running that far ahead of a device that stopped advancing, means
-//   playback jumped (a loop back, a stall, an underrun): the line is reset.
-// - Between resets the position never goes backwards; a small correction
-//   backwards is absorbed by holding the position briefly.
+// - The line is the lag of the heard position behind the wall clock. A step
+//   read at wall time t happened at t or before, so every read bounds the lag
+//   from above; the line takes the tightest bound seen, which is the step
+//   dated where it really happened (the read that came soonest after it).
+//   The bound ages slowly, so a device clock a little slower than the wall
+//   clock is followed as well as a faster one.
+// - A device that falls behind the line by more than two periods (plus
+//   slack: a step seen late on a mixer running late) stopped advancing (a starved mixer, an underrun): the line restarts from
+//   that read. A step back, or a step ahead of the line by more than that,
+//   is a jump of playback (a loop, a seek): the position takes it at once.
+// - Otherwise the position never goes backwards: a correction of the line is
+//   glided in, by running slower or faster until the position meets it.
+// - Until the device first steps after a start the position runs on from
+//   its first reading, which lies before the start by the latency: a sound
+//   started that far ahead of a moment is heard at it.
 namespace host {
 
 class PlaybackClock {
  public:
   static constexpr double kSlackMs = 10.0;
-  static constexpr double kSmoothing = 0.005;
+  // How fast the line's bound loosens: 0.5 ms a second, as far as a sound
+  // card's clock drifts from the host's.
+  static constexpr double kAgingPerMs = 0.0005;
+  // The time a correction of the line takes to be glided in (to 1/e).
+  static constexpr double kGlideMs = 40.0;
 
   void reset(double startMs);
   // The position now, given the device's position `heardMs` read at wall
@@ -31,17 +38,22 @@ class PlaybackClock {
   double update(double heardMs, double nowMs, double periodMs);
 
  private:
-  void resync(double positionMs, double nowMs);
+  double beforeFirstStep(double heardMs, double nowMs);
+  // Moves the line's lag to `lagMs` at `nowMs` and the position to `positionMs`.
+  void restart(double lagMs, double nowMs, double positionMs);
+  double glide(double targetMs, double nowMs);
 
-  double startMs_ = 0;
-  bool audible_ = false;
-  // The line: lineMs_ at wall time lineAtMs_, advancing in real time.
-  double lineMs_ = 0;
-  double lineAtMs_ = 0;
+  bool stepped_ = false;
+  bool read_ = false;
+  double firstHeardMs_ = 0;
+  double firstReadMs_ = 0;
+  // The line: the wall time minus the heard position, bounded at lagAtMs_.
+  double lagMs_ = 0;
+  double lagAtMs_ = 0;
   double lastHeardMs_ = 0;
   double lastReadMs_ = 0;
   double lastReturnedMs_ = 0;
-  int measurements_ = 0;  // since the last reset of the line
+  double lastTargetMs_ = 0;
 };
 
 }  // namespace host

@@ -61,8 +61,15 @@ void SdlGameInputDevice::sample() {
   }
 }
 
+void SdlGameInputDevice::buttonEvent(int button, bool down, double atMs) {
+  if (!controller_ || button < 0 || button >= kControllerButtons) return;
+  store(static_cast<size_t>(kControllerAxes + button), down ? 1.0 : 0.0, atMs);
+}
+
 void SdlGameInputDevice::sampleController() {
-  // Sampled right after the events are taken off the queue: a change dates from now.
+  // Sampled right after the events are taken off the queue: a change dates
+  // from now. The buttons' events came first, at their own times, so a
+  // button sampled here has the value they left (a missed event is caught).
   const double now = nowMs();
   for (int axis = 0; axis < kControllerAxes; ++axis) {
     store(static_cast<size_t>(axis),

@@ -21,6 +21,9 @@ class SdlGameInputDevice : public GameInputDevice {
 
   int32_t instanceId() const { return instanceId_; }
   void sample();
+  // A game controller's button `button` (SDL's order) went down or up at
+  // `atMs`; ignored by a plain joystick and outside the buttons.
+  void buttonEvent(int button, bool down, double atMs);
   void close();
 
  private:

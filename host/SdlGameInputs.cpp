@@ -36,6 +36,12 @@ void SdlGameInputs::close(int instanceId) {
   device->close();
 }
 
+void SdlGameInputs::buttonEvent(int instanceId, int button, bool down, double atMs) {
+  for (const auto& device : devices_) {
+    if (device->instanceId() == instanceId) device->buttonEvent(button, down, atMs);
+  }
+}
+
 void SdlGameInputs::sample() {
   for (const auto& device : devices_) device->sample();
 }

@@ -20,6 +20,9 @@ class SdlGameInputs {
   void open(int deviceIndex);
   void close(int instanceId);
   void sample();
+  // A controller's button event, at its own time: a tap shorter than the
+  // time between two samples is kept (see GameInputControl::presses).
+  void buttonEvent(int instanceId, int button, bool down, double atMs);
 
  private:
   std::vector<rt::Ref<SdlGameInputDevice>> devices_;

@@ -9,6 +9,8 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config git
   # platform: window, GL, audio
   libsdl2-dev libgl-dev libgl1-mesa-dri libegl-dev
+  # the X server's times of key events; real X key events for the timing tests and benchmarks
+  libx11-dev libxtst-dev
   libopenal-dev libvorbis-dev
   # desktop file dialogs (the file-chooser portal over the session bus; its tests run a private bus)
   libdbus-1-dev dbus-daemon

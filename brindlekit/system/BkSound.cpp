@@ -133,7 +133,7 @@ BkSound* BkSound::resume() {
 
 BkSound* BkSound::pause() {
   if (!_channel) return this;
-  _time = _channel->position();
+  _time = channelTime();
   _paused = true;
   cleanup(false, false);
   return this;
@@ -147,6 +147,7 @@ BkSound* BkSound::stop() {
 void BkSound::startSound(double startTime) {
   if (!_sound) return;
   _time = startTime;
+  _startedAt = startTime;
   _paused = false;
   _channel = _sound->play(_time, 0, _transform);
   if (_channel) {
@@ -196,9 +197,15 @@ void BkSound::cleanup(bool destroySound, bool resetPosition) {
 
 // --- per step ---
 
+double BkSound::channelTime() const {
+  // Never before where it was started (the channel's position is, until the
+  // start is heard): a sound's time does not go back when it resumes.
+  return std::max(_startedAt, _channel->position());
+}
+
 void BkSound::update(double) {
   if (!_channel) return;
-  _time = _channel->position();
+  _time = channelTime();
   double factor = 1;
   if (_target) {
     const double dx = _target->x - x;

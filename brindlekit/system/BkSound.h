@@ -134,6 +134,7 @@ class BkSound : public BkBasic {
   void reset();
   void cleanup(bool destroySound, bool resetPosition = true);
   void startSound(double startTime);
+  double channelTime() const;
   void stopped();
   // Drops the data, channel and transform; what reset and destroy share.
   void releasePlayback();
@@ -150,6 +151,7 @@ class BkSound : public BkBasic {
   bool _paused = false;
   double _volume = 1;
   double _time = 0;
+  double _startedAt = 0;  // where the channel was started
   double _length = 0;
   double _volumeAdjust = 1;
   rt::Ref<BkObject> _target;

@@ -28,6 +28,8 @@ void SoundChannel::start(double startMs, int loops) {
 }
 
 double SoundChannel::position() const { return source_->positionMs(); }
+double SoundChannel::devicePosition() const { return source_->devicePositionMs(); }
+double SoundChannel::mixPosition() const { return source_->mixPositionMs(); }
 
 void SoundChannel::stop() {
   source_->stop();

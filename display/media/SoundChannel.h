@@ -24,6 +24,11 @@ class SoundChannel : public EventDispatcher {
   // Playback position in milliseconds; after the end or a stop, where it
   // ended.
   double position() const;
+  // The position as the device reports it, unsmoothed, and the position its
+  // mixer has reached (see host::AudioSource): for comparing two channels
+  // and for starting one beside another.
+  double devicePosition() const;
+  double mixPosition() const;
   void stop();
   bool isPlaying() const { return source_ && source_->isPlaying(); }
 

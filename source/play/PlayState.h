@@ -232,6 +232,9 @@ class PlayState : public MusicBeatState {
   void openSubState(const rt::Ref<brindlekit::BkSubState>& subState) override;
   void closeSubState() override;
   void resyncVocals();
+  // The voices' position less the music's, as the device hears them (0
+  // without both playing).
+  double voicesAheadOfMusicMs() const;
   void update(double elapsed) override;
   void endSong();
   void popUpScore(Note& note);
@@ -425,6 +428,9 @@ class PlayState : public MusicBeatState {
   // Where a song without playable music ends: its chart's end or its last
   // note's, whichever is later.
   double silentSongEnd_ = 0;
+  // How far ahead of its first moment the music is started: the device's
+  // latency when the instrumental is heard through it, else nothing.
+  double songStartLeadMs_ = 0;
   bool silentSongEnded_ = false;
   int32_t walkIndex_ = -1;
   double frameSpeed_ = 1;

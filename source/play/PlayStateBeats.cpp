@@ -11,6 +11,7 @@
 #include "brindlekit/system/frontEnds/SoundFrontEnd.h"
 #include "brindlekit/util/BkSave.h"
 #include "brindlekit/util/BkSort.h"
+#include "display/media/SoundChannel.h"
 #include "runtime/Error.h"
 #include "runtime/StringTools.h"
 #include "runtime/Trace.h"
@@ -74,8 +75,24 @@ bool PlayState::musicOrVoicesOffClock() const {
   if (std::isnan(heard)) return false;
   // The clock as it stands at this moment, not at the last update's reading.
   if (std::abs(heard - Conductor::songTimeAt(Conductor::hostNowMs())) > kMostClockDriftMs) return true;
+  return std::abs(voicesAheadOfMusicMs()) > kMostClockDriftMs;
+}
+
+double PlayState::voicesAheadOfMusicMs() const {
   const auto& music = BkG::sound->music;
-  return vocals && vocals->get_playing() && std::abs(vocals->get_time() - music->get_time()) > kMostClockDriftMs;
+  if (!vocals || !vocals->get_playing() || !music || !music->channel() || !vocals->channel()) return 0;
+  // Like with like: both as their device reports them, read together (a
+  // mix between the two reads is read again).
+  const display::SoundChannel& musicChannel = *music->channel();
+  const display::SoundChannel& voicesChannel = *vocals->channel();
+  double musicMs = musicChannel.devicePosition();
+  double voicesMs = voicesChannel.devicePosition();
+  const double musicAfterMs = musicChannel.devicePosition();
+  if (musicAfterMs != musicMs) {
+    musicMs = musicAfterMs;
+    voicesMs = voicesChannel.devicePosition();
+  }
+  return voicesMs - musicMs;
 }
 
 namespace {

@@ -1,5 +1,6 @@
 // The receptor rows, the count-in before the music, the song start and the
 // re-alignment of the voices to the music.
+#include <algorithm>
 #include <cmath>
 
 #include "brindlekit/BkAxes.h"
@@ -11,6 +12,9 @@
 #include "brindlekit/system/frontEnds/SoundFrontEnd.h"
 #include "brindlekit/tweens/BkEase.h"
 #include "brindlekit/tweens/BkTween.h"
+#include "display/media/SoundChannel.h"
+#include "host/AudioDevice.h"
+#include "host/Assets.h"
 #include "runtime/AnonObject.h"
 #include "source/stage/Character.h"
 #include "runtime/Trace.h"
@@ -112,6 +116,9 @@ void PlayState::generateStaticArrows(int32_t player) {
 
 void PlayState::startCountdown() {
   inCutscene = false;
+  const bool heard = host::AudioDevice::instance().isAvailable() &&
+                     host::Assets::exists(Paths::inst(SONG->song), host::AssetType::MUSIC);
+  songStartLeadMs_ = heard ? host::AudioDevice::instance().outputLatencyMs() : 0;
   generateStaticArrows(0);
   generateStaticArrows(1);
   if (executeModchart && PlayModchart::open) {
@@ -152,11 +159,15 @@ void PlayState::startSong() {
   songStarted = true;
   previousFrameTime = BkG::game ? BkG::game->ticks : 0;
   lastReportedPlayheadPosition = 0;
+  // Mixed from where the clock will be once it is heard: the clock goes on
+  // from the count-in with the music, neither waiting for it nor ahead.
+  const double startMs = std::max(0.0, Conductor::songPosition + songStartLeadMs_);
   if (!paused) {
     BkG::sound->playMusic(Paths::inst(SONG->song), 1, false);
+    if (startMs > 0 && BkG::sound->music) BkG::sound->music->play(true, startMs);
   }
   if (BkG::sound->music) BkG::sound->music->onComplete = [this] { endSong(); };
-  vocals->play();
+  vocals->play(true, startMs);
   songLength = BkG::sound->music ? BkG::sound->music->get_length() : 0;
   if (musicIsSilent()) {
     // No completion will ever come from a silent music: the clock runs on
@@ -184,13 +195,18 @@ void PlayState::startSong() {
 void PlayState::resyncVocals() {
   vocals->pause();
   auto& music = BkG::sound->music;
+  double voicesFrom = Conductor::songPosition;
   if (music) {
     music->play();
     // A seek, the one move of the clock that may go backwards.
     const double heard = heardMusicMs();
     if (!std::isnan(heard)) Conductor::songPosition = Conductor::clock.seek(heard, Conductor::hostNowMs());
+    // The voices start where the music's mixer is, not where its sound is
+    // heard (that is a device latency behind): mixed from the next mix on
+    // beside the music, they are heard with it.
+    if (!std::isnan(heard) && music->channel()) voicesFrom = music->channel()->mixPosition();
   }
-  vocals->set_time(Conductor::songPosition);
+  vocals->set_time(voicesFrom);
   vocals->play();
   reportPresence(presenceDetails(), presenceState());
 }

@@ -71,7 +71,10 @@ void PlayState::placeNote(Note& note) {
   const int32_t lane = laneOf(note);
   BkSprite* own = note.mustPress ? playerStrums->at(lane) : strumLineNotes->at(lane);
   if (!own) return;
-  const double distance = kPixelsPerMs * (Conductor::songPosition - note.strumTime) * frameSpeed_;
+  // Placed where they are at the song time this frame is seen at, so that a
+  // note looks on its receptor when it is on time.
+  const double shownAt = Conductor::songPosition + Conductor::shownLeadMs();
+  const double distance = kPixelsPerMs * (shownAt - note.strumTime) * frameSpeed_;
   note.set_y(settings_.downscroll ? own->y + distance : own->y - distance);
   if (note.isSustainNote) clipSustain(note);
 }

@@ -249,7 +249,9 @@ void PlayState::advanceClock() {
   if (startingSong) {
     if (!startedCountdown) return;
     runClockFree();
-    if (Conductor::songPosition >= 0) startSong();
+    // The music starts a device latency before its first moment is due, so
+    // that it is heard on time.
+    if (Conductor::songPosition >= -songStartLeadMs_) startSong();
     return;
   }
   // The music's heard position when it plays; its own clock otherwise (a

@@ -38,6 +38,7 @@ double Conductor::timeScale = 1.0;
 std::vector<BpmChange> Conductor::bpmChangeMap;
 SongClock Conductor::clock;
 std::function<double()> Conductor::hostClock;
+std::function<double()> Conductor::shownLead;
 
 void Conductor::initStatics() {
   bpm = kStartBpm;
@@ -59,6 +60,12 @@ double Conductor::hostNowMs() {
   const host::Application* application = host::Application::current();
   if (application && !application->hasManualClock()) return application->timeMs();
   return SongClock::kNoTime;
+}
+
+double Conductor::shownLeadMs() {
+  if (shownLead) return shownLead();
+  const host::Application* application = host::Application::current();
+  return application && !application->hasManualClock() ? application->shownLeadMs() : 0;
 }
 
 double Conductor::songTimeAt(double hostMs) {

@@ -38,8 +38,15 @@ class Conductor {
   // one (the song clock then moves by each step's length).
   static std::function<double()> hostClock;
 
+  // Replaces the application's measure of how long after its update a frame
+  // reaches the screen (tests set it); empty: the application's.
+  static std::function<double()> shownLead;
+
   // Milliseconds on the host's clock now; NaN without one.
   static double hostNowMs();
+  // How long after the clock's reading the frame being drawn is seen: the
+  // application's measure (0 without an application or on a manual clock).
+  static double shownLeadMs();
   // The song time of a moment on the host's clock (a press's own time):
   // on the clock's last reading while `songPosition` is the clock's, else
   // `songPosition` itself; NaN gives `songPosition`.

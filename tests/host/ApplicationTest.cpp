@@ -185,14 +185,15 @@ struct PresentCase {
   std::vector<std::string> expected;
 };
 
-TEST(ApplicationTest, FrameIsShownAtOnceOnTimeAndAfterTheNextUpdateWhenBehind) {
+TEST(ApplicationTest, FrameIsShownAsSoonAsItIsDrawnOnTimeAndBehind) {
   const PresentCase cases[] = {
       // 200 ms per frame and an instant render: each frame is shown before the
       // loop waits, so the next update already sees it.
       {"on time", 5, 0, {"update:0", "render:0", "update:1", "render:1", "update:2", "render:2"}},
-      // 1 ms per frame and 5 ms renders: the next frame is always due, so a
-      // frame is shown only after the next update, just before the next render.
-      {"behind", 1000, 5, {"update:0", "render:0", "update:0", "render:1", "update:1", "render:2"}},
+      // 1 ms per frame and 5 ms renders: the next frame is always due, and
+      // still each frame is shown before the next update (not held for it,
+      // which would show every frame a frame late).
+      {"behind", 1000, 5, {"update:0", "render:0", "update:1", "render:1", "update:2", "render:2"}},
   };
   for (const PresentCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -209,6 +210,23 @@ TEST(ApplicationTest, FrameIsShownAtOnceOnTimeAndAfterTheNextUpdateWhenBehind) {
     // The last frame drawn is shown when the loop ends.
     EXPECT_EQ(app->window()->framesPresented(), 3);
   }
+}
+
+// How long a frame takes from its update to the screen, as the loop
+// measures it: at least its drawing.
+TEST(ApplicationTest, TheTimeFromUpdateToScreenIsMeasuredOverTheFrames) {
+  auto app = rt::make<host::Application>(headless(false));
+  app->createWindow(host::WindowAttributes{});
+  app->setFrameRate(1000);
+  PresentRecorder recorder;
+  recorder.app = app.get();
+  recorder.wanted = 30;
+  recorder.renderMs = 5;
+  app->addListener(&recorder);
+  EXPECT_EQ(app->shownLeadMs(), 0);
+  app->exec();
+  EXPECT_GE(app->shownLeadMs(), 5 - 1e-6);
+  EXPECT_LE(app->shownLeadMs(), host::Application::kLongestShownLeadMs);
 }
 
 TEST(ApplicationTest, FramesDrivenByHandAreShownAtOnce) {

@@ -46,6 +46,12 @@ double largestStallCorrectionMs() {
   return host::AudioDevice::instance().mixPeriodMs() + host::PlaybackClock::kSlackMs + lateReadMs;
 }
 
+// Until its start is heard a playback lies before it, by the device's
+// latency (and a period before the first mix shows).
+double startAheadMs() {
+  return host::AudioDevice::instance().outputLatencyMs() + host::AudioDevice::instance().mixPeriodMs() + 1e-9;
+}
+
 void expectRisingExceptStallCorrections(const std::vector<double>& positions) {
   const double largestCorrection = largestStallCorrectionMs();
   size_t falls = 0;
@@ -135,7 +141,7 @@ TEST_F(AudioTest, LoopsReplayFromTheStartPositionBeforeCompleting) {
   }
   EXPECT_EQ(wraps, 2);
   for (double p : positions) {
-    EXPECT_GE(p, startMs - 1e-9);
+    EXPECT_GE(p, startMs - startAheadMs());
     EXPECT_LE(p, startMs + loopMs + 1e-9);
   }
 }
@@ -194,7 +200,7 @@ TEST_F(AudioTest, PlayingAStreamAgainStartsOverFromTheNewPosition) {
   auto positions = pump(*source, [&] { return completions > 0; }, 3000);
   EXPECT_EQ(completions, 1);
   ASSERT_FALSE(positions.empty());
-  for (double p : positions) EXPECT_GE(p, 1200 - 1e-9);
+  for (double p : positions) EXPECT_GE(p, 1200 - startAheadMs());
   EXPECT_NEAR(source->positionMs(), 1500, 1);
 }
 

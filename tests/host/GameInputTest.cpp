@@ -7,6 +7,7 @@
 
 #include <SDL.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,29 @@ TEST_F(SdlGameInputTest, AGameControllerReportsAxesThenButtons) {
   app->pumpEvents();
   EXPECT_EQ(heard.seen.back(), "removed Wireless Controller");
   EXPECT_EQ(host::GameInput::shared()->numDevices(), 0);
+}
+
+// SDL's button events reach the device at their own times, so a tap that
+// is over before the device is sampled is still seen.
+TEST_F(SdlGameInputTest, AButtonTappedBetweenTwoSamplesIsCountedAtItsEventTime) {
+  auto device = std::make_unique<hosttest::VirtualPad>("Wireless Controller");
+  ASSERT_TRUE(device->attached());
+  app->pumpEvents();
+  host::GameInputDevice* listed = host::GameInput::shared()->getDeviceAt(0);
+  ASSERT_TRUE(listed);
+  const host::GameInputControl* a = listed->getControlAt(6);
+  ASSERT_TRUE(a);
+  const uint32_t before = a->presses;
+  // Down and up both queued before the platform takes its events.
+  device->setButton(pad::A, true);
+  SDL_PumpEvents();
+  device->setButton(pad::A, false);
+  SDL_PumpEvents();
+  app->pumpEvents();
+  EXPECT_EQ(a->value, 0);
+  EXPECT_EQ(a->presses, before + 1);
+  EXPECT_FALSE(std::isnan(a->pressedAtMs));
+  EXPECT_LE(a->pressedAtMs, a->changedAtMs) << "pressed, then let go";
 }
 
 TEST_F(SdlGameInputTest, AJoystickWithoutAControllerLayoutReportsAxesButtonsAndHats) {

@@ -18,19 +18,21 @@ struct Device {
   std::mt19937 random{7};
   std::vector<double> delays;
 
-  double truth(double nowMs) const { return std::max(0.0, (nowMs - audibleAtMs) * rate); }
+  // Before `audibleAtMs` the start is still to be heard (the latency).
+  double truth(double nowMs) const { return (nowMs - audibleAtMs) * rate; }
 
   double reported(double nowMs) {
-    if (nowMs < audibleAtMs) return 0;
     double mixed = truth(nowMs);
-    int64_t step = static_cast<int64_t>(mixed / periodMs);
-    while (static_cast<int64_t>(delays.size()) <= step + 1) {
+    int64_t step = static_cast<int64_t>(std::floor(mixed / periodMs));
+    // Steps from a few periods before the start on (the mixer ran before).
+    const int64_t first = -8;
+    while (static_cast<int64_t>(delays.size()) <= step + 1 - first) {
       delays.push_back(std::uniform_real_distribution<double>(0, maxStepDelayMs)(random));
     }
     // The step is only visible once its (late) mix happened.
-    double stepTime = audibleAtMs + step * periodMs / rate + delays[step];
+    double stepTime = audibleAtMs + static_cast<double>(step) * periodMs / rate + delays[step - first];
     if (nowMs < stepTime) --step;
-    return std::max(0.0, step * periodMs);
+    return static_cast<double>(step) * periodMs;
   }
 };
 
@@ -43,7 +45,7 @@ Playback simulate(Device& device, double seconds, double frameMs, double settleM
   host::PlaybackClock clock;
   clock.reset(0);
   Playback run;
-  double previous = 0;
+  double previous = -1e9;  // the first readings lie before the start
   for (double now = 0; now < seconds * 1000; now += frameMs) {
     double position = clock.update(device.reported(now), now, device.periodMs);
     if (position < previous) run.monotonic = false;
@@ -59,6 +61,14 @@ double worst(const std::vector<double>& errors) {
   return w;
 }
 
+// The mean matters most: a clock a few milliseconds early or late judges
+// every press that much off.
+double mean(const std::vector<double>& errors) {
+  double sum = 0;
+  for (double e : errors) sum += e;
+  return errors.empty() ? 0 : sum / static_cast<double>(errors.size());
+}
+
 TEST(PlaybackClockTest, StaysCloseToTheTruePositionDespiteStepsAndLateMixes) {
   struct Case {
     const char* name;
@@ -66,13 +76,19 @@ TEST(PlaybackClockTest, StaysCloseToTheTruePositionDespiteStepsAndLateMixes) {
     double maxStepDelayMs;
     double rate;
     double tolerance;
+    double meanTolerance;  // a mixer late at random is followed from its punctual steps
   };
   const Case cases[] = {
-      {"120 fps, punctual device", 1000.0 / 120, 0, 1.0, 2.0},
-      {"120 fps, late mixes", 1000.0 / 120, 5, 1.0, 4.5},
-      {"60 fps, late mixes", 1000.0 / 60, 5, 1.0, 4.5},
-      {"device 0.05% slow", 1000.0 / 120, 2, 0.9995, 4.5},
-      {"device 0.05% fast", 1000.0 / 120, 2, 1.0005, 4.5},
+      {"120 fps, punctual device", 1000.0 / 120, 0, 1.0, 2.0, 1.0},
+      {"60 fps, punctual device", 1000.0 / 60, 0, 1.0, 2.0, 1.0},
+      {"144 fps, punctual device", 1000.0 / 144, 0, 1.0, 2.0, 1.0},
+      {"240 fps, punctual device", 1000.0 / 240, 0, 1.0, 2.0, 1.0},
+      {"120 fps, late mixes", 1000.0 / 120, 5, 1.0, 4.5, 2.0},
+      {"60 fps, late mixes", 1000.0 / 60, 5, 1.0, 4.5, 2.0},
+      {"144 fps, late mixes", 1000.0 / 144, 5, 1.0, 4.5, 2.0},
+      {"240 fps, late mixes", 1000.0 / 240, 5, 1.0, 4.5, 2.0},
+      {"device 0.05% slow", 1000.0 / 120, 2, 0.9995, 4.5, 2.0},
+      {"device 0.05% fast", 1000.0 / 120, 2, 1.0005, 4.5, 2.0},
   };
   for (const Case& c : cases) {
     Device device;
@@ -80,20 +96,71 @@ TEST(PlaybackClockTest, StaysCloseToTheTruePositionDespiteStepsAndLateMixes) {
     device.rate = c.rate;
     Playback run = simulate(device, 30, c.frameMs, 6000);
     EXPECT_LT(worst(run.errors), c.tolerance) << c.name;
+    EXPECT_LT(std::abs(mean(run.errors)), c.meanTolerance) << c.name;
     EXPECT_TRUE(run.monotonic) << c.name;
   }
 }
 
-TEST(PlaybackClockTest, HoldsTheStartUntilSoundIsHeard) {
+TEST(PlaybackClockTest, BeforeTheStartIsHeardThePositionRunsOnFromTheFirstReading) {
+  // Played from 1500 ms on a device with 47 ms of latency: before the first
+  // mix it reports the start still 47 ms away.
   host::PlaybackClock clock;
   clock.reset(1500);
-  EXPECT_EQ(clock.update(1500, 0, 20), 1500);
-  EXPECT_EQ(clock.update(1480, 10, 20), 1500);  // latency reaching before the start
-  EXPECT_EQ(clock.update(1500, 30, 20), 1500);
-  double first = clock.update(1520, 40, 20);
-  EXPECT_GE(first, 1520);
-  EXPECT_LE(first, 1530);
-  EXPECT_NEAR(clock.update(1520, 50, 20), first + 10, 1e-9);
+  EXPECT_EQ(clock.update(1453, 0, 20), 1453);
+  EXPECT_EQ(clock.update(1453, 20, 20), 1473);
+  // The first mix, seen at 40 ms, agrees.
+  EXPECT_EQ(clock.update(1493, 40, 20), 1493);
+  EXPECT_NEAR(clock.update(1493, 50, 20), 1503, 0.1);
+  EXPECT_NEAR(clock.update(1513, 60, 20), 1513, 0.1);
+}
+
+// A mixer starved for a while on a loaded machine: its steps come 20 to
+// 31 ms late for 40 to 150 ms, then it catches up. The heard sound follows
+// the device's schedule all along.
+TEST(PlaybackClockTest, AStarvedMixerNeverMovesTheClockBackAndItGlidesBackOnTime) {
+  for (double frameMs : {1000.0 / 60, 1000.0 / 144, 1000.0 / 240}) {
+    Device device;
+    device.maxStepDelayMs = 2;
+    std::mt19937 random(11);
+    // Starve some stretches: a step inside one is seen only at its end.
+    std::vector<std::pair<double, double>> starved;
+    for (double at = 1000; at < 20000; at += 700) {
+      const double length = std::uniform_real_distribution<double>(40, 150)(random);
+      starved.emplace_back(at, at + length);
+    }
+    std::vector<double> lateness;
+    for (size_t i = 0; i < starved.size(); ++i) lateness.push_back(std::uniform_real_distribution<double>(20, 31)(random));
+    double seen = -1e9;  // a step once seen stays seen
+    auto reported = [&](double now) {
+      double late = 0;
+      for (size_t i = 0; i < starved.size(); ++i) {
+        if (now >= starved[i].first && now < starved[i].second) late = lateness[i];
+      }
+      seen = std::max(seen, device.reported(now - late));
+      return seen;
+    };
+    host::PlaybackClock clock;
+    clock.reset(0);
+    double previous = -1e9;
+    double sum = 0;
+    double worstAfterGlide = 0;
+    int count = 0;
+    for (double now = 0; now < 20000; now += frameMs) {
+      const double position = clock.update(reported(now), now, device.periodMs);
+      ASSERT_GE(position, previous) << "at " << now << " ms, " << frameMs << " ms frames";
+      previous = position;
+      if (now < 600) continue;
+      const double error = position - device.truth(now);
+      sum += error;
+      ++count;
+      // 250 ms after a starved stretch the clock is back on the device.
+      bool settled = true;
+      for (const auto& [from, to] : starved) settled = settled && !(now >= from && now < to + 250);
+      if (settled) worstAfterGlide = std::max(worstAfterGlide, std::abs(error));
+    }
+    EXPECT_LT(std::abs(sum / count), 2.0) << frameMs << " ms frames";
+    EXPECT_LT(worstAfterGlide, 2.5) << frameMs << " ms frames";
+  }
 }
 
 TEST(PlaybackClockTest, JumpsOfPlaybackResetTheLine) {
@@ -117,8 +184,11 @@ TEST(PlaybackClockTest, JumpsOfPlaybackResetTheLine) {
   EXPECT_NEAR(afterLoop, 200, 15);
   EXPECT_NEAR(advance(500, true), 700, 15);
   // The device stalls for half a second: the position follows it.
+  // It waits no further ahead than a step could come late: two periods and
+  // the slack.
   double stalled = advance(500, false);
-  EXPECT_NEAR(stalled, heard, 31);
+  EXPECT_GE(stalled, heard);
+  EXPECT_LE(stalled, heard + 2 * 20 + host::PlaybackClock::kSlackMs);
 }
 
 }  // namespace

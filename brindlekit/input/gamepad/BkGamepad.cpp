@@ -121,14 +121,25 @@ void BkGamepad::update() {
     if (!connected) return;
     const double value = control ? control->value : 0.0;
     const double changedAt = control ? control->changedAtMs : BkInput::kNoTime;
+    // A button first read takes the device's count as it finds it: presses
+    // from before this gamepad are not its own.
+    const bool firstRead = buttonAt(i) == nullptr;
     BkGamepadButton* button = getButton(i);
     if (!button) return;
+    if (firstRead && control) button->devicePresses = control->presses;
     if (isAxisForAnalogStick(i)) handleAxisMove(i, value, button->value);
     button->value = value;
     const double magnitude = std::fabs(value);
     const double zone = get_deadZone();
     // A value that is not a number is neither below nor above: no change.
-    if (magnitude < zone) {
+    const bool tapped = control && control->presses != button->devicePresses;
+    if (control) button->devicePresses = control->presses;
+    if (magnitude < zone && tapped && !button->get_pressed()) {
+      // Pressed and let go since the last read: counted as a press at its
+      // own time, released in the step after the one that shows it.
+      button->press(control->pressedAtMs);
+      button->releaseKeepingUnseenPress(changedAt);
+    } else if (magnitude < zone) {
       button->release(changedAt);
     } else if (magnitude > zone) {
       button->press(changedAt);

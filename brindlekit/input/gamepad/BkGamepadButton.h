@@ -11,6 +11,9 @@ class BkGamepadButton : public BkInput {
   explicit BkGamepadButton(int32_t id) : BkInput(id) {}
 
   double value = 0;
+  // The device control's press count as last read (a tap between two reads
+  // moves it with the value back at rest).
+  uint32_t devicePresses = 0;
 };
 
 }  // namespace brindlekit

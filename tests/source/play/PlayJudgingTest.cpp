@@ -64,6 +64,42 @@ TEST_F(PlayJudgingTest, PlacementAtTwoSpeedsInBothScrollDirections) {
   }
 }
 
+// A frame drawn at a note's time, as it will be seen (the clock's reading
+// plus the time the frame takes to reach the screen): the note's art lies on
+// its receptor's, in every lane and both scroll directions.
+TEST_F(PlayJudgingTest, ANoteIsOnItsReceptorInTheFrameSeenAtItsTime) {
+  useHostClock();
+  const double noteTime = 2000;
+  for (bool downscroll : {false, true}) {
+    for (double leadMs : {0.0, 23.5}) {
+      SCOPED_TRACE(::testing::Message() << "down " << downscroll << ", seen " << leadMs << " ms after the update");
+      setting("downscroll", rt::Dynamic(downscroll));
+      std::vector<ChartNote> notes;
+      for (int lane = 0; lane < 8; ++lane) notes.push_back({noteTime, lane});
+      start(makeChart("Wobbet", 100, {notes}));
+      double lead = 0;
+      Conductor::shownLead = [&lead] { return lead; };
+      while (Conductor::songPosition + 2 * kStepMs + leadMs < noteTime) step();
+      // The next update reads the clock one step on: it is seen at the note's time.
+      lead = noteTime - (Conductor::songPosition + kStepMs);
+      step();
+      ASSERT_NEAR(Conductor::songPosition + lead, noteTime, 1e-6);
+      ASSERT_NEAR(lead, leadMs, kStepMs);
+      const auto shown = onScreen();
+      ASSERT_EQ(shown.size(), 8u);
+      for (Note* note : shown) {
+        auto* receptor = (note->mustPress ? PlayState::playerStrums : PlayState::strumLineNotes)->at(note->noteData);
+        ASSERT_TRUE(receptor);
+        const double noteMiddleY = note->y + note->height / 2;
+        const double receptorMiddleY = receptor->y + receptor->height / 2;
+        EXPECT_NEAR(note->x + note->width / 2, receptor->x + receptor->width / 2, 1) << "lane " << note->noteData;
+        EXPECT_NEAR(noteMiddleY, receptorMiddleY, 1) << "lane " << note->noteData;
+      }
+      Conductor::shownLead = nullptr;
+    }
+  }
+}
+
 TEST_F(PlayJudgingTest, BookkeepingOfAShortChart) {
   // left sick, down good (with a two-piece hold), up bad, right missed, left shit.
   auto chart = makeChart("Wobbet", 100, {{{1000, 0}, {1600, 1, 300}, {2200, 2}, {2800, 3}, {3400, 0}}});

@@ -97,6 +97,7 @@ class PlayTest : public GameTest {
     PlayScreens::freeplayMenu = savedFreeplayMenu;
     PlayScreens::storyMenu = savedStoryMenu;
     Conductor::hostClock = nullptr;
+    Conductor::shownLead = nullptr;
     PlayState::initStatics();
     PlayerSettings::reset();
     SongOffsetFile::root.clear();

@@ -76,5 +76,27 @@ TEST_F(GamepadPressTimeTest, APressKeepsTheTimeItsValueChanged) {
   EXPECT_DOUBLE_EQ(onFirst.triggerTimeMs, 612.75) << "a new press has its own time";
 }
 
+// A tap shorter than a frame: down and up between two reads of the pad.
+TEST_F(GamepadPressTimeTest, ATapBetweenTwoReadsIsPressedAtItsTimeAndReleasedAfter) {
+  auto pad = plug();
+  BkActionDigital tapped("tapped"), released("released");
+  tapped.addGamepad(I::A, JUST_PRESSED, 0);
+  released.addGamepad(I::A, JUST_RELEASED, 0);
+  manager->update();
+  for (double at : {305.5, 707.25}) {
+    pad->setValue(kRawA, 1, at);
+    pad->setValue(kRawA, 0, at + 4);
+    manager->update();
+    ASSERT_TRUE(tapped.check()) << at;
+    EXPECT_DOUBLE_EQ(tapped.triggerTimeMs, at);
+    EXPECT_FALSE(released.check()) << at;
+    manager->update();
+    EXPECT_FALSE(tapped.check()) << at;
+    EXPECT_TRUE(released.check()) << "let go in the step after the one that shows it";
+    manager->update();
+    EXPECT_FALSE(tapped.check() || released.check()) << "counted once";
+  }
+}
+
 }  // namespace
 }  // namespace brindlekit::test
