@@ -258,16 +258,9 @@ const std::string& BkInputText::shownText() {
 
 size_t BkInputText::shownByteOf(const std::string& shown, size_t index) const {
   if (passwordMode_) return std::min(index, shown.size());  // a star is one byte
-  size_t chars = lastEdit_.chars, bytes = lastEdit_.bytes;
-  if (bytes > shown.size()) return byteOffset(shown, static_cast<int32_t>(index));
-  // Back over ASCII from the last edit's place (the caret is usually near
-  // it): an ASCII byte is a character of its own.
-  while (index < chars && bytes > 0 && static_cast<unsigned char>(shown[bytes - 1]) < 0x80) {
-    --chars;
-    --bytes;
-  }
-  if (index < chars) return byteOffset(shown, static_cast<int32_t>(index));
-  return byteOffset(shown, static_cast<int32_t>(index - chars), bytes);
+  if (lastEdit_.bytes > shown.size()) return byteOffset(shown, static_cast<int32_t>(index));
+  // From the last edit's place (the caret is usually near it), either way.
+  return BkUnicodeUtil::byteOffsetNear(shown, index, lastEdit_.chars, lastEdit_.bytes);
 }
 
 size_t BkInputText::textByteOf(int32_t index) const {
