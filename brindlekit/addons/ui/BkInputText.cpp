@@ -307,14 +307,27 @@ size_t sharedStart(const std::string& a, const std::string& b, size_t& character
   const size_t most = std::min(a.size(), b.size());
   // The first byte that differs; the characters wholly before it are shared.
   const size_t differ = sameLeadingBytes(a.data(), b.data(), most);
-  // Before it, and the byte after the character before it too, which tells
-  // where that character ends (an ASCII byte ends its own).
-  const bool fromKnown =
-      knownBytes < differ ||
-      (knownBytes == differ && knownBytes <= a.size() &&
-       (knownBytes == 0 || static_cast<unsigned char>(a[knownBytes - 1]) < 0x80));
-  size_t at = fromKnown ? knownBytes : 0;
-  characters = fromKnown ? knownChars : 0;
+  // Counting starts at the known place when it is before the difference.
+  // At the difference itself the character before it may end otherwise in
+  // the other text (a cut-off sequence completed): counting starts at the
+  // byte before it that starts a character however the text is read (ASCII
+  // or a lead byte, which no sequence holds past its first byte).
+  size_t at = 0;
+  characters = 0;
+  if (knownBytes <= differ && knownBytes <= a.size()) {
+    at = knownBytes;
+    characters = knownChars;
+    if (knownBytes == differ) {
+      while (at > 0) {
+        const auto byte = static_cast<unsigned char>(a[--at]);
+        if (byte < 0x80 || byte >= 0xC0) break;
+      }
+      size_t back = 0;
+      for (size_t walk = at; walk < knownBytes; ++back) walk += charLength(a, walk);
+      if (back > characters) at = 0;  // a known place that is not one: counted from the start
+      characters = at == 0 ? 0 : characters - back;
+    }
+  }
   while (at < most) {
     // Shared ASCII bytes are shared characters, a block at a time.
     const size_t run = BkUnicodeUtil::asciiRun(a, at, differ - at);
