@@ -233,7 +233,7 @@ class BkSprite : public BkObject, public IBkAnimationTarget, public rt::WeakTarg
   bool antialiasing = false;
   bool dirty = true;
   bool useFramePixels = true;
-  std::optional<display::BlendMode> blend;
+  std::optional<display::BlendMode> blend = display::noBlendMode();
   display::ColorTransform colorTransform;
   display::Matrix _matrix;
 

@@ -248,7 +248,7 @@ void BitmapData::draw(const BitmapData& source, const std::optional<Matrix>& mat
   }
   if (area.empty()) return;
   const ColorTransform* ct = colorTransform && !colorTransform->isIdentity() ? &*colorTransform : nullptr;
-  drawPixelsThrough(source, m, ct, blendMode.value_or(BlendMode::Normal), area, smoothing);
+  drawPixelsThrough(source, m, ct, modeOrNormal(blendMode), area, smoothing);
 }
 
 namespace {
@@ -451,7 +451,7 @@ void BitmapData::draw(const DisplayObject& source, const std::optional<Matrix>& 
   if (pixels_.empty()) return;
   CpuRenderer renderer(*this, clipRect);
   renderer.renderObject(source, matrix.value_or(Matrix()), colorTransform.value_or(ColorTransform()),
-                        blendMode.value_or(BlendMode::Normal), smoothing);
+                        modeOrNormal(blendMode), smoothing);
   markDirty();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 namespace display {
 
@@ -39,5 +40,25 @@ enum class TextureFilter : uint8_t {
   Linear = 4,
   Nearest = 5,
 };
+
+// No blend mode, the mode's byte still holding one. An unset optional of a
+// one-byte mode leaves that byte without a value, and a copy or a
+// `value_or` compiled without a branch reads it: members that may hold no
+// mode start from this instead.
+inline std::optional<BlendMode> noBlendMode() {
+  std::optional<BlendMode> none = BlendMode::Normal;
+  none.reset();
+  return none;
+}
+
+// The mode set, or Normal; the mode's byte read only when one is set. A
+// plain `value_or` becomes a load of both bytes and a select, which reads
+// an unset optional's mode byte (callers pass std::nullopt): the empty
+// barrier keeps the read on its own branch.
+inline BlendMode modeOrNormal(const std::optional<BlendMode>& mode) {
+  if (!mode.has_value()) return BlendMode::Normal;
+  asm volatile("" ::: "memory");
+  return *mode;
+}
 
 }  // namespace display

@@ -45,7 +45,7 @@ struct LineStyle {
 struct DrawOptions {
   std::optional<display::Matrix> matrix;
   std::optional<display::ColorTransform> colorTransform;
-  std::optional<display::BlendMode> blendMode;
+  std::optional<display::BlendMode> blendMode = display::noBlendMode();
   std::optional<display::Rectangle> clipRect;
   std::optional<bool> smoothing;
 };

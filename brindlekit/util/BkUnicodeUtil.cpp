@@ -57,6 +57,28 @@ size_t BkUnicodeUtil::byteOffset(std::string_view s, int32_t index, size_t from)
   return std::min(at, s.size());
 }
 
+size_t BkUnicodeUtil::byteOffsetNear(std::string_view s, size_t index, size_t knownIndex, size_t knownByte) {
+  knownByte = std::min(knownByte, s.size());
+  const auto forward = [&](size_t count, size_t from) {
+    return byteOffset(s, static_cast<int32_t>(std::min<size_t>(count, INT32_MAX)), from);
+  };
+  if (index >= knownIndex) return forward(index - knownIndex, knownByte);
+  // Back to a byte that starts a code point whichever way the text is read
+  // (ASCII or a lead byte: no sequence holds one past its first byte),
+  // passing at least as many of them as the code points to go back; then
+  // counted forward from there, as a read from the start counts.
+  const size_t back = knownIndex - index;
+  size_t at = knownByte;
+  for (size_t starts = 0; at > 0 && starts < back;) {
+    const auto byte = static_cast<unsigned char>(s[--at]);
+    if (byte < 0x80 || byte >= 0xC0) ++starts;
+  }
+  size_t between = 0;
+  for (size_t walk = at; walk < knownByte; ++between) walk += sequenceLength(s, walk);
+  const size_t atIndex = knownIndex >= between ? knownIndex - between : 0;
+  return forward(index - std::min(index, atIndex), at);
+}
+
 int32_t BkUnicodeUtil::uLength(std::string_view s) {
   int32_t count = 0;
   size_t at = 0;

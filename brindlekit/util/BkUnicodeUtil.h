@@ -27,6 +27,10 @@ class BkUnicodeUtil {
   // The byte offset of code point `index` counted from the byte `from` (a
   // code point's start); the end when there are fewer.
   static size_t byteOffset(std::string_view s, int32_t index, size_t from = 0);
+  // The byte offset of code point `index`, walking from a known place
+  // (code point `knownIndex` starts at byte `knownByte`) forwards or back:
+  // the cost is the distance from that place, not from the text's start.
+  static size_t byteOffsetNear(std::string_view s, size_t index, size_t knownIndex, size_t knownByte);
   // The bytes from `at` on that are plain ASCII, in whole blocks: each is a
   // code point of its own, so a walk over a long text skips them at once.
   static size_t asciiRun(std::string_view s, size_t at, size_t most);

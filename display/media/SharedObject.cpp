@@ -72,6 +72,13 @@ std::string SharedObject::keepReadableEntries(const std::string& stored) {
       kept += " and " + std::to_string(salvage.droppedCount - salvage.dropped.size()) + " more";
     }
   }
+  if (salvage.skippedCount > 0) {
+    kept += "; unreadable text passed over at ";
+    for (size_t i = 0; i < salvage.skipped.size(); ++i) kept += (i ? ", " : "") + salvage.skipped[i];
+    if (salvage.skippedCount > salvage.skipped.size()) {
+      kept += " and " + std::to_string(salvage.skippedCount - salvage.skipped.size()) + " more places";
+    }
+  }
   if (!salvage.stoppedAt.empty()) kept += "; nothing after line " + salvage.stoppedAt.substr(5);
   return kept;
 }

@@ -121,11 +121,13 @@ void TextLayout::relayout(const std::u32string& text, std::span<const CharFormat
   }
   text_ = &text;
   pick_.valid = false;
-  // The line the change starts in; the one before it may take a word back from it.
+  // The line the change starts in, and those before it whose end a changed
+  // character decided (the one before may take a word back from it; a word
+  // split over lines ends the lines before it by its last piece).
   const auto after = std::upper_bound(lines_.begin(), lines_.end(), prefix,
                                       [](std::size_t at, const Line& line) { return at < line.begin; });
-  const std::size_t changed = after == lines_.begin() ? 0 : static_cast<std::size_t>(after - lines_.begin()) - 1;
-  const std::size_t from = changed > 0 ? changed - 1 : 0;
+  std::size_t from = after == lines_.begin() ? 0 : static_cast<std::size_t>(after - lines_.begin()) - 1;
+  while (from > 0 && lines_[from - 1].decidedBy >= prefix) --from;
   const auto firstGlyph = std::lower_bound(glyphs_.begin(), glyphs_.end(), static_cast<int>(from),
                                            [](const Glyph& glyph, int line) { return glyph.line < line; });
   keptLines_.assign(lines_.begin() + static_cast<std::ptrdiff_t>(from), lines_.end());
@@ -164,9 +166,10 @@ std::size_t TextLayout::layLines(const std::u32string& text, std::span<const Cha
   while (i < text.size()) {
     const char32_t c = text[i];
     if (isBreak(c)) {
-      finishLine(lineBegin, i, formats, emptyFormat, lineFirstGlyph, boxWidth);
       // "\r\n" is one break.
       const std::size_t next = i + ((c == U'\r' && i + 1 < text.size() && text[i + 1] == U'\n') ? 2 : 1);
+      // A lone "\r" also looked at the character after it.
+      finishLine(lineBegin, i, std::min(i + 1, text.size()), formats, emptyFormat, lineFirstGlyph, boxWidth);
       if (keeping_ && resumeKeptLines(next)) return next;
       startLine(next);
       continue;
@@ -176,7 +179,7 @@ std::size_t TextLayout::layLines(const std::u32string& text, std::span<const Cha
     if (wordWrap && available > 0 && i > lineBegin && c != U' ' && x + m.advance > available) {
       const std::size_t breakAt = breakAfterSpace > lineBegin ? breakAfterSpace : i;
       while (glyphs_.size() > lineFirstGlyph && glyphs_.back().charIndex >= breakAt) glyphs_.pop_back();
-      finishLine(lineBegin, breakAt, formats, emptyFormat, lineFirstGlyph, boxWidth);
+      finishLine(lineBegin, breakAt, i, formats, emptyFormat, lineFirstGlyph, boxWidth);
       if (keeping_ && resumeKeptLines(breakAt)) return breakAt;
       startLine(breakAt);
       continue;
@@ -186,7 +189,7 @@ std::size_t TextLayout::layLines(const std::u32string& text, std::span<const Cha
     if (c == U' ') breakAfterSpace = i + 1;
     ++i;
   }
-  finishLine(lineBegin, text.size(), formats, emptyFormat, lineFirstGlyph, boxWidth);
+  finishLine(lineBegin, text.size(), text.size(), formats, emptyFormat, lineFirstGlyph, boxWidth);
   return text.size();
 }
 
@@ -206,6 +209,7 @@ bool TextLayout::resumeKeptLines(std::size_t lineBegin) {
     Line& placed = lines_.emplace_back(*line);
     placed.begin = moved(placed.begin);
     placed.end = moved(placed.end);
+    placed.decidedBy = moved(placed.decidedBy);
     placed.baseline += topShift;
     placed.top += topShift;
   }
@@ -231,9 +235,10 @@ void TextLayout::totalUp() {
   textLength_ = text_->size();
 }
 
-void TextLayout::finishLine(std::size_t begin, std::size_t end, std::span<const CharFormat> formats,
-                            const CharFormat& emptyFormat, std::size_t firstGlyph, double boxWidth) {
-  Line line{begin, end, {}, 0, nextTop_};
+void TextLayout::finishLine(std::size_t begin, std::size_t end, std::size_t decidedBy,
+                            std::span<const CharFormat> formats, const CharFormat& emptyFormat,
+                            std::size_t firstGlyph, double boxWidth) {
+  Line line{begin, end, {}, 0, nextTop_, decidedBy};
   double ascent = 0, descent = 0, leading = 0;
   auto include = [&](const CharFormat& f) {
     const FontPick& picked = pick(pick_, f);  // the line's height needs no glyph

@@ -53,6 +53,11 @@ class TextLayout {
     TextLineMetrics metrics;
     double baseline;  // y of the baseline within the field
     double top = 0;   // y of the line's top within the field
+    // The last character whose place or width decided where the line ends:
+    // its break, the character that did not fit (which may lie lines
+    // further on, after a word split over several), or the text's end. An
+    // edit from there on may move the line's end; one after it cannot.
+    std::size_t decidedBy = 0;
   };
 
   static constexpr double kGutter = 2;
@@ -62,10 +67,10 @@ class TextLayout {
               double boxWidth, bool wordWrap, bool multiline);
   // Lays out `text` again after the text laid out last changed in its middle:
   // the first `prefix` and the last `suffix` characters are the same, in the
-  // same formats, box and wrapping. The lines before the changed one's and
-  // those after it, from the first that starts where a line started before,
-  // are kept (moved along): an edit costs the lines it touches, not the
-  // text's length. Gives what layout() would.
+  // same formats, box and wrapping. The lines whose end no changed character
+  // decided and those after the change, from the first that starts where a
+  // line started before, are kept (moved along): an edit costs the lines it
+  // touches, not the text's length. Gives what layout() would.
   void relayout(const std::u32string& text, std::span<const CharFormat> formats, const CharFormat& emptyFormat,
                 double boxWidth, bool wordWrap, bool multiline, std::size_t prefix, std::size_t suffix);
   // Adds the glyphs (and underlines) to `picture`, at their pixel positions
@@ -133,7 +138,7 @@ class TextLayout {
   bool resumeKeptLines(std::size_t lineBegin);
   // The text's width and height from its lines.
   void totalUp();
-  void finishLine(std::size_t begin, std::size_t end, std::span<const CharFormat> formats,
+  void finishLine(std::size_t begin, std::size_t end, std::size_t decidedBy, std::span<const CharFormat> formats,
                   const CharFormat& emptyFormat, std::size_t firstGlyph, double boxWidth);
 
   std::vector<Line> lines_;

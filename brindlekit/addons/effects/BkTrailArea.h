@@ -18,7 +18,7 @@ class BkTrailArea : public BkSprite {
   int32_t delay = 2;
   // Stamps by a plain pixel copy instead of a transformed draw.
   bool simpleRender = false;
-  std::optional<display::BlendMode> blendMode;
+  std::optional<display::BlendMode> blendMode = display::noBlendMode();
   rt::Ref<BkTypedGroup<BkSprite>> group;
   // The colour transform applied to the whole area before each stamp.
   double redMultiplier = 1;

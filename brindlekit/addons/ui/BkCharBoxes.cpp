@@ -33,14 +33,12 @@ void BkCharBoxes::replace(std::size_t first, std::size_t oldCount, std::size_t n
   gapLength_ -= newCount;
 }
 
-void BkCharBoxes::moveFrom(std::size_t first, double dx, double dy) {
-  for (std::size_t i = slot(std::min(first, size())); i < boxes_.size(); ++i) {
-    if (i == gapStart_) {
-      i += gapLength_;
-      if (i >= boxes_.size()) break;
-    }
-    boxes_[i].x += dx;
-    boxes_[i].y += dy;
+void BkCharBoxes::moveRange(std::size_t first, std::size_t last, double dx, double dy) {
+  last = std::min(last, size());
+  for (std::size_t index = std::min(first, last); index < last; ++index) {
+    display::Rectangle& box = (*this)[index];
+    box.x += dx;
+    box.y += dy;
   }
 }
 

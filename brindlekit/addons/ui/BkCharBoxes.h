@@ -29,7 +29,9 @@ class BkCharBoxes {
   // past the end are cut to it).
   void replace(std::size_t first, std::size_t oldCount, std::size_t newCount);
   // Moves the boxes from `first` on by (dx, dy).
-  void moveFrom(std::size_t first, double dx, double dy);
+  void moveFrom(std::size_t first, double dx, double dy) { moveRange(first, size(), dx, dy); }
+  // Moves the boxes first … last − 1 by (dx, dy).
+  void moveRange(std::size_t first, std::size_t last, double dx, double dy);
   // The first index whose box `before` is false for, boxes from `from` on
   // being true for a while and then false.
   template <class Before>

@@ -41,6 +41,9 @@ inline size_t charLength(const std::string& text, size_t at) {
   return static_cast<unsigned char>(text[at]) < 0x80 ? 1 : BkUnicodeUtil::sequenceLength(text, at);
 }
 
+// Line breaks are ASCII: a byte that is one is a whole character.
+inline bool isLineBreakByte(char byte) { return byte == '\n' || byte == '\r'; }
+
 // The byte offset of character `index` (clamped to the text), counted from
 // the byte `from` (a character's start).
 size_t byteOffset(const std::string& text, int32_t index, size_t from = 0) {
@@ -255,16 +258,9 @@ const std::string& BkInputText::shownText() {
 
 size_t BkInputText::shownByteOf(const std::string& shown, size_t index) const {
   if (passwordMode_) return std::min(index, shown.size());  // a star is one byte
-  size_t chars = lastEdit_.chars, bytes = lastEdit_.bytes;
-  if (bytes > shown.size()) return byteOffset(shown, static_cast<int32_t>(index));
-  // Back over ASCII from the last edit's place (the caret is usually near
-  // it): an ASCII byte is a character of its own.
-  while (index < chars && bytes > 0 && static_cast<unsigned char>(shown[bytes - 1]) < 0x80) {
-    --chars;
-    --bytes;
-  }
-  if (index < chars) return byteOffset(shown, static_cast<int32_t>(index));
-  return byteOffset(shown, static_cast<int32_t>(index - chars), bytes);
+  if (lastEdit_.bytes > shown.size()) return byteOffset(shown, static_cast<int32_t>(index));
+  // From the last edit's place (the caret is usually near it), either way.
+  return BkUnicodeUtil::byteOffsetNear(shown, index, lastEdit_.chars, lastEdit_.bytes);
 }
 
 size_t BkInputText::textByteOf(int32_t index) const {
@@ -311,14 +307,27 @@ size_t sharedStart(const std::string& a, const std::string& b, size_t& character
   const size_t most = std::min(a.size(), b.size());
   // The first byte that differs; the characters wholly before it are shared.
   const size_t differ = sameLeadingBytes(a.data(), b.data(), most);
-  // Before it, and the byte after the character before it too, which tells
-  // where that character ends (an ASCII byte ends its own).
-  const bool fromKnown =
-      knownBytes < differ ||
-      (knownBytes == differ && knownBytes <= a.size() &&
-       (knownBytes == 0 || static_cast<unsigned char>(a[knownBytes - 1]) < 0x80));
-  size_t at = fromKnown ? knownBytes : 0;
-  characters = fromKnown ? knownChars : 0;
+  // Counting starts at the known place when it is before the difference.
+  // At the difference itself the character before it may end otherwise in
+  // the other text (a cut-off sequence completed): counting starts at the
+  // byte before it that starts a character however the text is read (ASCII
+  // or a lead byte, which no sequence holds past its first byte).
+  size_t at = 0;
+  characters = 0;
+  if (knownBytes <= differ && knownBytes <= a.size()) {
+    at = knownBytes;
+    characters = knownChars;
+    if (knownBytes == differ) {
+      while (at > 0) {
+        const auto byte = static_cast<unsigned char>(a[--at]);
+        if (byte < 0x80 || byte >= 0xC0) break;
+      }
+      size_t back = 0;
+      for (size_t walk = at; walk < knownBytes; ++back) walk += charLength(a, walk);
+      if (back > characters) at = 0;  // a known place that is not one: counted from the start
+      characters = at == 0 ? 0 : characters - back;
+    }
+  }
   while (at < most) {
     // Shared ASCII bytes are shared characters, a block at a time.
     const size_t run = BkUnicodeUtil::asciiRun(a, at, differ - at);
@@ -389,6 +398,7 @@ void BkInputText::measureText() {
     _charBoundaries.clear();
     lineHeight_ = 0;
     wrapValid_ = false;
+    wrap_.clear();  // a single line has no wrapped lines to count
   }
   lastEdit_.measured = false;
   measureChange(shown);
@@ -432,24 +442,38 @@ void BkInputText::measureChange(const std::string& shown) {
     measureWrapped(shown);
     return;
   }
-  // One line: a character's box is its advance after the ones before it, so
-  // only what changed is laid out and the rest is moved along. An edit costs
-  // the same in a long text as in a short one.
+  // One line: a character's box is its advance after the ones before it (a
+  // line break starts the next ones at the left again), so only what
+  // changed is laid out and the rest of its line is moved along. An edit
+  // costs the same in a long text as in a short one.
   size_t first = 0, oldCount = 0, newCount = 0;
   const size_t prefix = sharedStart(before, shown, first, lastEdit_.chars, lastEdit_.bytes);
   const size_t suffix = sharedEnd(before, shown, prefix, oldCount, newCount);
   lastEdit_ = {first, prefix, suffix, true};
-  double oldWidth = 0;
-  for (size_t i = first; i < first + oldCount && i < _charBoundaries.size(); ++i) oldWidth += _charBoundaries[i].width;
+  const bool keptAfter = first + oldCount < _charBoundaries.size();
+  const double oldAfterX = keptAfter ? _charBoundaries[first + oldCount].x : 0;
 
   // The changed characters laid out on their own, as the field lays out its text.
   middle_.assign(shown, prefix, shown.size() - suffix - prefix);
   const display::TextLayout& layout = layoutAlone(middle_);
-  const double left = first == 0 ? 2 : _charBoundaries[first - 1].x + _charBoundaries[first - 1].width;
   _charBoundaries.replace(first, oldCount, newCount);
   _hasCharBoundaries = true;
-  const double newWidth = measureLaidOut(layout, first, static_cast<int32_t>(newCount), left);
-  _charBoundaries.moveFrom(first + newCount, newWidth - oldWidth, 0);
+  const bool breakBefore = prefix > 0 && isLineBreakByte(shown[prefix - 1]);
+  const bool lastIsBreak = placeLaidOut(layout, first, newCount, breakBefore);
+  if (!keptAfter) return;
+  // The kept characters up to the first one after a line break move with
+  // the edit; from there on they start at the left as they did.
+  const size_t after = first + newCount;
+  const size_t afterByte = shown.size() - suffix;
+  const double dx = startOf(after, isLineBreakByte(shown[afterByte]), newCount > 0 ? lastIsBreak : breakBefore) - oldAfterX;
+  if (dx == 0) return;
+  size_t until = _charBoundaries.size();
+  const size_t breakByte = shown.find_first_of("\r\n", afterByte);
+  if (breakByte != std::string::npos) {
+    const size_t pastBreaks = std::min(shown.find_first_not_of("\r\n", breakByte), shown.size());
+    until = after + static_cast<size_t>(BkUnicodeUtil::uLength(std::string_view(shown).substr(afterByte, pastBreaks - afterByte)));
+  }
+  _charBoundaries.moveRange(after, until, dx, 0);
 }
 
 const display::TextLayout& BkInputText::layoutAlone(const std::string& value) {
@@ -463,8 +487,8 @@ void BkInputText::measureWrappedWhole(const std::string& shown) {
   const display::TextLayout& layout = layoutAlone(shown);
   prepareCharBoundaries(static_cast<int32_t>(layout.textLength()));
   wrap_.clear();
-  for (const display::TextLayout::Line& line : layout.lines()) wrap_.push_back({line.begin, line.end});
-  if (wrap_.empty()) wrap_.push_back({0, 0});
+  for (const display::TextLayout::Line& line : layout.lines()) wrap_.push_back({line.begin, line.end, line.decidedBy});
+  if (wrap_.empty()) wrap_.push_back({0, 0, 0});
   lineHeight_ = layout.lines().empty() ? 0 : layout.lines().front().metrics.height;
   boxesFromLayout(layout, 0, _charBoundaries.size(), 0);
   wrapValid_ = true;
@@ -517,9 +541,12 @@ void BkInputText::measureWrapped(const std::string& shown) {
   if (oldCount == 0 && newCount == 0) return;
   const size_t newLength = _charBoundaries.size() - oldCount + newCount;
   const auto delta = static_cast<std::ptrdiff_t>(newCount) - static_cast<std::ptrdiff_t>(oldCount);
-  // The line before the edit's may take a word back from the edited one.
+  // The lines before the edit's whose end an edited character decided (the
+  // one before may take a word back from it; a word split over lines ends
+  // the lines before it by its last piece).
   const size_t edited = lineOfChar(first);
-  const size_t from = edited > 0 ? edited - 1 : 0;
+  size_t from = edited;
+  while (from > 0 && wrap_[from - 1].decidedBy >= first) --from;
   const size_t start = wrap_[from].begin;
   const size_t editEnd = first + newCount;
   const size_t startByte = shownByteOf(shown, start);
@@ -559,8 +586,10 @@ void BkInputText::measureWrapped(const std::string& shown) {
     if (found || whole) {
       if (!found) resyncNew = laidLines.size();
       rewrapped.clear();
-      for (size_t k = 0; k < resyncNew; ++k) rewrapped.push_back({start + laidLines[k].begin, start + laidLines[k].end});
-      if (rewrapped.empty()) rewrapped.push_back({start, start});
+      for (size_t k = 0; k < resyncNew; ++k) {
+        rewrapped.push_back({start + laidLines[k].begin, start + laidLines[k].end, start + laidLines[k].decidedBy});
+      }
+      if (rewrapped.empty()) rewrapped.push_back({start, start, start});
       // The boxes: the edited characters' slots, then the rewrapped lines'
       // characters from the layout, then the lines below moved down or up.
       _charBoundaries.replace(first, oldCount, newCount);
@@ -574,6 +603,7 @@ void BkInputText::measureWrapped(const std::string& shown) {
       for (size_t k = resyncOld; k < wrap_.size(); ++k) {
         wrap_[k].begin = static_cast<size_t>(static_cast<std::ptrdiff_t>(wrap_[k].begin) + delta);
         wrap_[k].end = static_cast<size_t>(static_cast<std::ptrdiff_t>(wrap_[k].end) + delta);
+        wrap_[k].decidedBy = static_cast<size_t>(static_cast<std::ptrdiff_t>(wrap_[k].decidedBy) + delta);
       }
       wrap_.erase(wrap_.begin() + static_cast<std::ptrdiff_t>(from), wrap_.begin() + static_cast<std::ptrdiff_t>(resyncOld));
       wrap_.insert(wrap_.begin() + static_cast<std::ptrdiff_t>(from), rewrapped.begin(), rewrapped.end());
@@ -601,26 +631,33 @@ void BkInputText::showWrappedView(const std::string& shown) {
   scrollV_ = firstShownLine_ * lineHeight_;
 }
 
-double BkInputText::measureLaidOut(const display::TextLayout& layout, size_t first, int32_t count, double left) {
+double BkInputText::startOf(size_t index, bool isBreak, bool previousIsBreak) const {
+  if (index == 0) return 2;
+  const display::Rectangle& previous = _charBoundaries[index - 1];
+  // A line break sits where the last character drawn ends; the character
+  // after a break starts its line at the left; the others follow the one
+  // before, a letter spacing apart.
+  if (previousIsBreak) return isBreak ? previous.x : 2;
+  if (isBreak) return previous.x + previous.width;
+  const std::optional<double>& spacing = textField->defaultTextFormatInPlace().letterSpacing;
+  return previous.x + previous.width + spacing.value_or(0);
+}
+
+bool BkInputText::placeLaidOut(const display::TextLayout& layout, size_t first, size_t count, bool breakBefore) {
   const auto& glyphs = layout.glyphs();
-  const auto& lines = layout.lines();
-  if (!lines.empty() && count > 0) lineHeight_ = lines.front().metrics.height;
-  double end = left;
+  const auto& laidLines = layout.lines();
+  if (!laidLines.empty() && count > 0) lineHeight_ = laidLines.front().metrics.height;
+  bool previousIsBreak = breakBefore;
   size_t g = 0;
-  for (int32_t i = 0; i < count; ++i) {
-    while (g < glyphs.size() && glyphs[g].charIndex < static_cast<size_t>(i)) ++g;
-    display::Rectangle& box = _charBoundaries[first + static_cast<size_t>(i)];
-    if (g < glyphs.size() && glyphs[g].charIndex == static_cast<size_t>(i)) {
-      const display::TextLayout::Glyph& glyph = glyphs[g];
-      // Places as the text has them unaligned: the caret adds the alignment itself.
-      const double x = left + glyph.x - lines[static_cast<size_t>(glyph.line)].metrics.x;
-      box = display::Rectangle(x, 2, glyph.advance, lineHeight_);
-      end = x + glyph.advance;
-    } else {
-      box = display::Rectangle(end, 2, 0, lineHeight_);  // a line break
-    }
+  for (size_t i = 0; i < count; ++i) {
+    while (g < glyphs.size() && glyphs[g].charIndex < i) ++g;
+    // Every character but a line break has a glyph (a single line wraps none away).
+    const bool isBreak = g >= glyphs.size() || glyphs[g].charIndex != i;
+    const double width = isBreak ? 0 : glyphs[g].advance;
+    _charBoundaries[first + i] = display::Rectangle(startOf(first + i, isBreak, previousIsBreak), 2, width, lineHeight_);
+    previousIsBreak = isBreak;
   }
-  return end - left;
+  return previousIsBreak;
 }
 
 void BkInputText::showOnField(const std::string& visible) {

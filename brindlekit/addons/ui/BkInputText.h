@@ -166,8 +166,12 @@ class BkInputText : public BkText {
   // `value` laid out as the display field lays out its text, leaving the
   // field's own; counts what was laid out.
   const display::TextLayout& layoutAlone(const std::string& value);
-  // Boxes `first` … `first + count - 1` from `layout`, the first starting at `left`; the width they take.
-  double measureLaidOut(const display::TextLayout& layout, size_t first, int32_t count, double left = 2);
+  // Boxes `first` … `first + count - 1` from `layout` (those characters laid
+  // out alone), placed after the boxes before them; `breakBefore`: the
+  // character before them is a line break. Whether the last is one.
+  bool placeLaidOut(const display::TextLayout& layout, size_t first, size_t count, bool breakBefore);
+  // Where the box of character `index` starts on a single line, from the box before it.
+  double startOf(size_t index, bool isBreak, bool previousIsBreak) const;
   void showOnField(const std::string& visible);
   // The part of the text in view on the display field, scrolled to the view.
   void showView();
@@ -190,6 +194,7 @@ class BkInputText : public BkText {
   double lineHeight_ = 0;
   struct WrapLine {
     size_t begin, end;  // characters of the shown text, a line break excluded
+    size_t decidedBy;   // the last character that decided where the line ends (see TextLayout::Line)
   };
   std::vector<WrapLine> wrap_;
   std::vector<WrapLine> rewrapped_;  // measureWrapped's, kept so an edit allocates nothing

@@ -37,7 +37,7 @@ class BkDrawBaseItem : public rt::Object {
   bool colored = false;
   bool hasColorOffsets = false;
   int32_t blending = 0;
-  std::optional<display::BlendMode> blend;
+  std::optional<display::BlendMode> blend = display::noBlendMode();
   std::optional<BkDrawItemType> type;
 
   virtual void reset();

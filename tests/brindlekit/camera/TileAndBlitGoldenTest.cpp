@@ -21,6 +21,7 @@
 #include "display/Stage.h"
 #include "host/Image.h"
 #include "runtime/File.h"
+#include "tests/runtime/TestFolders.h"
 #include "tools/assetpack/PngWriter.h"
 
 namespace brindlekit::camera_test {
@@ -222,9 +223,8 @@ TEST_F(TileAndBlitGoldenTest, SpritesOnPlainZoomedAndFadingCamerasLookTheSameInB
 // Set BEATWICK_UPDATE_GOLDEN=1 to store the picture anew after a deliberate
 // change (then look at it before committing).
 TEST_F(TileAndBlitGoldenTest, BlitModePictureIsTheStoredOneWithAndWithoutBands) {
-  const char* source = std::getenv("BEATWICK_SOURCE_DIR");
-  const std::filesystem::path path =
-      std::filesystem::path(source ? source : ".") / "tests/brindlekit/camera/golden/blit_camera_scene.png";
+  // Found from the binary's own place when it is started by hand, from any folder.
+  const std::filesystem::path path = testsupport::sourceTree() / "tests/brindlekit/camera/golden/blit_camera_scene.png";
   for (bool threaded : {false, true}) {
     SCOPED_TRACE(threaded ? "bands on threads" : "one thread");
     display::RowBandPool::setEnabled(threaded);
@@ -239,7 +239,8 @@ TEST_F(TileAndBlitGoldenTest, BlitModePictureIsTheStoredOneWithAndWithoutBands) 
       rt::File::saveContent(path.string(), std::string(png.begin(), png.end()));
       continue;
     }
-    ASSERT_TRUE(std::filesystem::exists(path)) << path;
+    ASSERT_TRUE(std::filesystem::exists(path))
+        << path << " is missing (the repository is found from the binary's folder, or named in BEATWICK_SOURCE_DIR)";
     const std::string bytes = rt::File::getContent(path.string());
     const auto stored = host::Image::decodePng(std::vector<uint8_t>(bytes.begin(), bytes.end()), path.string());
     ASSERT_EQ(stored->width(), kWidth);

@@ -76,6 +76,9 @@ struct Tap {
   std::vector<std::string> expectedSteps;
 };
 
+// Named by its name: printed byte by byte, the padding after the rate would be read.
+void PrintTo(const Tap& tap, std::ostream* out) { *out << tap.name; }
+
 class TapInGameTest : public RunningGameTest<TapWatcher>, public ::testing::WithParamInterface<Tap> {
  protected:
   void push(char event) {

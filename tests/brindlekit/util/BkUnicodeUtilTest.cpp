@@ -71,6 +71,29 @@ TEST(BkUnicodeUtil, LongTextsCountAsOneCharacterAtATime) {
   }
 }
 
+TEST(BkUnicodeUtil, AByteOffsetFromAKnownPlaceIsTheOneFromTheStart) {
+  // Every place as anchor and every index, in texts with stray and cut-off
+  // bytes, which a walk back cannot tell from whole characters alone.
+  const std::string texts[] = {
+      "plain ascii",
+      "\xc3\xa9\xc3\xa9\xc3\xa9\xe4\xb8\xad\xe2\x80\xae\xf0\x9f\x98\x80z",
+      "a\xc3\xa9\xa9\xa9" "b\xe4\xb8" "c\xe4\xb8\xad\x80\xff\xf0\x9f\x98",
+      "\x80\x80\xe2\x80\xae\xe2\x80",
+  };
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text);
+    const auto length = static_cast<size_t>(BkUnicodeUtil::uLength(text));
+    for (size_t known = 0; known <= length; ++known) {
+      const size_t knownByte = BkUnicodeUtil::byteOffset(text, static_cast<int32_t>(known));
+      for (size_t index = 0; index <= length + 1; ++index) {
+        ASSERT_EQ(BkUnicodeUtil::byteOffsetNear(text, index, known, knownByte),
+                  BkUnicodeUtil::byteOffset(text, static_cast<int32_t>(index)))
+            << "index " << index << " from " << known;
+      }
+    }
+  }
+}
+
 TEST(UnicodeBuffer, AppendsCharactersByCodePoint) {
   UnicodeBuffer buffer = UnicodeBuffer().addChar('a').addChar(0xE9).addChar(0x1D11E);
   EXPECT_EQ(buffer.toString(), "a\xC3\xA9\xF0\x9D\x84\x9E");

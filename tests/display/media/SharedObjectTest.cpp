@@ -14,6 +14,7 @@
 #include "runtime/Function.h"
 #include "runtime/StringMap.h"
 #include "tests/host/TempDir.h"
+#include "tests/runtime/FaultCases.h"
 
 namespace {
 
@@ -202,6 +203,34 @@ TEST_F(SharedObjectTest, DamagedStoreIsSetAsideAndTheGameStartsFromWhatCanBeRead
   EXPECT_NE(second, firstAside);
   EXPECT_EQ(dir.read(second), "{{");
   EXPECT_EQ(dir.read(firstAside), "{\"volume\": 0.5, \"binds\": [\"A\"");
+}
+
+TEST_F(SharedObjectTest, ADamagedSaveKeepsEveryEntryItCanReadAndTheLogNamesWhatWasLeftOut) {
+  struct Case {
+    const char* name;
+    std::string stored;
+    const char* kept;
+    std::vector<std::string> logged;  // pieces of the log line
+  };
+  const Case cases[] = {
+      {"cut", faulttest::text("save-cut-inside-typed-float.json"),
+       R"({"volume":0.5,"downscroll":true,"songScores":{"wobbet":1234},"ghost":false})",
+       {"4 entries", "left out: offset", "nothing after line 1, column 108"}},
+      {"flipped", R"({"volume":0.5,"downscroll":trxe,"offset":{"$float":"1.25"},"ghost":false})",
+       R"({"volume":0.5,"offset":1.25,"ghost":false})",
+       {"left out: downscroll", "passed over at line 1, column 30: Invalid value."}},
+      {"huge", R"({"volume":1e400,"binds":["A"],"ghost":true})", R"({"binds":["A"],"ghost":true})",
+       {"left out: volume"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dir.write(std::string(c.name) + ".json", c.stored);
+    testing::internal::CaptureStdout();
+    auto save = SharedObject::getLocal(c.name);
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(rt::Json::stringify(rt::Dynamic(save->data)), c.kept);
+    for (const std::string& piece : c.logged) EXPECT_NE(log.find(piece), std::string::npos) << log;
+  }
 }
 
 TEST_F(SharedObjectTest, FailedFlushLeavesThePreviousSaveIntact) {

@@ -4,10 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
+#include <sstream>
 #include <string>
 
 #include "display/text/Font.h"
 #include "display/text/TextField.h"
+#include "display/text/Utf8.h"
+#include "tests/runtime/FaultCases.h"
 
 namespace display {
 namespace {
@@ -226,6 +230,174 @@ TEST_F(TextRelayoutTest, LayingOutAnotherTextLeavesTheFieldsOwn) {
   EXPECT_EQ(field->layout().lines().size(), lines);
   auto fresh = fieldWith(plain, "song week tempo");
   expectSameLayout(field->layoutOfText("song week tempo"), fresh->layout());
+}
+
+// A recorded run of edits: "look" lines (format, box and wrapping), "text"
+// and "edit at C erase N put S" lines (characters; S and the text with \x
+// escapes) and "layout" lines (the field laid out there). Played into one
+// field, then compared with a fresh field given the last look and text.
+class RecordedEdits {
+ public:
+  void play(const std::string& recording) {
+    std::istringstream lines(recording);
+    for (std::string line; std::getline(lines, line);) {
+      std::istringstream words(line);
+      std::string verb;
+      words >> verb;
+      if (verb == "look") {
+        look(words);
+      } else if (verb == "text") {
+        chars_ = Utf8::decode(quoted(line));
+        set(*edited_);
+        edited_->layout();  // a text set is laid out before it is edited
+      } else if (verb == "edit") {
+        std::string at, erase;
+        std::size_t index = 0, count = 0;
+        words >> at >> index >> erase >> count;
+        ASSERT_LE(index + count, chars_.size()) << line;
+        chars_.replace(index, count, Utf8::decode(quoted(line)));
+        set(*edited_);
+      } else if (verb == "layout") {
+        edited_->layout();
+      }
+    }
+  }
+  const TextField& edited() const { return *edited_; }
+  rt::Ref<TextField> fresh() const {
+    auto field = rt::make<TextField>();
+    apply(*field);
+    set(*field);
+    return field;
+  }
+
+ private:
+  static std::string quoted(const std::string& line) {
+    const std::size_t open = line.find('"');
+    const std::size_t close = line.rfind('"');
+    std::string out;
+    for (std::size_t i = open + 1; i < close; ++i) {
+      if (line[i] == '\\' && i + 3 < close && line[i + 1] == 'x') {
+        out += static_cast<char>(std::stoi(line.substr(i + 2, 2), nullptr, 16));
+        i += 3;
+      } else {
+        out += line[i];
+      }
+    }
+    return out;
+  }
+  void look(std::istringstream& words) {
+    std::string name, margins;
+    int align = 0, bold = 0, italic = 0, wrap = 0, multiline = 0, autoSize = 0;
+    double size = 0, leading = 0, spacing = 0, indent = 0;
+    words >> name >> align >> name >> size >> name >> leading >> name >> spacing >> name >> margins >> name >>
+        indent >> name >> width_ >> name >> bold >> name >> italic >> name >> wrap >> name >> multiline >> name >>
+        autoSize >> name;
+    std::getline(words >> std::ws, format_.font.emplace());
+    format_.align = static_cast<TextFormatAlign>(align);
+    format_.size = size;
+    format_.leading = leading;
+    format_.letterSpacing = spacing;
+    format_.leftMargin = std::stod(margins.substr(0, margins.find('/')));
+    format_.rightMargin = std::stod(margins.substr(margins.find('/') + 1));
+    format_.indent = indent;
+    format_.bold = bold != 0;
+    format_.italic = italic != 0;
+    wrap_ = wrap != 0;
+    multiline_ = multiline != 0;
+    autoSize_ = static_cast<TextFieldAutoSize>(autoSize);
+    apply(*edited_);
+  }
+  void apply(TextField& field) const {
+    field.setDefaultTextFormat(format_);
+    field.setWidth(width_);
+    field.setWordWrap(wrap_);
+    field.setMultiline(multiline_);
+    field.setAutoSize(autoSize_);
+  }
+  void set(TextField& field) const { field.setText(Utf8::encode(chars_)); }
+
+  rt::Ref<TextField> edited_ = rt::make<TextField>();
+  TextFormat format_;
+  double width_ = 100;
+  bool wrap_ = false, multiline_ = false;
+  TextFieldAutoSize autoSize_ = TextFieldAutoSize::None;
+  std::u32string chars_;
+};
+
+TEST_F(TextRelayoutTest, TakingTheLastCharacterKeepsNoLineTooMany) {
+  for (const char* name : {"text-edit-last-character-11941.txt", "text-edit-last-character-12263.txt",
+                           "text-edit-last-character-12540.txt"}) {
+    SCOPED_TRACE(name);
+    RecordedEdits run;
+    run.play(faulttest::text(name));
+    expectSameLayout(run.edited().layout(), run.fresh()->layout());
+  }
+}
+
+// Pieces the random edits put in: words, a word longer than any line, no
+// space at all (CJK, one letter repeated, a direction mark), tabs, spaces
+// and every kind of break.
+const char* const kPieces[] = {"tempo ", "lane", " ", "  ", "\t", "\n", "\r", "\r\n", "\xc3\xa9",
+                               "\xe4\xb8\xad\xe4\xb8\xad\xe4\xb8\xad", "\xe2\x80\xae", "W",
+                               "averyveryverylongwordthatwrapsaroundtheboxwidth", "mmmmmmmmmmmmmmmm", "0123456789",
+                               ",.", "\xc2\xa0", "\xe2\x80\x8b"};
+
+TEST_F(TextRelayoutTest, RandomEditsLayOutAsAFreshTextInEveryLook) {
+  std::mt19937 random(85);
+  const auto pick = [&](std::size_t count) { return static_cast<std::size_t>(random() % count); };
+  constexpr int kRuns = 300;
+  constexpr int kEditsPerRun = 40;
+  for (int run = 0; run < kRuns; ++run) {
+    TextFormat format;
+    format.font = "DejaVu Sans";
+    format.size = std::vector<double>{8, 12, 40}[pick(3)];
+    format.align = static_cast<TextFormatAlign>(pick(6));
+    format.leading = static_cast<double>(pick(3));
+    format.letterSpacing = pick(4) == 0 ? 0.5 : 0;
+    format.leftMargin = pick(3) == 0 ? 12 : 0;
+    format.rightMargin = pick(3) == 0 ? 28 : 0;
+    format.indent = std::vector<double>{0, 0, 10, -9}[pick(4)];
+    format.bold = pick(2) == 0;
+    const double width = std::vector<double>{61.5, 160, 300}[pick(3)];
+    const bool wrap = pick(4) != 0;
+    const bool multiline = pick(2) == 0;
+    const auto look = [&](TextField& field) {
+      field.setDefaultTextFormat(format);
+      field.setWidth(width);
+      field.setWordWrap(wrap);
+      field.setMultiline(multiline);
+    };
+    auto edited = rt::make<TextField>();
+    look(*edited);
+    // A text of several lines to start from: a text of one or two is laid out whole.
+    std::u32string chars;
+    for (int piece = 0; piece < 30; ++piece) chars += Utf8::decode(kPieces[pick(std::size(kPieces))]);
+    edited->setText(Utf8::encode(chars));
+    edited->layout();
+    for (int edit = 0; edit < kEditsPerRun; ++edit) {
+      const std::size_t at = chars.empty() ? 0 : pick(chars.size() + 1);
+      // Takes the last character often: the place an edit most often is.
+      const std::size_t erase = pick(3) == 0 ? std::min<std::size_t>(chars.size() - at, 1 + pick(4)) : 0;
+      const std::u32string put = pick(3) == 0 ? U"" : Utf8::decode(kPieces[pick(std::size(kPieces))]);
+      // Or keys taken from the end one by one, each laid out: a word split
+      // over lines loses its last piece.
+      const std::size_t backspaces = pick(3) == 0 ? std::min<std::size_t>(chars.size(), 1 + pick(12)) : 0;
+      if (backspaces == 0) chars.replace(at, erase, put);
+      for (std::size_t key = 0; key <= backspaces; ++key) {
+        if (key > 0) chars.pop_back();
+        edited->setText(Utf8::encode(chars));
+        if (key == 0 && backspaces > 0) continue;
+        if (backspaces == 0 && pick(3) == 0) continue;  // edits between layouts add up
+        auto fresh = rt::make<TextField>();
+        look(*fresh);
+        fresh->setText(Utf8::encode(chars));
+        SCOPED_TRACE("run " + std::to_string(run) + ", edit " + std::to_string(edit) + ": \"" +
+                     Utf8::encode(chars) + "\"");
+        expectSameLayout(edited->layout(), fresh->layout());
+        if (HasFatalFailure()) return;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 #include <vector>
 #include <string>
 
@@ -32,8 +33,8 @@ std::string words(size_t length) {
   return text;
 }
 
-rt::Ref<BkUIInputText> fieldOf(const std::string& text, int32_t lines = 5) {
-  auto field = rt::make<BkUIInputText>(10, 10, 200, text);
+rt::Ref<BkUIInputText> fieldOf(const std::string& text, int32_t lines = 5, double width = 200) {
+  auto field = rt::make<BkUIInputText>(10, 10, width, text);
   field->set_lines(lines);
   field->set_hasFocus(true);
   return field;
@@ -117,6 +118,50 @@ TEST_F(TextFieldLines, AKeyLaysOutTheSameInALongTextAsInAShortOne) {
     field->destroy();
   }
   EXPECT_GT(shortKey, 0);
+}
+
+TEST_F(TextFieldLines, AKeyLaysOutTheSameInALongTextWithoutSpaces) {
+  // No space to break at: one word, a letter repeated, CJK. Typed at the
+  // end and taken back, on one line and on five: the characters laid out
+  // for a key at 10,000 within twice those at 100.
+  struct Run {
+    const char* what;
+    std::string unit;  // repeated to the length
+  };
+  const Run runs[] = {
+      {"one long word", "averyveryverylongwordthatneverends"},
+      {"one letter", "\xc3\xa9"},
+      {"CJK", "\xe4\xb8\xad"},
+  };
+  for (const Run& run : runs) {
+    for (int32_t lines : {1, 5}) {
+      int64_t mostAt100 = 0;
+      for (size_t length : {size_t{100}, size_t{10000}}) {
+        SCOPED_TRACE(std::string(run.what) + ", " + std::to_string(lines) + " lines, " + std::to_string(length));
+        std::u32string units = display::Utf8::decode(run.unit);
+        std::u32string chars;
+        while (chars.size() < length) chars += units;
+        chars.resize(length);
+        auto field = fieldOf(display::Utf8::encode(chars), lines);
+        int64_t most = 0;
+        for (int key = 0; key < 6; ++key) {
+          if (key % 2 == 0) {
+            field->onTextInput(units.size() == 1 ? run.unit : "\xc3\xa9");
+          } else {
+            field->onKeyDown(kBackspace, kBackspace);
+          }
+          most = std::max(most, field->laidOutByLastChange());
+        }
+        EXPECT_EQ(field->get_length(), static_cast<int32_t>(length));
+        EXPECT_GT(most, 0);
+        if (length == 100) mostAt100 = most;
+        if (length == 10000) {
+          EXPECT_LE(most, 2 * mostAt100 + 16);
+        }
+        field->destroy();
+      }
+    }
+  }
 }
 
 TEST_F(TextFieldLines, ALongRunOfKeysAnywhereKeepsTextViewAndBoxesAsAFreshField) {
@@ -207,6 +252,129 @@ TEST_F(TextFieldLines, TheShownLinesFollowTheCaret) {
   EXPECT_EQ(static_cast<int32_t>(field->_charBoundaries[static_cast<size_t>(index)].y),
             static_cast<int32_t>(2 + lineHeight * (lines - 4)));
   field->destroy();
+}
+
+// Every box of `field` where a field made afresh has it.
+void expectSameBoxes(const BkUIInputText& field, const BkUIInputText& fresh) {
+  EXPECT_EQ(field.get_wrappedLines(), fresh.get_wrappedLines());
+  ASSERT_EQ(field._charBoundaries.size(), fresh._charBoundaries.size());
+  for (size_t i = 0; i < fresh._charBoundaries.size(); ++i) {
+    const display::Rectangle& got = field._charBoundaries[i];
+    const display::Rectangle& want = fresh._charBoundaries[i];
+    ASSERT_TRUE(got.x == want.x && got.y == want.y && got.width == want.width && got.height == want.height)
+        << "box " << i << ": " << got.x << "," << got.y << " " << got.width << "x" << got.height << " instead of "
+        << want.x << "," << want.y << " " << want.width << "x" << want.height;
+  }
+}
+
+TEST_F(TextFieldLines, BoxesAfterABreakATabOrANewLineCountAreAFreshFieldsOnes) {
+  struct Case {
+    const char* what;
+    std::string text;
+    int32_t lines;
+    double width;
+    std::function<void(BkUIInputText&)> change;
+  };
+  const Case cases[] = {
+      // The tab's line, before: " " alone, the word cut after "T"; the cut
+      // decided by the "p" the backspace takes.
+      {"a tab re-wrapped by a backspace", " \t,.0123456789Top", 5, 78,
+       [](BkUIInputText& f) { f.onKeyDown(kBackspace, kBackspace); }},
+      {"a key after a line break on one line", "-\n", 1, 200, [](BkUIInputText& f) { typeInto(f, "d"); }},
+      {"a key before a line break on one line", "ab\ncd", 1, 200,
+       [](BkUIInputText& f) {
+         f.set_caretIndex(1);
+         typeInto(f, "xy");
+       }},
+      {"lines 1, then 4, then 0 (which keeps 4), then a key", words(300), 1, 200,
+       [](BkUIInputText& f) {
+         f.set_lines(4);
+         f.set_lines(0);
+         typeInto(f, "e");
+       }},
+      {"lines 4, then 1, then a key", words(300), 4, 200,
+       [](BkUIInputText& f) {
+         f.set_lines(1);
+         typeInto(f, "e");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto field = fieldOf(c.text, c.lines, c.width);
+    c.change(*field);
+    auto fresh = fieldOf(field->text, field->lines, c.width);
+    expectSameBoxes(*field, *fresh);
+    field->destroy();
+    fresh->destroy();
+  }
+}
+
+TEST_F(TextFieldLines, RandomKeysLeaveTheBoxesOfAFreshField) {
+  // Pieces of the texts set and typed: words, a word longer than a line, no
+  // space at all (CJK, a letter repeated, a direction mark), tabs and breaks
+  // (set only: typed control characters are refused).
+  const std::vector<std::string> pieces = {"tempo ", "lane", " ", "\t", "\n", "\r\n", "\xc3\xa9",
+                                           "\xe4\xb8\xad\xe4\xb8\xad", "\xe2\x80\xae", "W", "0123456789",
+                                           "averyveryverylongwordthatwraps", "mmmmmmmm", ",."};
+  const std::vector<std::string> typed = {"a", " ", "W", "\xc3\xa9", "\xe4\xb8\xad", "\xe2\x80\xae", "-"};
+  std::mt19937 random(8585);
+  const auto pick = [&](size_t count) { return static_cast<size_t>(random() % count); };
+  constexpr int kRuns = 60;
+  constexpr int kKeys = 40;
+  for (int run = 0; run < kRuns; ++run) {
+    const double width = std::vector<double>{78, 120, 200}[pick(3)];
+    const int32_t lineCount = std::vector<int32_t>{1, 1, 4, 5}[pick(4)];
+    const double spacing = pick(4) == 0 ? 0.5 : 0;
+    std::string text;
+    for (size_t n = 4 + pick(30); n > 0; --n) text += pieces[pick(pieces.size())];
+    // Often a line of a space and a word about as wide as a line to end it: taken
+    // back a key at a time, the word comes to fit after the space.
+    if (pick(2) == 0) text += "\n " + std::string(8 + pick(14), "mW0"[pick(3)]);
+    const auto made = [&](const std::string& content, int32_t count) {
+      auto field = fieldOf(content, count, width);
+      display::TextFormat format;
+      format.letterSpacing = spacing;
+      field->textField->setDefaultTextFormat(format);
+      field->set_text(field->text);  // measured in the spaced look
+      return field;
+    };
+    auto field = made(text, lineCount);
+    size_t backspaces = 0;  // a run of them still to press, each compared
+    for (int key = 0; key < kKeys; ++key) {
+      const int32_t length = field->get_length();
+      switch (backspaces > 0 ? 1 : pick(8)) {
+        case 0: field->set_caretIndex(static_cast<int32_t>(pick(static_cast<size_t>(length) + 1))); break;
+        case 1:
+          // From the end, often: a word split over lines loses its last piece.
+          if (backspaces == 0) {
+            backspaces = 1 + pick(12);
+            if (pick(2) == 0) field->set_caretIndex(length);
+          }
+          --backspaces;
+          field->onKeyDown(kBackspace, kBackspace);
+          break;
+        case 2: field->onKeyDown(kDelete, 0); break;
+        case 3: field->set_lines(std::vector<int32_t>{0, 1, 4}[pick(3)]); break;
+        case 4: field->set_text(field->text + pieces[pick(pieces.size())]); break;
+        default: {
+          const std::string& c = typed[pick(typed.size())];
+          if (c.size() == 1) {
+            field->onKeyDown(static_cast<uint32_t>(std::toupper(static_cast<unsigned char>(c[0]))),
+                             static_cast<uint32_t>(c[0]));
+          } else {
+            field->onTextInput(c);
+          }
+        }
+      }
+      auto fresh = made(field->text, field->lines);
+      SCOPED_TRACE("run " + std::to_string(run) + ", key " + std::to_string(key) + ", " +
+                   std::to_string(field->lines) + " lines: \"" + field->text + "\"");
+      expectSameBoxes(*field, *fresh);
+      fresh->destroy();
+      if (HasFatalFailure()) return;
+    }
+    field->destroy();
+  }
 }
 
 }  // namespace
