@@ -43,6 +43,7 @@ class X11EventTimes {
 
  private:
   void bound(uint32_t serverMs, double receivedAtMs);
+  void probeWindow(void* display, unsigned long window);
   double unwrap(uint32_t serverMs) const;
 
   void* display_ = nullptr;  // SDL's X display, once an X event named it
