@@ -549,9 +549,13 @@ void BkText::applyBorderStyle() {
 }
 
 void BkText::applyBorderTransparency() {
+  if (!_hasBorderAlpha) return;
+  // Made once and kept, so a reader by name sees the alpha the border was last blended with.
+  if (!_borderColorTransform) _borderColorTransform.emplace();
+  _borderColorTransform->alphaMultiplier = (borderColor >> 24) / 255.0;
   // Without a border nothing was drawn on the layer, so there is nothing to blend.
   if (!usesBorderLayer() || !_recording) return;
-  _recording->addBorderBlend((borderColor >> 24) / 255.0);
+  _recording->addBorderBlend(_borderColorTransform->alphaMultiplier);
 }
 
 void BkText::applyFormats(display::TextFormat& formatToFill, bool useBorderColor) {

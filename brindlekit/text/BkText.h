@@ -117,6 +117,8 @@ class BkText : public BkSprite {
   const rt::Ref<display::TextFormat>& adjustedFormat() const { return _formatAdjusted; }
   const rt::Ref<display::BitmapData>& borderPixels() const { return _borderPixels; }
   bool hasBorderAlpha() const { return _hasBorderAlpha; }
+  // Absent until a rebuild first blends a border that is not opaque.
+  const std::optional<display::ColorTransform>& borderColorTransform() const { return _borderColorTransform; }
   bool regenRequested() const { return _regen; }
   // Asks for a rebuild at the next draw, as any change of the text does.
   void requestRegen() { _regen = true; }
@@ -206,6 +208,7 @@ class BkText : public BkSprite {
   bool _paintInFlight = false;
   bool _paintStale = false;  // painted here since the one in flight was recorded
   bool _hasBorderAlpha = false;
+  std::optional<display::ColorTransform> _borderColorTransform;
   const BkGraphic* _textGraphic = nullptr;  // the graphic this text made (not owned)
   // The part of a larger graphic a shorter text shows; kept to be moved, not remade.
   rt::Ref<BkFrame> _cornerFrame;

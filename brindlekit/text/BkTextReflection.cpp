@@ -7,6 +7,7 @@
 #include "brindlekit/text/BkText.h"
 #include "display/text/TextField.h"
 #include "brindlekit/util/BkUtilReflection.h"
+#include "brindlekit/math/DisplayValueMembers.h"
 #include "brindlekit/graphics/atlas/BkAtlas.h"
 #include "brindlekit/graphics/frames/BkFramesCollection.h"
 #include "display/BitmapData.h"
@@ -155,6 +156,11 @@ void BkText::registerClass() {
       .accessor("_formatRanges", [](rt::Object& o) { return rt::toDynamic(static_cast<T&>(o).formatRanges()); })
       .accessor("_borderPixels", [](rt::Object& o) { return rt::Dynamic(static_cast<T&>(o).borderPixels()); })
       .accessor("_hasBorderAlpha", [](rt::Object& o) { return rt::Dynamic(static_cast<T&>(o).hasBorderAlpha()); })
+      .accessor("_borderColorTransform",
+                [](rt::Object& o) {
+                  const auto& transform = static_cast<T&>(o).borderColorTransform();
+                  return transform ? reflection_args::displayValueObject(*transform) : rt::Dynamic();
+                })
       .accessor("_regen", [](rt::Object& o) { return rt::Dynamic(static_cast<T&>(o).regenRequested()); },
                 [](rt::Object& o, const rt::Dynamic& v) {
                   if (v.isBool() && v.asBool()) static_cast<T&>(o).requestRegen();

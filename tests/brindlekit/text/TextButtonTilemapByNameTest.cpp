@@ -36,7 +36,8 @@ TEST_F(TextButtonTilemapByName, MembersOfTextsButtonsAndMaps) {
   checkClasses({
       {"brindlekit.text.BkText", [] { return std::vector<D>{D(0), D(0), D(100), D("Wobbet")}; },
        std::vector<MemberRow>{readable("_defaultFormat"), readable("_formatAdjusted"), reads("_formatRanges", D(rt::make<rt::DynamicArray>())),
-                              writable("_regen", D(true)), readable("_borderPixels"), readable("_hasBorderAlpha")} +
+                              writable("_regen", D(true)), readable("_borderPixels"), readable("_hasBorderAlpha"),
+                              reads("_borderColorTransform", D())} +
            methods({"stampOnAtlas", "updateDefaultFormat", "dtfCopy", "drawTextFieldTo", "copyTextWithOffset",
                     "regenGraphic", "drawFrame", "updateColorTransform", "set_graphic", "set_frames"}) +
            staticMethods({"copyTextFormat"})},
@@ -79,6 +80,29 @@ TEST_F(TextButtonTilemapByName, TheTextFieldsFormatsByName) {
   const D last[] = {D(5)};
   EXPECT_TRUE(rt::dynamicCast<display::TextFormat>(rt::Reflect::callMethod(field, "getTextFormat", rt::Args(first, 1)).asInstance())->bold.value_or(false));
   EXPECT_FALSE(rt::dynamicCast<display::TextFormat>(rt::Reflect::callMethod(field, "getTextFormat", rt::Args(last, 1)).asInstance())->bold.value_or(false));
+}
+
+// The border layer's transform is made by the first rebuild that blends a
+// border that is not opaque, and carries that border's alpha; an opaque
+// border leaves it absent.
+TEST_F(TextButtonTilemapByName, TheBorderTransformCarriesTheBorderAlpha) {
+  auto opaque = rt::make<BkText>(0, 0, 100, "Wobbet");
+  opaque->setBorderStyle(BkTextBorderStyle::OUTLINE, 0xFF000000u, 2, 1);
+  opaque->regenGraphic();
+  EXPECT_TRUE(rt::Reflect::getProperty(D(opaque), "_borderColorTransform").isNull());
+
+  auto text = rt::make<BkText>(0, 0, 100, "Wobbet");
+  text->setBorderStyle(BkTextBorderStyle::OUTLINE, 0x80000000u, 2, 1);
+  text->regenGraphic();
+  const D transform = rt::Reflect::getProperty(D(text), "_borderColorTransform");
+  ASSERT_FALSE(transform.isNull());
+  EXPECT_DOUBLE_EQ(rt::Reflect::field(transform, "alphaMultiplier").toFloat(), 128.0 / 255);
+  EXPECT_DOUBLE_EQ(rt::Reflect::field(transform, "redMultiplier").toFloat(), 1);
+  text->setBorderStyle(BkTextBorderStyle::OUTLINE, 0x40000000u, 2, 1);
+  text->regenGraphic();
+  EXPECT_DOUBLE_EQ(
+      rt::Reflect::field(rt::Reflect::getProperty(D(text), "_borderColorTransform"), "alphaMultiplier").toFloat(),
+      64.0 / 255);
 }
 
 }  // namespace

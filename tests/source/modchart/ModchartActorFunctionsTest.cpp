@@ -2,6 +2,8 @@
 // play fields), field writes through setters, scaling, animations, and the
 // errors for an unknown actor or a missing member.
 #include "brindlekit/animation/BkAnimationController.h"
+#include "runtime/Reflect.h"
+#include "source/modchart/ModchartStateReflection.h"
 #include "tests/source/modchart/ModchartTestSupport.h"
 
 namespace beatwick::test {
@@ -120,6 +122,28 @@ TEST_F(ModchartActorFunctionsTest, ReplacedCharactersAreFoundByTheirActorNames) 
 
   ASSERT_TRUE(lua("changeZovrelCharacter('zov-car')").ok);
   EXPECT_EQ(play->player->id, "zov-car");
+  EXPECT_EQ(play->madeCharacters, (std::vector<std::string>{"pello", "zov-car"}));
+}
+
+// By name the two changers do what the script's functions do, and take only
+// a text as the id.
+TEST_F(ModchartActorFunctionsTest, CharacterChangersByName) {
+  ModchartStateReflection::registerClass();
+  const rt::Dynamic target(bridge);
+  rt::Reflect::callMethod(target, "changeTolpCharacter", {{rt::Dynamic("pello")}});
+  EXPECT_EQ(play->opponent->id, "pello");
+  rt::Reflect::callMethod(target, "changeZovrelCharacter", {{rt::Dynamic("zov-car")}});
+  EXPECT_EQ(play->player->id, "zov-car");
+  for (const char* name : {"changeTolpCharacter", "changeZovrelCharacter"}) {
+    for (const rt::Dynamic& wrong : {rt::Dynamic(12), rt::Dynamic(), rt::Dynamic(true)}) {
+      try {
+        rt::Reflect::callMethod(target, name, {{wrong}});
+        ADD_FAILURE() << name << " took " << wrong.toString();
+      } catch (const rt::Error& e) {
+        EXPECT_NE(e.message().find("must be a String"), std::string::npos) << e.message();
+      }
+    }
+  }
   EXPECT_EQ(play->madeCharacters, (std::vector<std::string>{"pello", "zov-car"}));
 }
 

@@ -235,7 +235,8 @@ std::vector<ClassRow> gameRows() {
                     "loadLevel"})},
       {"ModchartState", nullptr,
        std::vector<MemberRow>{staticReadable("luaSprites")} +
-           methods({"getActorByName", "getPropertyByName", "convert", "makeLuaSprite"})},
+           methods({"getActorByName", "getPropertyByName", "convert", "makeLuaSprite", "changeTolpCharacter",
+                    "changeZovrelCharacter"})},
       {"PlayState", nullptr, methods({"keyShit", "goodNoteHit", "noteMiss", "noteCheck", "getKeyPresses"})},
   };
 }
@@ -427,7 +428,7 @@ TEST_F(ClassCompletenessTest, ListedWaveEffect) {
 // Modchart bridge
 TEST_F(ClassCompletenessTest, ListedModchartBridge) {
   brindlekit::testing::checkClasses({
-      {"ModchartState", nullptr, brindlekit::testing::methods({"convert", "getActorByName", "makeLuaSprite", "getPropertyByName"}) + brindlekit::testing::statics({"luaSprites"})},
+      {"ModchartState", nullptr, brindlekit::testing::methods({"convert", "getActorByName", "makeLuaSprite", "getPropertyByName", "changeTolpCharacter", "changeZovrelCharacter"}) + brindlekit::testing::statics({"luaSprites"})},
   });
 }
 
