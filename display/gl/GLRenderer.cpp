@@ -403,14 +403,22 @@ bool GLRenderer::uploadBandAhead(BitmapData& bitmap, int& budget) {
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   if (texture->bandsVersion != bitmap.version() || texture->width != w || texture->height != h) {
     if (texture->width != w || texture->height != h) {
+      // Making the storage costs about what converting and sending as many
+      // texels does (a software rasteriser clears it): one larger than what is
+      // left of the frame's budget waits for a frame of its own, which then
+      // sends no rows, so its cost is not stacked on a band's.
+      const int64_t texels = static_cast<int64_t>(w) * h;
+      if (texels > budget && budget < kUploadAheadTexels) return false;
       glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
       texture->width = w;
       texture->height = h;
       texture->parametersSet = false;
+      budget = static_cast<int>(std::max<int64_t>(0, budget - texels));
     }
     texture->bandsVersion = bitmap.version();
     texture->bandRowsDone = 0;
     texture->bandRegions.emplace(w);
+    if (budget == 0) return false;
   }
   const int first = texture->bandRowsDone;
   const int end = std::min(h, first + std::max(1, budget / w));

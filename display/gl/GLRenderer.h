@@ -153,6 +153,8 @@ class GLRenderer {
   void uploadAhead();
   // One band of the bitmap's upload (whole rows, `budget` texels at most but
   // at least one row), taken from `budget`; true once the whole bitmap is up.
+  // Making the texture's storage is charged as many texels as it holds: one
+  // larger than what is left is made at the start of the next frame, alone.
   // A bitmap drawn before that is uploaded whole by textureFor.
   bool uploadBandAhead(BitmapData& bitmap, int& budget);
   // Converts rows [firstRow, endRow) into uploadScratch_ (premultiplied RGBA

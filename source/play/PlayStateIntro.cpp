@@ -25,9 +25,14 @@ constexpr double kAlphaStep = 0.15;
 // Twice the screen's size and centred on it, so that it still covers the
 // whole view of a camera zoomed out to one half (the stages rest at 0.78 and
 // 0.9); pinned to the screen, it does not move with the camera's scroll.
+// One texel of the colour stretched over that box draws the same pixels as a
+// picture of its full size, which would be uploaded whole (15 MB) in the very
+// frame that sets the play up.
 rt::Ref<BkSprite> PlayState::screenCover(uint32_t color) {
   auto cover = rt::make<BkSprite>(-BkG::width / 2, -BkG::height / 2);
-  cover->makeGraphic(BkG::width * 2, BkG::height * 2, color);
+  cover->makeGraphic(1, 1, color);
+  cover->setGraphicSize(BkG::width * 2, BkG::height * 2);
+  cover->updateHitbox();
   cover->scrollFactor->set(0, 0);
   return cover;
 }

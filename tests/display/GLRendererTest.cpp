@@ -668,7 +668,8 @@ TEST_F(GLRendererTest, BitmapsWaitingForUploadGoUpABandsWorthAFrameAndDrawAsIfUp
   display::TextureUploads::clear();
   auto first = quadrants();
   auto second = rt::make<BitmapData>(4, 4, true, 0x8000FF00);
-  // 1024 wide: the band's worth left after the small one is 1023 of its rows.
+  // 1024 wide: a band's worth is 1024 of its rows; its storage is more than
+  // a band's worth.
   auto large = rt::make<BitmapData>(1024, 1500, true, 0xFF204060u);
   auto after = rt::make<BitmapData>(4, 4, true, 0xFF0000FFu);
   display::TextureUploads::add(first);
@@ -678,14 +679,24 @@ TEST_F(GLRendererTest, BitmapsWaitingForUploadGoUpABandsWorthAFrameAndDrawAsIfUp
   display::TextureUploads::add(after);
   auto empty = rt::make<Stage>(kSize, kSize);
   renderGL(*empty);
-  // The small ones in one frame, then as much of the large one as is left of it.
+  // The small ones in one frame; the large one's storage does not fit what
+  // is left, so it waits for the next frame, which makes the storage alone,
+  // then its rows follow a band a frame.
   for (const auto& small : {first, second}) {
     ASSERT_TRUE(small->texture());
     EXPECT_EQ(small->texture()->uploadedVersion, small->version());
   }
-  ASSERT_TRUE(large->texture());
+  auto largeTexture = [&] { return static_cast<display::GLTexture*>(large->texture()); };
+  ASSERT_TRUE(largeTexture());
+  EXPECT_EQ(largeTexture()->width, 0) << "no storage made after the small ones";
+  EXPECT_EQ(display::TextureUploads::size(), 2u);
+  renderGL(*empty);
+  EXPECT_EQ(largeTexture()->width, 1024);
+  EXPECT_EQ(largeTexture()->height, 1500);
+  EXPECT_EQ(largeTexture()->bandRowsDone, 0) << "the storage's frame sends no rows";
+  renderGL(*empty);
+  EXPECT_EQ(largeTexture()->bandRowsDone, 1024);
   EXPECT_NE(large->texture()->uploadedVersion, large->version());
-  EXPECT_EQ(static_cast<display::GLTexture*>(large->texture())->bandRowsDone, 1023);
   EXPECT_FALSE(after->texture()) << "it waits behind the large one";
   EXPECT_EQ(display::TextureUploads::size(), 2u);
   renderGL(*empty);
@@ -712,18 +723,19 @@ TEST_F(GLRendererTest, BitmapsWaitingForUploadGoUpABandsWorthAFrameAndDrawAsIfUp
 
 TEST_F(GLRendererTest, ALargeBitmapGoesUpInBandsOverFramesAndDrawsAsIfUploadedWhole) {
   display::TextureUploads::clear();
-  // 1024 x 2600: three bands. Clear rows on top, a solid run, then
-  // translucent rows whose left part is clear, so every region shows.
+  // 1024 x 2600: its storage's frame, then three bands. Clear rows on top, a
+  // solid run, then translucent rows whose left part is clear, so every
+  // region shows.
   auto tall = rt::make<BitmapData>(1024, 2600, true, 0u);
   tall->fillRect(display::Rectangle(0, 100, 1024, 1900), 0xFF336699u);
   tall->fillRect(display::Rectangle(200, 2000, 824, 600), 0x80FF8000u);
   display::TextureUploads::add(tall);
   auto empty = rt::make<Stage>(kSize, kSize);
-  for (int frame = 1; frame <= 3; ++frame) {
+  for (int frame = 1; frame <= 4; ++frame) {
     renderGL(*empty);
     ASSERT_TRUE(tall->texture()) << frame;
-    EXPECT_EQ(tall->texture()->uploadedVersion == tall->version(), frame == 3) << frame;
-    EXPECT_EQ(display::TextureUploads::size(), frame == 3 ? 0u : 1u) << frame;
+    EXPECT_EQ(tall->texture()->uploadedVersion == tall->version(), frame == 4) << frame;
+    EXPECT_EQ(display::TextureUploads::size(), frame == 4 ? 0u : 1u) << frame;
   }
   auto drawn = [&](const rt::Ref<BitmapData>& bitmap) {
     auto stage = rt::make<Stage>(kSize, kSize);

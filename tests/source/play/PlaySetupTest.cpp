@@ -6,6 +6,9 @@
 
 #include "brindlekit/animation/BkAnimation.h"
 #include "brindlekit/animation/BkAnimationController.h"
+#include "brindlekit/BkSprite.h"
+#include "brindlekit/math/BkPoint.h"
+#include "display/BitmapData.h"
 #include "brindlekit/system/BkSound.h"
 #include "brindlekit/system/frontEnds/SoundFrontEnd.h"
 #include "source/stage/Character.h"
@@ -154,6 +157,40 @@ TEST_F(PlaySetupTest, StoryModeReceptorsStartInPlace) {
   start(chart());
   EXPECT_DOUBLE_EQ(PlayState::strumLineNotes->at(5)->y, 50);
   EXPECT_DOUBLE_EQ(PlayState::strumLineNotes->at(5)->alpha, 1);
+}
+
+TEST_F(PlaySetupTest, StoryIntroCoverSpansTwiceTheScreenFromOneTexel) {
+  // The lights-on intro opens behind a black cover of twice the screen,
+  // centred on it and pinned to it; its picture is one texel, not a
+  // screen-sized one to upload in the set-up frame.
+  PlayState::isStoryMode = true;
+  PlayState::storyPlaylist = {"Vardle Crask"};
+  start(chart("Vardle Crask"));
+  // The black sprite pinned to the screen over all of it.
+  brindlekit::BkSprite* cover = nullptr;
+  for (int32_t i = 0; i < play->length && !cover; ++i) {
+    auto* sprite = dynamic_cast<brindlekit::BkSprite*>(play->at(i));
+    if (!sprite || !sprite->get_pixels() || sprite->scrollFactor->x() != 0 || sprite->get_width() < 1280) continue;
+    if (sprite->get_pixels()->getPixel32(0, 0) == 0xFF000000u) cover = sprite;
+  }
+  ASSERT_TRUE(cover);
+  const rt::Ref<display::BitmapData> pixels = cover->get_pixels();
+  EXPECT_EQ(pixels->width(), 1);
+  EXPECT_EQ(pixels->height(), 1);
+  EXPECT_EQ(pixels->getPixel32(0, 0), 0xFF000000u);
+  EXPECT_DOUBLE_EQ(cover->x, -640);
+  EXPECT_DOUBLE_EQ(cover->y, -360);
+  EXPECT_DOUBLE_EQ(cover->get_width(), 2560);
+  EXPECT_DOUBLE_EQ(cover->get_height(), 1440);
+  EXPECT_DOUBLE_EQ(cover->scale->x(), 2560);
+  EXPECT_DOUBLE_EQ(cover->scale->y(), 1440);
+  EXPECT_DOUBLE_EQ(cover->scrollFactor->x(), 0);
+  EXPECT_DOUBLE_EQ(cover->scrollFactor->y(), 0);
+  // Drawn from its box's top-left corner: the offset undoes the scale's
+  // spread about the centre.
+  const rt::Ref<brindlekit::BkPoint> onScreen = cover->getScreenPosition();
+  EXPECT_DOUBLE_EQ(onScreen->x() - cover->offset->x() + cover->origin->x() * (1 - cover->scale->x()), -640);
+  EXPECT_DOUBLE_EQ(onScreen->y() - cover->offset->y() + cover->origin->y() * (1 - cover->scale->y()), -360);
 }
 
 TEST_F(PlaySetupTest, CountdownTicksEveryBeatAndStartsTheSongAtZero) {
