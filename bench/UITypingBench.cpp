@@ -1,9 +1,10 @@
 // Typing into a focused 5-line text field that already holds 100, 1,000 or
 // 10,000 characters of words: one letter, then Backspace, so the text keeps
 // its length. At the end of the text (where the caret goes on focus) and in
-// its middle; a one-line field beside it for comparison; and at the end of
-// a text with no space at all ("spaces" 0). A key costs the same in a long text as in a
-// short one.
+// its middle; a one-line field beside it for comparison; and the same in a
+// text with no space at all ("spaces" 0), a run of one letter, where the
+// first difference a key makes is found at the run's end wherever the key
+// went. A key costs the same in a long text as in a short one.
 #include <benchmark/benchmark.h>
 
 #include <string>

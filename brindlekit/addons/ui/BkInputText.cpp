@@ -214,7 +214,7 @@ void BkInputText::insertTyped(const std::string& character) {
   const int32_t at = caretIndex < 0 ? get_length() : caretIndex;
   const size_t atByte = textByteOf(std::max(at, 0));
   set_caretIndex(at + 1);
-  replaceInText(atByte, 0, result);
+  replaceInText(static_cast<size_t>(std::max(at, 0)), atByte, 0, result);
   set_caretIndex(caretIndex);
   onChange(INPUT_ACTION);
 }
@@ -222,7 +222,7 @@ void BkInputText::insertTyped(const std::string& character) {
 void BkInputText::removeCharacterAt(int32_t index) {
   const size_t from = textByteOf(index);
   const size_t to = byteOffset(text, 1, from);
-  replaceInText(from, to - from, std::string());
+  replaceInText(static_cast<size_t>(std::max(index, 0)), from, to - from, std::string());
   set_caretIndex(caretIndex);
 }
 
@@ -259,8 +259,15 @@ const std::string& BkInputText::shownText() {
 size_t BkInputText::shownByteOf(const std::string& shown, size_t index) const {
   if (passwordMode_) return std::min(index, shown.size());  // a star is one byte
   if (lastEdit_.bytes > shown.size()) return byteOffset(shown, static_cast<int32_t>(index));
-  // From the last edit's place (the caret is usually near it), either way.
-  return BkUnicodeUtil::byteOffsetNear(shown, index, lastEdit_.chars, lastEdit_.bytes);
+  // From the last edit's place or the last key's, whichever is nearer (the
+  // caret is usually near one), either way.
+  size_t chars = lastEdit_.chars, bytes = lastEdit_.bytes;
+  const auto distance = [index](size_t from) { return from > index ? from - index : index - from; };
+  if (keyPlace_.known && keyPlace_.bytes <= shown.size() && distance(keyPlace_.chars) < distance(chars)) {
+    chars = keyPlace_.chars;
+    bytes = keyPlace_.bytes;
+  }
+  return BkUnicodeUtil::byteOffsetNear(shown, index, chars, bytes);
 }
 
 size_t BkInputText::textByteOf(int32_t index) const {
@@ -371,11 +378,12 @@ const std::string& BkInputText::set_text(const std::string& value) {
   lastScroll = scrollH_;
   if (!textField) return BkText::set_text(value);
   text = value;
+  keyPlace_ = {};
   measureText();
   return text;
 }
 
-void BkInputText::replaceInText(size_t at, size_t bytes, const std::string& with) {
+void BkInputText::replaceInText(size_t atChar, size_t at, size_t bytes, const std::string& with) {
   if (!textField) {
     edited_.assign(text);  // a kept copy: an edit allocates nothing once it has grown
     edited_.replace(at, bytes, with);
@@ -384,7 +392,12 @@ void BkInputText::replaceInText(size_t at, size_t bytes, const std::string& with
   }
   // Edited in place, as set_text would set it: a long text is not copied for a key.
   lastScroll = scrollH_;
+  // Past the text's end the caret's index may not be the end's; there the
+  // last edit's place is the key's anyway.
+  const bool inside = at < text.size();
   text.replace(at, bytes, with);
+  keyPlace_ = {};
+  if (inside) keyPlace_ = {atChar + static_cast<size_t>(BkUnicodeUtil::uLength(with)), at + with.size(), true};
   measureText();
 }
 

@@ -147,8 +147,9 @@ class BkInputText : public BkText {
   void refreshParts();
   // The text set or edited: measured and shown.
   void measureText();
-  // The text with `bytes` bytes from `at` replaced by `with`, as set_text would make it.
-  void replaceInText(size_t at, size_t bytes, const std::string& with);
+  // The text with `bytes` bytes from `at` (character `atChar`) replaced by
+  // `with`, as set_text would make it.
+  void replaceInText(size_t atChar, size_t at, size_t bytes, const std::string& with);
   void insertTyped(const std::string& character);
   void removeCharacterAt(int32_t index);
   // The character boxes after the shown text became `shown`.
@@ -217,6 +218,14 @@ class BkInputText : public BkText {
     size_t chars = 0, bytes = 0, suffixBytes = 0;
     bool measured = false;
   } lastEdit_;
+  // Where the last key left the caret in the text (character and byte),
+  // kept for the next walk to a place: in a run of one character repeated
+  // the measure finds the change at the run's end, far from the caret.
+  // Set by an edit in place; any other change of the text drops it.
+  struct Place {
+    size_t chars = 0, bytes = 0;
+    bool known = false;
+  } keyPlace_;
   // measuredShown_ made the shown text again, by the last edit where it can.
   void keepMeasuredShown(const std::string& shown);
   size_t shownByteOf(const std::string& shown, size_t index) const;

@@ -122,43 +122,55 @@ TEST_F(TextFieldLines, AKeyLaysOutTheSameInALongTextAsInAShortOne) {
 
 TEST_F(TextFieldLines, AKeyLaysOutTheSameInALongTextWithoutSpaces) {
   // No space to break at: one word, a letter repeated, CJK. Typed at the
-  // end and taken back, on one line and on five: the characters laid out
-  // for a key at 10,000 within twice those at 100.
+  // end and in the middle and taken back, on one line and on five: the
+  // characters laid out for a key at 10,000 within twice those at 100, and
+  // the text and caret where the keys leave them.
   struct Run {
     const char* what;
     std::string unit;  // repeated to the length
+    // A key in the middle of wrapped lines moves every later character of
+    // a word of letters of different widths to another place on its line,
+    // so the lines after it are all wrapped again: not bounded yet.
+    bool boundedInWrappedMiddle;
   };
   const Run runs[] = {
-      {"one long word", "averyveryverylongwordthatneverends"},
-      {"one letter", "\xc3\xa9"},
-      {"CJK", "\xe4\xb8\xad"},
+      {"one long word", "averyveryverylongwordthatneverends", false},
+      {"one letter", "\xc3\xa9", true},
+      {"CJK", "\xe4\xb8\xad", true},
   };
   for (const Run& run : runs) {
-    for (int32_t lines : {1, 5}) {
-      int64_t mostAt100 = 0;
-      for (size_t length : {size_t{100}, size_t{10000}}) {
-        SCOPED_TRACE(std::string(run.what) + ", " + std::to_string(lines) + " lines, " + std::to_string(length));
-        std::u32string units = display::Utf8::decode(run.unit);
-        std::u32string chars;
-        while (chars.size() < length) chars += units;
-        chars.resize(length);
-        auto field = fieldOf(display::Utf8::encode(chars), lines);
-        int64_t most = 0;
-        for (int key = 0; key < 6; ++key) {
-          if (key % 2 == 0) {
-            field->onTextInput(units.size() == 1 ? run.unit : "\xc3\xa9");
-          } else {
-            field->onKeyDown(kBackspace, kBackspace);
+    for (bool middle : {false, true}) {
+      for (int32_t lines : {1, 5}) {
+        int64_t mostAt100 = 0;
+        for (size_t length : {size_t{100}, size_t{10000}}) {
+          SCOPED_TRACE(std::string(run.what) + (middle ? ", middle, " : ", end, ") + std::to_string(lines) +
+                       " lines, " + std::to_string(length));
+          std::u32string units = display::Utf8::decode(run.unit);
+          std::u32string chars;
+          while (chars.size() < length) chars += units;
+          chars.resize(length);
+          const std::string start = display::Utf8::encode(chars);
+          auto field = fieldOf(start, lines);
+          const auto caret = static_cast<int32_t>(middle ? length / 2 : length);
+          field->set_caretIndex(caret);
+          int64_t most = 0;
+          for (int key = 0; key < 6; ++key) {
+            if (key % 2 == 0) {
+              field->onTextInput(units.size() == 1 ? run.unit : "\xc3\xa9");
+            } else {
+              field->onKeyDown(kBackspace, kBackspace);
+            }
+            most = std::max(most, field->laidOutByLastChange());
           }
-          most = std::max(most, field->laidOutByLastChange());
+          EXPECT_EQ(field->text, start);
+          EXPECT_EQ(field->caretIndex, caret);
+          EXPECT_GT(most, 0);
+          if (length == 100) mostAt100 = most;
+          if (length == 10000 && (run.boundedInWrappedMiddle || !middle || lines == 1)) {
+            EXPECT_LE(most, 2 * mostAt100 + 16);
+          }
+          field->destroy();
         }
-        EXPECT_EQ(field->get_length(), static_cast<int32_t>(length));
-        EXPECT_GT(most, 0);
-        if (length == 100) mostAt100 = most;
-        if (length == 10000) {
-          EXPECT_LE(most, 2 * mostAt100 + 16);
-        }
-        field->destroy();
       }
     }
   }
