@@ -47,7 +47,8 @@ void packBuild(benchmark::State& state, std::vector<assetpack::PackKind> kinds) 
   // pictures and data come before the videos): a whole pack is more than a
   // minute of a sanitized build's time.
   constexpr size_t kSmokeJobs = 1;
-  if (bench::smokePass() && chosen.size() > kSmokeJobs) chosen.resize(kSmokeJobs);
+  // Erased rather than resized: GCC 12 sees a grow path in resize and warns.
+  if (bench::smokePass() && chosen.size() > kSmokeJobs) chosen.erase(chosen.begin() + kSmokeJobs, chosen.end());
   std::stable_sort(chosen.begin(), chosen.end(), [](const auto* a, const auto* b) { return a->cost > b->cost; });
   const int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   const fs::path folder = fs::temp_directory_path() / ("assetpack-bench-" + std::to_string(::getpid()));
