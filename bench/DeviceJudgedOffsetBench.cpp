@@ -323,6 +323,17 @@ void report(benchmark::State& state, const Figures& figures) {
   state.counters["misses"] = figures.misses;
 }
 
+// The GL window, whatever draws it, at the stage's corner.
+host::WindowAttributes glWindowAttributes() {
+  host::WindowAttributes attributes;
+  attributes.width = kWidth;
+  attributes.height = kHeight;
+  attributes.x = 0;
+  attributes.y = 0;
+  attributes.context.type = host::Window::kOpenGL;
+  return attributes;
+}
+
 void BM_JudgedOffsetOfXKeysOnTheDevice(benchmark::State& state) {
   if (!std::getenv("DISPLAY")) {
     state.SkipWithError("needs an X display (DISPLAY), e.g. Xvfb");
@@ -339,13 +350,7 @@ void BM_JudgedOffsetOfXKeysOnTheDevice(benchmark::State& state) {
     return;
   }
   auto app = rt::make<host::Application>(host::ApplicationOptions{});
-  host::WindowAttributes attributes;
-  attributes.width = kWidth;
-  attributes.height = kHeight;
-  attributes.x = 0;
-  attributes.y = 0;
-  attributes.context.type = host::Window::kOpenGL;  // the GL window, whatever draws it
-  app->createWindow(attributes);
+  app->createWindow(glWindowAttributes());
   app->setFrameRate(rate);
   // Keys go where the pointer is on a display without a window manager.
   if (Display* display = XOpenDisplay(nullptr)) {
