@@ -42,10 +42,6 @@ bool X11EventTimes::take(const SDL_Event& event, double receivedAtMs) {
     case KeyRelease:
       bound(static_cast<uint32_t>(x.xkey.time), receivedAtMs);
       pendingKeyMs_ = toApplicationMs(static_cast<uint32_t>(x.xkey.time));
-      if (!display_) {
-        display_ = x.xkey.display;
-        window_ = x.xkey.window;
-      }
       break;
     case ButtonPress:
     case ButtonRelease:
@@ -56,10 +52,6 @@ bool X11EventTimes::take(const SDL_Event& event, double receivedAtMs) {
       break;
     case PropertyNotify:
       bound(static_cast<uint32_t>(x.xproperty.time), receivedAtMs);
-      if (!display_) {
-        display_ = x.xproperty.display;
-        window_ = x.xproperty.window;
-      }
       if (probeAtom_ && x.xproperty.atom == probeAtom_ && !std::isnan(probeSentAtMs_)) {
         // Changed at or after the probe was sent.
         const double lower = probeSentAtMs_ - unwrap(static_cast<uint32_t>(x.xproperty.time)) - 1;
@@ -83,15 +75,18 @@ double X11EventTimes::takeKeyTimeMs() {
   return time;
 }
 
-void X11EventTimes::probeIfDue(double nowMs) {
+void X11EventTimes::probeIfDue(double nowMs, SDL_Window* window) {
 #if defined(SDL_VIDEO_DRIVER_X11)
-  if (!display_ || std::isnan(nowMs) || nowMs < nextProbeMs_) return;
+  if (!window || std::isnan(nowMs) || nowMs < nextProbeMs_) return;
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
   nextProbeMs_ = nowMs + kProbeEveryMs;
-  Display* display = static_cast<Display*>(display_);
+  Display* display = info.info.x11.display;
   if (!probeAtom_) probeAtom_ = XInternAtom(display, "_BEATWICK_TIME_PROBE", False);
   const unsigned char value = 0;
   probeSentAtMs_ = nowMs;
-  XChangeProperty(display, window_, probeAtom_, XA_INTEGER, 8, PropModeReplace, &value, 1);
+  XChangeProperty(display, info.info.x11.window, probeAtom_, XA_INTEGER, 8, PropModeReplace, &value, 1);
   XFlush(display);
 #endif
 }
