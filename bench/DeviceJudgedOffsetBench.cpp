@@ -51,6 +51,7 @@
 #include "host/Application.h"
 #include "host/ApplicationListener.h"
 #include "host/AudioDevice.h"
+#include "host/Window.h"
 #include "source/play/PlayState.h"
 #include "source/settings/PlayerSettings.h"
 #include "source/settings/VestoEngineData.h"
@@ -171,7 +172,7 @@ struct FrameWatch : host::ApplicationListener {
   std::atomic<double> musicZeroMs{std::nan("")};
   std::vector<double> zeroSamples;
   std::atomic<size_t> zeroCount{0};
-  const display::SoundChannel* voicesChannel = nullptr;
+  int resyncsBefore = 0;
   bool resynced = false;
   bool started = false;
   int framesBeforePlay = 0;
@@ -215,12 +216,9 @@ struct FrameWatch : host::ApplicationListener {
     if (!resynced && Conductor::songPosition > kPlayedMs / 2 && play.vocals && play.vocals->channel()) {
       resynced = true;
       play.resyncVocals();
-      voicesChannel = play.vocals->channel().get();
-      figures->vocalRestartsAfter = 0;
-    } else if (resynced && play.vocals && play.vocals->channel().get() != voicesChannel) {
-      voicesChannel = play.vocals->channel().get();
-      ++figures->vocalRestartsAfter;
+      resyncsBefore = play.vocalResyncs();
     }
+    if (resynced) figures->vocalRestartsAfter = play.vocalResyncs() - resyncsBefore;
     if (resynced) figures->voxMinusMusicMs = play.voicesAheadOfMusicMs();
     if (Conductor::songPosition >= kPlayedMs + 300) app->quit(0);
   }
@@ -325,6 +323,17 @@ void report(benchmark::State& state, const Figures& figures) {
   state.counters["misses"] = figures.misses;
 }
 
+// The GL window, whatever draws it, at the stage's corner.
+host::WindowAttributes glWindowAttributes() {
+  host::WindowAttributes attributes;
+  attributes.width = kWidth;
+  attributes.height = kHeight;
+  attributes.x = 0;
+  attributes.y = 0;
+  attributes.context.type = host::Window::kOpenGL;
+  return attributes;
+}
+
 void BM_JudgedOffsetOfXKeysOnTheDevice(benchmark::State& state) {
   if (!std::getenv("DISPLAY")) {
     state.SkipWithError("needs an X display (DISPLAY), e.g. Xvfb");
@@ -341,12 +350,7 @@ void BM_JudgedOffsetOfXKeysOnTheDevice(benchmark::State& state) {
     return;
   }
   auto app = rt::make<host::Application>(host::ApplicationOptions{});
-  host::WindowAttributes attributes;
-  attributes.width = kWidth;
-  attributes.height = kHeight;
-  attributes.x = 0;
-  attributes.y = 0;
-  app->createWindow(attributes);
+  app->createWindow(glWindowAttributes());
   app->setFrameRate(rate);
   // Keys go where the pointer is on a display without a window manager.
   if (Display* display = XOpenDisplay(nullptr)) {

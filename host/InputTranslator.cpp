@@ -70,6 +70,11 @@ TouchEvent InputTranslator::touchEventOf(const SDL_TouchFingerEvent& finger) con
   return e;
 }
 
+void InputTranslator::afterEvents(double nowMs) {
+  Window* window = application_.window();
+  windowSystemTimes_.probeIfDue(nowMs, window ? window->native() : nullptr);
+}
+
 double InputTranslator::keyTimeMs(const SDL_Event& event) {
   const double byWindowSystem = windowSystemTimes_.takeKeyTimeMs();
   const double now = application_.timeMs();

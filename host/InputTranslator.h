@@ -31,7 +31,7 @@ class InputTranslator {
   // Brings the game-input devices' controls up to date; after the events.
   void sampleGameInputs() { gameInputs_.sample(); }
   // After a pump's events: lets the window system's clock be measured.
-  void afterEvents(double nowMs) { windowSystemTimes_.probeIfDue(nowMs); }
+  void afterEvents(double nowMs);
 
  private:
   TouchEvent touchEventOf(const SDL_TouchFingerEvent& finger) const;

@@ -36,6 +36,8 @@ class Window : public rt::Object {
   const WindowAttributes& attributes() const { return attributes_; }
   Application& application() const { return *application_; }
   bool isHeadless() const { return native_ == nullptr; }
+  // SDL's window; null while headless or closed.
+  SDL_Window* native() const { return native_; }
 
   // Size of the drawable area in pixels.
   int width() const { return width_; }

@@ -42,7 +42,6 @@ bool X11EventTimes::take(const SDL_Event& event, double receivedAtMs) {
     case KeyRelease:
       bound(static_cast<uint32_t>(x.xkey.time), receivedAtMs);
       pendingKeyMs_ = toApplicationMs(static_cast<uint32_t>(x.xkey.time));
-      probeWindow(x.xkey.display, x.xkey.window);
       break;
     case ButtonPress:
     case ButtonRelease:
@@ -53,7 +52,6 @@ bool X11EventTimes::take(const SDL_Event& event, double receivedAtMs) {
       break;
     case PropertyNotify:
       bound(static_cast<uint32_t>(x.xproperty.time), receivedAtMs);
-      probeWindow(x.xproperty.display, x.xproperty.window);
       if (probeAtom_ && x.xproperty.atom == probeAtom_ && !std::isnan(probeSentAtMs_)) {
         // Changed at or after the probe was sent.
         const double lower = probeSentAtMs_ - unwrap(static_cast<uint32_t>(x.xproperty.time)) - 1;
@@ -77,46 +75,19 @@ double X11EventTimes::takeKeyTimeMs() {
   return time;
 }
 
-void X11EventTimes::probeWindow(void* display, unsigned long window) {
-  // The window of the latest event: an earlier window may be gone (the game
-  // closes its first window when it gives up GL, and that window's events
-  // are still queued when the second one opens).
-  display_ = display;
-  window_ = window;
-}
-
+void X11EventTimes::probeIfDue(double nowMs, SDL_Window* window) {
 #if defined(SDL_VIDEO_DRIVER_X11)
-namespace {
-bool probeRefused = false;
-int noteRefusedProbe(Display*, XErrorEvent*) {
-  probeRefused = true;
-  return 0;
-}
-}  // namespace
-#endif
-
-void X11EventTimes::probeIfDue(double nowMs) {
-#if defined(SDL_VIDEO_DRIVER_X11)
-  if (!display_ || !window_ || std::isnan(nowMs) || nowMs < nextProbeMs_) return;
+  if (!window || std::isnan(nowMs) || nowMs < nextProbeMs_) return;
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
   nextProbeMs_ = nowMs + kProbeEveryMs;
-  Display* display = static_cast<Display*>(display_);
+  Display* display = info.info.x11.display;
   if (!probeAtom_) probeAtom_ = XInternAtom(display, "_BEATWICK_TIME_PROBE", False);
   const unsigned char value = 0;
   probeSentAtMs_ = nowMs;
-  // A request to a window that is gone is an X error, which by default ends
-  // the process: the probe's own errors are caught, earlier requests' errors
-  // reach the handler they had (the first sync), and a refused probe waits
-  // for the next event to name a window. Two round trips every few seconds.
-  XSync(display, False);
-  probeRefused = false;
-  const XErrorHandler previous = XSetErrorHandler(noteRefusedProbe);
-  XChangeProperty(display, window_, probeAtom_, XA_INTEGER, 8, PropModeReplace, &value, 1);
-  XSync(display, False);
-  XSetErrorHandler(previous);
-  if (probeRefused) {
-    window_ = 0;
-    probeSentAtMs_ = kNoTime;
-  }
+  XChangeProperty(display, info.info.x11.window, probeAtom_, XA_INTEGER, 8, PropModeReplace, &value, 1);
+  XFlush(display);
 #endif
 }
 

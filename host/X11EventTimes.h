@@ -18,6 +18,8 @@
 
 union SDL_Event;
 
+struct SDL_Window;
+
 namespace host {
 
 class X11EventTimes {
@@ -34,8 +36,10 @@ class X11EventTimes {
   // The time of the key event that SDL delivers next, when the window system
   // dated it; NaN otherwise. Taken once.
   double takeKeyTimeMs();
-  // Renews the bounds when a probe is due (after the events were taken).
-  void probeIfDue(double nowMs);
+  // Renews the bounds when a probe is due (after the events were taken), by
+  // a property change on `window` as it is now: a window reopened without GL
+  // is another X window, and the one closed takes no more requests.
+  void probeIfDue(double nowMs, SDL_Window* window);
 
   // The application time of server time `serverMs` (no wrap in between).
   double toApplicationMs(uint32_t serverMs) const;
@@ -43,11 +47,8 @@ class X11EventTimes {
 
  private:
   void bound(uint32_t serverMs, double receivedAtMs);
-  void probeWindow(void* display, unsigned long window);
   double unwrap(uint32_t serverMs) const;
 
-  void* display_ = nullptr;  // SDL's X display, once an X event named it
-  unsigned long window_ = 0;
   unsigned long probeAtom_ = 0;
   double probeSentAtMs_ = kNoTime;
   double nextProbeMs_ = 0;

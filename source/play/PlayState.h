@@ -232,6 +232,9 @@ class PlayState : public MusicBeatState {
   void openSubState(const rt::Ref<brindlekit::BkSubState>& subState) override;
   void closeSubState() override;
   void resyncVocals();
+  // How often the voices were started again beside the music (a sound may
+  // take its last channel back, so its channel does not tell).
+  int vocalResyncs() const { return vocalResyncs_; }
   // The voices' position less the music's, as the device hears them (0
   // without both playing).
   double voicesAheadOfMusicMs() const;
@@ -320,6 +323,7 @@ class PlayState : public MusicBeatState {
   static double heardMusicMs();
   // Past this the clock, the music and the voices are put back together.
   static constexpr double kMostClockDriftMs = 20;
+  int vocalResyncs_ = 0;
   bool musicOrVoicesOffClock() const;
   void runSectionEvents();
   void cheer();

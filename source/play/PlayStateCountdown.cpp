@@ -193,6 +193,7 @@ void PlayState::startSong() {
 }
 
 void PlayState::resyncVocals() {
+  ++vocalResyncs_;
   vocals->pause();
   auto& music = BkG::sound->music;
   double voicesFrom = Conductor::songPosition;

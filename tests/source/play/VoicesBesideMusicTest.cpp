@@ -37,17 +37,15 @@ class VoicesBesideMusicTest : public PlayTest {
   // Frames at about 120 a second of real time for `ms`; returns how often
   // the voices were started again meanwhile.
   int runFor(double ms) {
-    int restarts = 0;
+    const int before = play->vocalResyncs();
     const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double, std::milli>(ms);
     while (std::chrono::steady_clock::now() < until) {
-      const display::SoundChannel* before = play->vocals->channel().get();
       // As the frame loop does before each update: the streams are fed.
       host::AudioDevice::updateIfOpen();
       step();
-      if (play->vocals->channel().get() != before) ++restarts;
       std::this_thread::sleep_for(std::chrono::milliseconds(8));
     }
-    return restarts;
+    return play->vocalResyncs() - before;
   }
   const display::SoundChannel& music() const { return *BkG::sound->music->channel(); }
 };
