@@ -35,8 +35,9 @@
 #include <vector>
 
 #include "bench/BenchPack.h"
+#include "bench/GLBenchWindow.h"
+#include "bench/OffsetCounters.h"
 #include "bench/PackCharts.h"
-#include "bench/Percentile.h"
 #include "bench/PlayEngineScope.h"
 #include "brindlekit/BkG.h"
 #include "brindlekit/BkGame.h"
@@ -298,27 +299,13 @@ Figures play(host::Application& app, double rate, const bench::PackChart& packCh
 }
 
 void report(benchmark::State& state, const Figures& figures) {
-  double sum = 0, worst = 0;
-  for (double offset : figures.offsets) {
-    sum += offset;
-    if (std::abs(offset) > std::abs(worst)) worst = offset;
-  }
-  const double count = static_cast<double>(figures.offsets.size());
-  const double mean = count > 0 ? sum / count : 0;
-  double squares = 0;
-  for (double offset : figures.offsets) squares += (offset - mean) * (offset - mean);
-  std::vector<double> distances;
-  for (double d : figures.clockMinusDevice) distances.push_back(std::abs(d));
-  state.counters["offset_mean_ms"] = mean;
-  state.counters["offset_sd_ms"] = count > 1 ? std::sqrt(squares / (count - 1)) : 0;
-  state.counters["offset_worst_ms"] = worst;
-  state.counters["clock_device_p95_ms"] = bench::percentile(distances, 0.95);
+  bench::reportOffsets(state, figures.offsets);
+  bench::reportStray(state, "clock_device_p95_ms", figures.clockMinusDevice);
   double clockSum = 0;
   for (double d : figures.clockMinusDevice) clockSum += d;
   state.counters["clock_device_mean_ms"] = clockSum / static_cast<double>(std::max<size_t>(1, figures.clockMinusDevice.size()));
   state.counters["vocal_restarts_after"] = figures.vocalRestartsAfter;
   state.counters["vox_minus_music_ms"] = figures.voxMinusMusicMs;
-  state.counters["hits"] = count;
   state.counters["notes"] = static_cast<double>(figures.notes);
   state.counters["misses"] = figures.misses;
 }
@@ -349,6 +336,12 @@ void BM_JudgedOffsetOfXKeysOnTheDevice(benchmark::State& state) {
     state.SkipWithError("the pack has no chart");
     return;
   }
+  // The window system, the GL driver and the device layer allocate for the
+  // process's lifetime all through a real window's run (in libraries that are
+  // unloaded before the leak checker looks, so no suppression can name them):
+  // the leak checker looks away for the whole run, which the other benchmarks
+  // of play cover.
+  bench::SystemAllocations systemAllocations;
   auto app = rt::make<host::Application>(host::ApplicationOptions{});
   app->createWindow(glWindowAttributes());
   app->setFrameRate(rate);

@@ -30,8 +30,8 @@
 #include <vector>
 
 #include "bench/BenchPack.h"
+#include "bench/OffsetCounters.h"
 #include "bench/PackCharts.h"
-#include "bench/Percentile.h"
 #include "bench/PlayEngineScope.h"
 #include "brindlekit/BkG.h"
 #include "brindlekit/BkGame.h"
@@ -230,23 +230,9 @@ Figures playInRealTime(host::Application& app, double rate, const bench::PackCha
 }
 
 void report(benchmark::State& state, const Figures& figures) {
-  double sum = 0, worst = 0;
-  for (double offset : figures.offsets) {
-    sum += offset;
-    if (std::abs(offset) > std::abs(worst)) worst = offset;
-  }
-  const double count = static_cast<double>(figures.offsets.size());
-  const double mean = count > 0 ? sum / count : 0;
-  double squares = 0;
-  for (double offset : figures.offsets) squares += (offset - mean) * (offset - mean);
-  std::vector<double> distances;
-  for (double d : figures.clockMinusAudio) distances.push_back(std::abs(d));
-  state.counters["offset_mean_ms"] = mean;
-  state.counters["offset_sd_ms"] = count > 1 ? std::sqrt(squares / (count - 1)) : 0;
-  state.counters["offset_worst_ms"] = worst;
-  state.counters["clock_audio_p95_ms"] = bench::percentile(distances, 0.95);
+  bench::reportOffsets(state, figures.offsets);
+  bench::reportStray(state, "clock_audio_p95_ms", figures.clockMinusAudio);
   state.counters["press_at_worst_ms"] = figures.worstPressLateness;
-  state.counters["hits"] = count;
   state.counters["notes"] = static_cast<double>(figures.notes);
   state.counters["misses"] = figures.misses;
   state.counters["audio"] = host::AudioDevice::instance().isAvailable() ? 1 : 0;
