@@ -36,6 +36,7 @@
 
 #include "bench/BenchPack.h"
 #include "bench/GLBenchWindow.h"
+#include "bench/OffGridPlay.h"
 #include "bench/OffsetCounters.h"
 #include "bench/PackCharts.h"
 #include "bench/PlayEngineScope.h"
@@ -143,26 +144,6 @@ struct Figures {
   int32_t misses = 0;
 };
 
-rt::Ref<beatwick::Song> offGridChart(const bench::PackChart& packChart, std::vector<double>& noteTimes) {
-  rt::Ref<beatwick::Song> song = beatwick::Song::loadFromJson(packChart.chart, packChart.folder);
-  const double sectionMs = 60000.0 / song->bpm * 4;
-  for (auto& section : song->notes) {
-    section.sectionNotes.clear();
-    section.mustHitSection = true;
-    section.changeBPM = false;
-  }
-  for (int k = 0; kFirstNoteMs + k * kNoteSpacingMs < kPlayedMs; ++k) {
-    const double time = kFirstNoteMs + k * kNoteSpacingMs;
-    const size_t index = std::min(song->notes.size() - 1, static_cast<size_t>(time / sectionMs));
-    beatwick::SectionNote note;
-    note.strumTime = time;
-    note.noteData = k % 4;
-    song->notes[index].sectionNotes.push_back(note);
-    noteTimes.push_back(time);
-  }
-  return song;
-}
-
 // Each frame: the clock against the device, the music's first sample on the
 // device's schedule, the forced resync and the end of the run.
 struct FrameWatch : host::ApplicationListener {
@@ -263,18 +244,9 @@ Figures play(host::Application& app, double rate, const bench::PackChart& packCh
   bench::PlayEngineScope engine("beatwick-device-judged-bench", true);
   Figures figures;
   std::vector<double> noteTimes;
-  PlayState::SONG = offGridChart(packChart, noteTimes);
+  PlayState::SONG = bench::offGridChart(packChart, kFirstNoteMs, kNoteSpacingMs, kPlayedMs, noteTimes);
   figures.notes = noteTimes.size();
-  auto game = rt::make<brindlekit::BkGame>(kWidth, kHeight, [] { return rt::make<PlayState>(); }, 1.0,
-                                           static_cast<int>(rate), static_cast<int>(rate), true);
-  beatwick::VestoEngineData::initSave();
-  Conductor::recalculateTimings();
-  beatwick::PlayerSettings::reset();
-  beatwick::PlayerSettings::init();
-  brindlekit::BkG::save->data->set("botplay", rt::Dynamic(false));
-  brindlekit::BkG::save->data->set("ghost", rt::Dynamic(true));
-  brindlekit::BkG::save->data->set("offset", rt::Dynamic(0));
-  display::Lib::current->addChild(game);
+  auto game = bench::addPlayingGame(kWidth, kHeight, rate);
   // The device is opened by the first sound; the reader needs its context.
   host::AudioDevice::instance();
   DeviceReader reader;

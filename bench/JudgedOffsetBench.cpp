@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "bench/BenchPack.h"
+#include "bench/OffGridPlay.h"
 #include "bench/OffsetCounters.h"
 #include "bench/PackCharts.h"
 #include "bench/PlayEngineScope.h"
@@ -75,29 +76,6 @@ constexpr double kHeldMs = 40;
 constexpr int kMostFramesBeforePlay = 240 * 30;
 
 const SDL_Keycode kLaneKeys[] = {SDLK_LEFT, SDLK_DOWN, SDLK_UP, SDLK_RIGHT};
-
-// The pack's chart with its tempo and music, its notes replaced by one
-// player's note every kNoteSpacingMs, lanes in turn.
-rt::Ref<beatwick::Song> offGridChart(const bench::PackChart& packChart, std::vector<double>& noteTimes) {
-  rt::Ref<beatwick::Song> song = beatwick::Song::loadFromJson(packChart.chart, packChart.folder);
-  const double sectionMs = 60000.0 / song->bpm * 4;
-  noteTimes.clear();
-  for (auto& section : song->notes) {
-    section.sectionNotes.clear();
-    section.mustHitSection = true;
-    section.changeBPM = false;
-  }
-  for (int k = 0; kFirstNoteMs + k * kNoteSpacingMs < kPlayedMs; ++k) {
-    const double time = kFirstNoteMs + k * kNoteSpacingMs;
-    const size_t index = std::min(song->notes.size() - 1, static_cast<size_t>(time / sectionMs));
-    beatwick::SectionNote note;
-    note.strumTime = time;
-    note.noteData = k % 4;
-    song->notes[index].sectionNotes.push_back(note);
-    noteTimes.push_back(time);
-  }
-  return song;
-}
 
 // Sleeps until shortly before `moment`, then waits it out awake: a thread
 // woken late would press late, which is the machine's offset, not play's.
@@ -147,18 +125,9 @@ Figures playInRealTime(host::Application& app, double rate, const bench::PackCha
   bench::PlayEngineScope engine("beatwick-judged-offset-bench", true);
   Figures figures;
   std::vector<double> noteTimes;
-  PlayState::SONG = offGridChart(packChart, noteTimes);
+  PlayState::SONG = bench::offGridChart(packChart, kFirstNoteMs, kNoteSpacingMs, kPlayedMs, noteTimes);
   figures.notes = noteTimes.size();
-  auto game = rt::make<brindlekit::BkGame>(kWidth, kHeight, [] { return rt::make<PlayState>(); }, 1.0,
-                                           static_cast<int>(rate), static_cast<int>(rate), true);
-  beatwick::VestoEngineData::initSave();
-  Conductor::recalculateTimings();
-  beatwick::PlayerSettings::reset();
-  beatwick::PlayerSettings::init();
-  brindlekit::BkG::save->data->set("botplay", rt::Dynamic(false));
-  brindlekit::BkG::save->data->set("ghost", rt::Dynamic(true));
-  brindlekit::BkG::save->data->set("offset", rt::Dynamic(0));
-  display::Lib::current->addChild(game);
+  auto game = bench::addPlayingGame(kWidth, kHeight, rate);
 
   std::vector<KeyEvent> pending;
   for (size_t k = 0; k < noteTimes.size(); ++k) {
