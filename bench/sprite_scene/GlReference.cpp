@@ -1,4 +1,4 @@
-// gl_reference <sprites = 2000> <measured frames = 300> <scale = 1>
+// gl_reference <sprites = 2000> <measured frames = 300> <scale = 1> [picture.ppm]
 //
 // The sprite scene drawn by hand, for comparison with sprite_scene: the same
 // 1280 x 720 window, the same sprites (same start positions, velocities,
@@ -9,14 +9,18 @@
 // the vertex build and upload and the draw) and prints one line:
 //   gl_reference n=<N> median_ms=<m> mean_ms=<a> step_ms=.. render_ms=.. swap_ms=.. cpu_ms=..
 // (FrameSplit: the medians of the frame's parts and of its main-thread CPU time).
+// Given a picture path, it writes the last frame there (FramePicture.h) and
+// names the GL renderer that drew it on the standard error.
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
 #include <GL/glext.h>
 #include <SDL.h>
 
+#include "bench/sprite_scene/FramePicture.h"
 #include "bench/sprite_scene/FrameSplit.h"
 #include "host/FreedHeap.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -32,6 +36,10 @@ constexpr int kTextureSize = 64;
 constexpr double kStepMS = 1000.0 / 60.0;
 constexpr double kStepSeconds = 1.0 / 60.0;
 constexpr double kFrameMS = 17.0;
+// The engine's cap on time owed to steps at 60 frames a second (two frames'
+// worth less a millisecond): with 17 ms frames it holds the scene to one
+// step a frame, where an uncapped clock would take a second step now and then.
+constexpr double kMostAccumulatedMS = 2000.0 / 60.0 - 1;
 
 struct Sprite {
   double x, y, vx, vy, angle;
@@ -215,6 +223,9 @@ void bindVertexLayout() {
   glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(Vertex, r)));
 }
 
+// The framebuffer the engine's window asks for (32-bit colour with alpha, an
+// accelerated visual, double-buffered) less the depth and stencil buffers the
+// sprite scene turns off, so both programs swap the same pixels.
 SDL_Window* openWindow(SDL_GLContext& context) {
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return nullptr;
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
@@ -222,9 +233,13 @@ SDL_Window* openWindow(SDL_GLContext& context) {
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_ACCELERATED_VISUAL, 1);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
   SDL_Window* window = SDL_CreateWindow("gl_reference", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth,
                                         kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
   if (!window) return nullptr;
@@ -241,6 +256,7 @@ int main(int argc, char** argv) {
   const int count = static_cast<int>(argument(argc, argv, 1, 2000));
   const int measured = static_cast<int>(argument(argc, argv, 2, 300));
   const float scale = static_cast<float>(argument(argc, argv, 3, 1.0));
+  const char* picture = argc > 4 ? argv[4] : nullptr;
 
   // The heap policy the engine's window sets, so that both programs run
   // with the same allocator settings.
@@ -263,6 +279,9 @@ int main(int argc, char** argv) {
   glUniform2f(glGetUniformLocation(program, "screen"), float(kWidth), float(kHeight));
   glUniform1i(glGetUniformLocation(program, "texture"), 0);
   glViewport(0, 0, kWidth, kHeight);
+  // Blended throughout, as a batch of sprites is drawn when nothing is known
+  // about their texels; the engine leaves blending out where it knows the
+  // result is opaque, which draws the same picture.
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glClearColor(0, 0, 0, 1);
@@ -274,7 +293,7 @@ int main(int argc, char** argv) {
   double accumulator = kStepMS;
   for (int frame = 0; frame < kWarmUpFrames + measured; ++frame) {
     split.start();
-    accumulator += kFrameMS;
+    accumulator = std::min(accumulator + kFrameMS, kMostAccumulatedMS);
     for (; accumulator >= kStepMS; accumulator -= kStepMS) step(sprites, kStepSeconds);
     split.stepped();
     if (frame > 0) SDL_GL_SwapWindow(window);
@@ -286,6 +305,11 @@ int main(int argc, char** argv) {
     glFlush();
     split.rendered(frame >= kWarmUpFrames);
   }
+  int status = 0;
+  if (picture) {
+    if (!sprite_scene::writeFramePicture(picture, kWidth, kHeight)) status = 1;
+    std::fprintf(stderr, "gl_reference: %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+  }
   SDL_GL_SwapWindow(window);
   split.print("gl_reference", count);
 
@@ -296,5 +320,5 @@ int main(int argc, char** argv) {
   SDL_GL_DeleteContext(context);
   SDL_DestroyWindow(window);
   SDL_Quit();
-  return 0;
+  return status;
 }

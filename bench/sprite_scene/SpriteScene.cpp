@@ -1,4 +1,4 @@
-// sprite_scene <sprites = 2000> <measured frames = 300> <scale = 1>
+// sprite_scene <sprites = 2000> <measured frames = 300> <scale = 1> [picture.ppm]
 //
 // Opens the 1280 x 720 window, runs the engine with one state of bouncing,
 // turning, tinted sprites and draws every frame through the cameras and the
@@ -7,9 +7,12 @@
 // the GL render) and prints one line:
 //   sprite_scene n=<N> median_ms=<m> mean_ms=<a> step_ms=.. render_ms=.. swap_ms=.. cpu_ms=..
 // (FrameSplit: the medians of the frame's parts and of its main-thread CPU time).
+// Given a picture path, it writes the last frame there (FramePicture.h) and
+// names the GL renderer that drew it on the standard error.
 #include <cstdio>
 #include <cstdlib>
 
+#include "bench/sprite_scene/FramePicture.h"
 #include "bench/sprite_scene/FrameSplit.h"
 #include "bench/sprite_scene/SceneState.h"
 #include "brindlekit/BkG.h"
@@ -40,6 +43,7 @@ int main(int argc, char** argv) {
   const int sprites = static_cast<int>(argument(argc, argv, 1, 2000));
   const int measured = static_cast<int>(argument(argc, argv, 2, 300));
   const double scale = argument(argc, argv, 3, 1.0);
+  const char* picture = argc > 4 ? argv[4] : nullptr;
 
   auto app = rt::make<host::Application>(host::ApplicationOptions{false, true, 1});
   host::WindowAttributes attributes;
@@ -57,6 +61,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   window->makeCurrent();
+  int status = 0;
   {
     display::GLRenderer renderer;
 
@@ -84,6 +89,10 @@ int main(int argc, char** argv) {
       renderer.render(*stage, kWidth, kHeight, 0x000000);
       split.rendered(frame >= kWarmUpFrames);
     }
+    if (picture) {
+      if (!sprite_scene::writeFramePicture(picture, kWidth, kHeight)) status = 1;
+      std::fprintf(stderr, "sprite_scene: %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    }
     window->swapBuffers();
     split.print("sprite_scene", sprites);
 
@@ -94,5 +103,5 @@ int main(int argc, char** argv) {
     BkG::shutdown();
     BkG::bitmap = nullptr;
   }
-  return 0;
+  return status;
 }

@@ -154,6 +154,22 @@ bool readsOnlyOnes(const ShaderFillState::ParameterCopy* list, std::size_t compo
   return count > 0 && list->minValue() == 1 && list->maxValue() == 1;
 }
 
+// Whether component `component` of every vertex of `vertices` reads 1 from
+// the captured list of `components` values a vertex, under the same reading
+// rules as readsOnlyOnes. A tint's colour multipliers leave an opaque texel
+// opaque; only its alpha multiplier can make it show through.
+bool componentReadsOnlyOnes(const ShaderFillState::ParameterCopy* list, std::size_t components,
+                            std::size_t component, std::size_t vertices) {
+  if (readsOnlyOnes(list, components, vertices)) return true;
+  const std::size_t count = list->count();
+  if (count == components) return list->value(component) == 1;
+  if (count < components * vertices) return false;
+  for (std::size_t i = 0; i < vertices; ++i) {
+    if (list->value(i * components + component) != 1) return false;
+  }
+  return true;
+}
+
 inline float bitsAsFloat(uint32_t bits) {
   float f;
   std::memcpy(&f, &bits, sizeof f);
@@ -535,7 +551,7 @@ bool GLRenderer::tintedQuadsOpaque(const Paint& paint, const GraphicsCommand& cm
   if (paint.tint.unchanged) return true;
   const std::size_t vertices = 4 * quadCount(cmd);
   return paint.alpha == 1 && readsOnlyOnes(paint.tint.alphas, 1, vertices) &&
-         readsOnlyOnes(paint.tint.multipliers, 4, vertices);
+         componentReadsOnlyOnes(paint.tint.multipliers, 4, 3, vertices);
 }
 
 bool GLRenderer::setupShaderPaint(Paint& paint, const ShaderFillState& fill, const ColorTransform& ct) {

@@ -549,6 +549,65 @@ TEST_F(GLRendererTest, FillShortcutsBlendLessAndDrawTheSamePicture) {
   EXPECT_NEAR(quickCounts.blended, 32 * 12 + 100, 1e-6);
 }
 
+// Tinted quads of an opaque texture: their colour multipliers leave every
+// pixel opaque, so only an alpha below one (the vertex's own, or its alpha
+// multiplier, or one a short list leaves at 0) makes them blend. Either way
+// the picture is the one drawn with blending throughout.
+TEST_F(GLRendererTest, TintedOpaqueQuadsBlendOnlyWhereAnAlphaIsBelowOne) {
+  struct Case {
+    const char* what;
+    std::vector<double> alphas;
+    std::vector<double> multipliers;
+    bool blends;
+  };
+  const std::vector<double> greys = {0.5, 0.25, 1, 1, 0.5, 0.25, 1, 1, 1, 0.75, 0.2, 1, 1, 0.75, 0.2, 1,
+                                     0.1, 1, 0.3, 1, 0.1, 1, 0.3, 1, 0.6, 0.6, 0.6, 1, 0.6, 0.6, 0.6, 1};
+  std::vector<double> oneVertexHalfAlpha = greys;
+  oneVertexHalfAlpha[7 * 4 + 3] = 0.5;
+  const Case cases[] = {
+      {"colour multipliers per vertex, alpha 1", {1}, greys, false},
+      {"one multiplier list for every vertex", {1}, {0.5, 0.2, 0.9, 1}, false},
+      {"one vertex's alpha multiplier at half", {1}, oneVertexHalfAlpha, true},
+      {"one multiplier list at half alpha", {1}, {0.5, 0.2, 0.9, 0.5}, true},
+      {"a vertex alpha at half", {1, 1, 1, 1, 1, 1, 1, 0.5}, greys, true},
+      {"a multiplier list for the first quad only: the second reads 0", {1},
+       std::vector<double>(greys.begin(), greys.begin() + 16), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto stage = rt::make<Stage>(kSize, kSize);
+    auto canvas = rt::make<display::Sprite>();
+    stage->addChild(canvas);
+    auto shader = rt::make<VouchingTintShader>();
+    shader->bitmap()->input = quadrants();
+    auto list = [](const std::vector<double>& values) {
+      auto v = rt::make<display::FloatVector>();
+      for (double x : values) v->push(x);
+      return v;
+    };
+    shader->parameter("alpha")->value = list(c.alphas);
+    shader->parameter("colorMultiplier")->value = list(c.multipliers);
+    shader->parameter("hasColorTransform")->setBool(true);
+    auto& g = *canvas->graphics();
+    g.beginShaderFill(shader);
+    g.drawQuads(rt::make<display::FloatVector>(std::initializer_list<double>{0, 0, 16, 16, 0, 0, 16, 16}), nullptr,
+                rt::make<display::FloatVector>(std::initializer_list<double>{1, 0, 0, 1, 4, 4, 1, 0, 0, 1, 36, 20}));
+    renderer->countPixels(true);
+    renderer->setOpaqueShortcuts(false);
+    const auto plain = renderGL(*stage);
+    renderer->setOpaqueShortcuts(true);
+    const auto quick = renderGL(*stage);
+    const display::PixelCounts counts = renderer->pixelCounts();
+    renderer->countPixels(false);
+    int differing = 0;
+    for (std::size_t i = 0; i < plain.size(); ++i) differing += plain[i] != quick[i];
+    EXPECT_EQ(differing, 0);
+    EXPECT_NE(at(quick, 12, 12), kBackground);  // the first quad is drawn
+    EXPECT_NEAR(counts.blended, c.blends ? 512 : 0, 1e-6);
+    EXPECT_NEAR(counts.unblended, c.blends ? 0 : 512, 1e-6);
+  }
+}
+
 TEST_F(GLRendererTest, ParameterListsChangedAfterTheFillBeganDrawAsTheyWere) {
   // Through the shader's own program and through the renderer's texel × colour form.
   for (const bool vouching : {false, true}) {
