@@ -11,4 +11,13 @@ inline double threadCpuSeconds() noexcept {
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
+// The whole process's CPU time, all its threads: for a program whose work is
+// partly done by helper threads (a software GL driver's rasterizer), the work
+// itself, however long the machine's load keeps it waiting for a core.
+inline double processCpuSeconds() noexcept {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 }  // namespace bench

@@ -8,8 +8,10 @@
 // of the frame before, render; so a step may overlap the rasterizer's work on
 // the frame before. Also the main thread's CPU time per frame, which is what
 // the two programs' code costs; the rest of a frame is waiting for the
-// rasterizer threads and the display. Used by both sprite_scene and
-// gl_reference so both are timed the same way.
+// rasterizer threads and the display. And the whole process's CPU time per
+// frame, the rasterizer threads' included: the frame's work, which the
+// machine's load does not stretch as it does the frame's wall-clock time.
+// Used by both sprite_scene and gl_reference so both are timed the same way.
 
 #include <algorithm>
 #include <chrono>
@@ -24,13 +26,16 @@ namespace sprite_scene {
 class FrameSplit {
  public:
   explicit FrameSplit(int frames) {
-    for (auto* list : {&frames_, &steps_, &renders_, &swaps_, &cpu_}) list->reserve(static_cast<std::size_t>(frames));
+    for (auto* list : {&frames_, &steps_, &renders_, &swaps_, &cpu_, &processCpu_}) {
+      list->reserve(static_cast<std::size_t>(frames));
+    }
   }
 
   // Marks in frame order: start, stepped, swapped (the frame before), rendered.
   void start() {
     start_ = Clock::now();
     cpuStart_ = threadCpuMs();
+    processCpuStart_ = bench::processCpuSeconds() * 1e3;
   }
   void stepped() { stepped_ = Clock::now(); }
   void swapped() { swapped_ = Clock::now(); }
@@ -38,22 +43,26 @@ class FrameSplit {
   void rendered(bool measured) {
     const auto end = Clock::now();
     const double cpu = threadCpuMs() - cpuStart_;
+    const double processCpu = bench::processCpuSeconds() * 1e3 - processCpuStart_;
     if (!measured) return;
     frames_.push_back(ms(start_, end));
     steps_.push_back(ms(start_, stepped_));
     swaps_.push_back(ms(stepped_, swapped_));
     renders_.push_back(ms(swapped_, end));
     cpu_.push_back(cpu);
+    processCpu_.push_back(processCpu);
   }
 
   // One line: `<name> n=<sprites> median_ms=<frame> mean_ms=<frame>` followed
-  // by the medians of the step, render and swap times and of the main
-  // thread's CPU time per frame.
+  // by the medians of the step, render and swap times, of the main thread's
+  // CPU time per frame and of the whole process's.
   void print(const char* name, int sprites) const {
     const double mean =
         frames_.empty() ? 0 : std::accumulate(frames_.begin(), frames_.end(), 0.0) / static_cast<double>(frames_.size());
-    std::printf("%s n=%d median_ms=%.3f mean_ms=%.3f step_ms=%.3f render_ms=%.3f swap_ms=%.3f cpu_ms=%.3f\n", name,
-                sprites, median(frames_), mean, median(steps_), median(renders_), median(swaps_), median(cpu_));
+    std::printf(
+        "%s n=%d median_ms=%.3f mean_ms=%.3f step_ms=%.3f render_ms=%.3f swap_ms=%.3f cpu_ms=%.3f process_cpu_ms=%.3f\n",
+        name, sprites, median(frames_), mean, median(steps_), median(renders_), median(swaps_), median(cpu_),
+        median(processCpu_));
   }
 
  private:
@@ -70,9 +79,10 @@ class FrameSplit {
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
   }
 
-  std::vector<double> frames_, steps_, renders_, swaps_, cpu_;
+  std::vector<double> frames_, steps_, renders_, swaps_, cpu_, processCpu_;
   Clock::time_point start_, stepped_, swapped_;
   double cpuStart_ = 0;
+  double processCpuStart_ = 0;
 };
 
 }  // namespace sprite_scene

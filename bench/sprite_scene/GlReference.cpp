@@ -7,8 +7,8 @@
 // with a GL 2.1 / GLSL 1.20 program, without vsync. After 30 warm-up frames
 // it times the measured frames (the step, the buffer swap of the frame before,
 // the vertex build and upload and the draw) and prints one line:
-//   gl_reference n=<N> median_ms=<m> mean_ms=<a> step_ms=.. render_ms=.. swap_ms=.. cpu_ms=..
-// (FrameSplit: the medians of the frame's parts and of its main-thread CPU time).
+//   gl_reference n=<N> median_ms=<m> mean_ms=<a> step_ms=.. render_ms=.. swap_ms=.. cpu_ms=.. process_cpu_ms=..
+// (FrameSplit: the medians of the frame's parts and of its CPU time, main thread and all threads).
 // Given a picture path, it writes the last frame there (FramePicture.h) and
 // names the GL renderer that drew it on the standard error.
 #define GL_GLEXT_PROTOTYPES 1

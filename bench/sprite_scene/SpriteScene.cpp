@@ -5,8 +5,8 @@
 // GL renderer without vsync. After 30 warm-up frames it times the measured
 // frames (a fixed step and the draw, the buffer swap of the frame before and
 // the GL render) and prints one line:
-//   sprite_scene n=<N> median_ms=<m> mean_ms=<a> step_ms=.. render_ms=.. swap_ms=.. cpu_ms=..
-// (FrameSplit: the medians of the frame's parts and of its main-thread CPU time).
+//   sprite_scene n=<N> median_ms=<m> mean_ms=<a> step_ms=.. render_ms=.. swap_ms=.. cpu_ms=.. process_cpu_ms=..
+// (FrameSplit: the medians of the frame's parts and of its CPU time, main thread and all threads).
 // Given a picture path, it writes the last frame there (FramePicture.h) and
 // names the GL renderer that drew it on the standard error.
 #include <cstdio>

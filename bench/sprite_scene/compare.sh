@@ -2,28 +2,31 @@
 # compare.sh <bin dir> [runs = 7] [measured frames = 300]
 #
 # Times the engine's sprite scene against the hand-written GL reference for
-# 2,000 and 10,000 sprites at 64 px and 8 px, and prints per run the median
-# frame time of both and their ratio (engine / reference), then per scene the
-# medians over the runs and the median of the runs' ratios. The display is
-# taken from DISPLAY.
+# 2,000 and 10,000 sprites at 64 px and 8 px. Per run it prints the median
+# frame time of both and their ratio (engine / reference), and the median
+# CPU time a frame of both processes (all threads: the main thread and the
+# software rasterizer's) and its ratio; then per scene the medians over the
+# runs and the medians of the runs' ratios. The display is taken from DISPLAY.
 #
 # Why the numbers can be trusted:
 # - Same picture: before a scene is timed, both programs draw it for a few
 #   frames and write their last frame; the two must agree on all but 1 % of
 #   the pixels (the rest are texel samples and edge pixels that rounding of
-#   the corner positions moves, a few hundred to a couple of thousand), else
-#   the script stops. Both then also name their GL renderer, which must be the
-#   same. Both programs ask for the same window (1280 x 720, 32-bit colour,
-#   no depth or stencil, vsync off), force GL (the engine's window would draw
-#   without GL through a software rasteriser), use nearest-texel sampling and
-#   the same fixed step a frame, and run 30 warm-up frames before the
-#   measured ones.
-# - Same conditions: the two run one after the other, never at the same time,
-#   in alternating order from run to run, so a change in the machine's load
-#   falls on both. On a shared machine a single run's median frame moves by
-#   a fifth or more with the load (the software rasteriser's threads compete
-#   with everything else); the median of the runs' ratios, from at least five
-#   pairs of 300 frames, is what moves least, and it is what the verdict uses.
+#   the corner positions moves: tens to a few thousand), else the script
+#   stops. Both also name their GL renderer, which must be the same. Both ask
+#   for the same window (1280 x 720, 32-bit colour, no depth or stencil,
+#   vsync off), force GL (the engine's window would draw without GL through
+#   a software rasteriser), sample the nearest texel, take the same fixed
+#   step a frame and run 30 warm-up frames before the measured ones.
+# - Same conditions: the two run one after the other, never at the same
+#   time, in alternating order from run to run, so a change in the machine's
+#   load falls on both. On a shared machine a run's median frame moves by a
+#   fifth or more with the load (the rasterizer's threads wait for cores the
+#   other programs hold); the median of at least five runs' ratios of 300
+#   frames each moves less. The CPU time a frame is the work itself, which
+#   the load stretches far less than the wall-clock time: where the two
+#   ratios disagree on a loaded machine, the CPU ratio says what the code
+#   costs and the frame ratio what a player would have seen at that load.
 set -euo pipefail
 
 bin=${1:?usage: compare.sh <bin dir> [runs] [frames]}
@@ -35,7 +38,6 @@ most_differing_percent=1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-field() { sed -n "s/.*$1=\\([0-9.]*\\).*/\\1/p"; }
 median() { sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else printf "%.3f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 # Both programs draw the scene; their last frames must agree.
@@ -57,35 +59,44 @@ check_picture() {
   echo "picture of $sprites sprites at scale $scale: $differing of $total pixels differ (${engine_renderer#*: })"
 }
 
-run_engine() { "$bin/sprite_scene" "$1" "$frames" "$2" | field median_ms; }
-run_reference() { "$bin/gl_reference" "$1" "$frames" "$2" | field median_ms; }
+# One run of a program: "<median frame ms> <median process CPU ms a frame>".
+run() { "$bin/$1" "$2" "$frames" "$3" | sed -n 's/.*median_ms=\([0-9.]*\).*process_cpu_ms=\([0-9.]*\).*/\1 \2/p'; }
+ratio() { awk -v e="$1" -v r="$2" 'BEGIN { printf "%.3f", e / r }'; }
+row() { printf '%-8s %-5s %-4s %10s %10s %6s %10s %10s %6s\n' "$@"; }
 
-printf '%-8s %-5s %-4s %12s %12s %7s\n' sprites px run engine_ms reference_ms ratio
+row sprites px run engine_ms ref_ms ratio engine_cpu ref_cpu ratio
 summary=""
 for sprites in 2000 10000; do
   for px in 64 8; do
     scale=$(awk -v px="$px" 'BEGIN { printf "%.6f", px / 64 }')
     check_picture "$sprites" "$scale"
-    for list in engine reference ratio; do : >"$work/$list"; done
+    for list in engine reference ratio engine_cpu reference_cpu cpu_ratio; do : >"$work/$list"; done
     for run in $(seq "$runs"); do
       if [ $((run % 2)) -eq 1 ]; then
-        engine=$(run_engine "$sprites" "$scale")
-        reference=$(run_reference "$sprites" "$scale")
+        engine=$(run sprite_scene "$sprites" "$scale")
+        reference=$(run gl_reference "$sprites" "$scale")
       else
-        reference=$(run_reference "$sprites" "$scale")
-        engine=$(run_engine "$sprites" "$scale")
+        reference=$(run gl_reference "$sprites" "$scale")
+        engine=$(run sprite_scene "$sprites" "$scale")
       fi
-      ratio=$(awk -v e="$engine" -v r="$reference" 'BEGIN { printf "%.3f", e / r }')
-      echo "$engine" >>"$work/engine"
-      echo "$reference" >>"$work/reference"
-      echo "$ratio" >>"$work/ratio"
-      printf '%-8s %-5s %-4s %12s %12s %7s\n' "$sprites" "$px" "$run" "$engine" "$reference" "$ratio"
+      read -r engine_ms engine_cpu <<<"$engine"
+      read -r reference_ms reference_cpu <<<"$reference"
+      frame_ratio=$(ratio "$engine_ms" "$reference_ms")
+      cpu_ratio=$(ratio "$engine_cpu" "$reference_cpu")
+      echo "$engine_ms" >>"$work/engine"
+      echo "$reference_ms" >>"$work/reference"
+      echo "$frame_ratio" >>"$work/ratio"
+      echo "$engine_cpu" >>"$work/engine_cpu"
+      echo "$reference_cpu" >>"$work/reference_cpu"
+      echo "$cpu_ratio" >>"$work/cpu_ratio"
+      row "$sprites" "$px" "$run" "$engine_ms" "$reference_ms" "$frame_ratio" "$engine_cpu" "$reference_cpu" "$cpu_ratio"
     done
-    summary+=$(printf '%-8s %-5s %12s %12s %7s' "$sprites" "$px" "$(median <"$work/engine")" \
-      "$(median <"$work/reference")" "$(median <"$work/ratio")")$'\n'
+    summary+=$(row "$sprites" "$px" all "$(median <"$work/engine")" "$(median <"$work/reference")" \
+      "$(median <"$work/ratio")" "$(median <"$work/engine_cpu")" "$(median <"$work/reference_cpu")" \
+      "$(median <"$work/cpu_ratio")")$'\n'
   done
 done
 echo
-printf '%-8s %-5s %12s %12s %7s\n' sprites px engine_ms reference_ms ratio
+row sprites px runs engine_ms ref_ms ratio engine_cpu ref_cpu ratio
 printf '%s' "$summary"
-echo "(medians over $runs runs of $frames frames; ratio: the median of the runs' ratios)"
+echo "(medians over $runs runs of $frames frames; each ratio the median of the runs' ratios)"
