@@ -51,8 +51,9 @@ struct ShaderFillState;
 // An opaque solid rectangle that covers the whole clip is a clear.
 //
 // Fill rate: a fill whose every pixel comes out opaque (an opaque texture or
-// solid colour, at full alpha, under the normal blend mode) is drawn without
-// blending; the commands of a Graphics that come before an opaque fill over
+// solid colour, at full alpha, under the normal blend mode; tinted quads of
+// an opaque texture whatever their colour multipliers, as long as every
+// vertex's alpha is full) is drawn without blending; the commands of a Graphics that come before an opaque fill over
 // its whole clip are left out; and the frame's clear is left out when the
 // first batch drawn paints the whole viewport opaquely. Each gives the same
 // picture as drawing everything with blending (setOpaqueShortcuts(false)).
