@@ -573,6 +573,11 @@ TEST_F(GLRendererTest, TintedOpaqueQuadsBlendOnlyWhereAnAlphaIsBelowOne) {
       {"a multiplier list for the first quad only: the second reads 0", {1},
        std::vector<double>(greys.begin(), greys.begin() + 16), true},
   };
+  auto list = [](const std::vector<double>& values) {
+    auto v = rt::make<display::FloatVector>();
+    for (double x : values) v->push(x);
+    return v;
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     auto stage = rt::make<Stage>(kSize, kSize);
@@ -580,11 +585,6 @@ TEST_F(GLRendererTest, TintedOpaqueQuadsBlendOnlyWhereAnAlphaIsBelowOne) {
     stage->addChild(canvas);
     auto shader = rt::make<VouchingTintShader>();
     shader->bitmap()->input = quadrants();
-    auto list = [](const std::vector<double>& values) {
-      auto v = rt::make<display::FloatVector>();
-      for (double x : values) v->push(x);
-      return v;
-    };
     shader->parameter("alpha")->value = list(c.alphas);
     shader->parameter("colorMultiplier")->value = list(c.multipliers);
     shader->parameter("hasColorTransform")->setBool(true);
