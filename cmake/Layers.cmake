@@ -23,6 +23,7 @@ set(BEATWICK_UNITY_ALONE
   bench/ScreenJudgedOffsetBench.cpp
   host/X11EventTimes.cpp
   tests/host/XKeyTimeTest.cpp
+  tests/host/X11EventTimesTest.cpp
   bench/JudgedOffsetBench.cpp
   bench/AllocationCounter.cpp
   bench/PlayBench.cpp
