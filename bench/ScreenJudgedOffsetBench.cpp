@@ -6,9 +6,11 @@
 // through the next note's receptor from the window's pixels over and over,
 // finds the receptor's art and the note's art in it by their colours, and
 // sends the key through the X server's test extension the moment the note's
-// art covers its receptor (where the frames seen so far put it, as an eye
-// follows a moving note; the first frame showing it there comes up to a frame
-// later), then lets it go 40 ms later.
+// art covers its receptor (where the line through the frames seen so far puts
+// it, as an eye follows a moving note; the first frame showing it there comes
+// up to a frame later), then lets it go 40 ms later. A frame counts as seen
+// half-way through the read that first showed it (the server reads the
+// pixels between the request and its answer).
 //
 // Counters, per window (GL or software), frame rate and vsync:
 //   offset_mean_ms, offset_sd_ms, offset_worst_ms: the judged offsets (the
@@ -22,7 +24,7 @@
 //     was sent; key_server_mean_ms and key_server_worst_ms the part that is
 //     the X server's (send to the server's own time of the key, that time
 //     mapped onto the host's clock through property changes of the watcher's
-//     own), key_game_mean_ms the rest.
+//     own), key_game_mean_ms and key_game_worst_ms the rest.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -90,7 +92,7 @@ constexpr int kAboveReceptor = 120, kBelowReceptor = 420;
 constexpr int kColourSlack = 14;
 constexpr int kShortestRun = 8;
 // Frames seen before a note's motion is trusted for its moment of cover.
-constexpr size_t kSightingsForMotion = 3;
+constexpr size_t kSightingsForMotion = 4;
 constexpr size_t kMostSightings = 256;
 constexpr size_t kMostFrames = 240 * 60;
 
@@ -111,7 +113,7 @@ bool sameColour(unsigned long pixel, uint32_t argb) {
   return true;
 }
 
-// The longest run of `argb` in a column image, as a middle row (in the
+// The longest run of `argb` within a column image, as a middle row (in the
 // image's rows) and a length; none under kShortestRun.
 std::optional<Run> longestRun(XImage& column, uint32_t argb) {
   Run best;
@@ -120,7 +122,9 @@ std::optional<Run> longestRun(XImage& column, uint32_t argb) {
     const bool match = y < column.height && sameColour(XGetPixel(&column, 0, y), argb);
     if (match && start < 0) start = y;
     if (!match && start >= 0) {
-      if (y - start > best.length) best = {(start + y - 1) / 2.0, y - start};
+      // A run at either end of the column is cut by it: its middle is not the art's.
+      const bool whole = start > 0 && y < column.height;
+      if (whole && y - start > best.length) best = {(start + y - 1) / 2.0, y - start};
       start = -1;
     }
   }
@@ -157,6 +161,23 @@ struct Figures {
   size_t notes = 0;
   int32_t misses = 0;
 };
+
+// When the note seen at `sightings` (distances falling with time) covers its
+// receptor, by the least-squares line through them; none while it does not
+// come nearer.
+std::optional<double> coverTime(const std::vector<Sighting>& sightings) {
+  const double t0 = sightings.front().seenAtMs;
+  double st = 0, sd = 0, stt = 0, sumTD = 0;
+  const double n = static_cast<double>(sightings.size());
+  for (const Sighting& s : sightings) {
+    const double t = s.seenAtMs - t0;
+    st += t, sd += s.distance, stt += t * t, sumTD += t * s.distance;
+  }
+  const double slope = (n * sumTD - st * sd) / (n * stt - st * st);
+  if (!(slope < 0)) return std::nullopt;
+  const double intercept = (sd - slope * st) / n;
+  return t0 - intercept / slope;
+}
 
 // The host time of the X server's times, from property changes of a window
 // of the watcher's own: a change sent at t0 and answered by t1 carries a
@@ -311,8 +332,10 @@ void Watcher::run(const std::vector<double>& noteTimes, const std::atomic<bool>&
     double releaseAtMs = 0;
     double lastProbeMs = nowMs();
     while (!stop) {
-      const double lookedAt = nowMs();
+      // The server reads the pixels between the request and its answer.
+      const double askedAt = nowMs();
       std::optional<double> distance = noteDistance(lane);
+      const double lookedAt = (askedAt + nowMs()) / 2;
       if (pressed && lookedAt >= releaseAtMs) {
         send(keycode, false);
         break;
@@ -323,24 +346,19 @@ void Watcher::run(const std::vector<double>& noteTimes, const std::atomic<bool>&
         if (pressed && *distance <= 0 && std::isnan(press.firstPastSeenMs)) press.firstPastSeenMs = lookedAt;
       }
       if (!pressed && recent.size() >= kSightingsForMotion && recent.back().distance < 200) {
-        // Where the frames seen so far put the moment of cover: the note's
-        // speed over the recent frames, from the latest one.
-        const Sighting& last = recent.back();
-        const Sighting& earlier = recent[recent.size() - kSightingsForMotion];
-        const double speed = (earlier.distance - last.distance) / (last.seenAtMs - earlier.seenAtMs);
-        if (speed > 0) {
-          const double coverAt = last.seenAtMs + last.distance / speed;
-          if (coverAt <= nowMs() + 0.02) {
-            press.coverAtMs = coverAt;
-            press.sentAtMs = nowMs();
-            send(keycode, true);
-            pressed = true;
-            releaseAtMs = press.sentAtMs + kHeldMs;
-            if (last.distance <= 0) press.firstPastSeenMs = last.seenAtMs;
-            continue;
-          }
-          if (coverAt - nowMs() < 0.5) continue;  // close: look again at once
+        // Where the frames seen so far put the moment of cover: the line
+        // through all of them, which one frame early or late hardly moves.
+        const std::optional<double> coverAt = coverTime(recent);
+        if (coverAt && *coverAt <= nowMs() + 0.02) {
+          press.coverAtMs = *coverAt;
+          press.sentAtMs = nowMs();
+          send(keycode, true);
+          pressed = true;
+          releaseAtMs = press.sentAtMs + kHeldMs;
+          if (recent.back().distance <= 0) press.firstPastSeenMs = recent.back().seenAtMs;
+          continue;
         }
+        if (coverAt && *coverAt - nowMs() < 0.5) continue;  // close: look again at once
       }
       if (!pressed && lookedAt - lastProbeMs > 100) {
         serverClock_->probe();
@@ -516,6 +534,7 @@ void report(benchmark::State& state, const Figures& figures) {
   state.counters["key_server_mean_ms"] = server.mean;
   state.counters["key_server_worst_ms"] = server.worst;
   state.counters["key_game_mean_ms"] = gameKey.mean;
+  state.counters["key_game_worst_ms"] = gameKey.worst;
   state.counters["px_per_ms"] = pixelsPerMs;
   state.counters["presses"] = static_cast<double>(figures.presses.size());
   state.counters["notes"] = static_cast<double>(figures.notes);
