@@ -48,6 +48,35 @@ TEST(X11EventTimesTest, AKeyIsDatedByTheLeastWaitingEventNotWhenItWasTaken) {
   EXPECT_DOUBLE_EQ(times.takeKeyTimeMs(), 5120.1);
 }
 
+// While the game draws, every event it takes is taken late; a probe answered
+// at once bounds the offset from both sides, so the first key after it is
+// dated right.
+TEST(X11EventTimesTest, AProbeAnsweredAtOnceDatesKeysTakenOnlyLate) {
+  struct Case {
+    const char* what;
+    double sentAt, answeredAt;
+    uint32_t server;
+    double keyDatedAt;  // the key at server time 1040
+  } cases[] = {
+      // Events alone put the offset 20 ms high; the probe (offset 4000) wins.
+      {"answered within 0.4 ms", 5000.0, 5000.4, 1000, 5040.4},
+      // A probe answered late bounds no tighter than the events did.
+      {"answered 30 ms late", 5000.0, 5030.0, 1000, 5060},
+      // The server's clock fell behind the application's since the events'
+      // bound: the probe's lower bound moves the offset up past it.
+      {"a slower server clock", 5000.0, 5000.5, 970, 5070},
+  };
+  for (const Case& c : cases) {
+    host::X11EventTimes times;
+    EXPECT_TRUE(times.take(WindowSystemEvent(KeyPress, 900).event, 4920));
+    EXPECT_TRUE(times.take(WindowSystemEvent(KeyRelease, 960).event, 4981));
+    times.takeKeyTimeMs();
+    times.boundByProbe(c.sentAt, c.answeredAt, c.server);
+    EXPECT_TRUE(times.take(WindowSystemEvent(KeyPress, 1040).event, 5080));
+    EXPECT_NEAR(times.takeKeyTimeMs(), c.keyDatedAt, 1e-9) << c.what;
+  }
+}
+
 TEST(X11EventTimesTest, ServerTimesAcrossTheirWrapKeepTheirOrder) {
   host::X11EventTimes times;
   const uint32_t beforeWrap = 0xFFFFFFF0u;  // 16 ms before the server's count wraps
