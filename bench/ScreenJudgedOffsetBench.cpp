@@ -18,6 +18,11 @@
 //   screen_lag_mean_ms, screen_lag_sd_ms: how far the song time a frame shows
 //     (read from its note's place in the pixels) is behind the song clock at
 //     the moment those pixels were seen.
+//   sent_at_song_mean_ms, sent_at_song_sd_ms: the song clock's reading when
+//     each key was sent, minus its note's time: what the screen showed the
+//     watcher, before the key's own way.
+//   late_sends: presses sent more than 0.5 ms after their moment (the
+//     watcher's reads held up by a busy server past it).
 //   frame_step_ms: from the moment of cover to the first frame seen with the
 //     note at or past its receptor (what pressing on that frame would add).
 //   key_lag_mean_ms, key_lag_worst_ms: each press's dated time minus when it
@@ -94,6 +99,9 @@ constexpr int kShortestRun = 8;
 // Frames seen before a note's motion is trusted for its moment of cover.
 constexpr size_t kSightingsForMotion = 4;
 constexpr size_t kMostSightings = 256;
+// A read can take milliseconds while the server is busy with the game's
+// frames: the moment is taken from the frames seen until this long before it.
+constexpr double kLastReadBeforeCoverMs = 15;
 constexpr size_t kMostFrames = 240 * 60;
 
 double nowMs() {
@@ -140,6 +148,7 @@ struct Lane {
 };
 
 struct Press {
+  double noteMs = 0;
   double coverAtMs = 0;   // when the note's art covered its receptor, as seen
   double sentAtMs = 0;    // when its key was sent
   double firstPastSeenMs = std::numeric_limits<double>::quiet_NaN();
@@ -349,7 +358,10 @@ void Watcher::run(const std::vector<double>& noteTimes, const std::atomic<bool>&
         // Where the frames seen so far put the moment of cover: the line
         // through all of them, which one frame early or late hardly moves.
         const std::optional<double> coverAt = coverTime(recent);
-        if (coverAt && *coverAt <= nowMs() + 0.02) {
+        if (coverAt && *coverAt - nowMs() < kLastReadBeforeCoverMs) {
+          while (nowMs() < *coverAt) {
+          }
+          press.noteMs = noteTimes[k];
           press.coverAtMs = *coverAt;
           press.sentAtMs = nowMs();
           send(keycode, true);
@@ -358,7 +370,6 @@ void Watcher::run(const std::vector<double>& noteTimes, const std::atomic<bool>&
           if (recent.back().distance <= 0) press.firstPastSeenMs = recent.back().seenAtMs;
           continue;
         }
-        if (coverAt && *coverAt - nowMs() < 0.5) continue;  // close: look again at once
       }
       if (!pressed && lookedAt - lastProbeMs > 100) {
         serverClock_->probe();
@@ -479,6 +490,15 @@ Figures play(host::Application& app, double rate, const bench::PackChart& packCh
   return figures;
 }
 
+// The first of `times` (in order) from just before `sentAtMs` (a server
+// time rounds down) to a press's hold later: that key's, or NaN.
+double firstAfter(const std::vector<double>& times, double sentAtMs) {
+  for (double t : times) {
+    if (t >= sentAtMs - 1 && t < sentAtMs + kHeldMs) return t;
+  }
+  return std::nan("");
+}
+
 struct Spread {
   double mean = 0, sd = 0, worst = 0;
 };
@@ -515,20 +535,27 @@ void report(benchmark::State& state, const Figures& figures) {
     const double shown = s.noteMs - s.distance / pixelsPerMs;
     screenLags.push_back(song - shown);
   }
-  std::vector<double> frameSteps, keyLags, serverLags, gameLags;
+  std::vector<double> frameSteps, keyLags, serverLags, gameLags, pressedAt;
+  int lateSends = 0;
   for (size_t i = 0; i < figures.presses.size(); ++i) {
     const Press& p = figures.presses[i];
     if (!std::isnan(p.firstPastSeenMs)) frameSteps.push_back(p.firstPastSeenMs - p.coverAtMs);
-    if (i < figures.datedAtMs.size()) keyLags.push_back(figures.datedAtMs[i] - p.sentAtMs);
-    const double server = i < figures.serverAtMs.size() ? figures.serverAtMs[i] : std::nan("");
+    if (p.sentAtMs > p.coverAtMs + 0.5) ++lateSends;
+    const double songAtSend = songTimeAt(figures, p.sentAtMs);
+    if (!std::isnan(songAtSend)) pressedAt.push_back(songAtSend - p.noteMs);
+    const double dated = firstAfter(figures.datedAtMs, p.sentAtMs);
+    const double server = firstAfter(figures.serverAtMs, p.sentAtMs);
+    if (!std::isnan(dated)) keyLags.push_back(dated - p.sentAtMs);
     if (!std::isnan(server)) serverLags.push_back(server - p.sentAtMs);
-    if (!std::isnan(server) && i < figures.datedAtMs.size()) gameLags.push_back(figures.datedAtMs[i] - server);
+    if (!std::isnan(server) && !std::isnan(dated)) gameLags.push_back(dated - server);
   }
   const Spread screen = spreadOf(screenLags), step = spreadOf(frameSteps), key = spreadOf(keyLags),
-               server = spreadOf(serverLags), gameKey = spreadOf(gameLags);
+               server = spreadOf(serverLags), gameKey = spreadOf(gameLags), pressed = spreadOf(pressedAt);
   state.counters["screen_lag_mean_ms"] = screen.mean;
   state.counters["screen_lag_sd_ms"] = screen.sd;
   state.counters["frame_step_ms"] = step.mean;
+  state.counters["sent_at_song_mean_ms"] = pressed.mean;
+  state.counters["sent_at_song_sd_ms"] = pressed.sd;
   state.counters["key_lag_mean_ms"] = key.mean;
   state.counters["key_lag_worst_ms"] = key.worst;
   state.counters["key_server_mean_ms"] = server.mean;
@@ -537,6 +564,7 @@ void report(benchmark::State& state, const Figures& figures) {
   state.counters["key_game_worst_ms"] = gameKey.worst;
   state.counters["px_per_ms"] = pixelsPerMs;
   state.counters["presses"] = static_cast<double>(figures.presses.size());
+  state.counters["late_sends"] = lateSends;
   state.counters["notes"] = static_cast<double>(figures.notes);
   state.counters["misses"] = figures.misses;
 }
