@@ -499,23 +499,6 @@ double firstAfter(const std::vector<double>& times, double sentAtMs) {
   return std::nan("");
 }
 
-struct Spread {
-  double mean = 0, sd = 0, worst = 0;
-};
-
-Spread spreadOf(const std::vector<double>& values) {
-  Spread s;
-  if (values.empty()) return s;
-  for (double v : values) {
-    s.mean += v;
-    if (std::abs(v) > std::abs(s.worst)) s.worst = v;
-  }
-  s.mean /= static_cast<double>(values.size());
-  for (double v : values) s.sd += (v - s.mean) * (v - s.mean);
-  s.sd = values.size() > 1 ? std::sqrt(s.sd / static_cast<double>(values.size() - 1)) : 0;
-  return s;
-}
-
 void report(benchmark::State& state, const Figures& figures) {
   bench::reportOffsets(state, figures.offsets);
   // The notes' speed on screen from every frame seen: pixels below the
@@ -549,8 +532,9 @@ void report(benchmark::State& state, const Figures& figures) {
     if (!std::isnan(server)) serverLags.push_back(server - p.sentAtMs);
     if (!std::isnan(server) && !std::isnan(dated)) gameLags.push_back(dated - server);
   }
-  const Spread screen = spreadOf(screenLags), step = spreadOf(frameSteps), key = spreadOf(keyLags),
-               server = spreadOf(serverLags), gameKey = spreadOf(gameLags), pressed = spreadOf(pressedAt);
+  using bench::spreadOf;
+  const bench::Spread screen = spreadOf(screenLags), step = spreadOf(frameSteps), key = spreadOf(keyLags),
+                      server = spreadOf(serverLags), gameKey = spreadOf(gameLags), pressed = spreadOf(pressedAt);
   state.counters["screen_lag_mean_ms"] = screen.mean;
   state.counters["screen_lag_sd_ms"] = screen.sd;
   state.counters["frame_step_ms"] = step.mean;
