@@ -560,6 +560,20 @@ bench::PackChart wobbet() {
   return {};
 }
 
+// The window at the stage's corner, its context named (GCC 12 warns falsely
+// about the optional context type when this is made inline).
+host::WindowAttributes windowAttributes(bool software, bool vsync) {
+  host::WindowAttributes attributes;
+  attributes.width = kWidth;
+  attributes.height = kHeight;
+  attributes.x = 0;
+  attributes.y = 0;
+  attributes.resizable = false;
+  attributes.context.type = software ? host::Window::kSoftware : host::Window::kOpenGL;
+  attributes.context.vsync = vsync;
+  return attributes;
+}
+
 // range(0): 0 the GL window (whatever draws it), 1 the software window;
 // range(1): frames a second; range(2): vsync.
 void BM_JudgedOffsetOfPressesOnSight(benchmark::State& state) {
@@ -572,15 +586,8 @@ void BM_JudgedOffsetOfPressesOnSight(benchmark::State& state) {
   const double rate = static_cast<double>(state.range(1));
   bench::SystemAllocations systemAllocations;
   auto app = rt::make<host::Application>(host::ApplicationOptions{});
-  host::WindowAttributes attributes;
-  attributes.width = kWidth;
-  attributes.height = kHeight;
-  attributes.x = 0;
-  attributes.y = 0;
-  attributes.resizable = false;
-  attributes.context.type = state.range(0) == 0 ? host::Window::kOpenGL : host::Window::kSoftware;
-  attributes.context.vsync = state.range(2) != 0;
-  app->createWindow(attributes);
+  const bool vsync = state.range(2) != 0;
+  app->createWindow(windowAttributes(state.range(0) != 0, vsync));
   app->setFrameRate(rate);
   // Keys go where the pointer is on a display without a window manager.
   if (Display* display = XOpenDisplay(nullptr)) {
@@ -591,7 +598,7 @@ void BM_JudgedOffsetOfPressesOnSight(benchmark::State& state) {
   auto stageHost = std::make_unique<display::StageHost>(*app, rt::make<display::Stage>(kWidth, kHeight, rate));
   Figures figures;
   for (auto _ : state) figures = play(*app, rate, chart);
-  state.SetLabel(std::string(app->window()->contextType()) + (attributes.context.vsync ? " vsync" : ""));
+  state.SetLabel(std::string(app->window()->contextType()) + (vsync ? " vsync" : ""));
   stageHost.reset();
   if (!hadRoot) display::Lib::current = nullptr;
   app = nullptr;
