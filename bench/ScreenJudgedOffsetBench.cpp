@@ -337,7 +337,7 @@ void Watcher::run(const std::vector<double>& noteTimes, const std::atomic<bool>&
     const unsigned keycode = XKeysymToKeycode(display_, keys[lane]);
     recent.clear();
     Press press;
-    bool pressed = false;
+    bool pressed = false, released = false;
     double releaseAtMs = 0;
     double lastProbeMs = nowMs();
     while (!stop) {
@@ -347,6 +347,7 @@ void Watcher::run(const std::vector<double>& noteTimes, const std::atomic<bool>&
       const double lookedAt = (askedAt + nowMs()) / 2;
       if (pressed && lookedAt >= releaseAtMs) {
         send(keycode, false);
+        released = true;
         break;
       }
       if (distance && (recent.empty() || *distance != recent.back().distance) && recent.size() < kMostSightings) {
@@ -378,6 +379,8 @@ void Watcher::run(const std::vector<double>& noteTimes, const std::atomic<bool>&
       takeServerTimes();
       std::this_thread::sleep_for(std::chrono::microseconds(150));
     }
+    // A key left down would stay down for whatever runs next on the display.
+    if (pressed && !released) send(keycode, false);
     if (pressed && figures_.presses.size() < figures_.presses.capacity()) figures_.presses.push_back(press);
   }
   const double drainUntil = nowMs() + 50;
