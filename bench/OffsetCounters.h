@@ -12,20 +12,31 @@
 
 namespace bench {
 
-inline void reportOffsets(benchmark::State& state, const std::vector<double>& offsets) {
-  double sum = 0, worst = 0;
-  for (double offset : offsets) {
-    sum += offset;
-    if (std::abs(offset) > std::abs(worst)) worst = offset;
+// The mean, the sample standard deviation and the value furthest from zero
+// (signed) of a run's figures; zeros for none.
+struct Spread {
+  double mean = 0, sd = 0, worst = 0;
+};
+
+inline Spread spreadOf(const std::vector<double>& values) {
+  Spread s;
+  if (values.empty()) return s;
+  for (double v : values) {
+    s.mean += v;
+    if (std::abs(v) > std::abs(s.worst)) s.worst = v;
   }
-  const double count = static_cast<double>(offsets.size());
-  const double mean = count > 0 ? sum / count : 0;
-  double squares = 0;
-  for (double offset : offsets) squares += (offset - mean) * (offset - mean);
-  state.counters["offset_mean_ms"] = mean;
-  state.counters["offset_sd_ms"] = count > 1 ? std::sqrt(squares / (count - 1)) : 0;
-  state.counters["offset_worst_ms"] = worst;
-  state.counters["hits"] = count;
+  s.mean /= static_cast<double>(values.size());
+  for (double v : values) s.sd += (v - s.mean) * (v - s.mean);
+  s.sd = values.size() > 1 ? std::sqrt(s.sd / static_cast<double>(values.size() - 1)) : 0;
+  return s;
+}
+
+inline void reportOffsets(benchmark::State& state, const std::vector<double>& offsets) {
+  const Spread spread = spreadOf(offsets);
+  state.counters["offset_mean_ms"] = spread.mean;
+  state.counters["offset_sd_ms"] = spread.sd;
+  state.counters["offset_worst_ms"] = spread.worst;
+  state.counters["hits"] = static_cast<double>(offsets.size());
 }
 
 inline void reportStray(benchmark::State& state, const std::string& counter, const std::vector<double>& strays) {

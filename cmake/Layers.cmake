@@ -20,8 +20,10 @@ set(BEATWICK_UNITY_ALONE_PATTERNS "Reflection\\.cpp$" "/source/modchart/Modchart
 # types) compile alone as well.
 set(BEATWICK_UNITY_ALONE
   bench/DeviceJudgedOffsetBench.cpp
+  bench/ScreenJudgedOffsetBench.cpp
   host/X11EventTimes.cpp
   tests/host/XKeyTimeTest.cpp
+  tests/host/X11EventTimesTest.cpp
   bench/JudgedOffsetBench.cpp
   bench/AllocationCounter.cpp
   bench/PlayBench.cpp

@@ -95,6 +95,9 @@ class Application : public rt::Object {
   // the screen adds after the swap (scan-out, the display's own processing)
   // is not seen here.
   double shownLeadMs() const { return shownLeadMs_; }
+  // When the frame being updated (or the last one) started, on this
+  // application's clock: the moment shownLeadMs counts from.
+  double frameStartMs() const { return lastFrameMs_; }
   static constexpr double kLongestShownLeadMs = 100;
   static constexpr int64_t kFramesBeforeLead = 10;
   static constexpr double kShownLeadWeight = 0.05;

@@ -72,7 +72,7 @@ TouchEvent InputTranslator::touchEventOf(const SDL_TouchFingerEvent& finger) con
 
 void InputTranslator::afterEvents(double nowMs) {
   Window* window = application_.window();
-  windowSystemTimes_.probeIfDue(nowMs, window ? window->native() : nullptr);
+  windowSystemTimes_.probeIfDue(nowMs, window ? window->native() : nullptr, application_);
 }
 
 double InputTranslator::keyTimeMs(const SDL_Event& event) {

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "host/Application.h"
+
 namespace host {
 
 X11EventTimes::X11EventTimes() { SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE); }
@@ -52,15 +54,6 @@ bool X11EventTimes::take(const SDL_Event& event, double receivedAtMs) {
       break;
     case PropertyNotify:
       bound(static_cast<uint32_t>(x.xproperty.time), receivedAtMs);
-      if (probeAtom_ && x.xproperty.atom == probeAtom_ && !std::isnan(probeSentAtMs_)) {
-        // Changed at or after the probe was sent.
-        const double lower = probeSentAtMs_ - unwrap(static_cast<uint32_t>(x.xproperty.time)) - 1;
-        lowerMs_ = std::max(lowerMs_, lower);
-        // A server clock slower than the application's moves the offset up,
-        // past an old upper bound: the probe's bound wins.
-        if (lowerMs_ > upperMs_) upperMs_ = lowerMs_ + 1;
-        probeSentAtMs_ = kNoTime;
-      }
       break;
     default:
       break;
@@ -75,7 +68,37 @@ double X11EventTimes::takeKeyTimeMs() {
   return time;
 }
 
-void X11EventTimes::probeIfDue(double nowMs, SDL_Window* window) {
+void X11EventTimes::boundByProbe(double sentAtMs, double answeredAtMs, uint32_t serverMs) {
+  // Answered at or before answeredAtMs: an upper bound like any event's.
+  bound(serverMs, answeredAtMs);
+  // Changed at or after it was sent, less the millisecond the server's time
+  // rounds away.
+  lowerMs_ = std::max(lowerMs_, sentAtMs - unwrap(serverMs) - 1);
+  // A server clock slower than the application's moves the offset up, past
+  // an old upper bound: the probe's bound wins.
+  if (lowerMs_ > upperMs_) upperMs_ = lowerMs_ + 1;
+}
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+namespace {
+
+struct ProbeMatch {
+  ::Window window;
+  Atom atom;
+};
+
+// Picks the probe's own notification out of the queue, leaving every other
+// event (the video layer reads the window's other property changes) in place.
+Bool isProbeAnswer(Display*, XEvent* event, XPointer match) {
+  const auto* probe = reinterpret_cast<const ProbeMatch*>(match);
+  return event->type == PropertyNotify && event->xproperty.window == probe->window &&
+         event->xproperty.atom == probe->atom;
+}
+
+}  // namespace
+#endif
+
+void X11EventTimes::probeIfDue(double nowMs, SDL_Window* window, const Application& application) {
 #if defined(SDL_VIDEO_DRIVER_X11)
   if (!window || std::isnan(nowMs) || nowMs < nextProbeMs_) return;
   SDL_SysWMinfo info;
@@ -85,9 +108,20 @@ void X11EventTimes::probeIfDue(double nowMs, SDL_Window* window) {
   Display* display = info.info.x11.display;
   if (!probeAtom_) probeAtom_ = XInternAtom(display, "_BEATWICK_TIME_PROBE", False);
   const unsigned char value = 0;
-  probeSentAtMs_ = nowMs;
+  const double sentAtMs = application.timeMs();
   XChangeProperty(display, info.info.x11.window, probeAtom_, XA_INTEGER, 8, PropModeReplace, &value, 1);
-  XFlush(display);
+  // The server sends the notification before it answers the sync.
+  XSync(display, False);
+  const double answeredAtMs = application.timeMs();
+  ProbeMatch match{info.info.x11.window, static_cast<Atom>(probeAtom_)};
+  XEvent answer;
+  if (XCheckIfEvent(display, &answer, isProbeAnswer, reinterpret_cast<XPointer>(&match))) {
+    boundByProbe(sentAtMs, answeredAtMs, static_cast<uint32_t>(answer.xproperty.time));
+  }
+#else
+  (void)nowMs;
+  (void)window;
+  (void)application;
 #endif
 }
 

@@ -5,11 +5,15 @@
 //
 // The server's clock is mapped onto the application's through bounds: an
 // event taken off the queue at time t happened at t or before (an upper
-// bound of the offset), and a property change this class makes at time t0
-// happened at t0 or after (a lower bound, from its notification's server
-// time). The offset used is the tightest upper bound, kept above the lower
-// one; both are renewed by a probe every kProbeEveryMs. Server times are
-// whole milliseconds, so a date is good to about one millisecond.
+// bound of the offset), and a property change this class sends at time t0
+// and sees answered at t1 happened between them (both bounds, from its
+// notification's server time). The offset used is the tightest upper bound,
+// kept above the lower one. A probe is made at once and then every
+// kProbeEveryMs: it waits for the server's answer (one round trip), because
+// the events the game takes while it draws are taken late, and until one is
+// taken soon after it happened their bound alone would date keys late by as
+// much. Server times are whole milliseconds, so a date is good to about one
+// millisecond.
 //
 // Off X11 (another video driver, no window) nothing is dated here and keys
 // keep SDL's own stamps.
@@ -21,6 +25,8 @@ union SDL_Event;
 struct SDL_Window;
 
 namespace host {
+
+class Application;
 
 class X11EventTimes {
  public:
@@ -37,9 +43,13 @@ class X11EventTimes {
   // dated it; NaN otherwise. Taken once.
   double takeKeyTimeMs();
   // Renews the bounds when a probe is due (after the events were taken), by
-  // a property change on `window` as it is now: a window reopened without GL
-  // is another X window, and the one closed takes no more requests.
-  void probeIfDue(double nowMs, SDL_Window* window);
+  // a property change on `window` as it is now (a window reopened without GL
+  // is another X window, and the one closed takes no more requests), sent at
+  // `nowMs` and its answer dated on `application`'s clock.
+  void probeIfDue(double nowMs, SDL_Window* window, const Application& application);
+  // A property change sent at `sentAtMs` and answered by `answeredAtMs` that
+  // the server dated `serverMs`.
+  void boundByProbe(double sentAtMs, double answeredAtMs, uint32_t serverMs);
 
   // The application time of server time `serverMs` (no wrap in between).
   double toApplicationMs(uint32_t serverMs) const;
@@ -50,7 +60,6 @@ class X11EventTimes {
   double unwrap(uint32_t serverMs) const;
 
   unsigned long probeAtom_ = 0;
-  double probeSentAtMs_ = kNoTime;
   double nextProbeMs_ = 0;
   bool upperKnown_ = false;
   double upperMs_ = 0;  // application time minus server time: at most this

@@ -65,7 +65,18 @@ double Conductor::hostNowMs() {
 double Conductor::shownLeadMs() {
   if (shownLead) return shownLead();
   const host::Application* application = host::Application::current();
-  return application && !application->hasManualClock() ? application->shownLeadMs() : 0;
+  if (!application || application->hasManualClock()) return 0;
+  // A clock read on another host clock (a test's) has no place in the frame.
+  if (hostClock) return application->shownLeadMs();
+  // The application counts from the frame's start, before the sound streams
+  // are fed and the play reads its clock: notes placed from that reading
+  // would be drawn ahead by the time in between.
+  return leadAfterReading(application->shownLeadMs(), application->frameStartMs(), clock.takenAtMs());
+}
+
+double Conductor::leadAfterReading(double frameLeadMs, double frameStartMs, double readAtMs) {
+  if (std::isnan(readAtMs) || !(readAtMs >= frameStartMs)) return frameLeadMs;
+  return std::max(0.0, frameLeadMs - (readAtMs - frameStartMs));
 }
 
 double Conductor::songTimeAt(double hostMs) {

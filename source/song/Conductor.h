@@ -47,6 +47,11 @@ class Conductor {
   // How long after the clock's reading the frame being drawn is seen: the
   // application's measure (0 without an application or on a manual clock).
   static double shownLeadMs();
+  // A frame seen `frameLeadMs` after its start (`frameStartMs`), on a clock
+  // read at `readAtMs` in its update, is seen that much less after the
+  // reading (never before it); a reading from before the frame (NaN, an
+  // earlier frame's) leaves the frame's own lead.
+  static double leadAfterReading(double frameLeadMs, double frameStartMs, double readAtMs);
   // The song time of a moment on the host's clock (a press's own time):
   // on the clock's last reading while `songPosition` is the clock's, else
   // `songPosition` itself; NaN gives `songPosition`.

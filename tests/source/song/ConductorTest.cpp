@@ -35,6 +35,27 @@ TEST_F(ConductorTest, StartValuesAndTempoChange) {
   EXPECT_DOUBLE_EQ(Conductor::stepCrochet, 100);
 }
 
+// A frame reaches the screen a lead after it started; the song clock is read
+// later in its update, so from that reading the frame is seen that much
+// sooner. Notes placed by the frame's whole lead were drawn ahead.
+TEST_F(ConductorTest, TheShownLeadCountsFromTheClocksReading) {
+  const double kNaN = std::nan("");
+  struct Case {
+    double lead, frameStart, readAt, expected;
+  } cases[] = {
+      {12, 100, 100, 12},      // read as the frame started
+      {12, 100, 101.5, 10.5},  // read after the streams were fed
+      {12, 100, 130, 0},       // read after the frame was due on screen: not before the reading
+      {12, 100, 95, 12},       // an earlier frame's reading
+      {12, 100, kNaN, 12},     // never read
+      {0, 100, 102, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_DOUBLE_EQ(Conductor::leadAfterReading(c.lead, c.frameStart, c.readAt), c.expected)
+        << "lead " << c.lead << ", read " << c.readAt - c.frameStart << " ms into the frame";
+  }
+}
+
 TEST_F(ConductorTest, TempoWithoutAValueIsIgnored) {
   Conductor::changeBPM(150);
   for (double tempo : {0.0, -20.0, double(NAN), double(INFINITY)}) {
