@@ -10,7 +10,9 @@
 //   done ahead shows there), `longestFadeFrameCpuMs` the most main-thread CPU
 //   time one of them took. The song is then restarted as the pause menu
 //   restarts it: `restartFrameMs` is the frame that sets the new play up and
-//   draws it.
+//   draws it. Between the two, `playFrameCpuMs` is the median main-thread
+//   CPU time of a frame of the play (its pictures as the fade uploaded them
+//   ahead, large ones as tiles) and `playDrawCalls` the draw calls of its last.
 // - BM_StoryAcceptToFirstPlayFrame: ACCEPT on the story menu (its first
 //   week) to the first frame of play drawn and finished, with the same
 //   counters (the menu's one-second confirmation and its out-transition in
@@ -233,6 +235,18 @@ class ScreenWorld {
     const double end = wallMs() + ms;
     while (wallMs() < end) frame();
   }
+  // The same, giving the main thread's CPU time of each frame.
+  std::vector<double> frameCpuFor(double ms) {
+    std::vector<double> cpu;
+    const double end = wallMs() + ms;
+    while (wallMs() < end) {
+      const double start = cpuMs();
+      frame();
+      cpu.push_back(cpuMs() - start);
+    }
+    return cpu;
+  }
+  int drawCalls() const { return renderer_->drawCalls(); }
   // Holds a key down until the engine has stepped once, then lets it go.
   void tap(int32_t keyCode) {
     brindlekit::BkG::keys->getKey(keyCode)->press();
@@ -304,14 +318,16 @@ void BM_FreeplayAcceptToFirstPlayFrame(benchmark::State& state) {
   world.afterTitle();
   IntoPlay into;
   SpanSeries restartFrames;
+  std::vector<double> playFrameCpu, playDrawCalls;
   for (auto _ : state) {
     auto menu = rt::make<beatwick::FreeplayState>();
     if (!acceptIntoPlay(world, menu, into)) {
       state.SkipWithError("ACCEPT did not start the play");
       return;
     }
+    playFrameCpu.push_back(median(world.frameCpuFor(300)));
+    playDrawCalls.push_back(world.drawCalls());
     // The song restarted as the pause menu restarts it, out-transition and all.
-    world.runFor(300);
     beatwick::PlayState* first = beatwick::PlayState::instance;
     const Span restart = Span::now();
     brindlekit::BkG::resetState();
@@ -331,6 +347,8 @@ void BM_FreeplayAcceptToFirstPlayFrame(benchmark::State& state) {
   }
   into.report(state);
   restartFrames.report(state, "restartFrame");
+  state.counters["playFrameCpuMs"] = median(playFrameCpu);
+  state.counters["playDrawCalls"] = median(playDrawCalls);
 }
 BENCHMARK(BM_FreeplayAcceptToFirstPlayFrame)->Unit(benchmark::kMillisecond)->Iterations(kStartRuns);
 
