@@ -1052,13 +1052,15 @@ void GLRenderer::drawTiledQuads(const Paint& paint, const GraphicsCommand& cmd, 
         // sides of it, so both parts put its vertices at the same place.
         const double x0 = left - rx, y0 = top - ry, x1 = right - rx, y1 = bottom - ry;
         const double u = left - xs.storedStart, v = top - ys.storedStart;
+        // Each tile is opaque or not by its own texels: the opaque tiles of
+        // a picture with clear parts are drawn without blending.
         if (paint.tinted) {
-          Batch batch = part.batch;
-          batch.opaque = tintedQuadsOpaque(paint, cmd);
-          begin(batch, 4);
+          part.batch.opaque = tintedQuadsOpaque(part, cmd);
+          begin(part.batch, 4);
           writeTintedQuad(part, tintedLayout(), q, x0, y0, x1, y1, u, v, quad);
           continue;
         }
+        markOpaque(part);  // only the default program's paint is held as tiles
         begin(part.batch, 4);
         const bool implicit = indexCount_ == 0 && vertexCount_ == 4 * implicitQuads_;
         const std::size_t base = q * 4;

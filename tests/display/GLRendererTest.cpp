@@ -782,13 +782,14 @@ TEST_F(GLRendererTest, ALargeBitmapGoesUpInBandsOverFramesAndDrawsAsIfUploadedWh
 
 namespace {
 
-// Every texel its own colour, a clear corner and a translucent band, so a
-// texel read from the wrong place or a seam between tiles shows.
+// Every texel its own colour, a clear corner and translucent rows below,
+// so a texel read from the wrong place or a seam between tiles shows, and
+// some tiles are opaque and others not.
 rt::Ref<BitmapData> patterned(int width, int height) {
   auto bitmap = rt::make<BitmapData>(width, height, true, 0u);
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
-      const uint32_t alpha = x < 5 && y < 5 ? 0 : y % 7 == 3 ? 0x80 : 0xFF;
+      const uint32_t alpha = x < 5 && y < 5 ? 0 : y > 15 && y % 4 == 3 ? 0x80 : 0xFF;
       bitmap->setPixel32(x, y, alpha << 24 | static_cast<uint32_t>((x * 37) & 0xFF) << 16 |
                                    static_cast<uint32_t>((y * 53) & 0xFF) << 8 | static_cast<uint32_t>((x * y) & 0xFF));
     }
@@ -868,6 +869,9 @@ TEST_F(GLRendererTest, APictureHeldAsTilesDrawsTheSamePixelsAsOneTexture) {
       EXPECT_LE(tile->width, 16);
       EXPECT_LE(tile->height, 16);
     }
+    EXPECT_FALSE(held->tiles[0]->opaque) << "the clear corner";
+    EXPECT_TRUE(held->tiles[1]->opaque);
+    EXPECT_FALSE(held->tiles[4]->opaque) << "translucent rows";
     const std::vector<uint32_t> fromTiles = draw(tiled);
     const std::vector<uint32_t> fromOne = draw(patterned(40, 30));  // drawn first: one texture
     int differing = 0;
