@@ -10,11 +10,19 @@
 //   done ahead shows there), `longestFadeFrameCpuMs` the most main-thread CPU
 //   time one of them took. The song is then restarted as the pause menu
 //   restarts it: `restartFrameMs` is the frame that sets the new play up and
-//   draws it.
+//   draws it. Between the two, `playFrameCpuMs` is the median main-thread
+//   CPU time of a frame of the play (its pictures as the fade uploaded them
+//   ahead, large ones as tiles) and `playDrawCalls` the draw calls of its last.
 // - BM_StoryAcceptToFirstPlayFrame: ACCEPT on the story menu (its first
 //   week) to the first frame of play drawn and finished, with the same
 //   counters (the menu's one-second confirmation and its out-transition in
 //   `totalMs` and `longestFadeFrameMs`).
+// - BM_FreeplayAcceptToFirstPlayFrameInSoftwareWindow and
+//   BM_StoryAcceptToFirstPlayFrameInSoftwareWindow: the same as the game runs
+//   in its software window (what it opens by default where GL's renderer is a
+//   software rasteriser): blit mode, the stage drawn by the CPU renderer
+//   (its bands on their threads) into a bitmap of the window's size; the
+//   window's own copy to the display server is left out.
 // - BM_TitleStartToArt: the title screen's start (its first entry of a run,
 //   with a renderer as fresh as a new run's) to the first frame that draws
 //   its art. `totalMs` takes in the screen's own
@@ -55,6 +63,9 @@
 #include "brindlekit/system/BkSound.h"
 #include "brindlekit/system/frontEnds/SoundFrontEnd.h"
 #include "brindlekit/util/BkSave.h"
+#include "display/BitmapData.h"
+#include "display/Lib.h"
+#include "display/Sprite.h"
 #include "display/Stage.h"
 #include "display/gl/GLHeaders.h"
 #include "display/gl/GLRenderer.h"
@@ -138,12 +149,14 @@ struct SpanSeries {
 // the fonts, the save and the players as the title screen leaves them.
 class ScreenWorld {
  public:
-  ScreenWorld() {
+  explicit ScreenWorld(bool software = false) : software_(software) {
     rt::setTraceFunction([](std::string_view, int, std::string_view) {});
     scratch_ = fs::temp_directory_path() / "beatwick-start-bench";
     fs::create_directories(scratch_);
     host::LocalStore::setRoot(scratch_.string());
-    {
+    if (software_) {
+      canvas_ = rt::make<display::BitmapData>(kScreenWidth, kScreenHeight, false, 0xFF000000u);
+    } else {
       bench::SystemAllocations systemAllocations;
       app_ = bench::openHiddenGLWindow(kScreenWidth, kScreenHeight);
       renderer_ = std::make_unique<display::GLRenderer>();
@@ -159,6 +172,13 @@ class ScreenWorld {
     beatwick::SongOffsetFile::root = scratch_.string();
     beatwick::TitleState::versionAddress = [] { return std::string(); };
     stage_ = rt::make<display::Stage>(kScreenWidth, kScreenHeight, 120);
+    if (software_) {
+      // The game picks blit mode from the window's stage, found through the root.
+      stage_->contextType = "software";
+      root_ = rt::make<display::Sprite>();
+      stage_->addChild(root_);
+      display::Lib::current = root_;
+    }
     game_ = rt::make<brindlekit::BkGame>(kScreenWidth, kScreenHeight, [] { return rt::make<brindlekit::BkState>(); }, 1.0, 120,
                                          120, true);
     const double origin = wallMs();
@@ -170,6 +190,7 @@ class ScreenWorld {
     leave();
     if (game_->_state) game_->_state->destroy();
     stage_->removeChildren();
+    if (root_) display::Lib::current = nullptr;
     game_ = nullptr;
     stage_ = nullptr;
     beatwick::DiscordClient::stop();
@@ -216,6 +237,11 @@ class ScreenWorld {
   // then the stage rendered and finished.
   void frame() {
     game_->onEnterFrame();
+    if (software_) {
+      canvas_->fillRect(canvas_->rect(), 0xFF000000u | stage_->color);
+      canvas_->draw(*stage_);
+      return;
+    }
     bench::SystemAllocations systemAllocations;  // the driver's own, as it builds programs
     renderer_->render(*stage_, bench::benchViewport(kScreenWidth), bench::benchViewport(kScreenHeight), stage_->color);
     glFinish();
@@ -233,6 +259,18 @@ class ScreenWorld {
     const double end = wallMs() + ms;
     while (wallMs() < end) frame();
   }
+  // The same, giving the main thread's CPU time of each frame.
+  std::vector<double> frameCpuFor(double ms) {
+    std::vector<double> cpu;
+    const double end = wallMs() + ms;
+    while (wallMs() < end) {
+      const double start = cpuMs();
+      frame();
+      cpu.push_back(cpuMs() - start);
+    }
+    return cpu;
+  }
+  int drawCalls() const { return renderer_ ? renderer_->drawCalls() : 0; }
   // Holds a key down until the engine has stepped once, then lets it go.
   void tap(int32_t keyCode) {
     brindlekit::BkG::keys->getKey(keyCode)->press();
@@ -243,6 +281,7 @@ class ScreenWorld {
   // A renderer of its own, as a new run of the game starts with: programs
   // are built and textures uploaded afresh.
   void freshRenderer() {
+    if (software_) return;
     bench::SystemAllocations systemAllocations;
     renderer_ = nullptr;
     renderer_ = std::make_unique<display::GLRenderer>();
@@ -259,8 +298,11 @@ class ScreenWorld {
   }
 
  private:
+  bool software_;
   fs::path scratch_;
   rt::Ref<host::Application> app_;
+  rt::Ref<display::BitmapData> canvas_;  // the software window's picture
+  rt::Ref<display::Sprite> root_;
   std::unique_ptr<display::GLRenderer> renderer_;
   rt::Ref<display::Stage> stage_;
   rt::Ref<brindlekit::BkGame> game_;
@@ -298,20 +340,22 @@ bool acceptIntoPlay(ScreenWorld& world, const rt::Ref<brindlekit::BkState>& menu
   return true;
 }
 
-void BM_FreeplayAcceptToFirstPlayFrame(benchmark::State& state) {
+void freeplayIntoPlay(benchmark::State& state, bool software) {
   if (!bench::packAndDisplayPresent(state)) return;
-  ScreenWorld world;
+  ScreenWorld world(software);
   world.afterTitle();
   IntoPlay into;
   SpanSeries restartFrames;
+  std::vector<double> playFrameCpu, playDrawCalls;
   for (auto _ : state) {
     auto menu = rt::make<beatwick::FreeplayState>();
     if (!acceptIntoPlay(world, menu, into)) {
       state.SkipWithError("ACCEPT did not start the play");
       return;
     }
+    playFrameCpu.push_back(median(world.frameCpuFor(300)));
+    playDrawCalls.push_back(world.drawCalls());
     // The song restarted as the pause menu restarts it, out-transition and all.
-    world.runFor(300);
     beatwick::PlayState* first = beatwick::PlayState::instance;
     const Span restart = Span::now();
     brindlekit::BkG::resetState();
@@ -331,12 +375,18 @@ void BM_FreeplayAcceptToFirstPlayFrame(benchmark::State& state) {
   }
   into.report(state);
   restartFrames.report(state, "restartFrame");
+  state.counters["playFrameCpuMs"] = median(playFrameCpu);
+  state.counters["playDrawCalls"] = median(playDrawCalls);
 }
-BENCHMARK(BM_FreeplayAcceptToFirstPlayFrame)->Unit(benchmark::kMillisecond)->Iterations(kStartRuns);
 
-void BM_StoryAcceptToFirstPlayFrame(benchmark::State& state) {
+void BM_FreeplayAcceptToFirstPlayFrame(benchmark::State& state) { freeplayIntoPlay(state, false); }
+BENCHMARK(BM_FreeplayAcceptToFirstPlayFrame)->Unit(benchmark::kMillisecond)->Iterations(kStartRuns);
+void BM_FreeplayAcceptToFirstPlayFrameInSoftwareWindow(benchmark::State& state) { freeplayIntoPlay(state, true); }
+BENCHMARK(BM_FreeplayAcceptToFirstPlayFrameInSoftwareWindow)->Unit(benchmark::kMillisecond)->Iterations(kStartRuns);
+
+void storyIntoPlay(benchmark::State& state, bool software) {
   if (!bench::packAndDisplayPresent(state)) return;
-  ScreenWorld world;
+  ScreenWorld world(software);
   world.afterTitle();
   IntoPlay into;
   for (auto _ : state) {
@@ -352,7 +402,11 @@ void BM_StoryAcceptToFirstPlayFrame(benchmark::State& state) {
   }
   into.report(state);
 }
+
+void BM_StoryAcceptToFirstPlayFrame(benchmark::State& state) { storyIntoPlay(state, false); }
 BENCHMARK(BM_StoryAcceptToFirstPlayFrame)->Unit(benchmark::kMillisecond)->Iterations(kStartRuns);
+void BM_StoryAcceptToFirstPlayFrameInSoftwareWindow(benchmark::State& state) { storyIntoPlay(state, true); }
+BENCHMARK(BM_StoryAcceptToFirstPlayFrameInSoftwareWindow)->Unit(benchmark::kMillisecond)->Iterations(kStartRuns);
 
 void BM_TitleStartToArt(benchmark::State& state) {
   if (!bench::packAndDisplayPresent(state)) return;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <numbers>
 
 #include "display/BitmapData.h"
@@ -20,6 +21,7 @@
 #include "display/gl/GLTexture.h"
 #include "display/gl/QuadSplit.h"
 #include "display/gl/TexelRegionFinder.h"
+#include "display/gl/TextureTiles.h"
 #include "runtime/Trace.h"
 
 namespace display {
@@ -358,11 +360,11 @@ inline uint32_t rgbaBytesWord(uint32_t argb) {
 
 }  // namespace
 
-void GLRenderer::convertRows(const BitmapData& bitmap, int firstRow, int endRow, TexelRegionFinder& regions) {
-  const int w = bitmap.width();
+void GLRenderer::convertRows(const BitmapData& bitmap, int x0, int y0, int w, int firstRow, int endRow,
+                             TexelRegionFinder& regions) {
   const uint32_t* src = bitmap.pixels();
   for (int y = firstRow; y < endRow; ++y) {
-    const uint32_t* row = src + static_cast<std::size_t>(y) * w;
+    const uint32_t* row = src + static_cast<std::size_t>(y0 + y) * bitmap.width() + x0;
     uint32_t* out = uploadScratch_.data() + static_cast<std::size_t>(y - firstRow) * w;
     uint32_t everyAlpha = 0xFF;  // the row's alphas ANDed: 0xFF only when all are full
     int firstShown = w, lastShown = -1;
@@ -414,11 +416,61 @@ bool GLRenderer::uploadBandAhead(BitmapData& bitmap, int& budget) {
   GLTexture* texture = currentTexture(bitmap);
   if (texture && texture->uploadedVersion == bitmap.version()) return true;
   const int w = bitmap.width(), h = bitmap.height();
+  const TextureTiles grid(tileSide_);
+  const bool whole = texture && texture->tiles.empty() && texture->width == w && texture->height == h;
+  if (grid.tiled(w, h) && !whole) {
+    // Not drawn yet (or at another size): tiles, whose storage comes a tile a frame.
+    if (!texture || texture->tiles.empty()) texture = &freshTexture(bitmap);
+    return uploadTilesAhead(bitmap, *texture, budget);
+  }
   if (!texture) texture = &freshTexture(bitmap);
-  glBindTexture(GL_TEXTURE_2D, texture->id);
+  return uploadRegionBand(bitmap, *texture, 0, 0, w, h, budget);
+}
+
+bool GLRenderer::uploadTilesAhead(const BitmapData& bitmap, GLTexture& texture, int& budget) {
+  const int w = bitmap.width(), h = bitmap.height();
+  const TextureTiles grid(texture.tiles.empty() ? tileSide_ : texture.tileSide);
+  if (texture.tiles.empty() || texture.width != w || texture.height != h) {
+    // Names only: each tile's storage is made when its turn comes.
+    const TextureTiles fresh(tileSide_);
+    texture.tiles.clear();
+    texture.tileSide = fresh.side();
+    texture.tileColumns = fresh.count(w);
+    const int count = fresh.count(w) * fresh.count(h);
+    texture.tiles.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+      GLuint id = 0;
+      glGenTextures(1, &id);
+      texture.tiles.push_back(std::make_unique<GLTexture>(id, contextGeneration_));
+    }
+    texture.width = w;
+    texture.height = h;
+    texture.owner = &bitmap;
+    return uploadTilesAhead(bitmap, texture, budget);
+  }
+  bool opaque = true;
+  for (std::size_t i = 0; i < texture.tiles.size(); ++i) {
+    GLTexture& tile = *texture.tiles[i];
+    const int column = static_cast<int>(i) % texture.tileColumns, row = static_cast<int>(i) / texture.tileColumns;
+    const TextureTiles::Span xs = grid.span(w, column), ys = grid.span(h, row);
+    if (tile.uploadedVersion != bitmap.version() &&
+        !uploadRegionBand(bitmap, tile, xs.storedStart, ys.storedStart, xs.storedEnd - xs.storedStart,
+                          ys.storedEnd - ys.storedStart, budget)) {
+      return false;
+    }
+    opaque = opaque && tile.opaque;
+  }
+  texture.opaque = opaque;
+  texture.uploadedVersion = bitmap.version();
+  return true;
+}
+
+bool GLRenderer::uploadRegionBand(const BitmapData& bitmap, GLTexture& texture, int x, int y, int w, int h,
+                                  int& budget) {
+  glBindTexture(GL_TEXTURE_2D, texture.id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  if (texture->bandsVersion != bitmap.version() || texture->width != w || texture->height != h) {
-    if (texture->width != w || texture->height != h) {
+  if (texture.bandsVersion != bitmap.version() || texture.width != w || texture.height != h) {
+    if (texture.width != w || texture.height != h) {
       // Making the storage costs about what converting and sending as many
       // texels does (a software rasteriser clears it): one larger than what is
       // left of the frame's budget waits for a frame of its own, which then
@@ -426,55 +478,83 @@ bool GLRenderer::uploadBandAhead(BitmapData& bitmap, int& budget) {
       const int64_t texels = static_cast<int64_t>(w) * h;
       if (texels > budget && budget < kUploadAheadTexels) return false;
       glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-      texture->width = w;
-      texture->height = h;
-      texture->parametersSet = false;
+      texture.width = w;
+      texture.height = h;
+      texture.parametersSet = false;
       budget = static_cast<int>(std::max<int64_t>(0, budget - texels));
     }
-    texture->bandsVersion = bitmap.version();
-    texture->bandRowsDone = 0;
-    texture->bandRegions.emplace(w);
+    texture.bandsVersion = bitmap.version();
+    texture.bandRowsDone = 0;
+    texture.bandRegions.emplace(w);
     if (budget == 0) return false;
   }
-  const int first = texture->bandRowsDone;
-  const int end = std::min(h, first + std::max(1, budget / w));
-  budget -= (end - first) * w;
+  const int first = texture.bandRowsDone;
+  const int end = static_cast<int>(std::min<int64_t>(h, int64_t{first} + std::max(1, budget / w)));
+  budget = std::max(0, budget - (end - first) * w);
   uploadScratch_.resize(static_cast<std::size_t>(end - first) * w);
-  convertRows(bitmap, first, end, *texture->bandRegions);
+  convertRows(bitmap, x, y, w, first, end, *texture.bandRegions);
   glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, w, end - first, GL_RGBA, GL_UNSIGNED_BYTE, uploadScratch_.data());
-  texture->bandRowsDone = end;
+  texture.bandRowsDone = end;
   if (end < h) return false;
-  texture->regions = texture->bandRegions->result();
-  texture->opaque = texture->regions.solidTop == 0 && texture->regions.solidBottom == h;
-  texture->bandRegions.reset();
-  texture->uploadedVersion = bitmap.version();
+  texture.regions = texture.bandRegions->result();
+  texture.opaque = texture.regions.solidTop == 0 && texture.regions.solidBottom == h;
+  texture.bandRegions.reset();
+  texture.uploadedVersion = bitmap.version();
   return true;
 }
 
-GLTexture* GLRenderer::textureFor(const BitmapData& constBitmap) {
+GLTexture* GLRenderer::textureFor(const BitmapData& constBitmap, bool tilesAllowed) {
   // The GL copy is a cache of the pixels, not part of the bitmap's value.
   auto& bitmap = const_cast<BitmapData&>(constBitmap);
   GLTexture* texture = currentTexture(bitmap);
+  if (texture && !texture->tiles.empty()) {
+    if (!tilesAllowed) {
+      makeWhole(*texture);
+      return texture;
+    }
+    if (texture->uploadedVersion == bitmap.version()) return texture;
+    // Drawn before its last tile is up: the rest goes up now, so nothing
+    // is drawn from a tile not yet filled.
+    if (batchOpen_) flush();  // the open batch may still sample a tile's old pixels
+    int unbounded = std::numeric_limits<int>::max();
+    uploadTilesAhead(bitmap, *texture, unbounded);
+    return texture;
+  }
   if (texture && texture->uploadedVersion == bitmap.version()) return texture;
   if (!texture) texture = &freshTexture(bitmap);
   if (batchOpen_ && batch_.texture == texture) flush();  // the open batch still samples the old pixels
+  uploadWhole(bitmap, *texture);
+  return texture;
+}
+
+void GLRenderer::makeWhole(GLTexture& texture) {
+  if (batchOpen_) flush();  // the open batch may sample one of the tiles
+  texture.tiles.clear();
+  texture.tileColumns = 0;
+  // Its own storage was never made: the upload makes it at the picture's size.
+  texture.width = 0;
+  texture.height = 0;
+  uploadWhole(*texture.owner, texture);
+}
+
+void GLRenderer::uploadWhole(const BitmapData& bitmap, GLTexture& texture) {
   const int w = bitmap.width(), h = bitmap.height();
   uploadScratch_.resize(static_cast<std::size_t>(w) * h);
   TexelRegionFinder regions(w);
-  convertRows(bitmap, 0, h, regions);
-  texture->regions = regions.result();
-  texture->opaque = texture->regions.solidTop == 0 && texture->regions.solidBottom == h && h > 0;
-  glBindTexture(GL_TEXTURE_2D, texture->id);
+  convertRows(bitmap, 0, 0, w, 0, h, regions);
+  texture.regions = regions.result();
+  texture.opaque = texture.regions.solidTop == 0 && texture.regions.solidBottom == h && h > 0;
+  glBindTexture(GL_TEXTURE_2D, texture.id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  if (texture->width == w && texture->height == h) {
+  if (texture.width == w && texture.height == h) {
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, uploadScratch_.data());
   } else {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, uploadScratch_.data());
-    texture->width = w;
-    texture->height = h;
-    texture->parametersSet = false;
+    texture.width = w;
+    texture.height = h;
+    texture.parametersSet = false;
   }
-  texture->uploadedVersion = bitmap.version();
+  texture.uploadedVersion = bitmap.version();
   // The scratch keeps a band's room, what texts and bands reuse every frame;
   // a whole picture larger than that gives the rest back, or the largest
   // picture ever shown (a character's atlas: tens of MB) stays held for the run.
@@ -485,7 +565,6 @@ GLTexture* GLRenderer::textureFor(const BitmapData& constBitmap) {
     uploadScratch_.shrink_to_fit();
     uploadScratch_.reserve(kUploadAheadTexels);
   }
-  return texture;
 }
 
 
@@ -517,7 +596,7 @@ bool GLRenderer::setupTexturePaint(Paint& paint, const BitmapData& bitmap, bool 
   if (bitmap.width() == 0 || bitmap.height() == 0) return false;
   paint.batch.program = programFor(*defaultShader_);
   if (!paint.batch.program) return false;
-  paint.batch.texture = textureFor(bitmap);
+  paint.batch.texture = textureFor(bitmap, true);
   paint.batch.filter = smooth ? TextureFilter::Linear : TextureFilter::Nearest;
   paint.batch.wrap = repeat;
   paint.batch.hasColorTransform = true;
@@ -562,7 +641,7 @@ bool GLRenderer::setupShaderPaint(Paint& paint, const ShaderFillState& fill, con
     const ShaderFillState::InputCopy* in = fill.inputs.size() == 1 ? &fill.inputs[0] : nullptr;
     if (tintProgram && in && in->bitmap && in->bitmap->width() > 0 && in->bitmap->height() > 0) {
       paint.batch.program = tintProgram;
-      paint.batch.texture = textureFor(*in->bitmap);
+      paint.batch.texture = textureFor(*in->bitmap, true);
       paint.batch.filter = in->filter;
       paint.batch.wrap = in->wrap;
       paint.textureWidth = in->bitmap->width();
@@ -587,7 +666,9 @@ bool GLRenderer::setupShaderPaint(Paint& paint, const ShaderFillState& fill, con
   const BitmapData* primary = nullptr;
   for (const auto& in : fill.inputs) {
     if (!in.bitmap || in.bitmap->width() == 0 || in.bitmap->height() == 0) continue;
-    GLTexture* texture = textureFor(*in.bitmap);  // upload now: never while a batch is being drawn
+    // Upload now: never while a batch is being drawn. The shader samples
+    // its inputs as it likes: each whole.
+    GLTexture* texture = textureFor(*in.bitmap, false);
     if (!primary || (in.input && in.input->name() == "bitmap")) {
       primary = in.bitmap.get();
       paint.batch.texture = texture;
@@ -938,6 +1019,10 @@ void GLRenderer::drawLine(const Paint& paint, double thickness, double x0, doubl
 
 void GLRenderer::drawQuads(const Paint& paint, const GraphicsCommand& cmd, const Matrix& m) {
   if (!paint.usable || paint.solid) return;
+  if (paint.batch.texture && !paint.batch.texture->tiles.empty()) {
+    drawTiledQuads(paint, cmd, m);
+    return;
+  }
   if (paint.tinted) {
     drawTintedQuads(paint, cmd, m);
     return;
@@ -957,6 +1042,58 @@ void GLRenderer::drawQuads(const Paint& paint, const GraphicsCommand& cmd, const
 
 // The quads of a tinted shader fill, written straight into the vertex data:
 // position, texture coordinate, alpha and packed colour, 24 bytes a vertex.
+void GLRenderer::drawTiledQuads(const Paint& paint, const GraphicsCommand& cmd, const Matrix& m) {
+  const GLTexture& whole = *paint.batch.texture;
+  const TextureTiles grid(whole.tileSide);
+  const int columns = whole.tileColumns, rows = static_cast<int>(whole.tiles.size()) / columns;
+  Paint part = paint;
+  forEachQuad(cmd, m, [&](std::size_t q, double rx, double ry, double rw, double rh, const Matrix& quad) {
+    for (int row = 0; row < rows; ++row) {
+      const TextureTiles::Span ys = grid.span(whole.height, row);
+      // The outer tiles also draw what lies past the picture's edge, as a
+      // whole texture clamped to its edge would.
+      const double top = row == 0 ? ry : std::max(ry, double(ys.drawStart));
+      const double bottom = row == rows - 1 ? ry + rh : std::min(ry + rh, double(ys.drawEnd));
+      if (bottom <= top) continue;
+      for (int column = 0; column < columns; ++column) {
+        const TextureTiles::Span xs = grid.span(whole.width, column);
+        const double left = column == 0 ? rx : std::max(rx, double(xs.drawStart));
+        const double right = column == columns - 1 ? rx + rw : std::min(rx + rw, double(xs.drawEnd));
+        if (right <= left) continue;
+        GLTexture& tile = *whole.tiles[static_cast<std::size_t>(row * columns + column)];
+        part.batch.texture = &tile;
+        part.textureWidth = tile.width;
+        part.textureHeight = tile.height;
+        // In the quad's own coordinates: a cut is the same number on both
+        // sides of it, so both parts put its vertices at the same place.
+        const double x0 = left - rx, y0 = top - ry, x1 = right - rx, y1 = bottom - ry;
+        const double u = left - xs.storedStart, v = top - ys.storedStart;
+        // Each tile is opaque or not by its own texels: the opaque tiles of
+        // a picture with clear parts are drawn without blending.
+        if (paint.tinted) {
+          part.batch.opaque = tintedQuadsOpaque(part, cmd);
+          begin(part.batch, 4);
+          writeTintedQuad(part, tintedLayout(), q, x0, y0, x1, y1, u, v, quad);
+          continue;
+        }
+        markOpaque(part);  // only the default program's paint is held as tiles
+        begin(part.batch, 4);
+        const bool implicit = indexCount_ == 0 && vertexCount_ == 4 * implicitQuads_;
+        const std::size_t base = q * 4;
+        const uint32_t topLeft = vertex(part, quad, x0, y0, u, v, base);
+        vertex(part, quad, x1, y0, u + (x1 - x0), v, base + 1);
+        vertex(part, quad, x0, y1, u, v + (y1 - y0), base + 2);
+        vertex(part, quad, x1, y1, u + (x1 - x0), v + (y1 - y0), base + 3);
+        endQuad(implicit, topLeft);
+        Matrix shown = quad;
+        shown.tx = quad.a * x0 + quad.c * y0 + quad.tx;
+        shown.ty = quad.b * x0 + quad.d * y0 + quad.ty;
+        noteQuad(shown, x1 - x0, y1 - y0);
+      }
+    }
+  });
+}
+
 void GLRenderer::drawTintedQuads(const Paint& paint, const GraphicsCommand& cmd, const Matrix& m) {
   if (worthSplitting(paint, cmd)) {
     drawSplitTintedQuads(paint, cmd, m);
@@ -967,7 +1104,7 @@ void GLRenderer::drawTintedQuads(const Paint& paint, const GraphicsCommand& cmd,
   begin(batch, 4 * quadCount(cmd));
   const TintedLayout layout = tintedLayout();
   forEachQuad(cmd, m, [&](std::size_t q, double rx, double ry, double rw, double rh, const Matrix& quad) {
-    writeTintedQuad(paint, layout, q, rx, ry, rw, rh, quad);
+    writeTintedQuad(paint, layout, q, 0, 0, rw, rh, rx, ry, quad);
   });
 }
 
@@ -980,9 +1117,9 @@ GLRenderer::TintedLayout GLRenderer::tintedLayout() const {
                        layout_[static_cast<std::size_t>(program.tintSlot)]}};
 }
 
-inline void GLRenderer::writeTintedQuad(const Paint& paint, const TintedLayout& layout, std::size_t q, double rx,
-                                        double ry, double rw, double rh, const Matrix& quad) {
-  const double corners[4][2] = {{0, 0}, {rw, 0}, {0, rh}, {rw, rh}};
+inline void GLRenderer::writeTintedQuad(const Paint& paint, const TintedLayout& layout, std::size_t q, double x0,
+                                        double y0, double x1, double y1, double u0, double v0, const Matrix& quad) {
+  const double corners[4][2] = {{x0, y0}, {x1, y0}, {x0, y1}, {x1, y1}};
   const int* at = layout.at;
   const double toU = 1.0 / paint.textureWidth, toV = 1.0 / paint.textureHeight;
   const bool implicit = indexCount_ == 0 && vertexCount_ == 4 * implicitQuads_;
@@ -992,8 +1129,8 @@ inline void GLRenderer::writeTintedQuad(const Paint& paint, const TintedLayout& 
     float* v = out + k * layout.stride;
     v[at[0]] = static_cast<float>(quad.a * x + quad.c * y + quad.tx);
     v[at[0] + 1] = static_cast<float>(quad.b * x + quad.d * y + quad.ty);
-    v[at[1]] = static_cast<float>((rx + x) * toU);
-    v[at[1] + 1] = static_cast<float>((ry + y) * toV);
+    v[at[1]] = static_cast<float>((u0 + (x - x0)) * toU);
+    v[at[1] + 1] = static_cast<float>((v0 + (y - y0)) * toV);
     float alpha;
     uint32_t rgba;
     tintOf(paint.tint, paint.alpha, 4 * q + static_cast<std::size_t>(k), alpha, rgba);
@@ -1003,7 +1140,10 @@ inline void GLRenderer::writeTintedQuad(const Paint& paint, const TintedLayout& 
   const uint32_t topLeft = vertexCount_;
   vertexCount_ += 4;
   endQuad(implicit, topLeft);
-  noteQuad(quad, rw, rh);
+  Matrix shown = quad;
+  shown.tx = quad.a * x0 + quad.c * y0 + quad.tx;
+  shown.ty = quad.b * x0 + quad.d * y0 + quad.ty;
+  noteQuad(shown, x1 - x0, y1 - y0);
 }
 
 bool GLRenderer::worthSplitting(const Paint& paint, const GraphicsCommand& cmd) const {
@@ -1036,7 +1176,7 @@ void GLRenderer::drawSplitTintedQuads(const Paint& paint, const GraphicsCommand&
                                      : QuadSplit();
     if (split.kind == QuadSplit::Kind::Whole) {
       begin(paint.batch, 4);  // the batch any quad of the fill joins
-      writeTintedQuad(paint, tintedLayout(), q, rx, ry, rw, rh, quad);
+      writeTintedQuad(paint, tintedLayout(), q, 0, 0, rw, rh, rx, ry, quad);
       return;
     }
     // Every part is the whole quad through a scissor box of its own: the
@@ -1047,7 +1187,7 @@ void GLRenderer::drawSplitTintedQuads(const Paint& paint, const GraphicsCommand&
       std::copy_n(split.part[i].box, 4, batch.clip);
       batch.opaque = split.part[i].opaque;
       begin(batch, 4);
-      writeTintedQuad(paint, tintedLayout(), q, rx, ry, rw, rh, quad);
+      writeTintedQuad(paint, tintedLayout(), q, 0, 0, rw, rh, rx, ry, quad);
     }
   });
 }
@@ -1102,6 +1242,9 @@ void GLRenderer::drawTriangles(const Paint& paint, const GraphicsCommand& cmd, c
 }
 
 void GLRenderer::begin(const Batch& batch, std::size_t vertices) {
+  // Only the quads of a texture held as tiles are drawn tile by tile; any
+  // other shape samples the picture whole.
+  if (batch.texture && !batch.texture->tiles.empty()) makeWhole(*batch.texture);
   if (!batchOpen_ || !(batch_ == batch)) {
     flush();
     batch_ = batch;

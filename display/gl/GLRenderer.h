@@ -73,6 +73,13 @@ class GLRenderer {
   const PixelCounts& pixelCounts() const { return pixels_.counts(); }
   // The fill-rate shortcuts above; on unless turned off (to compare pictures).
   void setOpaqueShortcuts(bool enabled) { opaqueShortcuts_ = enabled; }
+  // The largest side of a texture a picture uploaded ahead is held in;
+  // larger pictures are held as tiles (TextureTiles). Smaller tiles put the
+  // cuts where a test can see them.
+  void setTileSide(int side) { tileSide_ = side; }
+  static constexpr int kTileSide = 1024;
+  // About 4 MB of texels a frame (see uploadAhead).
+  static constexpr int kUploadAheadTexels = 1 << 20;
 
   // The framebuffer as straight ARGB rows, top row first (for tests and screenshots).
   std::vector<uint32_t> readPixels(int width, int height) const;
@@ -142,7 +149,15 @@ class GLRenderer {
   bool tintedQuadsOpaque(const Paint& paint, const GraphicsCommand& cmd) const;
   void fillPath(const Paint& paint, const Matrix& m);
   GLProgram* programFor(Shader& shader);
-  GLTexture* textureFor(const BitmapData& bitmap);
+  // The bitmap's GL copy with its current pixels. A copy held as tiles
+  // stays so where `tilesAllowed` (the caller draws the tiles), else it is
+  // made one whole texture.
+  GLTexture* textureFor(const BitmapData& bitmap, bool tilesAllowed);
+  // Uploads the whole of the bitmap into `texture`'s own storage.
+  void uploadWhole(const BitmapData& bitmap, GLTexture& texture);
+  // A copy held as tiles made one whole texture, for a draw that samples
+  // the picture other than as upright texel rectangles.
+  void makeWhole(GLTexture& texture);
   // The bitmap's GL copy made in this renderer's context, or null.
   GLTexture* currentTexture(const BitmapData& bitmap) const;
   // A new GL texture for the bitmap, its old copy dropped.
@@ -158,14 +173,22 @@ class GLRenderer {
   // larger than what is left is made at the start of the next frame, alone.
   // A bitmap drawn before that is uploaded whole by textureFor.
   bool uploadBandAhead(BitmapData& bitmap, int& budget);
-  // Converts rows [firstRow, endRow) into uploadScratch_ (premultiplied RGBA
-  // bytes, from its start) and notes what they show.
-  void convertRows(const BitmapData& bitmap, int firstRow, int endRow, TexelRegionFinder& regions);
-  // About 4 MB of texels a frame: a large picture prepared ahead goes up
-  // over a few frames instead of stalling one, and the many small ones a
-  // screen shows first (a play's digits and ratings) do not take a frame
-  // each, so fewer are left for the coming screen's first frame.
-  static constexpr int kUploadAheadTexels = 1 << 20;
+  // The same for the width × height texels of the bitmap from x, y into
+  // `texture`, which holds just those.
+  bool uploadRegionBand(const BitmapData& bitmap, GLTexture& texture, int x, int y, int width, int height, int& budget);
+  // The same over the tiles of a copy held as tiles, one after another.
+  bool uploadTilesAhead(const BitmapData& bitmap, GLTexture& texture, int& budget);
+  // Converts rows [firstRow, endRow) of the width texels from column x, row
+  // y on into uploadScratch_ (premultiplied RGBA bytes, from its start) and
+  // notes what they show (rows and columns counted from x, y).
+  void convertRows(const BitmapData& bitmap, int x, int y, int width, int firstRow, int endRow,
+                   TexelRegionFinder& regions);
+  // kUploadAheadTexels, about 4 MB of texels a frame: a large picture
+  // prepared ahead goes up over a few frames instead of stalling one, and the
+  // many small ones a screen shows first (a play's digits and ratings) do not
+  // take a frame each, so fewer are left for the coming screen's first frame.
+  // kTileSide, 1024: a tile's storage is made in about the time a frame's
+  // band of texels takes to send, and is charged as that band.
   // Opens `batch` (or keeps it open) with room for `vertices` more vertices:
   // every vertex a command writes is reserved before its first one.
   void begin(const Batch& batch, std::size_t vertices);
@@ -190,15 +213,20 @@ class GLRenderer {
   // geometry can join the batch.
   void materializeQuadIndices();
   void drawTintedQuads(const Paint& paint, const GraphicsCommand& cmd, const Matrix& m);
+  // The quads of a texture held as tiles: each quad drawn as the parts of
+  // it over each tile, from that tile's texture; the cuts fall on the same
+  // vertex positions on both sides, so the parts meet without a seam.
+  void drawTiledQuads(const Paint& paint, const GraphicsCommand& cmd, const Matrix& m);
   // Where the tinted program's inputs go in a vertex of the open batch.
   struct TintedLayout {
     int stride;
     int at[4];  // position, texture coordinate, alpha, packed colour
   };
   TintedLayout tintedLayout() const;
-  // Writes quad q (texels rx, ry, rw × rh) into the open batch.
-  void writeTintedQuad(const Paint& paint, const TintedLayout& layout, std::size_t q, double rx, double ry, double rw,
-                       double rh, const Matrix& quad);
+  // Writes the part x0, y0 to x1, y1 of quad q (in the quad's own
+  // coordinates) into the open batch; texel u, v shows at x0, y0.
+  void writeTintedQuad(const Paint& paint, const TintedLayout& layout, std::size_t q, double x0, double y0, double x1,
+                       double y1, double u, double v, const Matrix& quad);
   // Large upright quads of a texture with clear edges or solid rows: each is
   // drawn through scissor boxes that leave out the pixels over clear texels
   // and draw those over solid rows without blending.
@@ -276,6 +304,7 @@ class GLRenderer {
   int drawCalls_ = 0;
   PixelCounter pixels_;
   bool opaqueShortcuts_ = true;
+  int tileSide_ = kTileSide;
   // The frame's clear waits for the first batch drawn: not needed when that
   // batch paints the whole viewport opaquely.
   bool clearOwed_ = false;

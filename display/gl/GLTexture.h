@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include "display/BlendMode.h"
 #include "display/TextureHandle.h"
@@ -9,6 +11,8 @@
 #include "display/gl/TexelRegions.h"
 
 namespace display {
+
+class BitmapData;
 
 // The GL copy of a BitmapData. Deleted with its bitmap, but only while the GL
 // context it was made in still exists.
@@ -32,6 +36,15 @@ class GLTexture : public TextureHandle {
   uint64_t bandsVersion = 0;
   int bandRowsDone = 0;
   std::optional<TexelRegionFinder> bandRegions;
+  // A large picture uploaded ahead is held as tiles (TextureTiles), row by
+  // row, `tileColumns` across, each a texture of its own, so that no frame
+  // makes more storage than one tile's. This one then has no storage of its
+  // own and `width` and `height` are the picture's; `owner` is the bitmap
+  // (which holds this copy), for a draw that needs the picture whole.
+  std::vector<std::unique_ptr<GLTexture>> tiles;
+  int tileColumns = 0;
+  int tileSide = 0;
+  const BitmapData* owner = nullptr;
 
   // Bumped when a renderer's context goes away, so textures made in it are
   // forgotten rather than deleted through a context that no longer exists.

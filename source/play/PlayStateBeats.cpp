@@ -205,8 +205,12 @@ void PlayState::nextStorySong() {
   RT_TRACE("LOADING NEXT SONG");
   RT_TRACE(next + suffix);
   if (lowerDashed(SONG->song) == "tillow") {
+    // One black texel stretched over three screens a side: the same pixels
+    // as a picture that size, without uploading 33 MB while the song ends.
     auto black = rt::make<BkSprite>(-BkG::width * BkG::camera->zoom, -BkG::height * BkG::camera->zoom);
-    black->makeGraphic(BkG::width * 3, BkG::height * 3, 0xFF000000u);
+    black->makeGraphic(1, 1, 0xFF000000u);
+    black->setGraphicSize(BkG::width * 3, BkG::height * 3);
+    black->updateHitbox();
     black->scrollFactor->set(0, 0);
     add(black);
     camHUD->set_visible(false);

@@ -15,6 +15,7 @@
 #include "display/TextureUploads.h"
 #include "display/gl/GLRenderer.h"
 #include "display/gl/GLTexture.h"
+#include "display/gl/TextureTiles.h"
 #include "display/shader/GraphicsShader.h"
 #include "display/text/Font.h"
 #include "display/text/TextField.h"
@@ -118,6 +119,11 @@ class GLRendererTest : public ::testing::Test {
     EXPECT_LE(outliers, maxOutliers);
   }
   static uint32_t at(const std::vector<uint32_t>& px, int x, int y) { return px[y * kSize + x] & 0xFFFFFF; }
+  // The renderer's tile side for one test.
+  struct TileSide {
+    explicit TileSide(int side) { renderer->setTileSide(side); }
+    ~TileSide() { renderer->setTileSide(display::GLRenderer::kTileSide); }
+  };
 
   static inline rt::Ref<host::Application>* app = nullptr;
   static inline display::GLRenderer* renderer = nullptr;
@@ -725,6 +731,7 @@ TEST_F(GLRendererTest, ChangingABitmapReuploadsItForTheNextFrame) {
 
 TEST_F(GLRendererTest, BitmapsWaitingForUploadGoUpABandsWorthAFrameAndDrawAsIfUploadedWhenDrawn) {
   display::TextureUploads::clear();
+  TileSide untiled(1 << 14);  // one texture, however large
   auto first = quadrants();
   auto second = rt::make<BitmapData>(4, 4, true, 0x8000FF00);
   // 1024 wide: a band's worth is 1024 of its rows; its storage is more than
@@ -782,6 +789,7 @@ TEST_F(GLRendererTest, BitmapsWaitingForUploadGoUpABandsWorthAFrameAndDrawAsIfUp
 
 TEST_F(GLRendererTest, ALargeBitmapGoesUpInBandsOverFramesAndDrawsAsIfUploadedWhole) {
   display::TextureUploads::clear();
+  TileSide untiled(1 << 14);  // one texture, however large
   // 1024 x 2600: its storage's frame, then three bands. Clear rows on top, a
   // solid run, then translucent rows whose left part is clear, so every
   // region shows.
@@ -830,3 +838,168 @@ TEST_F(GLRendererTest, ALargeBitmapGoesUpInBandsOverFramesAndDrawsAsIfUploadedWh
 }
 
 }  // namespace
+
+namespace {
+
+// Every texel its own colour, a clear corner and translucent rows below,
+// so a texel read from the wrong place or a seam between tiles shows, and
+// some tiles are opaque and others not.
+rt::Ref<BitmapData> patterned(int width, int height) {
+  auto bitmap = rt::make<BitmapData>(width, height, true, 0u);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const uint32_t alpha = x < 5 && y < 5 ? 0 : y > 15 && y % 4 == 3 ? 0x80 : 0xFF;
+      bitmap->setPixel32(x, y, alpha << 24 | static_cast<uint32_t>((x * 37) & 0xFF) << 16 |
+                                   static_cast<uint32_t>((y * 53) & 0xFF) << 8 | static_cast<uint32_t>((x * y) & 0xFF));
+    }
+  }
+  return bitmap;
+}
+
+}  // namespace
+
+TEST_F(GLRendererTest, APictureHeldAsTilesDrawsTheSamePixelsAsOneTexture) {
+  if (!renderer) GTEST_SKIP() << "no display";
+  // Tiles of 16 a side cut a 40 x 30 picture every 14 texels: 3 x 3 tiles.
+  TileSide small(16);
+  struct Case {
+    const char* name;
+    enum Fill { Bitmap, BitmapSmooth, Shader, Whole } fill;  // Whole: a Bitmap object, drawn as one shape
+    double a, b, c, d, tx, ty;
+    // Upright parts meet exactly. A turned quad's parts are its own
+    // triangles no more: where a cut meets its outline, a pixel right on the
+    // edge may fall to either side, and smooth sampling may round a channel
+    // the other way.
+    int tolerance = 0, outliers = 0;
+  };
+  const double turn = 0.3;
+  const Case cases[] = {
+      {"upright", Case::Bitmap, 1, 0, 0, 1, 6, 9},
+      {"scaled smooth", Case::BitmapSmooth, 1.37, 0, 0, 1.61, 3.5, 2.25},
+      {"turned smooth", Case::BitmapSmooth, std::cos(turn) * 1.2, std::sin(turn) * 1.2, -std::sin(turn) * 1.2,
+       std::cos(turn) * 1.2, 14, 1, 1, 3},
+      // No pixel centre right on a texel's edge, where nearest sampling may
+      // go either way even within one texture.
+      {"mirrored", Case::Bitmap, -1.3, 0, 0, 1.3, 60.37, 4.23},
+      {"shader upright", Case::Shader, 1, 0, 0, 1, 6, 9},
+      {"shader turned", Case::Shader, std::cos(turn) * 1.2, std::sin(turn) * 1.2, -std::sin(turn) * 1.2,
+       std::cos(turn) * 1.2, 14, 1, 0, 3},
+      {"bitmap object", Case::Whole, 1.2, 0, 0, 1.2, 4, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto draw = [&](const rt::Ref<BitmapData>& picture) {
+      auto stage = rt::make<Stage>(kSize, kSize);
+      display::Matrix placement(c.a, c.b, c.c, c.d, c.tx, c.ty);
+      if (c.fill == Case::Whole) {
+        auto shown = rt::make<display::Bitmap>(picture);
+        shown->transform().setMatrix(placement);
+        stage->addChild(shown);
+        return renderGL(*stage);
+      }
+      auto canvas = rt::make<display::Shape>();
+      stage->addChild(canvas);
+      auto& g = *canvas->graphics();
+      if (c.fill == Case::Shader) {
+        auto shader = rt::make<VouchingTintShader>();  // drawn by the renderer's texel x colour program
+        shader->bitmap()->input = picture;
+        shader->parameter("alpha")->value = rt::make<display::FloatVector>(std::initializer_list<double>{1});
+        shader->parameter("hasColorTransform")->setBool(false);
+        g.beginShaderFill(shader);
+      } else {
+        g.beginBitmapFill(picture, std::nullopt, false, c.fill == Case::BitmapSmooth);
+      }
+      // The whole picture, and a part of it that crosses cuts both ways.
+      g.drawQuads(rt::make<display::FloatVector>(std::initializer_list<double>{0, 0, 40, 30, 10, 12, 20, 15}), nullptr,
+                  rt::make<display::FloatVector>(std::initializer_list<double>{
+                      placement.a, placement.b, placement.c, placement.d, placement.tx, placement.ty, 1, 0, 0, 1, 2,
+                      40}));
+      return renderGL(*stage);
+    };
+    display::TextureUploads::clear();
+    auto tiled = patterned(40, 30);
+    display::TextureUploads::add(tiled);
+    renderGL(*rt::make<Stage>(kSize, kSize));
+    auto* held = static_cast<display::GLTexture*>(tiled->texture());
+    ASSERT_TRUE(held);
+    ASSERT_EQ(held->tiles.size(), 9u) << "uploaded ahead as tiles";
+    EXPECT_EQ(held->uploadedVersion, tiled->version());
+    for (const auto& tile : held->tiles) {
+      EXPECT_LE(tile->width, 16);
+      EXPECT_LE(tile->height, 16);
+    }
+    EXPECT_FALSE(held->tiles[0]->opaque) << "the clear corner";
+    EXPECT_TRUE(held->tiles[1]->opaque);
+    EXPECT_FALSE(held->tiles[4]->opaque) << "translucent rows";
+    const std::vector<uint32_t> fromTiles = draw(tiled);
+    const std::vector<uint32_t> fromOne = draw(patterned(40, 30));  // drawn first: one texture
+    int differing = 0;
+    for (std::size_t i = 0; i < fromOne.size(); ++i) differing += channelDifference(fromTiles[i], fromOne[i]) > c.tolerance;
+    EXPECT_LE(differing, c.outliers);
+    EXPECT_NE(fromOne, draw(rt::make<BitmapData>(40, 30, true, 0u))) << "the picture shows";
+    if (c.fill == Case::Whole) {
+      EXPECT_TRUE(held->tiles.empty()) << "a shape other than quads samples one whole texture";
+    } else {
+      EXPECT_EQ(held->tiles.size(), 9u);
+    }
+  }
+  display::TextureUploads::clear();
+}
+
+TEST_F(GLRendererTest, APictureHeldAsTilesMakesOneTilesStorageAFrameAndDrawsWholeWhenDrawnEarly) {
+  if (!renderer) GTEST_SKIP() << "no display";
+  display::TextureUploads::clear();
+  // 2100 x 1100 at 1024 a side: 3 x 2 tiles, none over a frame's budget of
+  // storage; together twice that.
+  const display::TextureTiles grid(display::GLRenderer::kTileSide);
+  auto large = rt::make<BitmapData>(2100, 1100, true, 0xFF204060u);
+  large->fillRect(display::Rectangle(1000, 1000, 100, 100), 0xFFFF8000u);  // across four tiles
+  display::TextureUploads::add(large);
+  auto empty = rt::make<Stage>(kSize, kSize);
+  auto held = [&] { return static_cast<display::GLTexture*>(large->texture()); };
+  int64_t storageSoFar = 0;
+  int frames = 0;
+  while (display::TextureUploads::size() > 0 && frames < 20) {
+    renderGL(*empty);
+    ++frames;
+    ASSERT_TRUE(held());
+    int64_t storage = 0;
+    for (const auto& tile : held()->tiles) storage += static_cast<int64_t>(tile->width) * tile->height;
+    EXPECT_LE(storage - storageSoFar, display::GLRenderer::kUploadAheadTexels) << "frame " << frames;
+    storageSoFar = storage;
+  }
+  ASSERT_EQ(held()->tiles.size(), 6u);
+  EXPECT_EQ(storageSoFar, int64_t{2100 + 2 * 2} * (1100 + 2)) << "each inner cut stored on both sides";
+  // The two 1024-wide tiles of the top row take a frame for their storage
+  // and one for their rows each; the four small ones share the fifth.
+  EXPECT_EQ(frames, 5);
+  EXPECT_EQ(held()->uploadedVersion, large->version());
+  EXPECT_TRUE(held()->opaque);
+
+  // Drawn after the first frame of another upload, the rest goes up then:
+  // the pixels are the whole picture's, never an empty tile's.
+  auto second = rt::make<BitmapData>(2100, 1100, true, 0xFF204060u);
+  second->fillRect(display::Rectangle(1000, 1000, 100, 100), 0xFFFF8000u);
+  display::TextureUploads::add(second);
+  renderGL(*empty);
+  auto* early = static_cast<display::GLTexture*>(second->texture());
+  ASSERT_TRUE(early);
+  ASSERT_EQ(early->tiles.size(), 6u);
+  EXPECT_NE(early->uploadedVersion, second->version()) << "one frame is not enough for six tiles";
+  auto drawn = [&](const rt::Ref<BitmapData>& picture) {
+    auto stage = rt::make<Stage>(kSize, kSize);
+    auto canvas = rt::make<display::Shape>();
+    canvas->graphics()->beginBitmapFill(picture, std::nullopt, false, false);
+    // 64 x 64 texels about the four tiles' corner.
+    canvas->graphics()->drawQuads(rt::make<display::FloatVector>(std::initializer_list<double>{990, 990, 64, 64}));
+    stage->addChild(canvas);
+    return renderGL(*stage);
+  };
+  const std::vector<uint32_t> shown = drawn(second);
+  EXPECT_EQ(early->uploadedVersion, second->version());
+  EXPECT_EQ(at(shown, 5, 5), 0x204060u);
+  EXPECT_EQ(at(shown, 15, 15), 0xFF8000u);
+  EXPECT_EQ(at(shown, 60, 60), 0xFF8000u);
+  EXPECT_EQ(shown, drawn(second->clone()));
+  display::TextureUploads::clear();
+}

@@ -3,7 +3,11 @@
 // back), free play back to its menu, and the replay's settings given back.
 #include <filesystem>
 
+#include "brindlekit/BkCamera.h"
+#include "brindlekit/BkSprite.h"
 #include "brindlekit/addons/transition/BkTransitionableState.h"
+#include "brindlekit/math/BkPoint.h"
+#include "display/BitmapData.h"
 #include "display/media/SharedObject.h"
 #include "runtime/DynamicArray.h"
 #include "runtime/Error.h"
@@ -82,6 +86,42 @@ TEST_F(PlaySongEndTest, AThreeSongStoryWeekEndToEnd) {
   Highscore::initStatics();
   Highscore::load();
   EXPECT_EQ(Highscore::getWeekScore(1, 2), 600);
+}
+
+TEST_F(PlaySongEndTest, TheLightsGoOutAfterTillowUnderOneBlackTexelOverThreeScreens) {
+  // The week's next song starts in the dark: the ending song lays a black
+  // cover of three screens a side over its stage, from one texel.
+  PlayState::isStoryMode = true;
+  PlayState::storyWeek = 5;
+  PlayState::storyDifficulty = 1;
+  PlayState::storyPlaylist = {"Tillow", "Wobbet"};
+  start(makeChart("Tillow", 100, {{{4000, 4}}}));
+  steps(30);
+  const rt::Ref<PlayState> ending = play;
+  const double zoom = brindlekit::BkG::camera->zoom;
+  ending->endSong();
+  brindlekit::BkSprite* cover = nullptr;
+  for (int32_t i = 0; i < ending->length && !cover; ++i) {
+    auto* sprite = dynamic_cast<brindlekit::BkSprite*>(ending->at(i));
+    if (!sprite || !sprite->get_pixels() || sprite->scrollFactor->x() != 0 || sprite->get_width() < 3840) continue;
+    cover = sprite;
+  }
+  ASSERT_TRUE(cover) << "no black cover was laid over the stage";
+  const rt::Ref<display::BitmapData> pixels = cover->get_pixels();
+  EXPECT_EQ(pixels->width(), 1);
+  EXPECT_EQ(pixels->height(), 1);
+  EXPECT_EQ(pixels->getPixel32(0, 0), 0xFF000000u);
+  EXPECT_DOUBLE_EQ(cover->x, -1280 * zoom);
+  EXPECT_DOUBLE_EQ(cover->y, -720 * zoom);
+  EXPECT_DOUBLE_EQ(cover->get_width(), 3840);
+  EXPECT_DOUBLE_EQ(cover->get_height(), 2160);
+  EXPECT_DOUBLE_EQ(cover->scrollFactor->y(), 0);
+  // Drawn from its box's top-left corner, as the full-size picture was.
+  const rt::Ref<brindlekit::BkPoint> onScreen = cover->getScreenPosition();
+  EXPECT_DOUBLE_EQ(onScreen->x() - cover->offset->x() + cover->origin->x() * (1 - cover->scale->x()), -1280 * zoom);
+  EXPECT_DOUBLE_EQ(onScreen->y() - cover->offset->y() + cover->origin->y() * (1 - cover->scale->y()), -720 * zoom);
+  EXPECT_FALSE(ending->camHUD->visible);
+  EXPECT_EQ(PlayState::SONG->song, "Wobbet") << "the week goes on to its next song";
 }
 
 TEST_F(PlaySongEndTest, FreePlayReturnsToItsMenuAndSavesTheScore) {
