@@ -325,6 +325,7 @@ class PlayState : public MusicBeatState {
   static constexpr double kMostClockDriftMs = 20;
   int vocalResyncs_ = 0;
   bool musicOrVoicesOffClock() const;
+  void moveVoicesBesideMusic();
   void runSectionEvents();
   void cheer();
   void cameraToOpponent();
