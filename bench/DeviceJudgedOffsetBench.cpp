@@ -19,7 +19,8 @@
 // (p95, mean and worst; music_clock_device is the same for the music's own
 // smoothed position, without the song clock), and after a forced resync of the voices half-way through, how
 // often the voices were started again and how far they then are from the
-// music as the device hears both (at the end).
+// music as the device hears both (at the end); before it, how often they
+// were restarted and how far they were from the music in the first second.
 //
 // Each judged offset is also split into its parts: how late the press was
 // sent after its note's time was heard (send_late), the song clock against
@@ -207,6 +208,10 @@ struct Figures {
   std::vector<double> pressClockMinusDevice;
   int vocalRestartsAfter = -1;
   double voxMinusMusicMs = std::nan("");
+  // Before the forced resync: restarts, and the voices' furthest distance
+  // from the music in the song's first second.
+  int vocalRestartsBefore = 0;
+  double voxMinusMusicAtStartMs = 0;
   std::vector<double> noteTimes;
   size_t notes = 0;
   int32_t misses = 0;
@@ -282,6 +287,11 @@ struct FrameWatch : host::ApplicationListener {
       resynced = true;
       play.resyncVocals();
       resyncsBefore = play.vocalResyncs();
+    }
+    if (!resynced) figures->vocalRestartsBefore = play.vocalResyncs();
+    if (!resynced && Conductor::songPosition < 1000) {
+      const double apart = play.voicesAheadOfMusicMs();
+      if (std::abs(apart) > std::abs(figures->voxMinusMusicAtStartMs)) figures->voxMinusMusicAtStartMs = apart;
     }
     if (resynced) figures->vocalRestartsAfter = play.vocalResyncs() - resyncsBefore;
     if (resynced) figures->voxMinusMusicMs = play.voicesAheadOfMusicMs();
@@ -383,6 +393,8 @@ void report(benchmark::State& state, const Figures& figures) {
   bench::reportMeanAndWorst(state, "key_dating", keyDating);
   state.counters["vocal_restarts_after"] = figures.vocalRestartsAfter;
   state.counters["vox_minus_music_ms"] = figures.voxMinusMusicMs;
+  state.counters["vocal_restarts_before"] = figures.vocalRestartsBefore;
+  state.counters["vox_minus_music_start_ms"] = figures.voxMinusMusicAtStartMs;
   state.counters["notes"] = static_cast<double>(figures.notes);
   state.counters["misses"] = figures.misses;
 }
