@@ -16,8 +16,7 @@
 // Counters at each frame rate: the judged offsets (the song time play rated
 // a press at, minus its note's time: mean, sd, worst), the song clock's
 // distance from the device's music position at the end of each frame
-// (p95, mean and worst; music_clock_device is the same for the music's own
-// smoothed position, without the song clock), and after a forced resync of the voices half-way through, how
+// (p95, mean and worst), and after a forced resync of the voices half-way through, how
 // often the voices were started again and how far they then are from the
 // music as the device hears both (at the end); before it, how often they
 // were restarted and how far they were from the music in the first second.
@@ -201,7 +200,6 @@ struct Figures {
   std::vector<double> offsets;
   std::vector<double> clockMinusDevice;
   std::vector<double> datingBounds;
-  std::vector<double> musicClockMinusDevice;
   // Per press: the song clock's time of its sending, and its parts.
   std::vector<double> clockAtSend;
   std::vector<double> sendLate;
@@ -252,9 +250,6 @@ struct FrameWatch : host::ApplicationListener {
     const auto& music = brindlekit::BkG::sound->music;
     if (!music || !music->channel()) return;
     const double at = nowMs();
-    // The music's own smoothed position, read at once: the playback's clock
-    // apart from the song clock that carries it to a moment.
-    const double musicClock = music->channel()->position();
     // Both steps come from one mix: their difference is where the music's
     // first sample lies on the device's heard time.
     const double step = reader->lastStepMs();
@@ -271,7 +266,6 @@ struct FrameWatch : host::ApplicationListener {
       // The song clock at the same moment, on the application's clock.
       figures->clockMinusDevice.push_back(Conductor::songTimeAt(Conductor::hostNowMs()) - deviceMusic);
       figures->datingBounds.push_back(reader->datingBoundMs());
-      figures->musicClockMinusDevice.push_back(musicClock - deviceMusic);
     }
     // The song clock's time of each press sent since the last frame (the
     // clock's line carried to the sending, as a press's own time is).
@@ -378,7 +372,6 @@ void report(benchmark::State& state, const Figures& figures) {
   bench::reportStray(state, "clock_device_p95_ms", figures.clockMinusDevice);
   bench::reportMeanAndWorst(state, "clock_device", figures.clockMinusDevice);
   bench::reportMeanAndWorst(state, "device_dating_bound", figures.datingBounds);
-  bench::reportMeanAndWorst(state, "music_clock_device", figures.musicClockMinusDevice);
   bench::reportMeanAndWorst(state, "send_late", figures.sendLate);
   bench::reportMeanAndWorst(state, "press_clock_device", figures.pressClockMinusDevice);
   // Pairs each judged press with its sending, in order: only while every
