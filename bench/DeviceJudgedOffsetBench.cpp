@@ -5,18 +5,29 @@
 // gives one that mixes in real time). Nothing is measured on the game's
 // clock: a thread of its own reads the device's clock and latency
 // (ALC_DEVICE_CLOCK_LATENCY_SOFT) every 0.2 ms and dates the mixes by the
-// soonest sighting among the recent ones; the music's position on that schedule is the device's heard
-// time less its value when the music's first sample was heard (taken from
-// the music's own steps, which come with the same mixes). The same thread
-// sends each press through the X server's test extension at the moment the
-// note's time is heard, and lets it go 40 ms later.
+// soonest sighting among the recent ones; the music's position on that
+// schedule is the device's heard time less its value when the music's first
+// sample was heard (taken from the music's own steps, which come with the
+// same mixes). The same thread sends each press through the X server's test
+// extension at the moment the note's time is heard (the last 1.5 ms waited
+// out awake, so that a late wake-up does not send it late), and lets it go
+// 40 ms later.
 //
 // Counters at each frame rate: the judged offsets (the song time play rated
 // a press at, minus its note's time: mean, sd, worst), the song clock's
 // distance from the device's music position at the end of each frame
-// (p95), and after a forced resync of the voices half-way through, how
+// (p95, mean and worst), and after a forced resync of the voices half-way through, how
 // often the voices were started again and how far they then are from the
-// music as the device hears both (at the end).
+// music as the device hears both (at the end); before it, how often they
+// were restarted and how far they were from the music in the first second.
+//
+// Each judged offset is also split into its parts: how late the press was
+// sent after its note's time was heard (send_late), the song clock against
+// the device at the moment it was sent (press_clock_device) and the rest,
+// the song time the press was dated at less the clock's time of its sending
+// (key_dating). device_dating_bound_ms is how far the reader's own dating
+// of the mixes may lie from their true times: a mix happened between the
+// last read that did not see it and the one that did.
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
@@ -79,6 +90,8 @@ constexpr double kFirstNoteMs = 900;
 constexpr double kNoteSpacingMs = 347.3;  // no multiple of a frame at any rate
 constexpr double kHeldMs = 40;
 constexpr double kCountInKeptMs = 100;
+// How long before a press is due the sending thread stops sleeping.
+constexpr double kAwakeBeforeMs = 1.5;
 // Frames of set-up and count-in before the song must have started.
 constexpr int kMostFramesBeforePlay = 240 * 30;
 
@@ -107,19 +120,35 @@ class DeviceReader {
     query_(device_, ALC_DEVICE_CLOCK_LATENCY_SOFT, 2, values);
     const double seenAt = nowMs();
     const double heard = (static_cast<double>(values[0]) - static_cast<double>(values[1])) / 1e6;
+    const double notSeenAt = lastReadAt_;
+    lastReadAt_ = seenAt;
     if (heard == lastHeardMs_) return false;
     std::lock_guard<std::mutex> lock(mutex_);
+    // The first step seen brackets nothing.
+    const bool bracketed = !std::isnan(lastHeardMs_);
     lastHeardMs_ = heard;
+    earliestLags_[next_ % kRecentSteps] = bracketed ? notSeenAt - heard : seenAt - heard;
     lags_[next_++ % kRecentSteps] = seenAt - heard;
     return true;
   }
+  // How much earlier than dated the soonest mix may have been.
+  double datingBoundMs() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (next_ < 2) return std::nan("");
+    const long count = static_cast<long>(std::min(next_, kRecentSteps));
+    return *std::min_element(lags_.begin(), lags_.begin() + count) -
+           *std::min_element(earliestLags_.begin(), earliestLags_.begin() + count);
+  }
   // The device's heard time at host time `atMs`.
-  double heardAt(double atMs) const {
+  double heardAt(double atMs) const { return atMs - lag(); }
+  // The host time at which the device hears `heardMs`.
+  double hostTimeOf(double heardMs) const { return heardMs + lag(); }
+  // The host time less the heard time, of the soonest sighting.
+  double lag() const {
     std::lock_guard<std::mutex> lock(mutex_);
     if (next_ == 0) return std::nan("");
     const size_t count = std::min(next_, kRecentSteps);
-    const double lag = *std::min_element(lags_.begin(), lags_.begin() + static_cast<long>(count));
-    return atMs - lag;
+    return *std::min_element(lags_.begin(), lags_.begin() + static_cast<long>(count));
   }
   double lastStepMs() const {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -132,14 +161,56 @@ class DeviceReader {
   mutable std::mutex mutex_;
   double lastHeardMs_ = std::nan("");
   std::array<double, kRecentSteps> lags_{};
+  // The same from the read before each sighting, which had not seen the mix.
+  std::array<double, kRecentSteps> earliestLags_{};
+  double lastReadAt_ = 0;
   size_t next_ = 0;
+};
+
+// A press as the reader thread sent it.
+struct SentPress {
+  double sentAtMs;
+  double deviceMusicMs;  // the device's music position at the sending
+  double noteMs;
+};
+
+// The presses sent, in order; made as big as it gets before the run.
+class SentPresses {
+ public:
+  explicit SentPresses(size_t most) { presses_.reserve(most); }
+  void add(const SentPress& press) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (presses_.size() < presses_.capacity()) presses_.push_back(press);
+  }
+  size_t size() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return presses_.size();
+  }
+  SentPress at(size_t i) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return presses_[i];
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<SentPress> presses_;
 };
 
 struct Figures {
   std::vector<double> offsets;
   std::vector<double> clockMinusDevice;
+  std::vector<double> datingBounds;
+  // Per press: the song clock's time of its sending, and its parts.
+  std::vector<double> clockAtSend;
+  std::vector<double> sendLate;
+  std::vector<double> pressClockMinusDevice;
   int vocalRestartsAfter = -1;
   double voxMinusMusicMs = std::nan("");
+  // Before the forced resync: restarts, and the voices' furthest distance
+  // from the music in the song's first second.
+  int vocalRestartsBefore = 0;
+  double voxMinusMusicAtStartMs = 0;
+  std::vector<double> noteTimes;
   size_t notes = 0;
   int32_t misses = 0;
 };
@@ -149,6 +220,7 @@ struct Figures {
 struct FrameWatch : host::ApplicationListener {
   host::Application* app = nullptr;
   DeviceReader* reader = nullptr;
+  SentPresses* sent = nullptr;
   brindlekit::BkGame* game = nullptr;
   Figures* figures = nullptr;
   std::atomic<double> musicZeroMs{std::nan("")};
@@ -193,12 +265,27 @@ struct FrameWatch : host::ApplicationListener {
       const double deviceMusic = reader->heardAt(at) - musicZeroMs.load();
       // The song clock at the same moment, on the application's clock.
       figures->clockMinusDevice.push_back(Conductor::songTimeAt(Conductor::hostNowMs()) - deviceMusic);
+      figures->datingBounds.push_back(reader->datingBoundMs());
+    }
+    // The song clock's time of each press sent since the last frame (the
+    // clock's line carried to the sending, as a press's own time is).
+    for (size_t k = figures->clockAtSend.size(); k < sent->size(); ++k) {
+      const SentPress press = sent->at(k);
+      const double sentOnHost = press.sentAtMs - (nowMs() - Conductor::hostNowMs());
+      figures->clockAtSend.push_back(Conductor::songTimeAt(sentOnHost));
+      figures->sendLate.push_back(press.deviceMusicMs - press.noteMs);
+      figures->pressClockMinusDevice.push_back(figures->clockAtSend.back() - press.deviceMusicMs);
     }
     for (; judged < play.saveNotes.size(); ++judged) figures->offsets.push_back(play.lastJudgedOffset);
     if (!resynced && Conductor::songPosition > kPlayedMs / 2 && play.vocals && play.vocals->channel()) {
       resynced = true;
       play.resyncVocals();
       resyncsBefore = play.vocalResyncs();
+    }
+    if (!resynced) figures->vocalRestartsBefore = play.vocalResyncs();
+    if (!resynced && Conductor::songPosition < 1000) {
+      const double apart = play.voicesAheadOfMusicMs();
+      if (std::abs(apart) > std::abs(figures->voxMinusMusicAtStartMs)) figures->voxMinusMusicAtStartMs = apart;
     }
     if (resynced) figures->vocalRestartsAfter = play.vocalResyncs() - resyncsBefore;
     if (resynced) figures->voxMinusMusicMs = play.voicesAheadOfMusicMs();
@@ -207,7 +294,7 @@ struct FrameWatch : host::ApplicationListener {
 };
 
 // Reads the device every 0.2 ms and sends each key when its note is heard.
-void readAndPress(DeviceReader& reader, FrameWatch& watch, const std::vector<double>& noteTimes,
+void readAndPress(DeviceReader& reader, FrameWatch& watch, const std::vector<double>& noteTimes, SentPresses& sent,
                   std::atomic<bool>& stop) {
   Display* display = XOpenDisplay(nullptr);
   const KeySym lanes[] = {XK_Left, XK_Down, XK_Up, XK_Right};
@@ -228,9 +315,16 @@ void readAndPress(DeviceReader& reader, FrameWatch& watch, const std::vector<dou
     reader.read();
     const double zero = watch.musicZeroMs.load();
     if (display && next < keys.size() && !std::isnan(zero) && watch.zeroCount.load() >= 30) {
-      if (reader.heardAt(nowMs()) - zero >= keys[next].atMusicMs) {
+      // Aimed at the moment on the device's schedule: slept towards, then
+      // waited out awake, so that a late wake-up does not make it late.
+      const double dueAt = reader.hostTimeOf(keys[next].atMusicMs + zero);
+      if (nowMs() >= dueAt - kAwakeBeforeMs) {
+        while (nowMs() < dueAt) {
+        }
+        const double sendAt = nowMs();
         XTestFakeKeyEvent(display, keys[next].keycode, keys[next].down ? True : False, CurrentTime);
         XFlush(display);
+        if (keys[next].down) sent.add({sendAt, reader.heardAt(sendAt) - zero, keys[next].atMusicMs});
         ++next;
         continue;
       }
@@ -246,6 +340,7 @@ Figures play(host::Application& app, double rate, const bench::PackChart& packCh
   std::vector<double> noteTimes;
   PlayState::SONG = bench::offGridChart(packChart, kFirstNoteMs, kNoteSpacingMs, kPlayedMs, noteTimes);
   figures.notes = noteTimes.size();
+  figures.noteTimes = noteTimes;
   auto game = bench::addPlayingGame(kWidth, kHeight, rate);
   // The device is opened by the first sound; the reader needs its context.
   host::AudioDevice::instance();
@@ -253,12 +348,14 @@ Figures play(host::Application& app, double rate, const bench::PackChart& packCh
   FrameWatch watch;
   watch.app = &app;
   watch.reader = &reader;
+  SentPresses sent(noteTimes.size());
+  watch.sent = &sent;
   watch.game = game.get();
   watch.figures = &figures;
   app.addListener(&watch);
   std::atomic<bool> stop{false};
   std::thread thread;
-  if (reader.usable()) thread = std::thread([&] { readAndPress(reader, watch, noteTimes, stop); });
+  if (reader.usable()) thread = std::thread([&] { readAndPress(reader, watch, noteTimes, sent, stop); });
   app.exec();
   stop = true;
   if (thread.joinable()) thread.join();
@@ -273,11 +370,24 @@ Figures play(host::Application& app, double rate, const bench::PackChart& packCh
 void report(benchmark::State& state, const Figures& figures) {
   bench::reportOffsets(state, figures.offsets);
   bench::reportStray(state, "clock_device_p95_ms", figures.clockMinusDevice);
-  double clockSum = 0;
-  for (double d : figures.clockMinusDevice) clockSum += d;
-  state.counters["clock_device_mean_ms"] = clockSum / static_cast<double>(std::max<size_t>(1, figures.clockMinusDevice.size()));
+  bench::reportMeanAndWorst(state, "clock_device", figures.clockMinusDevice);
+  bench::reportMeanAndWorst(state, "device_dating_bound", figures.datingBounds);
+  bench::reportMeanAndWorst(state, "send_late", figures.sendLate);
+  bench::reportMeanAndWorst(state, "press_clock_device", figures.pressClockMinusDevice);
+  // Pairs each judged press with its sending, in order: only while every
+  // press was judged a hit.
+  std::vector<double> keyDating;
+  if (figures.misses == 0) {
+    for (size_t k = 0; k < std::min(figures.offsets.size(), figures.clockAtSend.size()); ++k) {
+      // The judged song time less the clock's time of the sending.
+      keyDating.push_back(figures.offsets[k] + figures.noteTimes[k] - figures.clockAtSend[k]);
+    }
+  }
+  bench::reportMeanAndWorst(state, "key_dating", keyDating);
   state.counters["vocal_restarts_after"] = figures.vocalRestartsAfter;
   state.counters["vox_minus_music_ms"] = figures.voxMinusMusicMs;
+  state.counters["vocal_restarts_before"] = figures.vocalRestartsBefore;
+  state.counters["vox_minus_music_start_ms"] = figures.voxMinusMusicAtStartMs;
   state.counters["notes"] = static_cast<double>(figures.notes);
   state.counters["misses"] = figures.misses;
 }

@@ -39,6 +39,17 @@ inline void reportOffsets(benchmark::State& state, const std::vector<double>& of
   state.counters["hits"] = static_cast<double>(offsets.size());
 }
 
+// `<name>_mean_ms` and `<name>_worst_ms` (the one furthest from zero, signed).
+inline void reportMeanAndWorst(benchmark::State& state, const std::string& name, const std::vector<double>& values) {
+  double sum = 0, worst = 0;
+  for (double value : values) {
+    sum += value;
+    if (std::abs(value) > std::abs(worst)) worst = value;
+  }
+  state.counters[name + "_mean_ms"] = values.empty() ? 0 : sum / static_cast<double>(values.size());
+  state.counters[name + "_worst_ms"] = worst;
+}
+
 inline void reportStray(benchmark::State& state, const std::string& counter, const std::vector<double>& strays) {
   std::vector<double> distances;
   distances.reserve(strays.size());

@@ -257,6 +257,46 @@ double AudioSource::mixPositionMs() const {
   return queuePositionMs(false);
 }
 
+double AudioSource::aheadOfMs(const AudioSource& other, double (AudioSource::*read)() const) const {
+  double otherMs = (other.*read)();
+  double ownMs = (this->*read)();
+  const double otherAfterMs = (other.*read)();
+  if (otherAfterMs != otherMs) {
+    otherMs = otherAfterMs;
+    ownMs = (this->*read)();
+  }
+  return ownMs - otherMs;
+}
+
+double AudioSource::heardAheadOfMs(const AudioSource& other) const {
+  return aheadOfMs(other, &AudioSource::devicePositionMs);
+}
+
+double AudioSource::mixedAheadOfMs(const AudioSource& other) const {
+  return aheadOfMs(other, &AudioSource::mixPositionMs);
+}
+
+bool AudioSource::moveBeside(const AudioSource& leader) {
+  if (!playsOnDevice() || !leader.playsOnDevice()) return false;
+  ALint state = 0;
+  alGetSourcei(source_, AL_SOURCE_STATE, &state);
+  if (state != AL_PLAYING) return false;
+  // One reading of both, then the move: the mixer takes a new offset from
+  // its next mix on, where the leader goes on from the offset just read.
+  const double rate = buffer_->sampleRate();
+  const double behindFrames = -mixedAheadOfMs(leader) * rate / 1000.0;
+  ALint offset = 0;
+  alGetSourcei(source_, AL_SAMPLE_OFFSET, &offset);
+  int64_t queuedFrames = 0;
+  for (int i = 0; i < queuedCount_; ++i) queuedFrames += pieces_[(pieceHead_ + i) % kRingSize].frames;
+  const int64_t target = offset + std::llround(behindFrames);
+  if (target < 0 || target >= queuedFrames) return false;
+  if (target == offset) return true;
+  alGetError();
+  alSourcei(source_, AL_SAMPLE_OFFSET, static_cast<ALint>(target));
+  return alGetError() == AL_NO_ERROR;
+}
+
 double AudioSource::positionMs() const {
   if (silent_ && playing_) return silentPlayback_.positionMs(clockNowMs());
   if (!playing_ || queuedCount_ == 0) return endMs_;

@@ -58,6 +58,18 @@ class AudioSource : public rt::Object {
   double devicePositionMs() const;
   // The position the mixer has reached (the heard one plus the latency).
   double mixPositionMs() const;
+  // How far this playback is ahead of `other` (ms, negative: behind), as the
+  // device hears both or as its mixer has them. The two are read together:
+  // a mix that falls between the reads is read again.
+  double heardAheadOfMs(const AudioSource& other) const;
+  double mixedAheadOfMs(const AudioSource& other) const;
+  // Moves this playback to where `leader` is mixed, within the pieces it has
+  // queued, so that from the next mix on the two are mixed, and heard,
+  // together. A playback started beside another is behind it by the time
+  // its opening pieces took to decode; this takes that back without a
+  // restart. False when either plays silently or is not playing, or when
+  // the leader's position lies outside this playback's queue.
+  bool moveBeside(const AudioSource& leader);
   void setVolume(double volume);
   // -1 = left only, 1 = right only.
   void setPan(double pan);
@@ -94,6 +106,8 @@ class AudioSource : public rt::Object {
   // played pieces.
   double queuePositionMs(bool heard) const;
   double mappedPositionMs(double frames) const;
+  double aheadOfMs(const AudioSource& other, double (AudioSource::*read)() const) const;
+  bool playsOnDevice() const { return playing_ && !silent_ && source_ != 0 && queuedCount_ > 0; }
   void applyPan();
 
   rt::Ref<AudioBuffer> buffer_;

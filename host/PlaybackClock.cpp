@@ -12,9 +12,28 @@ void PlaybackClock::reset(double startMs) {
   lastReturnedMs_ = startMs;
 }
 
-void PlaybackClock::restart(double lagMs, double nowMs, double positionMs) {
+void PlaybackClock::restartLine(double lagMs, double nowMs) {
   lagMs_ = lagMs;
   lagAtMs_ = nowMs;
+  envelope_.clear();
+  envelope_.add(nowMs, lagMs);
+}
+
+void PlaybackClock::sight(double lagMs, double nowMs) {
+  envelope_.add(nowMs, lagMs);
+  if (lagMs <= lagMs_ + kAgingPerMs * (nowMs - lagAtMs_)) {
+    lagMs_ = lagMs;
+    lagAtMs_ = nowMs;
+  }
+}
+
+double PlaybackClock::lineAt(double nowMs) const {
+  if (envelope_.ready()) return envelope_.at(nowMs);
+  return lagMs_ + kAgingPerMs * (nowMs - lagAtMs_);
+}
+
+void PlaybackClock::restart(double lagMs, double nowMs, double positionMs) {
+  restartLine(lagMs, nowMs);
   lastReturnedMs_ = positionMs;
   lastTargetMs_ = positionMs;
 }
@@ -61,7 +80,7 @@ double PlaybackClock::update(double heardMs, double nowMs, double periodMs) {
   // machine runs up to another period behind its schedule.
   const double limit = 2 * periodMs + kSlackMs;
   const double lag = nowMs - heardMs;
-  const double bound = lagMs_ + kAgingPerMs * (nowMs - lagAtMs_);
+  const double bound = lineAt(nowMs);
   // A device whose latency wavers reports small steps back; a jump is more.
   if (heardMs < lastHeardMs_ - limit || bound - lag > limit) {
     // Playback jumped (a loop back, a seek): taken as it is.
@@ -69,17 +88,13 @@ double PlaybackClock::update(double heardMs, double nowMs, double periodMs) {
   } else if (heardMs != lastHeardMs_ && lag - bound > limit) {
     // The device stepped again after it stopped advancing (a starved mixer,
     // an underrun): the line goes on from here.
-    lagMs_ = lag;
-    lagAtMs_ = nowMs;
-    lastReturnedMs_ = glide(nowMs - lagMs_, nowMs);
+    restartLine(lag, nowMs);
+    lastReturnedMs_ = glide(nowMs - lag, nowMs);
   } else {
-    if (lag <= bound) {
-      lagMs_ = lag;
-      lagAtMs_ = nowMs;
-    }
+    if (heardMs != lastHeardMs_) sight(lag, nowMs);
     // Never further ahead of the last step than a late step could be (a
     // device that stopped is waited for there).
-    lastReturnedMs_ = glide(std::min(nowMs - std::min(lag, bound), heardMs + limit), nowMs);
+    lastReturnedMs_ = glide(std::min(nowMs - std::min(lag, lineAt(nowMs)), heardMs + limit), nowMs);
   }
   lastHeardMs_ = heardMs;
   lastReadMs_ = nowMs;

@@ -8,10 +8,11 @@
 //
 // - The line is the lag of the heard position behind the wall clock. A step
 //   read at wall time t happened at t or before, so every read bounds the lag
-//   from above; the line takes the tightest bound seen, which is the step
-//   dated where it really happened (the read that came soonest after it).
-//   The bound ages slowly, so a device clock a little slower than the wall
-//   clock is followed as well as a faster one.
+//   from above; the line is the lower edge of the recent bounds (see
+//   LagEnvelope), which rests on the steps dated where they really happened
+//   (the reads that came soonest after them) and follows a device clock
+//   running a little slower or faster than the wall clock. Until there are
+//   enough of them it is the tightest bound seen, loosening slowly.
 // - A device that falls behind the line by more than two periods (plus
 //   slack: a step seen late on a mixer running late) stopped advancing (a starved mixer, an underrun): the line restarts from
 //   that read. A step back, or a step ahead of the line by more than that,
@@ -21,13 +22,15 @@
 // - Until the device first steps after a start the position runs on from
 //   its first reading, which lies before the start by the latency: a sound
 //   started that far ahead of a moment is heard at it.
+#include "host/LagEnvelope.h"
+
 namespace host {
 
 class PlaybackClock {
  public:
   static constexpr double kSlackMs = 10.0;
-  // How fast the line's bound loosens: 0.5 ms a second, as far as a sound
-  // card's clock drifts from the host's.
+  // How fast the line's bound loosens, and the most its edge may slope: 0.5
+  // ms a second, as far as a sound card's clock drifts from the host's.
   static constexpr double kAgingPerMs = 0.0005;
   // The time a correction of the line takes to be glided in (to 1/e).
   static constexpr double kGlideMs = 40.0;
@@ -42,14 +45,22 @@ class PlaybackClock {
   // Moves the line's lag to `lagMs` at `nowMs` and the position to `positionMs`.
   void restart(double lagMs, double nowMs, double positionMs);
   double glide(double targetMs, double nowMs);
+  // The line's lag at `nowMs`.
+  double lineAt(double nowMs) const;
+  // A step first read at `nowMs`, `lagMs` behind it.
+  void sight(double lagMs, double nowMs);
+  // The line starts again from one read.
+  void restartLine(double lagMs, double nowMs);
 
   bool stepped_ = false;
   bool read_ = false;
   double firstHeardMs_ = 0;
   double firstReadMs_ = 0;
-  // The line: the wall time minus the heard position, bounded at lagAtMs_.
+  // The line: the wall time minus the heard position; the tightest bound
+  // and when it was seen, and the edge of the recent ones.
   double lagMs_ = 0;
   double lagAtMs_ = 0;
+  LagEnvelope envelope_{kAgingPerMs};
   double lastHeardMs_ = 0;
   double lastReadMs_ = 0;
   double lastReturnedMs_ = 0;

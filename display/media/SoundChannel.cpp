@@ -30,6 +30,8 @@ void SoundChannel::start(double startMs, int loops) {
 double SoundChannel::position() const { return source_->positionMs(); }
 double SoundChannel::devicePosition() const { return source_->devicePositionMs(); }
 double SoundChannel::mixPosition() const { return source_->mixPositionMs(); }
+double SoundChannel::heardAheadOf(const SoundChannel& other) const { return source_->heardAheadOfMs(*other.source_); }
+bool SoundChannel::moveBeside(const SoundChannel& leader) { return source_->moveBeside(*leader.source_); }
 
 void SoundChannel::stop() {
   source_->stop();

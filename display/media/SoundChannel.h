@@ -29,6 +29,11 @@ class SoundChannel : public EventDispatcher {
   // and for starting one beside another.
   double devicePosition() const;
   double mixPosition() const;
+  // How far this channel is heard ahead of `other` (negative: behind), both
+  // read together; and this channel moved to where `leader` is mixed, so
+  // that the two are heard together (see host::AudioSource::moveBeside).
+  double heardAheadOf(const SoundChannel& other) const;
+  bool moveBeside(const SoundChannel& leader);
   void stop();
   bool isPlaying() const { return source_ && source_->isPlaying(); }
 

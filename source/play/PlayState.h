@@ -239,6 +239,7 @@ class PlayState : public MusicBeatState {
   // without both playing).
   double voicesAheadOfMusicMs() const;
   void update(double elapsed) override;
+  void draw() override;
   void endSong();
   void popUpScore(Note& note);
   static bool NearlyEquals(double a, double b, double tolerance = 10);
@@ -325,6 +326,7 @@ class PlayState : public MusicBeatState {
   static constexpr double kMostClockDriftMs = 20;
   int vocalResyncs_ = 0;
   bool musicOrVoicesOffClock() const;
+  void moveVoicesBesideMusic();
   void runSectionEvents();
   void cheer();
   void cameraToOpponent();

@@ -81,18 +81,8 @@ bool PlayState::musicOrVoicesOffClock() const {
 double PlayState::voicesAheadOfMusicMs() const {
   const auto& music = BkG::sound->music;
   if (!vocals || !vocals->get_playing() || !music || !music->channel() || !vocals->channel()) return 0;
-  // Like with like: both as their device reports them, read together (a
-  // mix between the two reads is read again).
-  const display::SoundChannel& musicChannel = *music->channel();
-  const display::SoundChannel& voicesChannel = *vocals->channel();
-  double musicMs = musicChannel.devicePosition();
-  double voicesMs = voicesChannel.devicePosition();
-  const double musicAfterMs = musicChannel.devicePosition();
-  if (musicAfterMs != musicMs) {
-    musicMs = musicAfterMs;
-    voicesMs = voicesChannel.devicePosition();
-  }
-  return voicesMs - musicMs;
+  // Like with like: both as their device hears them, read together.
+  return vocals->channel()->heardAheadOf(*music->channel());
 }
 
 namespace {

@@ -168,6 +168,7 @@ void PlayState::startSong() {
   }
   if (BkG::sound->music) BkG::sound->music->onComplete = [this] { endSong(); };
   vocals->play(true, startMs);
+  moveVoicesBesideMusic();
   songLength = BkG::sound->music ? BkG::sound->music->get_length() : 0;
   if (musicIsSilent()) {
     // No completion will ever come from a silent music: the clock runs on
@@ -209,7 +210,16 @@ void PlayState::resyncVocals() {
   }
   vocals->set_time(voicesFrom);
   vocals->play();
+  moveVoicesBesideMusic();
   reportPresence(presenceDetails(), presenceState());
+}
+
+void PlayState::moveVoicesBesideMusic() {
+  const auto& music = BkG::sound->music;
+  // The voices' opening pieces are decoded before they play, while the
+  // music goes on: started from where the music was, they would be heard
+  // that long behind it.
+  if (music && music->channel() && vocals->channel()) vocals->channel()->moveBeside(*music->channel());
 }
 
 bool PlayState::musicIsSilent() {

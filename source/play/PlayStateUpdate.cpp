@@ -274,6 +274,15 @@ void PlayState::advanceClock() {
   }
 }
 
+void PlayState::draw() {
+  // The music's clock dates the device's steps by the reads that came
+  // soonest after them: a read at another moment of the frame than the
+  // update's doubles its chances of one (what it returns is the update's
+  // to take).
+  if (songStarted) heardMusicMs();
+  MusicBeatState::draw();
+}
+
 void PlayState::runClockFree() {
   adoptOutsidePosition();
   Conductor::songPosition = Conductor::clock.runFree(Conductor::hostNowMs(), BkG::elapsed * 1000);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <thread>
 #include <vector>
 
@@ -245,6 +246,50 @@ TEST_F(AudioTest, PeaksFollowTheDataAndTheVolume) {
   EXPECT_EQ(source->pan(), -1);
   source->stop();
   EXPECT_EQ(source->leftPeak(), 0);
+}
+
+// Waits (feeding the device as the frame loop does) until the mixer has
+// stepped `source` on `steps` times; false when it never did.
+bool waitForMixes(host::AudioSource& source, int steps) {
+  double last = source.mixPositionMs();
+  for (int polls = 0; polls < 5000 && steps > 0; ++polls) {
+    host::AudioDevice::instance().update();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const double now = source.mixPositionMs();
+    if (now != last) --steps;
+    last = now;
+  }
+  return steps == 0;
+}
+
+// A playback started from where another was a few mixes ago (its opening
+// pieces took that long to decode) is moved on to it and then heard with
+// it, mix after mix; one the leader is past the queue of is not moved.
+TEST_F(AudioTest, APlaybackStartedBehindAnotherIsMovedBesideIt) {
+  CountedTone leader(3.0, true);
+  CountedTone follower(3.0, true);
+  CountedTone far(30.0, true);
+  leader.source->play(200, 0);
+  ASSERT_TRUE(waitForMixes(*leader.source, 3));
+  follower.source->play(200, 0);
+  const double behindMs = -follower.source->mixedAheadOfMs(*leader.source);
+  ASSERT_GE(behindMs, 2 * host::AudioDevice::instance().mixPeriodMs() - 1) << "the leader was mixed three times";
+
+  ASSERT_TRUE(follower.source->moveBeside(*leader.source));
+  const double frameMs = 1000.0 / follower.buffer->sampleRate();
+  EXPECT_LE(std::abs(follower.source->mixedAheadOfMs(*leader.source)), frameMs);
+  for (int mix = 0; mix < 10; ++mix) {
+    ASSERT_TRUE(waitForMixes(*leader.source, 1));
+    EXPECT_LE(std::abs(follower.source->heardAheadOfMs(*leader.source)), frameMs) << "mix " << mix;
+    EXPECT_LE(std::abs(follower.source->mixedAheadOfMs(*leader.source)), frameMs) << "mix " << mix;
+  }
+
+  // Twenty seconds ahead: far beyond the pieces queued, so it stays put.
+  far.source->play(20200, 0);
+  EXPECT_FALSE(follower.source->moveBeside(*far.source));
+  EXPECT_LE(std::abs(follower.source->mixedAheadOfMs(*leader.source)), frameMs);
+  follower.source->stop();
+  EXPECT_FALSE(follower.source->moveBeside(*leader.source)) << "a stopped playback";
 }
 
 TEST(AudioBufferTest, DecodesLengthFormatAndTagsAndRefusesOtherData) {

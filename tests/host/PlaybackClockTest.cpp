@@ -15,8 +15,21 @@ struct Device {
   double rate = 1.0;
   double audibleAtMs = 40;
   double maxStepDelayMs = 5;
+  // A mixer thread that sleeps half a period at a time and oversleeps a
+  // little: each mix runs as late as the wake-up after it was due, a
+  // lateness that creeps up by the oversleeps and falls back by half a
+  // period, so mixes on time are rare.
+  bool wakesEveryHalfPeriod = false;
   std::mt19937 random{7};
   std::vector<double> delays;
+  double wakeMs = 0;
+
+  double nextDelay() {
+    if (!wakesEveryHalfPeriod) return std::uniform_real_distribution<double>(0, maxStepDelayMs)(random);
+    const double dueMs = static_cast<double>(delays.size()) * periodMs;
+    while (wakeMs < dueMs) wakeMs += periodMs / 2 + std::uniform_real_distribution<double>(0.05, 0.3)(random);
+    return wakeMs - dueMs;
+  }
 
   // Before `audibleAtMs` the start is still to be heard (the latency).
   double truth(double nowMs) const { return (nowMs - audibleAtMs) * rate; }
@@ -26,9 +39,7 @@ struct Device {
     int64_t step = static_cast<int64_t>(std::floor(mixed / periodMs));
     // Steps from a few periods before the start on (the mixer ran before).
     const int64_t first = -8;
-    while (static_cast<int64_t>(delays.size()) <= step + 1 - first) {
-      delays.push_back(std::uniform_real_distribution<double>(0, maxStepDelayMs)(random));
-    }
+    while (static_cast<int64_t>(delays.size()) <= step + 1 - first) delays.push_back(nextDelay());
     // The step is only visible once its (late) mix happened.
     double stepTime = audibleAtMs + static_cast<double>(step) * periodMs / rate + delays[step - first];
     if (nowMs < stepTime) --step;
@@ -99,6 +110,31 @@ TEST(PlaybackClockTest, StaysCloseToTheTruePositionDespiteStepsAndLateMixes) {
     EXPECT_LT(std::abs(mean(run.errors)), c.meanTolerance) << c.name;
     EXPECT_TRUE(run.monotonic) << c.name;
   }
+}
+
+// The clock reads the device once a frame, and a mixer that wakes every half
+// period is on time only now and then: the line must rest on the few steps
+// read soon after an on-time mix, at every frame rate and for a device clock
+// a little slower or faster than the host's. Measured once the clock has
+// seen twelve seconds of steps.
+TEST(PlaybackClockTest, AMixerRarelyOnTimeIsFollowedFromItsPunctualSteps) {
+  double sumOfMeans = 0;
+  int runs = 0;
+  for (double fps : {60.0, 144.0, 240.0}) {
+    for (double rate : {1.0, 0.9998, 1.0002}) {
+      Device device;
+      device.wakesEveryHalfPeriod = true;
+      device.rate = rate;
+      Playback run = simulate(device, 60, 1000.0 / fps, 14000);
+      const double runMean = mean(run.errors);
+      sumOfMeans += std::abs(runMean);
+      ++runs;
+      EXPECT_LT(std::abs(runMean), 1.75) << fps << " fps, rate " << rate;
+      EXPECT_LT(worst(run.errors), 5.0) << fps << " fps, rate " << rate;
+      EXPECT_TRUE(run.monotonic) << fps << " fps, rate " << rate;
+    }
+  }
+  EXPECT_LT(sumOfMeans / runs, 1.0) << "the clock's mean distance from the device, over every rate and drift";
 }
 
 TEST(PlaybackClockTest, BeforeTheStartIsHeardThePositionRunsOnFromTheFirstReading) {

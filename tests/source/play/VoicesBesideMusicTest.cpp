@@ -1,7 +1,8 @@
-// The voices stay with the music through the sound device: after a forced
-// resync and after the main thread stalled, they are started once where the
-// music is mixed and then heard with it, on a device that hears 47 ms after
-// it mixes (the null device's three periods). Runs in real time.
+// The voices stay with the music through the sound device: from the song's
+// start, and after a forced resync and after the main thread stalled, they
+// are started once where the music is mixed and then heard with it, on a
+// device that hears 47 ms after it mixes (the null device's three
+// periods). Runs in real time.
 #include <chrono>
 #include <cmath>
 #include <vector>
@@ -62,6 +63,10 @@ TEST_F(VoicesBesideMusicTest, AfterAResyncOrAStallTheVoicesRestartAtMostOnceAndS
   ASSERT_TRUE(BkG::sound->music && BkG::sound->music->channel() && play->vocals->channel());
   const double latencyMs = music().mixPosition() - music().devicePosition();
   ASSERT_GT(latencyMs, 20) << "a device that hears well after it mixes (the null device: about 47 ms)";
+  // The song's start: the voices, decoded while the music already plays,
+  // were put beside it and never had to be restarted.
+  EXPECT_EQ(play->vocalResyncs(), 0) << "song start";
+  EXPECT_LT(std::abs(play->voicesAheadOfMusicMs()), 5) << "song start";
 
   struct Case {
     const char* name;
