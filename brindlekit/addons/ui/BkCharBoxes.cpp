@@ -5,11 +5,13 @@
 namespace brindlekit {
 
 void BkCharBoxes::clear() {
+  unmeasuredFrom_ = kAllMeasured;
   boxes_.clear();
   gapStart_ = gapLength_ = 0;
 }
 
 void BkCharBoxes::assignEmpty(std::size_t count) {
+  unmeasuredFrom_ = kAllMeasured;
   boxes_.assign(count, display::Rectangle());
   gapStart_ = count;
   gapLength_ = 0;
@@ -17,7 +19,7 @@ void BkCharBoxes::assignEmpty(std::size_t count) {
 
 void BkCharBoxes::push_back(const display::Rectangle& box) {
   replace(size(), 0, 1);
-  (*this)[size() - 1] = box;
+  unchecked(size() - 1) = box;
 }
 
 void BkCharBoxes::replace(std::size_t first, std::size_t oldCount, std::size_t newCount) {
@@ -36,7 +38,7 @@ void BkCharBoxes::replace(std::size_t first, std::size_t oldCount, std::size_t n
 void BkCharBoxes::moveRange(std::size_t first, std::size_t last, double dx, double dy) {
   last = std::min(last, size());
   for (std::size_t index = std::min(first, last); index < last; ++index) {
-    display::Rectangle& box = (*this)[index];
+    display::Rectangle& box = unchecked(index);
     box.x += dx;
     box.y += dy;
   }

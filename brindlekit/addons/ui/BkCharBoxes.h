@@ -3,8 +3,13 @@
 // gap where the last edit was: the boxes after an edit stay where they are
 // in memory, so typing at one place moves none of a long text's boxes (only
 // an edit somewhere else moves those between the two places).
+//
+// The boxes from some character on may be left unmeasured (lines after the
+// ones a field shows, wrapped only when something asks): reading one of them
+// first has the field's measurer measure them.
 #include <algorithm>
 #include <cstddef>
+#include <limits>
 #include <ranges>
 #include <vector>
 
@@ -14,12 +19,42 @@ namespace brindlekit {
 
 class BkCharBoxes {
  public:
+  static constexpr std::size_t kAllMeasured = std::numeric_limits<std::size_t>::max();
+  // Measures the boxes left unmeasured, then calls measuredAll().
+  class Measurer {
+   public:
+    virtual ~Measurer() = default;
+    virtual void measureRest() = 0;
+  };
+
   std::size_t size() const { return boxes_.size() - gapLength_; }
   bool empty() const { return size() == 0; }
-  display::Rectangle& operator[](std::size_t index) { return boxes_[slot(index)]; }
-  const display::Rectangle& operator[](std::size_t index) const { return boxes_[slot(index)]; }
+  display::Rectangle& operator[](std::size_t index) {
+    if (index >= unmeasuredFrom_) measureAll();
+    return boxes_[slot(index)];
+  }
+  const display::Rectangle& operator[](std::size_t index) const {
+    if (index >= unmeasuredFrom_) measureAll();
+    return boxes_[slot(index)];
+  }
   const display::Rectangle& front() const { return (*this)[0]; }
   const display::Rectangle& back() const { return (*this)[size() - 1]; }
+  // A box as it is, measured or not: for the measuring itself.
+  display::Rectangle& unchecked(std::size_t index) { return boxes_[slot(index)]; }
+
+  // The boxes from `index` on are not measured; `measurer` measures them
+  // when one is read. Kept while boxes are replaced before them (the index
+  // moving with the edit, as the caller says again).
+  void leaveUnmeasuredFrom(std::size_t index, Measurer& measurer) {
+    unmeasuredFrom_ = index;
+    measurer_ = &measurer;
+  }
+  void measuredAll() { unmeasuredFrom_ = kAllMeasured; }
+  std::size_t unmeasuredFrom() const { return unmeasuredFrom_; }
+  // Has every box measured (a read of the lines they are on needs them all).
+  void measureAll() const {
+    if (unmeasuredFrom_ != kAllMeasured) measurer_->measureRest();
+  }
 
   void clear();
   // `count` boxes, all empty.
@@ -51,6 +86,8 @@ class BkCharBoxes {
   std::vector<display::Rectangle> boxes_;
   std::size_t gapStart_ = 0;
   std::size_t gapLength_ = 0;
+  std::size_t unmeasuredFrom_ = kAllMeasured;
+  Measurer* measurer_ = nullptr;
 };
 
 }  // namespace brindlekit

@@ -508,6 +508,7 @@ void BkInputText::measureWrappedWhole(const std::string& shown) {
 }
 
 size_t BkInputText::lineOfChar(size_t index) const {
+  if (index >= _charBoundaries.unmeasuredFrom()) _charBoundaries.measureAll();
   auto after = std::upper_bound(wrap_.begin(), wrap_.end(), index,
                                 [](size_t i, const WrapLine& line) { return i < line.begin; });
   return after == wrap_.begin() ? 0 : static_cast<size_t>(after - wrap_.begin()) - 1;
@@ -528,7 +529,7 @@ void BkInputText::boxesFromLayout(const display::TextLayout& layout, size_t firs
     }
     while (g < glyphs.size() && glyphs[g].charIndex < i) ++g;
     const double top = 2 + static_cast<double>(firstLine + line) * lineHeight_;
-    display::Rectangle& box = _charBoundaries[firstChar + i];
+    display::Rectangle& box = _charBoundaries.unchecked(firstChar + i);
     if (g < glyphs.size() && glyphs[g].charIndex == i) {
       // Places as the text has them unaligned: the caret adds the alignment itself.
       const double x = 2 + glyphs[g].x - laidLines[line].metrics.x;
@@ -552,8 +553,14 @@ void BkInputText::measureWrapped(const std::string& shown) {
   const size_t prefix = sharedStart(measuredShown_, shown, first, lastEdit_.chars, lastEdit_.bytes);
   lastEdit_ = {first, prefix, sharedEnd(measuredShown_, shown, prefix, oldCount, newCount), true};
   if (oldCount == 0 && newCount == 0) return;
+  // An edit reaching the lines not wrapped yet wraps them first (from the text before it).
+  if (first + oldCount > _charBoundaries.unmeasuredFrom()) _charBoundaries.measureAll();
+  const size_t oldUnwrapped = _charBoundaries.unmeasuredFrom();
+  const bool wasPartial = oldUnwrapped != BkCharBoxes::kAllMeasured;
   const size_t newLength = _charBoundaries.size() - oldCount + newCount;
   const auto delta = static_cast<std::ptrdiff_t>(newCount) - static_cast<std::ptrdiff_t>(oldCount);
+  const auto byteDelta = static_cast<std::ptrdiff_t>(shown.size()) - static_cast<std::ptrdiff_t>(measuredShown_.size());
+  const auto moved = [](size_t at, std::ptrdiff_t by) { return static_cast<size_t>(static_cast<std::ptrdiff_t>(at) + by); };
   // The lines before the edit's whose end an edited character decided (the
   // one before may take a word back from it; a word split over lines ends
   // the lines before it by its last piece).
@@ -562,74 +569,142 @@ void BkInputText::measureWrapped(const std::string& shown) {
   while (from > 0 && wrap_[from - 1].decidedBy >= first) --from;
   const size_t start = wrap_[from].begin;
   const size_t editEnd = first + newCount;
-  const size_t startByte = shownByteOf(shown, start);
-  // Wraps pieces from `start`, longer each time, until a line after the edit
-  // starts where a line started before it. The first piece reaches a little
-  // past where the line after the edited one starts now if nothing moved.
-  // (A piece cut short ends in a line cut short, but where each of its lines
-  // starts is where it starts in the whole text: the line before it broke
-  // at a character inside the piece.)
+  // The caret's line and the ones shown with it must be wrapped now; those
+  // further on can wait.
+  const size_t caret = caretIndex < 0 ? newLength : static_cast<size_t>(caretIndex);
+  _charBoundaries.replace(first, oldCount, newCount);
+  // Wraps pieces from `start` until a line after the edit starts where a
+  // line started before it, each piece going on from the last line the one
+  // before began. (A piece cut short ends in a line cut short, but where
+  // each of its lines starts is where it starts in the whole text: the
+  // line before it broke at a character inside the piece.) The first piece
+  // reaches a little past where the line after the edited one starts now
+  // if nothing moved.
   const size_t nextLineStart =
-      edited + 1 < wrap_.size() && wrap_[edited + 1].begin >= first + oldCount
-          ? static_cast<size_t>(static_cast<std::ptrdiff_t>(wrap_[edited + 1].begin) + delta)
-          : editEnd;
+      edited + 1 < wrap_.size() && wrap_[edited + 1].begin >= first + oldCount ? moved(wrap_[edited + 1].begin, delta)
+                                                                               : editEnd;
   size_t slack = std::max(nextLineStart, editEnd) - editEnd + 16;
-  size_t resyncNew = 0, resyncOld = wrap_.size();
   std::vector<WrapLine>& rewrapped = rewrapped_;
+  rewrapped.clear();
+  size_t pieceStart = start;
+  size_t pieceByte = shownByteOf(shown, start);
+  size_t resyncOld = wrap_.size();  // the first old line kept (moved along)
+  bool resynced = false;
+  size_t unwrapped = BkCharBoxes::kAllMeasured;  // where the lines left for later start
+  size_t unwrappedByte = 0;
+  // The line (of the text after the edit) character `index` is on, with the
+  // piece's first `known` lines laid out.
+  const auto newLineOf = [&](size_t index, const std::vector<display::TextLayout::Line>& laid, size_t known) {
+    if (index < start) return lineOfChar(index);
+    size_t line = from;
+    while (line - from < rewrapped.size() && rewrapped[line - from].begin <= index) ++line;
+    if (line - from < rewrapped.size() || index < pieceStart) return line - 1;
+    for (size_t k = 0; k < known && pieceStart + laid[k].begin <= index; ++k) line = from + rewrapped.size() + k;
+    return line;
+  };
   for (;;) {
-    const size_t pieceEnd = std::min(newLength, editEnd + slack);
-    const size_t endByte = byteOffset(shown, static_cast<int32_t>(pieceEnd - start), startByte);
-    middle_.assign(shown, startByte, endByte - startByte);
+    size_t pieceEnd = std::min(newLength, std::max(pieceStart, editEnd) + slack);
+    size_t endByte = byteOffset(shown, static_cast<int32_t>(pieceEnd - pieceStart), pieceByte);
+    // "\r\n" is one break: a piece never ends between the two.
+    if (pieceEnd < newLength && shown[endByte - 1] == '\r' && shown[endByte] == '\n') {
+      ++pieceEnd;
+      ++endByte;
+    }
+    middle_.assign(shown, pieceByte, endByte - pieceByte);
     const display::TextLayout& layout = layoutAlone(middle_);
     const auto& laidLines = layout.lines();
     const bool whole = pieceEnd == newLength;
-    bool found = false;
-    for (size_t k = 1; k < laidLines.size() && !found; ++k) {
-      const size_t begin = start + laidLines[k].begin;
+    // The piece's lines up to `count` (the next one starting there) are the text's.
+    size_t count = whole ? laidLines.size() : 0;
+    for (size_t k = 1; k < laidLines.size(); ++k) {
+      const size_t begin = pieceStart + laidLines[k].begin;
       if (begin < editEnd) continue;
-      const auto oldBegin = static_cast<size_t>(static_cast<std::ptrdiff_t>(begin) - delta);
+      const size_t oldBegin = moved(begin, -delta);
       auto match = std::lower_bound(wrap_.begin() + static_cast<std::ptrdiff_t>(from) + 1, wrap_.end(), oldBegin,
                                     [](const WrapLine& line, size_t i) { return line.begin < i; });
-      if (match != wrap_.end() && match->begin == oldBegin) {
-        resyncNew = k;
+      if ((match != wrap_.end() && match->begin == oldBegin) || (wasPartial && oldBegin == oldUnwrapped)) {
         resyncOld = static_cast<size_t>(match - wrap_.begin());
-        found = true;
+        resynced = true;
+        count = k;
+        break;
+      }
+      // Past the caret and the lines shown with it: the rest can wait.
+      const size_t known = from + rewrapped.size() + k;
+      if (begin > caret && known >= newLineOf(caret, laidLines, k) + static_cast<size_t>(lines)) {
+        unwrapped = begin;
+        unwrappedByte = pieceByte + byteOffset(middle_, static_cast<int32_t>(laidLines[k].begin));
+        count = k;
+        break;
       }
     }
-    if (found || whole) {
-      if (!found) resyncNew = laidLines.size();
-      rewrapped.clear();
-      for (size_t k = 0; k < resyncNew; ++k) {
-        rewrapped.push_back({start + laidLines[k].begin, start + laidLines[k].end, start + laidLines[k].decidedBy});
+    const bool done = resynced || unwrapped != BkCharBoxes::kAllMeasured || whole;
+    // Going on: from the piece's last line, which may be cut short.
+    if (!done && laidLines.size() > 1) count = laidLines.size() - 1;
+    const size_t pieceChars = count < laidLines.size() ? laidLines[count].begin : newLength - pieceStart;
+    if (count > 0) {
+      for (size_t k = 0; k < count; ++k) {
+        rewrapped.push_back({pieceStart + laidLines[k].begin, pieceStart + laidLines[k].end,
+                             pieceStart + laidLines[k].decidedBy});
       }
-      if (rewrapped.empty()) rewrapped.push_back({start, start, start});
-      // The boxes: the edited characters' slots, then the rewrapped lines'
-      // characters from the layout, then the lines below moved down or up.
-      _charBoundaries.replace(first, oldCount, newCount);
-      const size_t rewrappedChars = found ? laidLines[resyncNew].begin : newLength - start;
-      boxesFromLayout(layout, start, rewrappedChars, from);
-      const auto lineShift = static_cast<std::ptrdiff_t>(rewrapped.size()) -
-                             static_cast<std::ptrdiff_t>(resyncOld - from);
-      if (lineShift != 0) {
-        _charBoundaries.moveFrom(start + rewrappedChars, 0, static_cast<double>(lineShift) * lineHeight_);
-      }
-      for (size_t k = resyncOld; k < wrap_.size(); ++k) {
-        wrap_[k].begin = static_cast<size_t>(static_cast<std::ptrdiff_t>(wrap_[k].begin) + delta);
-        wrap_[k].end = static_cast<size_t>(static_cast<std::ptrdiff_t>(wrap_[k].end) + delta);
-        wrap_[k].decidedBy = static_cast<size_t>(static_cast<std::ptrdiff_t>(wrap_[k].decidedBy) + delta);
-      }
-      wrap_.erase(wrap_.begin() + static_cast<std::ptrdiff_t>(from), wrap_.begin() + static_cast<std::ptrdiff_t>(resyncOld));
-      wrap_.insert(wrap_.begin() + static_cast<std::ptrdiff_t>(from), rewrapped.begin(), rewrapped.end());
-      break;
+      boxesFromLayout(layout, pieceStart, pieceChars, from + rewrapped.size() - count);
+    }
+    if (done) break;
+    if (count > 0) {
+      pieceByte += byteOffset(middle_, static_cast<int32_t>(pieceChars));
+      pieceStart += pieceChars;
     }
     slack *= 2;
   }
+  if (rewrapped.empty()) rewrapped.push_back({start, start, start});
+  // The lines after the rewrapped ones, kept: moved along by the edit and
+  // down or up by the lines it added or took. Those not wrapped yet stay
+  // so, moved along; their boxes are made when they are wrapped.
+  if (resynced && wasPartial) {
+    unwrapped = moved(oldUnwrapped, delta);
+    unwrappedByte = moved(unwrappedByte_, byteDelta);
+  }
+  const auto lineShift =
+      static_cast<std::ptrdiff_t>(rewrapped.size()) - static_cast<std::ptrdiff_t>(resyncOld - from);
+  if (resyncOld < wrap_.size() && lineShift != 0) {
+    _charBoundaries.moveRange(moved(wrap_[resyncOld].begin, delta), std::min(unwrapped, newLength), 0,
+                              static_cast<double>(lineShift) * lineHeight_);
+  }
+  if (unwrapped == BkCharBoxes::kAllMeasured) {
+    _charBoundaries.measuredAll();
+  } else {
+    _charBoundaries.leaveUnmeasuredFrom(unwrapped, restOfWrap_);
+    unwrappedByte_ = unwrappedByte;
+  }
+  for (size_t k = resyncOld; k < wrap_.size(); ++k) {
+    wrap_[k].begin = moved(wrap_[k].begin, delta);
+    wrap_[k].end = moved(wrap_[k].end, delta);
+    wrap_[k].decidedBy = moved(wrap_[k].decidedBy, delta);
+  }
+  wrap_.erase(wrap_.begin() + static_cast<std::ptrdiff_t>(from), wrap_.begin() + static_cast<std::ptrdiff_t>(resyncOld));
+  wrap_.insert(wrap_.begin() + static_cast<std::ptrdiff_t>(from), rewrapped.begin(), rewrapped.end());
+}
+
+void BkInputText::measureRestOfWrap() {
+  const size_t from = _charBoundaries.unmeasuredFrom();
+  if (from == BkCharBoxes::kAllMeasured) return;
+  _charBoundaries.measuredAll();
+  // A line starts there: laid out from it, the rest wraps as in the whole text.
+  middle_.assign(measuredShown_, std::min(unwrappedByte_, measuredShown_.size()));
+  const display::TextLayout& layout = layoutAlone(middle_);
+  const size_t firstLine = wrap_.size();
+  for (const display::TextLayout::Line& line : layout.lines()) {
+    wrap_.push_back({from + line.begin, from + line.end, from + line.decidedBy});
+  }
+  boxesFromLayout(layout, from, _charBoundaries.size() - from, firstLine);
 }
 
 void BkInputText::showWrappedView(const std::string& shown) {
   const size_t length = _charBoundaries.size();
   const size_t caret = caretIndex < 0 ? length : std::min(static_cast<size_t>(caretIndex), length);
   const auto caretLine = static_cast<int32_t>(lineOfChar(caret));
+  // The lines shown with the caret's are all wrapped (the clamp below needs
+  // to know there are that many).
+  if (static_cast<size_t>(caretLine + lines) > wrap_.size()) _charBoundaries.measureAll();
   const auto count = static_cast<int32_t>(wrap_.size());
   if (caretLine < firstShownLine_) firstShownLine_ = caretLine;
   if (caretLine >= firstShownLine_ + lines) firstShownLine_ = caretLine - lines + 1;
@@ -702,8 +777,9 @@ void BkInputText::onSetTextCheck() {
       scroll = static_cast<int32_t>(std::trunc(r->x)) - 2;
     }
   }
-  const int32_t most = std::max(0, static_cast<int32_t>(std::ceil(textWidthOfAll() + 4 - fieldWidth)));
-  scrollH_ = lines > 1 ? 0 : std::clamp(scroll, 0, most);  // wrapped lines never run past the field
+  // Wrapped lines never run past the field.
+  scrollH_ = lines > 1 ? 0
+                       : std::clamp(scroll, 0, std::max(0, static_cast<int32_t>(std::ceil(textWidthOfAll() + 4 - fieldWidth))));
   showView();
   refreshLook();
 }
@@ -750,6 +826,7 @@ std::optional<display::Rectangle> BkInputText::getCharBoundaries(int32_t index) 
 std::string BkInputText::getAlignStr() const { return get_alignment(); }
 
 int32_t BkInputText::getCharIndexAtPoint(double pointX, double pointY) const {
+  _charBoundaries.measureAll();  // the lines below the view are the text's too
   if (lines > 1 && wrapValid_ && !wrap_.empty() && lineHeight_ > 0 && !_charBoundaries.empty()) {
     // Several lines: the line under the point, then the character on it.
     const double row = std::floor((pointY + scrollV_ - 2) / lineHeight_);
@@ -791,14 +868,14 @@ int32_t BkInputText::getCaretIndex() {
 
 int32_t BkInputText::set_caretIndex(int32_t value) {
   const double fieldWidth = textField ? textField->width() : 0;
-  const double textWidth = textWidthOfAll();
   double alignOffset = 0;
+  // The text's width only for an alignment that needs it (it ends at the last box).
   const std::string align = getAlignStr();
   if (align == "center") {
-    alignOffset = (fieldWidth - 2 - textWidth) * 0.5;
+    alignOffset = (fieldWidth - 2 - textWidthOfAll()) * 0.5;
     if (alignOffset <= 1) alignOffset = 0;
   } else if (align == "right") {
-    alignOffset = std::max(fieldWidth - 2 - textWidth - 2, 0.0);
+    alignOffset = std::max(fieldWidth - 2 - textWidthOfAll() - 2, 0.0);
   }
   caretIndex = value;
   const int32_t length = measuredLength();

@@ -91,9 +91,14 @@ class BkInputText : public BkText {
   // A field of several lines shows `lines` wrapped lines at a time, scrolled
   // to keep the caret's line in view: the first one shown.
   int32_t get_firstShownLine() const { return firstShownLine_; }
-  int32_t get_wrappedLines() const { return static_cast<int32_t>(wrap_.size()); }
+  int32_t get_wrappedLines() const {
+    _charBoundaries.measureAll();
+    return static_cast<int32_t>(wrap_.size());
+  }
   // The characters the display field laid out for the last text change
-  // (measuring and showing; lines it kept are not counted): the work an edit cost.
+  // (measuring and showing; lines it kept are not counted): the work an edit
+  // cost. Lines past the shown ones wrapped later, when something asks for
+  // them, add to it then.
   int64_t laidOutByLastChange() const { return laidOut_; }
 
   // --- properties ---
@@ -156,8 +161,12 @@ class BkInputText : public BkText {
   void measureChange(const std::string& shown);
   // Several lines: the lines from the one before the edit are wrapped again
   // until they start where they started before (moved by the edit); the
-  // rest keep their breaks and move along.
+  // rest keep their breaks and move along. When no line does, the wrap stops
+  // past the lines the caret's view shows and the rest waits until asked
+  // for (see BkCharBoxes).
   void measureWrapped(const std::string& shown);
+  // The lines and boxes not wrapped yet, from measuredShown_.
+  void measureRestOfWrap();
   void measureWrappedWhole(const std::string& shown);
   // Boxes of the laid-out characters, the first one being `firstChar` of the
   // text, on lines counted from `firstLine`.
@@ -197,7 +206,15 @@ class BkInputText : public BkText {
     size_t begin, end;  // characters of the shown text, a line break excluded
     size_t decidedBy;   // the last character that decided where the line ends (see TextLayout::Line)
   };
+  // The lines wrapped so far: all of them, or those before the boxes'
+  // unmeasured ones (the next starts there, byte unwrappedByte_ of measuredShown_).
   std::vector<WrapLine> wrap_;
+  size_t unwrappedByte_ = 0;
+  struct RestOfWrap final : BkCharBoxes::Measurer {
+    explicit RestOfWrap(BkInputText& field) : field(field) {}
+    void measureRest() override { field.measureRestOfWrap(); }
+    BkInputText& field;
+  } restOfWrap_{*this};
   std::vector<WrapLine> rewrapped_;  // measureWrapped's, kept so an edit allocates nothing
   bool wrapValid_ = false;
   int32_t firstShownLine_ = 0;

@@ -120,29 +120,46 @@ TEST_F(TextFieldLines, AKeyLaysOutTheSameInALongTextAsInAShortOne) {
   EXPECT_GT(shortKey, 0);
 }
 
+// Every box of `field` where a field made afresh has it.
+void expectSameBoxes(const BkUIInputText& field, const BkUIInputText& fresh) {
+  EXPECT_EQ(field.get_wrappedLines(), fresh.get_wrappedLines());
+  ASSERT_EQ(field._charBoundaries.size(), fresh._charBoundaries.size());
+  for (size_t i = 0; i < fresh._charBoundaries.size(); ++i) {
+    const display::Rectangle& got = field._charBoundaries[i];
+    const display::Rectangle& want = fresh._charBoundaries[i];
+    ASSERT_TRUE(got.x == want.x && got.y == want.y && got.width == want.width && got.height == want.height)
+        << "box " << i << ": " << got.x << "," << got.y << " " << got.width << "x" << got.height << " instead of "
+        << want.x << "," << want.y << " " << want.width << "x" << want.height;
+  }
+}
+
+
 TEST_F(TextFieldLines, AKeyLaysOutTheSameInALongTextWithoutSpaces) {
   // No space to break at: one word, a letter repeated, CJK. Typed at the
   // end and in the middle and taken back, on one line and on five: the
   // characters laid out for a key at 10,000 within twice those at 100, and
-  // the text and caret where the keys leave them.
+  // the text, caret and boxes where the keys leave them.
   struct Run {
     const char* what;
     std::string unit;  // repeated to the length
-    // A key in the middle of wrapped lines moves every later character of
-    // a word of letters of different widths to another place on its line,
-    // so the lines after it are all wrapped again: not bounded yet.
-    bool boundedInWrappedMiddle;
+    // A key in the middle of wrapped lines of a word of letters of
+    // different widths moves every later character to another place on its
+    // line: the lines after it are wrapped again up to the last one shown
+    // (the rest when asked for). Five lines shown against the three that
+    // 100 characters fill: bounded by the cost at 1,000, where five are
+    // shown too.
+    bool boundedByFiveLinesInWrappedMiddle;
   };
   const Run runs[] = {
-      {"one long word", "averyveryverylongwordthatneverends", false},
-      {"one letter", "\xc3\xa9", true},
-      {"CJK", "\xe4\xb8\xad", true},
+      {"one long word", "averyveryverylongwordthatneverends", true},
+      {"one letter", "\xc3\xa9", false},
+      {"CJK", "\xe4\xb8\xad", false},
   };
   for (const Run& run : runs) {
     for (bool middle : {false, true}) {
       for (int32_t lines : {1, 5}) {
-        int64_t mostAt100 = 0;
-        for (size_t length : {size_t{100}, size_t{10000}}) {
+        int64_t mostAt100 = 0, mostAt1000 = 0;
+        for (size_t length : {size_t{100}, size_t{1000}, size_t{10000}}) {
           SCOPED_TRACE(std::string(run.what) + (middle ? ", middle, " : ", end, ") + std::to_string(lines) +
                        " lines, " + std::to_string(length));
           std::u32string units = display::Utf8::decode(run.unit);
@@ -166,9 +183,17 @@ TEST_F(TextFieldLines, AKeyLaysOutTheSameInALongTextWithoutSpaces) {
           EXPECT_EQ(field->caretIndex, caret);
           EXPECT_GT(most, 0);
           if (length == 100) mostAt100 = most;
-          if (length == 10000 && (run.boundedInWrappedMiddle || !middle || lines == 1)) {
-            EXPECT_LE(most, 2 * mostAt100 + 16);
+          if (length == 1000) mostAt1000 = most;
+          if (length == 10000) {
+            if (run.boundedByFiveLinesInWrappedMiddle && middle && lines > 1) {
+              EXPECT_LE(most, mostAt1000 + 16);
+            } else {
+              EXPECT_LE(most, 2 * mostAt100 + 16);
+            }
           }
+          auto fresh = fieldOf(start, lines);
+          expectSameBoxes(*field, *fresh);
+          fresh->destroy();
           field->destroy();
         }
       }
@@ -264,19 +289,6 @@ TEST_F(TextFieldLines, TheShownLinesFollowTheCaret) {
   EXPECT_EQ(static_cast<int32_t>(field->_charBoundaries[static_cast<size_t>(index)].y),
             static_cast<int32_t>(2 + lineHeight * (lines - 4)));
   field->destroy();
-}
-
-// Every box of `field` where a field made afresh has it.
-void expectSameBoxes(const BkUIInputText& field, const BkUIInputText& fresh) {
-  EXPECT_EQ(field.get_wrappedLines(), fresh.get_wrappedLines());
-  ASSERT_EQ(field._charBoundaries.size(), fresh._charBoundaries.size());
-  for (size_t i = 0; i < fresh._charBoundaries.size(); ++i) {
-    const display::Rectangle& got = field._charBoundaries[i];
-    const display::Rectangle& want = fresh._charBoundaries[i];
-    ASSERT_TRUE(got.x == want.x && got.y == want.y && got.width == want.width && got.height == want.height)
-        << "box " << i << ": " << got.x << "," << got.y << " " << got.width << "x" << got.height << " instead of "
-        << want.x << "," << want.y << " " << want.width << "x" << want.height;
-  }
 }
 
 TEST_F(TextFieldLines, BoxesAfterABreakATabOrANewLineCountAreAFreshFieldsOnes) {
@@ -382,6 +394,66 @@ TEST_F(TextFieldLines, RandomKeysLeaveTheBoxesOfAFreshField) {
       SCOPED_TRACE("run " + std::to_string(run) + ", key " + std::to_string(key) + ", " +
                    std::to_string(field->lines) + " lines: \"" + field->text + "\"");
       expectSameBoxes(*field, *fresh);
+      fresh->destroy();
+      if (HasFatalFailure()) return;
+    }
+    field->destroy();
+  }
+}
+
+TEST_F(TextFieldLines, KeysInLongWordsLeaveTheBoxesOfAFreshFieldWhateverIsAskedBetween) {
+  // Texts of long words that wrap at every line and run far past the lines
+  // shown: a key wraps only up to the shown lines, the rest when something
+  // asks. Keys pile up on a text wrapped in part (checked only now and
+  // then), with queries between them that need the lines further on; every
+  // check finds the boxes, lines and caret line of a fresh field.
+  const std::vector<std::string> pieces = {"averyveryverylongwordthatwraps", "mWi0", "\xe4\xb8\xad\xe4\xb8\xad", "\xc3\xa9",
+                                           "\n", "\r\n", " ", "\t"};
+  const std::vector<std::string> typed = {"a", "W", "i", "\xc3\xa9", "\xe4\xb8\xad", "-"};
+  std::mt19937 random(8586);
+  const auto pick = [&](size_t count) { return static_cast<size_t>(random() % count); };
+  constexpr int kRuns = 24;
+  constexpr int kKeys = 60;
+  for (int run = 0; run < kRuns; ++run) {
+    const double width = std::vector<double>{78, 120, 200}[pick(3)];
+    const int32_t lineCount = std::vector<int32_t>{2, 4, 5}[pick(3)];
+    std::string text;
+    while (text.size() < 800) text += pieces[pick(pieces.size() - (pick(6) == 0 ? 0 : 4))];
+    auto field = fieldOf(text, lineCount, width);
+    field->set_caretIndex(static_cast<int32_t>(pick(static_cast<size_t>(field->get_length()))));
+    for (int key = 0; key < kKeys; ++key) {
+      const int32_t length = field->get_length();
+      switch (pick(10)) {
+        case 0: field->set_caretIndex(static_cast<int32_t>(pick(static_cast<size_t>(length) + 1))); break;
+        case 1: field->onKeyDown(kBackspace, kBackspace); break;
+        case 2: field->onKeyDown(kDelete, 0); break;
+        case 3: (void)field->getCharBoundaries(static_cast<int32_t>(pick(static_cast<size_t>(length) + 1))); break;
+        case 4: (void)field->getCharIndexAtPoint(5, 2 + 10.0 * static_cast<double>(pick(8))); break;
+        default: {
+          const std::string& c = typed[pick(typed.size())];
+          if (c.size() == 1) {
+            field->onKeyDown(static_cast<uint32_t>(std::toupper(static_cast<unsigned char>(c[0]))),
+                             static_cast<uint32_t>(c[0]));
+          } else {
+            field->onTextInput(c);
+          }
+        }
+      }
+      if (key % 15 != 14) continue;
+      auto fresh = fieldOf(field->text, lineCount, width);
+      SCOPED_TRACE("run " + std::to_string(run) + ", key " + std::to_string(key));
+      expectSameBoxes(*field, *fresh);
+      // The lines shown start at the first shown line's first character and
+      // hold the caret's line.
+      const BkCharBoxes& boxes = fresh->_charBoundaries;
+      const double top = 2 + field->get_firstShownLine() * boxes[0].height;
+      const size_t firstShown = boxes.partitionPoint(0, [&](const display::Rectangle& r) { return r.y < top; });
+      const std::u32string chars = display::Utf8::decode(field->text);
+      const std::string shown = field->textField->text();
+      EXPECT_EQ(display::Utf8::encode(chars.substr(firstShown)).substr(0, shown.size()), shown);
+      const size_t caret = std::min(static_cast<size_t>(field->caretIndex), boxes.size() - 1);
+      EXPECT_GE(boxes[caret].y, top);
+      EXPECT_LT(boxes[caret].y, top + lineCount * boxes[0].height);
       fresh->destroy();
       if (HasFatalFailure()) return;
     }
