@@ -567,6 +567,10 @@ void BkInputText::measureWrapped(const std::string& shown) {
   const size_t edited = lineOfChar(first);
   size_t from = edited;
   while (from > 0 && wrap_[from - 1].decidedBy >= first) --from;
+  if (from == edited && editTakesNoRoom(shown, first, oldCount, newCount, edited)) {
+    keepLinesAroundNoRoomEdit(first, oldCount, newCount, edited, delta, byteDelta);
+    return;
+  }
   const size_t start = wrap_[from].begin;
   const size_t editEnd = first + newCount;
   // The caret's line and the ones shown with it must be wrapped now; those
@@ -684,6 +688,61 @@ void BkInputText::measureWrapped(const std::string& shown) {
   wrap_.insert(wrap_.begin() + static_cast<std::ptrdiff_t>(from), rewrapped.begin(), rewrapped.end());
 }
 
+bool BkInputText::editTakesNoRoom(const std::string& shown, size_t first, size_t oldCount, size_t newCount,
+                                  size_t edited) {
+  // Spaced letters take room whatever their glyphs.
+  const std::optional<double>& spacing = textField->defaultTextFormatInPlace().letterSpacing;
+  if (spacing && *spacing != 0) return false;
+  const WrapLine& line = wrap_[edited];
+  // Inside the line, after its first character (which is placed however
+  // wide it is) and up to its end; the character beside the place that
+  // stays on the line is no space (spaces may run past the line's width,
+  // where even a character of no width would not fit).
+  if (first <= line.begin || first + oldCount > line.end) return false;
+  const bool atEnd = first + oldCount == line.end;
+  if (atEnd && first - 1 == line.begin) return false;
+  const size_t besideByte = atEnd ? BkUnicodeUtil::byteOffsetNear(measuredShown_, first - 1, first, lastEdit_.bytes)
+                                  : measuredShown_.size() - lastEdit_.suffixBytes;
+  if (besideByte >= measuredShown_.size() || measuredShown_[besideByte] == ' ') return false;
+  // The characters taken away took no room and were no spaces or breaks.
+  for (size_t i = first; i < first + oldCount; ++i) {
+    if (_charBoundaries[i].width != 0) return false;
+  }
+  const size_t from = lastEdit_.bytes;
+  const std::string_view taken = std::string_view(measuredShown_).substr(from, measuredShown_.size() - from - lastEdit_.suffixBytes);
+  if (taken.find_first_of(" \t\r\n") != std::string_view::npos) return false;
+  // Nor do the new ones.
+  middle_.assign(shown, from, shown.size() - from - lastEdit_.suffixBytes);
+  if (middle_.find_first_of(" \t\r\n") != std::string::npos) return false;
+  if (newCount == 0) return true;
+  const display::TextLayout& layout = layoutAlone(middle_);
+  const auto& glyphs = layout.glyphs();
+  return glyphs.size() == newCount &&
+         std::all_of(glyphs.begin(), glyphs.end(), [](const display::TextLayout::Glyph& g) { return g.advance == 0; });
+}
+
+void BkInputText::keepLinesAroundNoRoomEdit(size_t first, size_t oldCount, size_t newCount, size_t edited,
+                                            std::ptrdiff_t delta, std::ptrdiff_t byteDelta) {
+  // Every other character keeps its place, so every line ends where it
+  // did: the new characters sit where the one before them ends.
+  const display::Rectangle before = _charBoundaries[first - 1];
+  _charBoundaries.replace(first, oldCount, newCount);
+  for (size_t i = first; i < first + newCount; ++i) {
+    _charBoundaries.unchecked(i) = display::Rectangle(before.x + before.width, before.y, 0, lineHeight_);
+  }
+  const auto moved = [delta](size_t at) { return static_cast<size_t>(static_cast<std::ptrdiff_t>(at) + delta); };
+  wrap_[edited].end = moved(wrap_[edited].end);
+  wrap_[edited].decidedBy = moved(wrap_[edited].decidedBy);
+  for (size_t k = edited + 1; k < wrap_.size(); ++k) {
+    wrap_[k] = {moved(wrap_[k].begin), moved(wrap_[k].end), moved(wrap_[k].decidedBy)};
+  }
+  const size_t unwrapped = _charBoundaries.unmeasuredFrom();
+  if (unwrapped != BkCharBoxes::kAllMeasured) {
+    _charBoundaries.leaveUnmeasuredFrom(moved(unwrapped), restOfWrap_);
+    unwrappedByte_ = static_cast<size_t>(static_cast<std::ptrdiff_t>(unwrappedByte_) + byteDelta);
+  }
+}
+
 void BkInputText::measureRestOfWrap() {
   const size_t from = _charBoundaries.unmeasuredFrom();
   if (from == BkCharBoxes::kAllMeasured) return;
@@ -696,6 +755,30 @@ void BkInputText::measureRestOfWrap() {
     wrap_.push_back({from + line.begin, from + line.end, from + line.decidedBy});
   }
   boxesFromLayout(layout, from, _charBoundaries.size() - from, firstLine);
+}
+
+void BkInputText::takeShown(const std::string& shown, size_t fromChar, size_t fromByte, size_t toByte) {
+  // A long run of characters that take no room (a mark repeated) would be
+  // laid out whole for every key though it draws at one place: past its
+  // first few they are left out. Nothing else moves (no letter spacing
+  // gives them room) and no line wraps elsewhere (the first of a run stays).
+  constexpr size_t kMostBytesWhole = 1024;
+  constexpr size_t kNoRoomKept = 16;
+  const std::optional<double>& spacing = textField->defaultTextFormatInPlace().letterSpacing;
+  if (toByte - fromByte <= kMostBytesWhole || (spacing && *spacing != 0)) {
+    visible_.assign(shown, fromByte, toByte - fromByte);
+    return;
+  }
+  visible_.clear();
+  size_t run = 0;
+  size_t index = fromChar;
+  for (size_t at = fromByte; at < toByte; ++index) {
+    const size_t length = charLength(shown, at);
+    const bool noRoom = index < _charBoundaries.size() && _charBoundaries[index].width == 0 && !isLineBreakByte(shown[at]);
+    run = noRoom ? run + 1 : 0;
+    if (run <= kNoRoomKept) visible_.append(shown, at, std::min(length, toByte - at));
+    at += length;
+  }
 }
 
 void BkInputText::showWrappedView(const std::string& shown) {
@@ -713,7 +796,7 @@ void BkInputText::showWrappedView(const std::string& shown) {
   const size_t firstChar = wrap_[static_cast<size_t>(firstShownLine_)].begin;
   const size_t fromByte = shownByteOf(shown, firstChar);
   const size_t toByte = byteOffset(shown, static_cast<int32_t>(wrap_[last].end - firstChar), fromByte);
-  visible_.assign(shown, fromByte, toByte - fromByte);
+  takeShown(shown, firstChar, fromByte, toByte);
   showOnField(visible_);
   textField->setScrollH(0);
   scrollV_ = firstShownLine_ * lineHeight_;
@@ -791,7 +874,7 @@ void BkInputText::showView() {
     return;
   }
   if (lines > 1 || (scrollH_ == 0 && textWidthOfAll() + 4 <= textField->width())) {
-    visible_.assign(shown);
+    takeShown(shown, 0, 0, shown.size());
     showOnField(visible_);
     textField->setScrollH(0);
     return;
@@ -808,7 +891,7 @@ void BkInputText::showView() {
   const auto from = static_cast<int32_t>(firstShown);
   const auto to = static_cast<int32_t>(pastShown);
   const size_t fromByte = shownByteOf(shown, static_cast<size_t>(from));
-  visible_.assign(shown, fromByte, byteOffset(shown, to - from, fromByte) - fromByte);
+  takeShown(shown, firstShown, fromByte, byteOffset(shown, to - from, fromByte));
   const int32_t before = textField->scrollH();
   const bool sameText = textField->text() == visible_;
   showOnField(visible_);

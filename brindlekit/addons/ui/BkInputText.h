@@ -167,12 +167,23 @@ class BkInputText : public BkText {
   void measureWrapped(const std::string& shown);
   // The lines and boxes not wrapped yet, from measuredShown_.
   void measureRestOfWrap();
+  // The edit (characters first … first + oldCount − 1 of measuredShown_
+  // become newCount, all on wrapped line `edited`) only takes away or adds
+  // characters that take no room (marks of direction and the like) where a
+  // character with no room fits: no line ends elsewhere.
+  bool editTakesNoRoom(const std::string& shown, size_t first, size_t oldCount, size_t newCount, size_t edited);
+  // Such an edit measured: boxes for the new characters, the lines moved along.
+  void keepLinesAroundNoRoomEdit(size_t first, size_t oldCount, size_t newCount, size_t edited, std::ptrdiff_t delta,
+                                 std::ptrdiff_t byteDelta);
   void measureWrappedWhole(const std::string& shown);
   // Boxes of the laid-out characters, the first one being `firstChar` of the
   // text, on lines counted from `firstLine`.
   void boxesFromLayout(const display::TextLayout& layout, size_t firstChar, size_t count, size_t firstLine);
   size_t lineOfChar(size_t index) const;
   void showWrappedView(const std::string& shown);
+  // visible_ made the bytes fromByte … toByte − 1 of `shown`, which start
+  // character `fromChar`, as the field shows them.
+  void takeShown(const std::string& shown, size_t fromChar, size_t fromByte, size_t toByte);
   // `value` laid out as the display field lays out its text, leaving the
   // field's own; counts what was laid out.
   const display::TextLayout& layoutAlone(const std::string& value);

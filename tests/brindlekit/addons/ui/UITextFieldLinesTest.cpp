@@ -135,7 +135,8 @@ void expectSameBoxes(const BkUIInputText& field, const BkUIInputText& fresh) {
 
 
 TEST_F(TextFieldLines, AKeyLaysOutTheSameInALongTextWithoutSpaces) {
-  // No space to break at: one word, a letter repeated, CJK. Typed at the
+  // No space to break at: one word, a letter repeated, CJK, a mark of no
+  // width repeated. Typed at the
   // end and in the middle and taken back, on one line and on five: the
   // characters laid out for a key at 10,000 within twice those at 100, and
   // the text, caret and boxes where the keys leave them.
@@ -154,6 +155,8 @@ TEST_F(TextFieldLines, AKeyLaysOutTheSameInALongTextWithoutSpaces) {
       {"one long word", "averyveryverylongwordthatneverends", true},
       {"one letter", "\xc3\xa9", false},
       {"CJK", "\xe4\xb8\xad", false},
+      // Takes no room: the whole run fits on one line, shown whole.
+      {"a direction mark", "\xe2\x80\xae", false},
   };
   for (const Run& run : runs) {
     for (bool middle : {false, true}) {
