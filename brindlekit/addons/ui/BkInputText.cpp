@@ -481,7 +481,8 @@ void BkInputText::measureChange(const std::string& shown) {
   const double dx = startOf(after, isLineBreakByte(shown[afterByte]), newCount > 0 ? lastIsBreak : breakBefore) - oldAfterX;
   if (dx == 0) return;
   size_t until = _charBoundaries.size();
-  const size_t breakByte = shown.find_first_of("\r\n", afterByte);
+  // A byte search each (a set of two searches byte by byte).
+  const size_t breakByte = std::min(shown.find('\n', afterByte), shown.find('\r', afterByte));
   if (breakByte != std::string::npos) {
     const size_t pastBreaks = std::min(shown.find_first_not_of("\r\n", breakByte), shown.size());
     until = after + static_cast<size_t>(BkUnicodeUtil::uLength(std::string_view(shown).substr(afterByte, pastBreaks - afterByte)));
