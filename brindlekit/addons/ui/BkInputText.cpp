@@ -267,6 +267,7 @@ size_t BkInputText::shownByteOf(const std::string& shown, size_t index) const {
     chars = keyPlace_.chars;
     bytes = keyPlace_.bytes;
   }
+  if (index < distance(chars)) return byteOffset(shown, static_cast<int32_t>(index));  // the start is nearer
   return BkUnicodeUtil::byteOffsetNear(shown, index, chars, bytes);
 }
 
@@ -309,11 +310,13 @@ size_t sameTrailingBytes(const std::string& a, const std::string& b, size_t most
 
 // `knownBytes` starts character `knownChars` of `a`: counting starts there
 // when the texts are the same before it.
+// The first `sameBytes` bytes are known to be the same (an edit made after them).
 size_t sharedStart(const std::string& a, const std::string& b, size_t& characters, size_t knownChars,
-                   size_t knownBytes) {
+                   size_t knownBytes, size_t sameBytes) {
   const size_t most = std::min(a.size(), b.size());
   // The first byte that differs; the characters wholly before it are shared.
-  const size_t differ = sameLeadingBytes(a.data(), b.data(), most);
+  const size_t skipped = std::min(sameBytes, most);
+  const size_t differ = skipped + sameLeadingBytes(a.data() + skipped, b.data() + skipped, most - skipped);
   // Counting starts at the known place when it is before the difference.
   // At the difference itself the character before it may end otherwise in
   // the other text (a cut-off sequence completed): counting starts at the
@@ -374,11 +377,18 @@ size_t sharedEnd(const std::string& before, const std::string& after, size_t sta
 
 }  // namespace
 
+size_t BkInputText::takeSameLeadingBytes() {
+  const size_t same = sameLeadingBytes_;
+  sameLeadingBytes_ = 0;
+  return same;
+}
+
 const std::string& BkInputText::set_text(const std::string& value) {
   lastScroll = scrollH_;
   if (!textField) return BkText::set_text(value);
   text = value;
   keyPlace_ = {};
+  sameLeadingBytes_ = 0;
   measureText();
   return text;
 }
@@ -395,6 +405,10 @@ void BkInputText::replaceInText(size_t atChar, size_t at, size_t bytes, const st
   // Past the text's end the caret's index may not be the end's; there the
   // last edit's place is the key's anyway.
   const bool inside = at < text.size();
+  // The measured text is the text before this edit (as it is whenever the
+  // last change came through set_text or here): the bytes before the edit
+  // need no compare. Stars hide where the edit is.
+  sameLeadingBytes_ = !passwordMode_ && measuredShown_.size() == text.size() ? at : 0;
   text.replace(at, bytes, with);
   keyPlace_ = {};
   if (inside) keyPlace_ = {atChar + static_cast<size_t>(BkUnicodeUtil::uLength(with)), at + with.size(), true};
@@ -415,6 +429,7 @@ void BkInputText::measureText() {
   }
   lastEdit_.measured = false;
   measureChange(shown);
+  sameLeadingBytes_ = 0;  // a measure that compared nothing leaves it for no other
   keepMeasuredShown(shown);
   onSetTextCheck();
 }
@@ -460,7 +475,7 @@ void BkInputText::measureChange(const std::string& shown) {
   // changed is laid out and the rest of its line is moved along. An edit
   // costs the same in a long text as in a short one.
   size_t first = 0, oldCount = 0, newCount = 0;
-  const size_t prefix = sharedStart(before, shown, first, lastEdit_.chars, lastEdit_.bytes);
+  const size_t prefix = sharedStart(before, shown, first, lastEdit_.chars, lastEdit_.bytes, takeSameLeadingBytes());
   const size_t suffix = sharedEnd(before, shown, prefix, oldCount, newCount);
   lastEdit_ = {first, prefix, suffix, true};
   const bool keptAfter = first + oldCount < _charBoundaries.size();
@@ -551,7 +566,8 @@ void BkInputText::measureWrapped(const std::string& shown) {
     return;
   }
   size_t first = 0, oldCount = 0, newCount = 0;
-  const size_t prefix = sharedStart(measuredShown_, shown, first, lastEdit_.chars, lastEdit_.bytes);
+  const size_t prefix =
+      sharedStart(measuredShown_, shown, first, lastEdit_.chars, lastEdit_.bytes, takeSameLeadingBytes());
   lastEdit_ = {first, prefix, sharedEnd(measuredShown_, shown, prefix, oldCount, newCount), true};
   if (oldCount == 0 && newCount == 0) return;
   // An edit reaching the lines not wrapped yet wraps them first (from the text before it).
@@ -796,7 +812,11 @@ void BkInputText::showWrappedView(const std::string& shown) {
   const auto last = static_cast<size_t>(std::min(count, firstShownLine_ + lines) - 1);
   const size_t firstChar = wrap_[static_cast<size_t>(firstShownLine_)].begin;
   const size_t fromByte = shownByteOf(shown, firstChar);
-  const size_t toByte = byteOffset(shown, static_cast<int32_t>(wrap_[last].end - firstChar), fromByte);
+  // From the text's end when that is nearer (a line as long as the text).
+  const size_t lastChar = wrap_[last].end;
+  const size_t toByte = length - lastChar < lastChar - firstChar
+                            ? BkUnicodeUtil::byteOffsetNear(shown, lastChar, length, shown.size())
+                            : byteOffset(shown, static_cast<int32_t>(lastChar - firstChar), fromByte);
   takeShown(shown, firstChar, fromByte, toByte);
   showOnField(visible_);
   textField->setScrollH(0);

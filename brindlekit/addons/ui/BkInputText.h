@@ -254,6 +254,10 @@ class BkInputText : public BkText {
     size_t chars = 0, bytes = 0;
     bool known = false;
   } keyPlace_;
+  // The bytes the next measure's texts are known to share from their start
+  // (an edit in place says so), given once.
+  size_t sameLeadingBytes_ = 0;
+  size_t takeSameLeadingBytes();
   // measuredShown_ made the shown text again, by the last edit where it can.
   void keepMeasuredShown(const std::string& shown);
   size_t shownByteOf(const std::string& shown, size_t index) const;
