@@ -673,8 +673,14 @@ void BkInputText::measureWrapped(const std::string& shown) {
     if (count > 0) {
       pieceByte += byteOffset(middle_, static_cast<int32_t>(pieceChars));
       pieceStart += pieceChars;
+      // The next piece reaches, at the lines' length so far, past the caret
+      // and the lines shown with it, and one more (the last is cut short).
+      const size_t perLine = std::max<size_t>(1, pieceChars / count);
+      const size_t toCaret = caret > pieceStart ? caret - pieceStart : 0;
+      slack = std::max(slack, toCaret + (static_cast<size_t>(lines) + 1) * perLine + 16);
+    } else {
+      slack *= 2;  // no line ended in the piece: a longer one
     }
-    slack *= 2;
   }
   if (rewrapped.empty()) rewrapped.push_back({start, start, start});
   // The lines after the rewrapped ones, kept: moved along by the edit and
