@@ -797,7 +797,7 @@ void BkInputText::takeShown(const std::string& shown, size_t fromChar, size_t fr
   size_t index = fromChar;
   for (size_t at = fromByte; at < toByte; ++index) {
     const size_t length = charLength(shown, at);
-    const bool noRoom = index < _charBoundaries.size() && _charBoundaries[index].width == 0 && !isLineBreakByte(shown[at]);
+    const bool noRoom = index < _charBoundaries.size() && _charBoundaries.at(index).width == 0 && !isLineBreakByte(shown[at]);
     run = noRoom ? run + 1 : 0;
     if (run <= kNoRoomKept) visible_.append(shown, at, std::min(length, toByte - at));
     at += length;
