@@ -417,6 +417,7 @@ void BkInputText::replaceInText(size_t atChar, size_t at, size_t bytes, const st
 
 void BkInputText::measureText() {
   laidOut_ = 0;
+  stepped_ = 0;
   const std::string& shown = shownText();
   if (!measuredLook_.matches(*this)) {
     measuredLook_.take(*this);
@@ -426,10 +427,15 @@ void BkInputText::measureText() {
     lineHeight_ = 0;
     wrapValid_ = false;
     wrap_.clear();  // a single line has no wrapped lines to count
+    noRoomRun_.known = false;
   }
   lastEdit_.measured = false;
+  keptBoxesAroundEdit_ = false;
+  const size_t oldBoxes = _charBoundaries.size();
+  const size_t oldBytes = measuredShown_.size();
   measureChange(shown);
   sameLeadingBytes_ = 0;  // a measure that compared nothing leaves it for no other
+  keepNoRoomRun(shown, oldBoxes, oldBytes);
   keepMeasuredShown(shown);
   onSetTextCheck();
 }
@@ -748,6 +754,7 @@ void BkInputText::keepLinesAroundNoRoomEdit(size_t first, size_t oldCount, size_
                                             std::ptrdiff_t delta, std::ptrdiff_t byteDelta) {
   // Every other character keeps its place, so every line ends where it
   // did: the new characters sit where the one before them ends.
+  keptBoxesAroundEdit_ = true;
   const display::Rectangle before = _charBoundaries[first - 1];
   _charBoundaries.replace(first, oldCount, newCount);
   for (size_t i = first; i < first + newCount; ++i) {
@@ -793,15 +800,88 @@ void BkInputText::takeShown(const std::string& shown, size_t fromChar, size_t fr
     return;
   }
   visible_.clear();
-  size_t run = 0;
+  // The run the last slice found is jumped over from its first left-out
+  // character on, so a key costs the same however long the run: the runs
+  // found longer than the kept ones are noted, the longest kept for the next.
+  const NoRoomRun& known = noRoomRun_;
+  const bool knownHolds = known.known && known.boxes == _charBoundaries.size() && known.bytes == shown.size();
+  NoRoomRun longest;
+  const auto note = [&](size_t firstChar, size_t firstByte, size_t pastChar, size_t pastByte) {
+    if (longest.known && pastChar - firstChar <= longest.pastChar - longest.firstChar) return;
+    longest = {firstChar, firstByte, pastChar, pastByte, _charBoundaries.size(), shown.size(), true};
+  };
+  size_t run = 0, runChar = 0, runByte = 0;
   size_t index = fromChar;
-  for (size_t at = fromByte; at < toByte; ++index) {
+  size_t at = fromByte;
+  while (at < toByte) {
+    ++stepped_;
     const size_t length = charLength(shown, at);
     const bool noRoom = index < _charBoundaries.size() && _charBoundaries.at(index).width == 0 && !isLineBreakByte(shown[at]);
+    if (!noRoom && run > kNoRoomKept) note(runChar, runByte, index, at);
+    if (noRoom && run == 0) {
+      runChar = index;
+      runByte = at;
+    }
     run = noRoom ? run + 1 : 0;
     if (run <= kNoRoomKept) visible_.append(shown, at, std::min(length, toByte - at));
+    if (run == kNoRoomKept + 1 && knownHolds && runChar == known.firstChar && runByte == known.firstByte &&
+        known.pastChar > index && known.pastByte <= toByte) {
+      run = known.pastChar - runChar;
+      index = known.pastChar;
+      at = known.pastByte;
+      continue;
+    }
     at += length;
+    ++index;
   }
+  if (run > kNoRoomKept && at == toByte) note(runChar, runByte, index, at);
+  if (longest.known) noRoomRun_ = longest;
+}
+
+void BkInputText::keepNoRoomRun(const std::string& shown, size_t oldBoxes, size_t oldBytes) {
+  NoRoomRun& run = noRoomRun_;
+  if (!run.known) return;
+  run.known = false;
+  if (!lastEdit_.measured || run.boxes != oldBoxes || run.bytes != oldBytes ||
+      lastEdit_.bytes + lastEdit_.suffixBytes > std::min(oldBytes, shown.size())) {
+    return;
+  }
+  const size_t from = lastEdit_.bytes;
+  const size_t oldEnd = oldBytes - lastEdit_.suffixBytes;
+  const size_t newEnd = shown.size() - lastEdit_.suffixBytes;
+  const bool nothingEdited = from == oldEnd && from == newEnd;
+  // Wrapped again, a space at a line's end comes to take no room or stops
+  // doing so: only an edit that kept every other box keeps the run.
+  if (lines > 1 && !keptBoxesAroundEdit_ && !nothingEdited) return;
+  const auto charDelta = static_cast<std::ptrdiff_t>(_charBoundaries.size()) - static_cast<std::ptrdiff_t>(oldBoxes);
+  const auto byteDelta = static_cast<std::ptrdiff_t>(shown.size()) - static_cast<std::ptrdiff_t>(oldBytes);
+  const auto moved = [](size_t at, std::ptrdiff_t by) { return static_cast<size_t>(static_cast<std::ptrdiff_t>(at) + by); };
+  if (nothingEdited || from >= run.pastByte) {
+    // The run and the characters before it as they were.
+  } else if (oldEnd <= run.firstByte) {
+    run.firstChar = moved(run.firstChar, charDelta);
+    run.firstByte = moved(run.firstByte, byteDelta);
+    run.pastChar = moved(run.pastChar, charDelta);
+    run.pastByte = moved(run.pastByte, byteDelta);
+  } else if (from >= run.firstByte && oldEnd <= run.pastByte && editedTakeNoRoom(shown, from, newEnd)) {
+    run.pastChar = moved(run.pastChar, charDelta);
+    run.pastByte = moved(run.pastByte, byteDelta);
+  } else {
+    return;
+  }
+  run.boxes = _charBoundaries.size();
+  run.bytes = shown.size();
+  run.known = true;
+}
+
+bool BkInputText::editedTakeNoRoom(const std::string& shown, size_t from, size_t to) const {
+  const std::string_view edited = std::string_view(shown).substr(from, to - from);
+  if (edited.find_first_of("\r\n") != std::string_view::npos) return false;
+  const auto count = static_cast<size_t>(BkUnicodeUtil::uLength(edited));
+  for (size_t i = lastEdit_.chars; i < lastEdit_.chars + count && i < _charBoundaries.size(); ++i) {
+    if (_charBoundaries.at(i).width != 0) return false;
+  }
+  return true;
 }
 
 void BkInputText::showWrappedView(const std::string& shown) {

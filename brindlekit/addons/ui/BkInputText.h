@@ -100,6 +100,10 @@ class BkInputText : public BkText {
   // cost. Lines past the shown ones wrapped later, when something asks for
   // them, add to it then.
   int64_t laidOutByLastChange() const { return laidOut_; }
+  // The characters the last text change stepped through to make the part
+  // shown from a long text (a long run of characters of no width is left
+  // out past its first few).
+  int64_t steppedByLastChange() const { return stepped_; }
 
   // --- properties ---
   const std::shared_ptr<rt::Regex>& set_customFilterPattern(const std::shared_ptr<rt::Regex>& pattern);
@@ -184,6 +188,24 @@ class BkInputText : public BkText {
   // visible_ made the bytes fromByte … toByte − 1 of `shown`, which start
   // character `fromChar`, as the field shows them.
   void takeShown(const std::string& shown, size_t fromChar, size_t fromByte, size_t toByte);
+  // A run of characters that take no room (no line breaks among them) the
+  // last slice found longer than its kept first few: characters and bytes of
+  // the shown text, start and end. The next slice jumps over it rather than
+  // stepping through it; kept while edits leave it a run of such characters
+  // (moved with an edit before it, grown by one of such characters inside it),
+  // forgotten otherwise. `boxes` and `bytes`: the text's lengths it holds for.
+  struct NoRoomRun {
+    size_t firstChar = 0, firstByte = 0, pastChar = 0, pastByte = 0;
+    size_t boxes = 0, bytes = 0;
+    bool known = false;
+  } noRoomRun_;
+  // Keeps noRoomRun_ true after the measure of an edit of the shown text
+  // (`oldBoxes` characters, `oldBytes` bytes before it).
+  void keepNoRoomRun(const std::string& shown, size_t oldBoxes, size_t oldBytes);
+  // The edited characters (bytes from … to − 1 of `shown`, measured) take no room and break no line.
+  bool editedTakeNoRoom(const std::string& shown, size_t from, size_t to) const;
+  // The last measure kept every box but the edited ones (characters of no width in a run of them).
+  bool keptBoxesAroundEdit_ = false;
   // `value` laid out as the display field lays out its text, leaving the
   // field's own; counts what was laid out.
   const display::TextLayout& layoutAlone(const std::string& value);
@@ -231,6 +253,7 @@ class BkInputText : public BkText {
   int32_t firstShownLine_ = 0;
   double scrollV_ = 0;  // pixels of the lines above the first one shown
   int64_t laidOut_ = 0;
+  int64_t stepped_ = 0;
   // What the boxes were measured for: the shown text and the look it had.
   // The look is the display field's own default format, which every
   // measured character takes, however it was set (the text's setters, a

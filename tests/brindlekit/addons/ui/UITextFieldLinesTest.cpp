@@ -138,8 +138,10 @@ TEST_F(TextFieldLines, AKeyLaysOutTheSameInALongTextWithoutSpaces) {
   // No space to break at: one word, a letter repeated, CJK, a mark of no
   // width repeated. Typed at the
   // end and in the middle and taken back, on one line and on five: the
-  // characters laid out for a key at 10,000 within twice those at 100, and
-  // the text, caret and boxes where the keys leave them.
+  // characters laid out for a key at 10,000 within twice those at 100, as
+  // are the characters stepped through to make the part shown (a long run
+  // of marks is shown by its first few), and the text, caret and boxes
+  // where the keys leave them.
   struct Run {
     const char* what;
     std::string unit;  // repeated to the length
@@ -161,7 +163,7 @@ TEST_F(TextFieldLines, AKeyLaysOutTheSameInALongTextWithoutSpaces) {
   for (const Run& run : runs) {
     for (bool middle : {false, true}) {
       for (int32_t lines : {1, 5}) {
-        int64_t mostAt100 = 0, mostAt1000 = 0;
+        int64_t mostAt100 = 0, mostAt1000 = 0, steppedAt100 = 0;
         for (size_t length : {size_t{100}, size_t{1000}, size_t{10000}}) {
           SCOPED_TRACE(std::string(run.what) + (middle ? ", middle, " : ", end, ") + std::to_string(lines) +
                        " lines, " + std::to_string(length));
@@ -173,7 +175,7 @@ TEST_F(TextFieldLines, AKeyLaysOutTheSameInALongTextWithoutSpaces) {
           auto field = fieldOf(start, lines);
           const auto caret = static_cast<int32_t>(middle ? length / 2 : length);
           field->set_caretIndex(caret);
-          int64_t most = 0;
+          int64_t most = 0, stepped = 0;
           for (int key = 0; key < 6; ++key) {
             if (key % 2 == 0) {
               field->onTextInput(units.size() == 1 ? run.unit : "\xc3\xa9");
@@ -181,13 +183,16 @@ TEST_F(TextFieldLines, AKeyLaysOutTheSameInALongTextWithoutSpaces) {
               field->onKeyDown(kBackspace, kBackspace);
             }
             most = std::max(most, field->laidOutByLastChange());
+            stepped = std::max(stepped, field->steppedByLastChange());
           }
           EXPECT_EQ(field->text, start);
           EXPECT_EQ(field->caretIndex, caret);
           EXPECT_GT(most, 0);
           if (length == 100) mostAt100 = most;
+          if (length == 100) steppedAt100 = stepped;
           if (length == 1000) mostAt1000 = most;
           if (length == 10000) {
+            EXPECT_LE(stepped, 2 * steppedAt100 + 32);
             if (run.boundedByFiveLinesInWrappedMiddle && middle && lines > 1) {
               EXPECT_LE(most, mostAt1000 + 16);
             } else {
@@ -201,6 +206,76 @@ TEST_F(TextFieldLines, AKeyLaysOutTheSameInALongTextWithoutSpaces) {
         }
       }
     }
+  }
+}
+
+TEST_F(TextFieldLines, KeysInAndAroundALongRunOfMarksShowWhatAFreshFieldShows) {
+  // A run of marks of no width too long to show whole is shown by its first
+  // few; a key that keeps it a run jumps over the rest of it rather than
+  // stepping through it. Keys inside it, at its ends, beside it and
+  // splitting it, one after another on one line and on five: after each the
+  // field shows the characters, and has the boxes, of a field made with the
+  // text; a key that leaves the run a run steps through no more than its
+  // first few.
+  const std::string mark = "\xe2\x80\xae";
+  std::string marks;
+  for (int i = 0; i < 2000; ++i) marks += mark;
+  const std::string start = "ab" + marks + "cd";
+  constexpr int64_t kFewSteps = 48;
+  struct Key {
+    const char* what;
+    int32_t caret;  // -1: where it is
+    std::function<void(BkUIInputText&)> press;
+    // Steps through only the run's first few, on one line and on five (a
+    // letter beside the run wraps its line again, which may change what
+    // takes no room there: the run is looked through again).
+    bool stepsFewOnOne, stepsFewOnFive;
+  };
+  // Letters come with their keys; marks as text input (no key carries them).
+  const auto type = [](std::string s) {
+    return [s](BkUIInputText& f) { s.size() == 1 ? typeInto(f, s) : f.onTextInput(s); };
+  };
+  const auto backspace = [](BkUIInputText& f) { f.onKeyDown(kBackspace, kBackspace); };
+  const auto del = [](BkUIInputText& f) { f.onKeyDown(kDelete, 0); };
+  const Key keys[] = {
+      {"a mark at the run's end", 2002, type(mark), true, true},
+      {"a mark inside it", 1000, type(mark), true, true},
+      {"two marks inside it", -1, type(mark + mark), true, true},
+      {"a backspace inside it", -1, backspace, true, true},
+      {"a delete inside it", -1, del, true, true},
+      {"a mark at its start", 2, type(mark), true, true},
+      {"a letter before it", 1, type("y"), true, false},
+      {"a letter after it", 2006, type("z"), true, false},
+      {"a backspace of the last of it", 2006, backspace, true, true},
+      {"a letter splitting it", 900, type("x"), false, false},
+      {"a mark in its first part", 500, type(mark), false, false},
+      {"the letter taken back", 902, backspace, false, false},
+      {"a mark in the run joined again", 1500, type(mark), true, true},
+      {"a backspace of a letter before it", 2, backspace, true, false},
+      {"a mark after its end's letters", -2, type(mark), true, true},
+  };
+  for (int32_t lines : {1, 5}) {
+    auto field = fieldOf(start, lines);
+    for (const Key& key : keys) {
+      SCOPED_TRACE(std::string(key.what) + ", " + std::to_string(lines) + " lines");
+      if (key.caret >= 0) field->set_caretIndex(key.caret);
+      if (key.caret == -2) field->set_caretIndex(field->get_length());
+      const size_t length = field->text.size();
+      key.press(*field);
+      ASSERT_NE(field->text.size(), length);
+      auto fresh = fieldOf(field->text, lines);
+      fresh->set_caretIndex(field->caretIndex);
+      ASSERT_GT(fresh->textField->text().size(), size_t{0});
+      EXPECT_EQ(field->textField->text(), fresh->textField->text());
+      EXPECT_LT(fresh->textField->text().size(), field->text.size());  // the run is shown by its first few
+      expectSameBoxes(*field, *fresh);
+      if (lines == 1 ? key.stepsFewOnOne : key.stepsFewOnFive) {
+        EXPECT_LE(field->steppedByLastChange(), kFewSteps);
+      }
+      fresh->destroy();
+      if (HasFatalFailure()) return;
+    }
+    field->destroy();
   }
 }
 
