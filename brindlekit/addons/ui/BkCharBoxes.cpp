@@ -5,11 +5,15 @@
 namespace brindlekit {
 
 void BkCharBoxes::clear() {
+  unmeasuredFrom_ = kAllMeasured;
+  shiftFrom_ = shiftTo_ = 0;
   boxes_.clear();
   gapStart_ = gapLength_ = 0;
 }
 
 void BkCharBoxes::assignEmpty(std::size_t count) {
+  unmeasuredFrom_ = kAllMeasured;
+  shiftFrom_ = shiftTo_ = 0;
   boxes_.assign(count, display::Rectangle());
   gapStart_ = count;
   gapLength_ = 0;
@@ -17,12 +21,18 @@ void BkCharBoxes::assignEmpty(std::size_t count) {
 
 void BkCharBoxes::push_back(const display::Rectangle& box) {
   replace(size(), 0, 1);
-  (*this)[size() - 1] = box;
+  unchecked(size() - 1) = box;
 }
 
 void BkCharBoxes::replace(std::size_t first, std::size_t oldCount, std::size_t newCount) {
   first = std::min(first, size());
   oldCount = std::min(oldCount, size() - first);
+  // A waiting move over replaced boxes is taken up to them; after them it moves along.
+  if (first < shiftTo_ && first + oldCount > shiftFrom_) settleThrough(std::min(first + oldCount, shiftTo_));
+  if (shiftFrom_ < shiftTo_ && first + oldCount <= shiftFrom_) {
+    shiftFrom_ = shiftFrom_ - oldCount + newCount;
+    shiftTo_ = shiftTo_ - oldCount + newCount;
+  }
   moveGapTo(first + oldCount);
   // The old boxes join the gap; the new ones come out of it.
   gapStart_ -= oldCount;
@@ -35,11 +45,35 @@ void BkCharBoxes::replace(std::size_t first, std::size_t oldCount, std::size_t n
 
 void BkCharBoxes::moveRange(std::size_t first, std::size_t last, double dx, double dy) {
   last = std::min(last, size());
-  for (std::size_t index = std::min(first, last); index < last; ++index) {
-    display::Rectangle& box = (*this)[index];
+  first = std::min(first, last);
+  if (dy == 0 && first < last) {
+    // Sideways: waits, joined with the move waiting when both end at one place.
+    if (shiftFrom_ < shiftTo_ && shiftTo_ != last) settleAll();
+    if (shiftFrom_ >= shiftTo_) {
+      shiftFrom_ = first;
+      shiftTo_ = last;
+      shiftDx_ = dx;
+      return;
+    }
+    // Those between the two starts move now; the rest waits for both moves.
+    if (first > shiftFrom_) settleThrough(first);
+    for (std::size_t index = first; index < shiftFrom_; ++index) boxes_[slot(index)].x += dx;
+    shiftDx_ += dx;
+    return;
+  }
+  if (first < shiftTo_ && last > shiftFrom_) settleAll();
+  for (std::size_t index = first; index < last; ++index) {
+    display::Rectangle& box = boxes_[slot(index)];
     box.x += dx;
     box.y += dy;
   }
+}
+
+void BkCharBoxes::settleThrough(std::size_t end) const {
+  end = std::min(end, shiftTo_);
+  for (std::size_t index = shiftFrom_; index < end; ++index) boxes_[slot(index)].x += shiftDx_;
+  shiftFrom_ = std::max(shiftFrom_, end);
+  if (shiftFrom_ >= shiftTo_) shiftFrom_ = shiftTo_ = 0;
 }
 
 void BkCharBoxes::moveGapTo(std::size_t index) {

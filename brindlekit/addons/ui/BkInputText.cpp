@@ -267,6 +267,7 @@ size_t BkInputText::shownByteOf(const std::string& shown, size_t index) const {
     chars = keyPlace_.chars;
     bytes = keyPlace_.bytes;
   }
+  if (index < distance(chars)) return byteOffset(shown, static_cast<int32_t>(index));  // the start is nearer
   return BkUnicodeUtil::byteOffsetNear(shown, index, chars, bytes);
 }
 
@@ -309,11 +310,13 @@ size_t sameTrailingBytes(const std::string& a, const std::string& b, size_t most
 
 // `knownBytes` starts character `knownChars` of `a`: counting starts there
 // when the texts are the same before it.
+// The first `sameBytes` bytes are known to be the same (an edit made after them).
 size_t sharedStart(const std::string& a, const std::string& b, size_t& characters, size_t knownChars,
-                   size_t knownBytes) {
+                   size_t knownBytes, size_t sameBytes) {
   const size_t most = std::min(a.size(), b.size());
   // The first byte that differs; the characters wholly before it are shared.
-  const size_t differ = sameLeadingBytes(a.data(), b.data(), most);
+  const size_t skipped = std::min(sameBytes, most);
+  const size_t differ = skipped + sameLeadingBytes(a.data() + skipped, b.data() + skipped, most - skipped);
   // Counting starts at the known place when it is before the difference.
   // At the difference itself the character before it may end otherwise in
   // the other text (a cut-off sequence completed): counting starts at the
@@ -374,11 +377,18 @@ size_t sharedEnd(const std::string& before, const std::string& after, size_t sta
 
 }  // namespace
 
+size_t BkInputText::takeSameLeadingBytes() {
+  const size_t same = sameLeadingBytes_;
+  sameLeadingBytes_ = 0;
+  return same;
+}
+
 const std::string& BkInputText::set_text(const std::string& value) {
   lastScroll = scrollH_;
   if (!textField) return BkText::set_text(value);
   text = value;
   keyPlace_ = {};
+  sameLeadingBytes_ = 0;
   measureText();
   return text;
 }
@@ -395,6 +405,10 @@ void BkInputText::replaceInText(size_t atChar, size_t at, size_t bytes, const st
   // Past the text's end the caret's index may not be the end's; there the
   // last edit's place is the key's anyway.
   const bool inside = at < text.size();
+  // The measured text is the text before this edit (as it is whenever the
+  // last change came through set_text or here): the bytes before the edit
+  // need no compare. Stars hide where the edit is.
+  sameLeadingBytes_ = !passwordMode_ && measuredShown_.size() == text.size() ? at : 0;
   text.replace(at, bytes, with);
   keyPlace_ = {};
   if (inside) keyPlace_ = {atChar + static_cast<size_t>(BkUnicodeUtil::uLength(with)), at + with.size(), true};
@@ -403,6 +417,7 @@ void BkInputText::replaceInText(size_t atChar, size_t at, size_t bytes, const st
 
 void BkInputText::measureText() {
   laidOut_ = 0;
+  stepped_ = 0;
   const std::string& shown = shownText();
   if (!measuredLook_.matches(*this)) {
     measuredLook_.take(*this);
@@ -412,9 +427,15 @@ void BkInputText::measureText() {
     lineHeight_ = 0;
     wrapValid_ = false;
     wrap_.clear();  // a single line has no wrapped lines to count
+    noRoomRun_.known = false;
   }
   lastEdit_.measured = false;
+  keptBoxesAroundEdit_ = false;
+  const size_t oldBoxes = _charBoundaries.size();
+  const size_t oldBytes = measuredShown_.size();
   measureChange(shown);
+  sameLeadingBytes_ = 0;  // a measure that compared nothing leaves it for no other
+  keepNoRoomRun(shown, oldBoxes, oldBytes);
   keepMeasuredShown(shown);
   onSetTextCheck();
 }
@@ -460,7 +481,7 @@ void BkInputText::measureChange(const std::string& shown) {
   // changed is laid out and the rest of its line is moved along. An edit
   // costs the same in a long text as in a short one.
   size_t first = 0, oldCount = 0, newCount = 0;
-  const size_t prefix = sharedStart(before, shown, first, lastEdit_.chars, lastEdit_.bytes);
+  const size_t prefix = sharedStart(before, shown, first, lastEdit_.chars, lastEdit_.bytes, takeSameLeadingBytes());
   const size_t suffix = sharedEnd(before, shown, prefix, oldCount, newCount);
   lastEdit_ = {first, prefix, suffix, true};
   const bool keptAfter = first + oldCount < _charBoundaries.size();
@@ -481,7 +502,8 @@ void BkInputText::measureChange(const std::string& shown) {
   const double dx = startOf(after, isLineBreakByte(shown[afterByte]), newCount > 0 ? lastIsBreak : breakBefore) - oldAfterX;
   if (dx == 0) return;
   size_t until = _charBoundaries.size();
-  const size_t breakByte = shown.find_first_of("\r\n", afterByte);
+  // A byte search each (a set of two searches byte by byte).
+  const size_t breakByte = std::min(shown.find('\n', afterByte), shown.find('\r', afterByte));
   if (breakByte != std::string::npos) {
     const size_t pastBreaks = std::min(shown.find_first_not_of("\r\n", breakByte), shown.size());
     until = after + static_cast<size_t>(BkUnicodeUtil::uLength(std::string_view(shown).substr(afterByte, pastBreaks - afterByte)));
@@ -508,6 +530,7 @@ void BkInputText::measureWrappedWhole(const std::string& shown) {
 }
 
 size_t BkInputText::lineOfChar(size_t index) const {
+  if (index >= _charBoundaries.unmeasuredFrom()) _charBoundaries.measureAll();
   auto after = std::upper_bound(wrap_.begin(), wrap_.end(), index,
                                 [](size_t i, const WrapLine& line) { return i < line.begin; });
   return after == wrap_.begin() ? 0 : static_cast<size_t>(after - wrap_.begin()) - 1;
@@ -528,7 +551,7 @@ void BkInputText::boxesFromLayout(const display::TextLayout& layout, size_t firs
     }
     while (g < glyphs.size() && glyphs[g].charIndex < i) ++g;
     const double top = 2 + static_cast<double>(firstLine + line) * lineHeight_;
-    display::Rectangle& box = _charBoundaries[firstChar + i];
+    display::Rectangle& box = _charBoundaries.unchecked(firstChar + i);
     if (g < glyphs.size() && glyphs[g].charIndex == i) {
       // Places as the text has them unaligned: the caret adds the alignment itself.
       const double x = 2 + glyphs[g].x - laidLines[line].metrics.x;
@@ -549,87 +572,325 @@ void BkInputText::measureWrapped(const std::string& shown) {
     return;
   }
   size_t first = 0, oldCount = 0, newCount = 0;
-  const size_t prefix = sharedStart(measuredShown_, shown, first, lastEdit_.chars, lastEdit_.bytes);
+  const size_t prefix =
+      sharedStart(measuredShown_, shown, first, lastEdit_.chars, lastEdit_.bytes, takeSameLeadingBytes());
   lastEdit_ = {first, prefix, sharedEnd(measuredShown_, shown, prefix, oldCount, newCount), true};
   if (oldCount == 0 && newCount == 0) return;
+  // An edit reaching the lines not wrapped yet wraps them first (from the text before it).
+  if (first + oldCount > _charBoundaries.unmeasuredFrom()) _charBoundaries.measureAll();
+  const size_t oldUnwrapped = _charBoundaries.unmeasuredFrom();
+  const bool wasPartial = oldUnwrapped != BkCharBoxes::kAllMeasured;
   const size_t newLength = _charBoundaries.size() - oldCount + newCount;
   const auto delta = static_cast<std::ptrdiff_t>(newCount) - static_cast<std::ptrdiff_t>(oldCount);
+  const auto byteDelta = static_cast<std::ptrdiff_t>(shown.size()) - static_cast<std::ptrdiff_t>(measuredShown_.size());
+  const auto moved = [](size_t at, std::ptrdiff_t by) { return static_cast<size_t>(static_cast<std::ptrdiff_t>(at) + by); };
   // The lines before the edit's whose end an edited character decided (the
   // one before may take a word back from it; a word split over lines ends
   // the lines before it by its last piece).
   const size_t edited = lineOfChar(first);
   size_t from = edited;
   while (from > 0 && wrap_[from - 1].decidedBy >= first) --from;
+  if (from == edited && editTakesNoRoom(shown, first, oldCount, newCount, edited)) {
+    keepLinesAroundNoRoomEdit(first, oldCount, newCount, edited, delta, byteDelta);
+    return;
+  }
   const size_t start = wrap_[from].begin;
   const size_t editEnd = first + newCount;
-  const size_t startByte = shownByteOf(shown, start);
-  // Wraps pieces from `start`, longer each time, until a line after the edit
-  // starts where a line started before it. The first piece reaches a little
-  // past where the line after the edited one starts now if nothing moved.
-  // (A piece cut short ends in a line cut short, but where each of its lines
-  // starts is where it starts in the whole text: the line before it broke
-  // at a character inside the piece.)
+  // The caret's line and the ones shown with it must be wrapped now; those
+  // further on can wait.
+  const size_t caret = caretIndex < 0 ? newLength : static_cast<size_t>(caretIndex);
+  _charBoundaries.replace(first, oldCount, newCount);
+  // Wraps pieces from `start` until a line after the edit starts where a
+  // line started before it, each piece going on from the last line the one
+  // before began. (A piece cut short ends in a line cut short, but where
+  // each of its lines starts is where it starts in the whole text: the
+  // line before it broke at a character inside the piece.) The first piece
+  // reaches a little past where the line after the edited one starts now
+  // if nothing moved.
   const size_t nextLineStart =
-      edited + 1 < wrap_.size() && wrap_[edited + 1].begin >= first + oldCount
-          ? static_cast<size_t>(static_cast<std::ptrdiff_t>(wrap_[edited + 1].begin) + delta)
-          : editEnd;
+      edited + 1 < wrap_.size() && wrap_[edited + 1].begin >= first + oldCount ? moved(wrap_[edited + 1].begin, delta)
+                                                                               : editEnd;
   size_t slack = std::max(nextLineStart, editEnd) - editEnd + 16;
-  size_t resyncNew = 0, resyncOld = wrap_.size();
   std::vector<WrapLine>& rewrapped = rewrapped_;
+  rewrapped.clear();
+  size_t pieceStart = start;
+  size_t pieceByte = shownByteOf(shown, start);
+  size_t resyncOld = wrap_.size();  // the first old line kept (moved along)
+  bool resynced = false;
+  size_t unwrapped = BkCharBoxes::kAllMeasured;  // where the lines left for later start
+  size_t unwrappedByte = 0;
+  // The line (of the text after the edit) character `index` is on, with the
+  // piece's first `known` lines laid out.
+  const auto newLineOf = [&](size_t index, const std::vector<display::TextLayout::Line>& laid, size_t known) {
+    if (index < start) return lineOfChar(index);
+    size_t line = from;
+    while (line - from < rewrapped.size() && rewrapped[line - from].begin <= index) ++line;
+    if (line - from < rewrapped.size() || index < pieceStart) return line - 1;
+    for (size_t k = 0; k < known && pieceStart + laid[k].begin <= index; ++k) line = from + rewrapped.size() + k;
+    return line;
+  };
   for (;;) {
-    const size_t pieceEnd = std::min(newLength, editEnd + slack);
-    const size_t endByte = byteOffset(shown, static_cast<int32_t>(pieceEnd - start), startByte);
-    middle_.assign(shown, startByte, endByte - startByte);
+    size_t pieceEnd = std::min(newLength, std::max(pieceStart, editEnd) + slack);
+    size_t endByte = byteOffset(shown, static_cast<int32_t>(pieceEnd - pieceStart), pieceByte);
+    // "\r\n" is one break: a piece never ends between the two.
+    if (pieceEnd < newLength && shown[endByte - 1] == '\r' && shown[endByte] == '\n') {
+      ++pieceEnd;
+      ++endByte;
+    }
+    middle_.assign(shown, pieceByte, endByte - pieceByte);
     const display::TextLayout& layout = layoutAlone(middle_);
     const auto& laidLines = layout.lines();
     const bool whole = pieceEnd == newLength;
-    bool found = false;
-    for (size_t k = 1; k < laidLines.size() && !found; ++k) {
-      const size_t begin = start + laidLines[k].begin;
+    // The piece's lines up to `count` (the next one starting there) are the text's.
+    size_t count = whole ? laidLines.size() : 0;
+    for (size_t k = 1; k < laidLines.size(); ++k) {
+      const size_t begin = pieceStart + laidLines[k].begin;
       if (begin < editEnd) continue;
-      const auto oldBegin = static_cast<size_t>(static_cast<std::ptrdiff_t>(begin) - delta);
+      const size_t oldBegin = moved(begin, -delta);
       auto match = std::lower_bound(wrap_.begin() + static_cast<std::ptrdiff_t>(from) + 1, wrap_.end(), oldBegin,
                                     [](const WrapLine& line, size_t i) { return line.begin < i; });
-      if (match != wrap_.end() && match->begin == oldBegin) {
-        resyncNew = k;
+      if ((match != wrap_.end() && match->begin == oldBegin) || (wasPartial && oldBegin == oldUnwrapped)) {
         resyncOld = static_cast<size_t>(match - wrap_.begin());
-        found = true;
+        resynced = true;
+        count = k;
+        break;
+      }
+      // Past the caret and the lines shown with it: the rest can wait.
+      const size_t known = from + rewrapped.size() + k;
+      if (begin > caret && known >= newLineOf(caret, laidLines, k) + static_cast<size_t>(lines)) {
+        unwrapped = begin;
+        unwrappedByte = pieceByte + byteOffset(middle_, static_cast<int32_t>(laidLines[k].begin));
+        count = k;
+        break;
       }
     }
-    if (found || whole) {
-      if (!found) resyncNew = laidLines.size();
-      rewrapped.clear();
-      for (size_t k = 0; k < resyncNew; ++k) {
-        rewrapped.push_back({start + laidLines[k].begin, start + laidLines[k].end, start + laidLines[k].decidedBy});
+    const bool done = resynced || unwrapped != BkCharBoxes::kAllMeasured || whole;
+    // Going on: from the piece's last line, which may be cut short.
+    if (!done && laidLines.size() > 1) count = laidLines.size() - 1;
+    const size_t pieceChars = count < laidLines.size() ? laidLines[count].begin : newLength - pieceStart;
+    if (count > 0) {
+      for (size_t k = 0; k < count; ++k) {
+        rewrapped.push_back({pieceStart + laidLines[k].begin, pieceStart + laidLines[k].end,
+                             pieceStart + laidLines[k].decidedBy});
       }
-      if (rewrapped.empty()) rewrapped.push_back({start, start, start});
-      // The boxes: the edited characters' slots, then the rewrapped lines'
-      // characters from the layout, then the lines below moved down or up.
-      _charBoundaries.replace(first, oldCount, newCount);
-      const size_t rewrappedChars = found ? laidLines[resyncNew].begin : newLength - start;
-      boxesFromLayout(layout, start, rewrappedChars, from);
-      const auto lineShift = static_cast<std::ptrdiff_t>(rewrapped.size()) -
-                             static_cast<std::ptrdiff_t>(resyncOld - from);
-      if (lineShift != 0) {
-        _charBoundaries.moveFrom(start + rewrappedChars, 0, static_cast<double>(lineShift) * lineHeight_);
-      }
-      for (size_t k = resyncOld; k < wrap_.size(); ++k) {
-        wrap_[k].begin = static_cast<size_t>(static_cast<std::ptrdiff_t>(wrap_[k].begin) + delta);
-        wrap_[k].end = static_cast<size_t>(static_cast<std::ptrdiff_t>(wrap_[k].end) + delta);
-        wrap_[k].decidedBy = static_cast<size_t>(static_cast<std::ptrdiff_t>(wrap_[k].decidedBy) + delta);
-      }
-      wrap_.erase(wrap_.begin() + static_cast<std::ptrdiff_t>(from), wrap_.begin() + static_cast<std::ptrdiff_t>(resyncOld));
-      wrap_.insert(wrap_.begin() + static_cast<std::ptrdiff_t>(from), rewrapped.begin(), rewrapped.end());
-      break;
+      boxesFromLayout(layout, pieceStart, pieceChars, from + rewrapped.size() - count);
     }
-    slack *= 2;
+    if (done) break;
+    if (count > 0) {
+      pieceByte += byteOffset(middle_, static_cast<int32_t>(pieceChars));
+      pieceStart += pieceChars;
+      // The next piece reaches, at the lines' length so far, past the caret
+      // and the lines shown with it, and one more (the last is cut short).
+      const size_t perLine = std::max<size_t>(1, pieceChars / count);
+      const size_t toCaret = caret > pieceStart ? caret - pieceStart : 0;
+      slack = std::max(slack, toCaret + (static_cast<size_t>(lines) + 1) * perLine + 16);
+    } else {
+      slack *= 2;  // no line ended in the piece: a longer one
+    }
   }
+  if (rewrapped.empty()) rewrapped.push_back({start, start, start});
+  // The lines after the rewrapped ones, kept: moved along by the edit and
+  // down or up by the lines it added or took. Those not wrapped yet stay
+  // so, moved along; their boxes are made when they are wrapped.
+  if (resynced && wasPartial) {
+    unwrapped = moved(oldUnwrapped, delta);
+    unwrappedByte = moved(unwrappedByte_, byteDelta);
+  }
+  const auto lineShift =
+      static_cast<std::ptrdiff_t>(rewrapped.size()) - static_cast<std::ptrdiff_t>(resyncOld - from);
+  if (resyncOld < wrap_.size() && lineShift != 0) {
+    _charBoundaries.moveRange(moved(wrap_[resyncOld].begin, delta), std::min(unwrapped, newLength), 0,
+                              static_cast<double>(lineShift) * lineHeight_);
+  }
+  if (unwrapped == BkCharBoxes::kAllMeasured) {
+    _charBoundaries.measuredAll();
+  } else {
+    _charBoundaries.leaveUnmeasuredFrom(unwrapped, restOfWrap_);
+    unwrappedByte_ = unwrappedByte;
+  }
+  for (size_t k = resyncOld; k < wrap_.size(); ++k) {
+    wrap_[k].begin = moved(wrap_[k].begin, delta);
+    wrap_[k].end = moved(wrap_[k].end, delta);
+    wrap_[k].decidedBy = moved(wrap_[k].decidedBy, delta);
+  }
+  wrap_.erase(wrap_.begin() + static_cast<std::ptrdiff_t>(from), wrap_.begin() + static_cast<std::ptrdiff_t>(resyncOld));
+  wrap_.insert(wrap_.begin() + static_cast<std::ptrdiff_t>(from), rewrapped.begin(), rewrapped.end());
+}
+
+bool BkInputText::editTakesNoRoom(const std::string& shown, size_t first, size_t oldCount, size_t newCount,
+                                  size_t edited) {
+  // Spaced letters take room whatever their glyphs.
+  const std::optional<double>& spacing = textField->defaultTextFormatInPlace().letterSpacing;
+  if (spacing && *spacing != 0) return false;
+  const WrapLine& line = wrap_[edited];
+  // Inside the line, after its first character (which is placed however
+  // wide it is) and up to its end; the character beside the place that
+  // stays on the line is no space (spaces may run past the line's width,
+  // where even a character of no width would not fit).
+  if (first <= line.begin || first + oldCount > line.end) return false;
+  const bool atEnd = first + oldCount == line.end;
+  if (atEnd && first - 1 == line.begin) return false;
+  const size_t besideByte = atEnd ? BkUnicodeUtil::byteOffsetNear(measuredShown_, first - 1, first, lastEdit_.bytes)
+                                  : measuredShown_.size() - lastEdit_.suffixBytes;
+  if (besideByte >= measuredShown_.size() || measuredShown_[besideByte] == ' ') return false;
+  // The characters taken away took no room and were no spaces or breaks.
+  for (size_t i = first; i < first + oldCount; ++i) {
+    if (_charBoundaries[i].width != 0) return false;
+  }
+  const size_t from = lastEdit_.bytes;
+  const std::string_view taken = std::string_view(measuredShown_).substr(from, measuredShown_.size() - from - lastEdit_.suffixBytes);
+  if (taken.find_first_of(" \t\r\n") != std::string_view::npos) return false;
+  // Nor do the new ones.
+  middle_.assign(shown, from, shown.size() - from - lastEdit_.suffixBytes);
+  if (middle_.find_first_of(" \t\r\n") != std::string::npos) return false;
+  if (newCount == 0) return true;
+  const display::TextLayout& layout = layoutAlone(middle_);
+  const auto& glyphs = layout.glyphs();
+  return glyphs.size() == newCount &&
+         std::all_of(glyphs.begin(), glyphs.end(), [](const display::TextLayout::Glyph& g) { return g.advance == 0; });
+}
+
+void BkInputText::keepLinesAroundNoRoomEdit(size_t first, size_t oldCount, size_t newCount, size_t edited,
+                                            std::ptrdiff_t delta, std::ptrdiff_t byteDelta) {
+  // Every other character keeps its place, so every line ends where it
+  // did: the new characters sit where the one before them ends.
+  keptBoxesAroundEdit_ = true;
+  const display::Rectangle before = _charBoundaries[first - 1];
+  _charBoundaries.replace(first, oldCount, newCount);
+  for (size_t i = first; i < first + newCount; ++i) {
+    _charBoundaries.unchecked(i) = display::Rectangle(before.x + before.width, before.y, 0, lineHeight_);
+  }
+  const auto moved = [delta](size_t at) { return static_cast<size_t>(static_cast<std::ptrdiff_t>(at) + delta); };
+  wrap_[edited].end = moved(wrap_[edited].end);
+  wrap_[edited].decidedBy = moved(wrap_[edited].decidedBy);
+  for (size_t k = edited + 1; k < wrap_.size(); ++k) {
+    wrap_[k] = {moved(wrap_[k].begin), moved(wrap_[k].end), moved(wrap_[k].decidedBy)};
+  }
+  const size_t unwrapped = _charBoundaries.unmeasuredFrom();
+  if (unwrapped != BkCharBoxes::kAllMeasured) {
+    _charBoundaries.leaveUnmeasuredFrom(moved(unwrapped), restOfWrap_);
+    unwrappedByte_ = static_cast<size_t>(static_cast<std::ptrdiff_t>(unwrappedByte_) + byteDelta);
+  }
+}
+
+void BkInputText::measureRestOfWrap() {
+  const size_t from = _charBoundaries.unmeasuredFrom();
+  if (from == BkCharBoxes::kAllMeasured) return;
+  _charBoundaries.measuredAll();
+  // A line starts there: laid out from it, the rest wraps as in the whole text.
+  middle_.assign(measuredShown_, std::min(unwrappedByte_, measuredShown_.size()));
+  const display::TextLayout& layout = layoutAlone(middle_);
+  const size_t firstLine = wrap_.size();
+  for (const display::TextLayout::Line& line : layout.lines()) {
+    wrap_.push_back({from + line.begin, from + line.end, from + line.decidedBy});
+  }
+  boxesFromLayout(layout, from, _charBoundaries.size() - from, firstLine);
+}
+
+void BkInputText::takeShown(const std::string& shown, size_t fromChar, size_t fromByte, size_t toByte) {
+  // A long run of characters that take no room (a mark repeated) would be
+  // laid out whole for every key though it draws at one place: past its
+  // first few they are left out. Nothing else moves (no letter spacing
+  // gives them room) and no line wraps elsewhere (the first of a run stays).
+  constexpr size_t kMostBytesWhole = 1024;
+  constexpr size_t kNoRoomKept = 16;
+  const std::optional<double>& spacing = textField->defaultTextFormatInPlace().letterSpacing;
+  if (toByte - fromByte <= kMostBytesWhole || (spacing && *spacing != 0)) {
+    visible_.assign(shown, fromByte, toByte - fromByte);
+    return;
+  }
+  visible_.clear();
+  // The run the last slice found is jumped over from its first left-out
+  // character on, so a key costs the same however long the run: the runs
+  // found longer than the kept ones are noted, the longest kept for the next.
+  const NoRoomRun& known = noRoomRun_;
+  const bool knownHolds = known.known && known.boxes == _charBoundaries.size() && known.bytes == shown.size();
+  NoRoomRun longest;
+  const auto note = [&](size_t firstChar, size_t firstByte, size_t pastChar, size_t pastByte) {
+    if (longest.known && pastChar - firstChar <= longest.pastChar - longest.firstChar) return;
+    longest = {firstChar, firstByte, pastChar, pastByte, _charBoundaries.size(), shown.size(), true};
+  };
+  size_t run = 0, runChar = 0, runByte = 0;
+  size_t index = fromChar;
+  size_t at = fromByte;
+  while (at < toByte) {
+    ++stepped_;
+    const size_t length = charLength(shown, at);
+    const bool noRoom = index < _charBoundaries.size() && _charBoundaries.at(index).width == 0 && !isLineBreakByte(shown[at]);
+    if (!noRoom && run > kNoRoomKept) note(runChar, runByte, index, at);
+    if (noRoom && run == 0) {
+      runChar = index;
+      runByte = at;
+    }
+    run = noRoom ? run + 1 : 0;
+    if (run <= kNoRoomKept) visible_.append(shown, at, std::min(length, toByte - at));
+    if (run == kNoRoomKept + 1 && knownHolds && runChar == known.firstChar && runByte == known.firstByte &&
+        known.pastChar > index && known.pastByte <= toByte) {
+      run = known.pastChar - runChar;
+      index = known.pastChar;
+      at = known.pastByte;
+      continue;
+    }
+    at += length;
+    ++index;
+  }
+  if (run > kNoRoomKept && at == toByte) note(runChar, runByte, index, at);
+  if (longest.known) noRoomRun_ = longest;
+}
+
+void BkInputText::keepNoRoomRun(const std::string& shown, size_t oldBoxes, size_t oldBytes) {
+  NoRoomRun& run = noRoomRun_;
+  if (!run.known) return;
+  run.known = false;
+  if (!lastEdit_.measured || run.boxes != oldBoxes || run.bytes != oldBytes ||
+      lastEdit_.bytes + lastEdit_.suffixBytes > std::min(oldBytes, shown.size())) {
+    return;
+  }
+  const size_t from = lastEdit_.bytes;
+  const size_t oldEnd = oldBytes - lastEdit_.suffixBytes;
+  const size_t newEnd = shown.size() - lastEdit_.suffixBytes;
+  const bool nothingEdited = from == oldEnd && from == newEnd;
+  // Wrapped again, a space at a line's end comes to take no room or stops
+  // doing so: only an edit that kept every other box keeps the run.
+  if (lines > 1 && !keptBoxesAroundEdit_ && !nothingEdited) return;
+  const auto charDelta = static_cast<std::ptrdiff_t>(_charBoundaries.size()) - static_cast<std::ptrdiff_t>(oldBoxes);
+  const auto byteDelta = static_cast<std::ptrdiff_t>(shown.size()) - static_cast<std::ptrdiff_t>(oldBytes);
+  const auto moved = [](size_t at, std::ptrdiff_t by) { return static_cast<size_t>(static_cast<std::ptrdiff_t>(at) + by); };
+  if (nothingEdited || from >= run.pastByte) {
+    // The run and the characters before it as they were.
+  } else if (oldEnd <= run.firstByte) {
+    run.firstChar = moved(run.firstChar, charDelta);
+    run.firstByte = moved(run.firstByte, byteDelta);
+    run.pastChar = moved(run.pastChar, charDelta);
+    run.pastByte = moved(run.pastByte, byteDelta);
+  } else if (from >= run.firstByte && oldEnd <= run.pastByte && editedTakeNoRoom(shown, from, newEnd)) {
+    run.pastChar = moved(run.pastChar, charDelta);
+    run.pastByte = moved(run.pastByte, byteDelta);
+  } else {
+    return;
+  }
+  run.boxes = _charBoundaries.size();
+  run.bytes = shown.size();
+  run.known = true;
+}
+
+bool BkInputText::editedTakeNoRoom(const std::string& shown, size_t from, size_t to) const {
+  const std::string_view edited = std::string_view(shown).substr(from, to - from);
+  if (edited.find_first_of("\r\n") != std::string_view::npos) return false;
+  const auto count = static_cast<size_t>(BkUnicodeUtil::uLength(edited));
+  for (size_t i = lastEdit_.chars; i < lastEdit_.chars + count && i < _charBoundaries.size(); ++i) {
+    if (_charBoundaries.at(i).width != 0) return false;
+  }
+  return true;
 }
 
 void BkInputText::showWrappedView(const std::string& shown) {
   const size_t length = _charBoundaries.size();
   const size_t caret = caretIndex < 0 ? length : std::min(static_cast<size_t>(caretIndex), length);
   const auto caretLine = static_cast<int32_t>(lineOfChar(caret));
+  // The lines shown with the caret's are all wrapped (the clamp below needs
+  // to know there are that many).
+  if (static_cast<size_t>(caretLine + lines) > wrap_.size()) _charBoundaries.measureAll();
   const auto count = static_cast<int32_t>(wrap_.size());
   if (caretLine < firstShownLine_) firstShownLine_ = caretLine;
   if (caretLine >= firstShownLine_ + lines) firstShownLine_ = caretLine - lines + 1;
@@ -637,8 +898,12 @@ void BkInputText::showWrappedView(const std::string& shown) {
   const auto last = static_cast<size_t>(std::min(count, firstShownLine_ + lines) - 1);
   const size_t firstChar = wrap_[static_cast<size_t>(firstShownLine_)].begin;
   const size_t fromByte = shownByteOf(shown, firstChar);
-  const size_t toByte = byteOffset(shown, static_cast<int32_t>(wrap_[last].end - firstChar), fromByte);
-  visible_.assign(shown, fromByte, toByte - fromByte);
+  // From the text's end when that is nearer (a line as long as the text).
+  const size_t lastChar = wrap_[last].end;
+  const size_t toByte = length - lastChar < lastChar - firstChar
+                            ? BkUnicodeUtil::byteOffsetNear(shown, lastChar, length, shown.size())
+                            : byteOffset(shown, static_cast<int32_t>(lastChar - firstChar), fromByte);
+  takeShown(shown, firstChar, fromByte, toByte);
   showOnField(visible_);
   textField->setScrollH(0);
   scrollV_ = firstShownLine_ * lineHeight_;
@@ -702,8 +967,9 @@ void BkInputText::onSetTextCheck() {
       scroll = static_cast<int32_t>(std::trunc(r->x)) - 2;
     }
   }
-  const int32_t most = std::max(0, static_cast<int32_t>(std::ceil(textWidthOfAll() + 4 - fieldWidth)));
-  scrollH_ = lines > 1 ? 0 : std::clamp(scroll, 0, most);  // wrapped lines never run past the field
+  // Wrapped lines never run past the field.
+  scrollH_ = lines > 1 ? 0
+                       : std::clamp(scroll, 0, std::max(0, static_cast<int32_t>(std::ceil(textWidthOfAll() + 4 - fieldWidth))));
   showView();
   refreshLook();
 }
@@ -715,7 +981,7 @@ void BkInputText::showView() {
     return;
   }
   if (lines > 1 || (scrollH_ == 0 && textWidthOfAll() + 4 <= textField->width())) {
-    visible_.assign(shown);
+    takeShown(shown, 0, 0, shown.size());
     showOnField(visible_);
     textField->setScrollH(0);
     return;
@@ -732,7 +998,7 @@ void BkInputText::showView() {
   const auto from = static_cast<int32_t>(firstShown);
   const auto to = static_cast<int32_t>(pastShown);
   const size_t fromByte = shownByteOf(shown, static_cast<size_t>(from));
-  visible_.assign(shown, fromByte, byteOffset(shown, to - from, fromByte) - fromByte);
+  takeShown(shown, firstShown, fromByte, byteOffset(shown, to - from, fromByte));
   const int32_t before = textField->scrollH();
   const bool sameText = textField->text() == visible_;
   showOnField(visible_);
@@ -750,6 +1016,7 @@ std::optional<display::Rectangle> BkInputText::getCharBoundaries(int32_t index) 
 std::string BkInputText::getAlignStr() const { return get_alignment(); }
 
 int32_t BkInputText::getCharIndexAtPoint(double pointX, double pointY) const {
+  _charBoundaries.measureAll();  // the lines below the view are the text's too
   if (lines > 1 && wrapValid_ && !wrap_.empty() && lineHeight_ > 0 && !_charBoundaries.empty()) {
     // Several lines: the line under the point, then the character on it.
     const double row = std::floor((pointY + scrollV_ - 2) / lineHeight_);
@@ -791,14 +1058,14 @@ int32_t BkInputText::getCaretIndex() {
 
 int32_t BkInputText::set_caretIndex(int32_t value) {
   const double fieldWidth = textField ? textField->width() : 0;
-  const double textWidth = textWidthOfAll();
   double alignOffset = 0;
+  // The text's width only for an alignment that needs it (it ends at the last box).
   const std::string align = getAlignStr();
   if (align == "center") {
-    alignOffset = (fieldWidth - 2 - textWidth) * 0.5;
+    alignOffset = (fieldWidth - 2 - textWidthOfAll()) * 0.5;
     if (alignOffset <= 1) alignOffset = 0;
   } else if (align == "right") {
-    alignOffset = std::max(fieldWidth - 2 - textWidth - 2, 0.0);
+    alignOffset = std::max(fieldWidth - 2 - textWidthOfAll() - 2, 0.0);
   }
   caretIndex = value;
   const int32_t length = measuredLength();

@@ -91,10 +91,19 @@ class BkInputText : public BkText {
   // A field of several lines shows `lines` wrapped lines at a time, scrolled
   // to keep the caret's line in view: the first one shown.
   int32_t get_firstShownLine() const { return firstShownLine_; }
-  int32_t get_wrappedLines() const { return static_cast<int32_t>(wrap_.size()); }
+  int32_t get_wrappedLines() const {
+    _charBoundaries.measureAll();
+    return static_cast<int32_t>(wrap_.size());
+  }
   // The characters the display field laid out for the last text change
-  // (measuring and showing; lines it kept are not counted): the work an edit cost.
+  // (measuring and showing; lines it kept are not counted): the work an edit
+  // cost. Lines past the shown ones wrapped later, when something asks for
+  // them, add to it then.
   int64_t laidOutByLastChange() const { return laidOut_; }
+  // The characters the last text change stepped through to make the part
+  // shown from a long text (a long run of characters of no width is left
+  // out past its first few).
+  int64_t steppedByLastChange() const { return stepped_; }
 
   // --- properties ---
   const std::shared_ptr<rt::Regex>& set_customFilterPattern(const std::shared_ptr<rt::Regex>& pattern);
@@ -156,14 +165,47 @@ class BkInputText : public BkText {
   void measureChange(const std::string& shown);
   // Several lines: the lines from the one before the edit are wrapped again
   // until they start where they started before (moved by the edit); the
-  // rest keep their breaks and move along.
+  // rest keep their breaks and move along. When no line does, the wrap stops
+  // past the lines the caret's view shows and the rest waits until asked
+  // for (see BkCharBoxes).
   void measureWrapped(const std::string& shown);
+  // The lines and boxes not wrapped yet, from measuredShown_.
+  void measureRestOfWrap();
+  // The edit (characters first … first + oldCount − 1 of measuredShown_
+  // become newCount, all on wrapped line `edited`) only takes away or adds
+  // characters that take no room (marks of direction and the like) where a
+  // character with no room fits: no line ends elsewhere.
+  bool editTakesNoRoom(const std::string& shown, size_t first, size_t oldCount, size_t newCount, size_t edited);
+  // Such an edit measured: boxes for the new characters, the lines moved along.
+  void keepLinesAroundNoRoomEdit(size_t first, size_t oldCount, size_t newCount, size_t edited, std::ptrdiff_t delta,
+                                 std::ptrdiff_t byteDelta);
   void measureWrappedWhole(const std::string& shown);
   // Boxes of the laid-out characters, the first one being `firstChar` of the
   // text, on lines counted from `firstLine`.
   void boxesFromLayout(const display::TextLayout& layout, size_t firstChar, size_t count, size_t firstLine);
   size_t lineOfChar(size_t index) const;
   void showWrappedView(const std::string& shown);
+  // visible_ made the bytes fromByte … toByte − 1 of `shown`, which start
+  // character `fromChar`, as the field shows them.
+  void takeShown(const std::string& shown, size_t fromChar, size_t fromByte, size_t toByte);
+  // A run of characters that take no room (no line breaks among them) the
+  // last slice found longer than its kept first few: characters and bytes of
+  // the shown text, start and end. The next slice jumps over it rather than
+  // stepping through it; kept while edits leave it a run of such characters
+  // (moved with an edit before it, grown by one of such characters inside it),
+  // forgotten otherwise. `boxes` and `bytes`: the text's lengths it holds for.
+  struct NoRoomRun {
+    size_t firstChar = 0, firstByte = 0, pastChar = 0, pastByte = 0;
+    size_t boxes = 0, bytes = 0;
+    bool known = false;
+  } noRoomRun_;
+  // Keeps noRoomRun_ true after the measure of an edit of the shown text
+  // (`oldBoxes` characters, `oldBytes` bytes before it).
+  void keepNoRoomRun(const std::string& shown, size_t oldBoxes, size_t oldBytes);
+  // The edited characters (bytes from … to − 1 of `shown`, measured) take no room and break no line.
+  bool editedTakeNoRoom(const std::string& shown, size_t from, size_t to) const;
+  // The last measure kept every box but the edited ones (characters of no width in a run of them).
+  bool keptBoxesAroundEdit_ = false;
   // `value` laid out as the display field lays out its text, leaving the
   // field's own; counts what was laid out.
   const display::TextLayout& layoutAlone(const std::string& value);
@@ -197,12 +239,21 @@ class BkInputText : public BkText {
     size_t begin, end;  // characters of the shown text, a line break excluded
     size_t decidedBy;   // the last character that decided where the line ends (see TextLayout::Line)
   };
+  // The lines wrapped so far: all of them, or those before the boxes'
+  // unmeasured ones (the next starts there, byte unwrappedByte_ of measuredShown_).
   std::vector<WrapLine> wrap_;
+  size_t unwrappedByte_ = 0;
+  struct RestOfWrap final : BkCharBoxes::Measurer {
+    explicit RestOfWrap(BkInputText& field) : field(field) {}
+    void measureRest() override { field.measureRestOfWrap(); }
+    BkInputText& field;
+  } restOfWrap_{*this};
   std::vector<WrapLine> rewrapped_;  // measureWrapped's, kept so an edit allocates nothing
   bool wrapValid_ = false;
   int32_t firstShownLine_ = 0;
   double scrollV_ = 0;  // pixels of the lines above the first one shown
   int64_t laidOut_ = 0;
+  int64_t stepped_ = 0;
   // What the boxes were measured for: the shown text and the look it had.
   // The look is the display field's own default format, which every
   // measured character takes, however it was set (the text's setters, a
@@ -226,6 +277,10 @@ class BkInputText : public BkText {
     size_t chars = 0, bytes = 0;
     bool known = false;
   } keyPlace_;
+  // The bytes the next measure's texts are known to share from their start
+  // (an edit in place says so), given once.
+  size_t sameLeadingBytes_ = 0;
+  size_t takeSameLeadingBytes();
   // measuredShown_ made the shown text again, by the last edit where it can.
   void keepMeasuredShown(const std::string& shown);
   size_t shownByteOf(const std::string& shown, size_t index) const;

@@ -6,7 +6,9 @@ namespace brindlekit {
 
 void BkUIInputText::onChange(const std::string& action) {
   BkInputText::onChange(action);
-  if (!broadcastToBkUI) return;
+  // The events go to the screen shown; with none, no one hears them, and a
+  // long text is not copied for each key.
+  if (!broadcastToBkUI || !BkUI::getLeafUIState()) return;
   // One copy of the text for both events of an edit.
   const rt::Dynamic data(text);
   auto send = [this, &data](const std::string& eventName) { BkUI::event(eventName, this, data, params); };

@@ -120,29 +120,51 @@ TEST_F(TextFieldLines, AKeyLaysOutTheSameInALongTextAsInAShortOne) {
   EXPECT_GT(shortKey, 0);
 }
 
+// Every box of `field` where a field made afresh has it.
+void expectSameBoxes(const BkUIInputText& field, const BkUIInputText& fresh) {
+  EXPECT_EQ(field.get_wrappedLines(), fresh.get_wrappedLines());
+  ASSERT_EQ(field._charBoundaries.size(), fresh._charBoundaries.size());
+  for (size_t i = 0; i < fresh._charBoundaries.size(); ++i) {
+    const display::Rectangle& got = field._charBoundaries[i];
+    const display::Rectangle& want = fresh._charBoundaries[i];
+    ASSERT_TRUE(got.x == want.x && got.y == want.y && got.width == want.width && got.height == want.height)
+        << "box " << i << ": " << got.x << "," << got.y << " " << got.width << "x" << got.height << " instead of "
+        << want.x << "," << want.y << " " << want.width << "x" << want.height;
+  }
+}
+
+
 TEST_F(TextFieldLines, AKeyLaysOutTheSameInALongTextWithoutSpaces) {
-  // No space to break at: one word, a letter repeated, CJK. Typed at the
+  // No space to break at: one word, a letter repeated, CJK, a mark of no
+  // width repeated. Typed at the
   // end and in the middle and taken back, on one line and on five: the
-  // characters laid out for a key at 10,000 within twice those at 100, and
-  // the text and caret where the keys leave them.
+  // characters laid out for a key at 10,000 within twice those at 100, as
+  // are the characters stepped through to make the part shown (a long run
+  // of marks is shown by its first few), and the text, caret and boxes
+  // where the keys leave them.
   struct Run {
     const char* what;
     std::string unit;  // repeated to the length
-    // A key in the middle of wrapped lines moves every later character of
-    // a word of letters of different widths to another place on its line,
-    // so the lines after it are all wrapped again: not bounded yet.
-    bool boundedInWrappedMiddle;
+    // A key in the middle of wrapped lines of a word of letters of
+    // different widths moves every later character to another place on its
+    // line: the lines after it are wrapped again up to the last one shown
+    // (the rest when asked for). Five lines shown against the three that
+    // 100 characters fill: bounded by the cost at 1,000, where five are
+    // shown too.
+    bool boundedByFiveLinesInWrappedMiddle;
   };
   const Run runs[] = {
-      {"one long word", "averyveryverylongwordthatneverends", false},
-      {"one letter", "\xc3\xa9", true},
-      {"CJK", "\xe4\xb8\xad", true},
+      {"one long word", "averyveryverylongwordthatneverends", true},
+      {"one letter", "\xc3\xa9", false},
+      {"CJK", "\xe4\xb8\xad", false},
+      // Takes no room: the whole run fits on one line, shown whole.
+      {"a direction mark", "\xe2\x80\xae", false},
   };
   for (const Run& run : runs) {
     for (bool middle : {false, true}) {
       for (int32_t lines : {1, 5}) {
-        int64_t mostAt100 = 0;
-        for (size_t length : {size_t{100}, size_t{10000}}) {
+        int64_t mostAt100 = 0, mostAt1000 = 0, steppedAt100 = 0;
+        for (size_t length : {size_t{100}, size_t{1000}, size_t{10000}}) {
           SCOPED_TRACE(std::string(run.what) + (middle ? ", middle, " : ", end, ") + std::to_string(lines) +
                        " lines, " + std::to_string(length));
           std::u32string units = display::Utf8::decode(run.unit);
@@ -153,7 +175,7 @@ TEST_F(TextFieldLines, AKeyLaysOutTheSameInALongTextWithoutSpaces) {
           auto field = fieldOf(start, lines);
           const auto caret = static_cast<int32_t>(middle ? length / 2 : length);
           field->set_caretIndex(caret);
-          int64_t most = 0;
+          int64_t most = 0, stepped = 0;
           for (int key = 0; key < 6; ++key) {
             if (key % 2 == 0) {
               field->onTextInput(units.size() == 1 ? run.unit : "\xc3\xa9");
@@ -161,18 +183,99 @@ TEST_F(TextFieldLines, AKeyLaysOutTheSameInALongTextWithoutSpaces) {
               field->onKeyDown(kBackspace, kBackspace);
             }
             most = std::max(most, field->laidOutByLastChange());
+            stepped = std::max(stepped, field->steppedByLastChange());
           }
           EXPECT_EQ(field->text, start);
           EXPECT_EQ(field->caretIndex, caret);
           EXPECT_GT(most, 0);
           if (length == 100) mostAt100 = most;
-          if (length == 10000 && (run.boundedInWrappedMiddle || !middle || lines == 1)) {
-            EXPECT_LE(most, 2 * mostAt100 + 16);
+          if (length == 100) steppedAt100 = stepped;
+          if (length == 1000) mostAt1000 = most;
+          if (length == 10000) {
+            EXPECT_LE(stepped, 2 * steppedAt100 + 32);
+            if (run.boundedByFiveLinesInWrappedMiddle && middle && lines > 1) {
+              EXPECT_LE(most, mostAt1000 + 16);
+            } else {
+              EXPECT_LE(most, 2 * mostAt100 + 16);
+            }
           }
+          auto fresh = fieldOf(start, lines);
+          expectSameBoxes(*field, *fresh);
+          fresh->destroy();
           field->destroy();
         }
       }
     }
+  }
+}
+
+TEST_F(TextFieldLines, KeysInAndAroundALongRunOfMarksShowWhatAFreshFieldShows) {
+  // A run of marks of no width too long to show whole is shown by its first
+  // few; a key that keeps it a run jumps over the rest of it rather than
+  // stepping through it. Keys inside it, at its ends, beside it and
+  // splitting it, one after another on one line and on five: after each the
+  // field shows the characters, and has the boxes, of a field made with the
+  // text; a key that leaves the run a run steps through no more than its
+  // first few.
+  const std::string mark = "\xe2\x80\xae";
+  std::string marks;
+  for (int i = 0; i < 2000; ++i) marks += mark;
+  const std::string start = "ab" + marks + "cd";
+  constexpr int64_t kFewSteps = 48;
+  struct Key {
+    const char* what;
+    int32_t caret;  // -1: where it is
+    std::function<void(BkUIInputText&)> press;
+    // Steps through only the run's first few, on one line and on five (a
+    // letter beside the run wraps its line again, which may change what
+    // takes no room there: the run is looked through again).
+    bool stepsFewOnOne, stepsFewOnFive;
+  };
+  // Letters come with their keys; marks as text input (no key carries them).
+  const auto type = [](std::string s) {
+    return [s](BkUIInputText& f) { s.size() == 1 ? typeInto(f, s) : f.onTextInput(s); };
+  };
+  const auto backspace = [](BkUIInputText& f) { f.onKeyDown(kBackspace, kBackspace); };
+  const auto del = [](BkUIInputText& f) { f.onKeyDown(kDelete, 0); };
+  const Key keys[] = {
+      {"a mark at the run's end", 2002, type(mark), true, true},
+      {"a mark inside it", 1000, type(mark), true, true},
+      {"two marks inside it", -1, type(mark + mark), true, true},
+      {"a backspace inside it", -1, backspace, true, true},
+      {"a delete inside it", -1, del, true, true},
+      {"a mark at its start", 2, type(mark), true, true},
+      {"a letter before it", 1, type("y"), true, false},
+      {"a letter after it", 2006, type("z"), true, false},
+      {"a backspace of the last of it", 2006, backspace, true, true},
+      {"a letter splitting it", 900, type("x"), false, false},
+      {"a mark in its first part", 500, type(mark), false, false},
+      {"the letter taken back", 902, backspace, false, false},
+      {"a mark in the run joined again", 1500, type(mark), true, true},
+      {"a backspace of a letter before it", 2, backspace, true, false},
+      {"a mark after its end's letters", -2, type(mark), true, true},
+  };
+  for (int32_t lines : {1, 5}) {
+    auto field = fieldOf(start, lines);
+    for (const Key& key : keys) {
+      SCOPED_TRACE(std::string(key.what) + ", " + std::to_string(lines) + " lines");
+      if (key.caret >= 0) field->set_caretIndex(key.caret);
+      if (key.caret == -2) field->set_caretIndex(field->get_length());
+      const size_t length = field->text.size();
+      key.press(*field);
+      ASSERT_NE(field->text.size(), length);
+      auto fresh = fieldOf(field->text, lines);
+      fresh->set_caretIndex(field->caretIndex);
+      ASSERT_GT(fresh->textField->text().size(), size_t{0});
+      EXPECT_EQ(field->textField->text(), fresh->textField->text());
+      EXPECT_LT(fresh->textField->text().size(), field->text.size());  // the run is shown by its first few
+      expectSameBoxes(*field, *fresh);
+      if (lines == 1 ? key.stepsFewOnOne : key.stepsFewOnFive) {
+        EXPECT_LE(field->steppedByLastChange(), kFewSteps);
+      }
+      fresh->destroy();
+      if (HasFatalFailure()) return;
+    }
+    field->destroy();
   }
 }
 
@@ -264,19 +367,6 @@ TEST_F(TextFieldLines, TheShownLinesFollowTheCaret) {
   EXPECT_EQ(static_cast<int32_t>(field->_charBoundaries[static_cast<size_t>(index)].y),
             static_cast<int32_t>(2 + lineHeight * (lines - 4)));
   field->destroy();
-}
-
-// Every box of `field` where a field made afresh has it.
-void expectSameBoxes(const BkUIInputText& field, const BkUIInputText& fresh) {
-  EXPECT_EQ(field.get_wrappedLines(), fresh.get_wrappedLines());
-  ASSERT_EQ(field._charBoundaries.size(), fresh._charBoundaries.size());
-  for (size_t i = 0; i < fresh._charBoundaries.size(); ++i) {
-    const display::Rectangle& got = field._charBoundaries[i];
-    const display::Rectangle& want = fresh._charBoundaries[i];
-    ASSERT_TRUE(got.x == want.x && got.y == want.y && got.width == want.width && got.height == want.height)
-        << "box " << i << ": " << got.x << "," << got.y << " " << got.width << "x" << got.height << " instead of "
-        << want.x << "," << want.y << " " << want.width << "x" << want.height;
-  }
 }
 
 TEST_F(TextFieldLines, BoxesAfterABreakATabOrANewLineCountAreAFreshFieldsOnes) {
@@ -382,6 +472,66 @@ TEST_F(TextFieldLines, RandomKeysLeaveTheBoxesOfAFreshField) {
       SCOPED_TRACE("run " + std::to_string(run) + ", key " + std::to_string(key) + ", " +
                    std::to_string(field->lines) + " lines: \"" + field->text + "\"");
       expectSameBoxes(*field, *fresh);
+      fresh->destroy();
+      if (HasFatalFailure()) return;
+    }
+    field->destroy();
+  }
+}
+
+TEST_F(TextFieldLines, KeysInLongWordsLeaveTheBoxesOfAFreshFieldWhateverIsAskedBetween) {
+  // Texts of long words that wrap at every line and run far past the lines
+  // shown: a key wraps only up to the shown lines, the rest when something
+  // asks. Keys pile up on a text wrapped in part (checked only now and
+  // then), with queries between them that need the lines further on; every
+  // check finds the boxes, lines and caret line of a fresh field.
+  const std::vector<std::string> pieces = {"averyveryverylongwordthatwraps", "mWi0", "\xe4\xb8\xad\xe4\xb8\xad", "\xc3\xa9",
+                                           "\n", "\r\n", " ", "\t"};
+  const std::vector<std::string> typed = {"a", "W", "i", "\xc3\xa9", "\xe4\xb8\xad", "-"};
+  std::mt19937 random(8586);
+  const auto pick = [&](size_t count) { return static_cast<size_t>(random() % count); };
+  constexpr int kRuns = 24;
+  constexpr int kKeys = 60;
+  for (int run = 0; run < kRuns; ++run) {
+    const double width = std::vector<double>{78, 120, 200}[pick(3)];
+    const int32_t lineCount = std::vector<int32_t>{2, 4, 5}[pick(3)];
+    std::string text;
+    while (text.size() < 800) text += pieces[pick(pieces.size() - (pick(6) == 0 ? 0 : 4))];
+    auto field = fieldOf(text, lineCount, width);
+    field->set_caretIndex(static_cast<int32_t>(pick(static_cast<size_t>(field->get_length()))));
+    for (int key = 0; key < kKeys; ++key) {
+      const int32_t length = field->get_length();
+      switch (pick(10)) {
+        case 0: field->set_caretIndex(static_cast<int32_t>(pick(static_cast<size_t>(length) + 1))); break;
+        case 1: field->onKeyDown(kBackspace, kBackspace); break;
+        case 2: field->onKeyDown(kDelete, 0); break;
+        case 3: (void)field->getCharBoundaries(static_cast<int32_t>(pick(static_cast<size_t>(length) + 1))); break;
+        case 4: (void)field->getCharIndexAtPoint(5, 2 + 10.0 * static_cast<double>(pick(8))); break;
+        default: {
+          const std::string& c = typed[pick(typed.size())];
+          if (c.size() == 1) {
+            field->onKeyDown(static_cast<uint32_t>(std::toupper(static_cast<unsigned char>(c[0]))),
+                             static_cast<uint32_t>(c[0]));
+          } else {
+            field->onTextInput(c);
+          }
+        }
+      }
+      if (key % 15 != 14) continue;
+      auto fresh = fieldOf(field->text, lineCount, width);
+      SCOPED_TRACE("run " + std::to_string(run) + ", key " + std::to_string(key));
+      expectSameBoxes(*field, *fresh);
+      // The lines shown start at the first shown line's first character and
+      // hold the caret's line.
+      const BkCharBoxes& boxes = fresh->_charBoundaries;
+      const double top = 2 + field->get_firstShownLine() * boxes[0].height;
+      const size_t firstShown = boxes.partitionPoint(0, [&](const display::Rectangle& r) { return r.y < top; });
+      const std::u32string chars = display::Utf8::decode(field->text);
+      const std::string shown = field->textField->text();
+      EXPECT_EQ(display::Utf8::encode(chars.substr(firstShown)).substr(0, shown.size()), shown);
+      const size_t caret = std::min(static_cast<size_t>(field->caretIndex), boxes.size() - 1);
+      EXPECT_GE(boxes[caret].y, top);
+      EXPECT_LT(boxes[caret].y, top + lineCount * boxes[0].height);
       fresh->destroy();
       if (HasFatalFailure()) return;
     }
