@@ -4,29 +4,10 @@
 
 namespace display {
 
-void Matrix::setTo(double na, double nb, double nc, double nd, double ntx, double nty) {
-  a = na;
-  b = nb;
-  c = nc;
-  d = nd;
-  tx = ntx;
-  ty = nty;
-}
-
 void Matrix::rotate(double radians) {
   const double cs = std::cos(radians);
   const double sn = std::sin(radians);
   concat(Matrix(cs, sn, -sn, cs, 0, 0));
-}
-
-void Matrix::concat(const Matrix& m) {
-  const double na = a * m.a + b * m.c;
-  const double nb = a * m.b + b * m.d;
-  const double nc = c * m.a + d * m.c;
-  const double nd = c * m.b + d * m.d;
-  const double ntx = tx * m.a + ty * m.c + m.tx;
-  const double nty = tx * m.b + ty * m.d + m.ty;
-  setTo(na, nb, nc, nd, ntx, nty);
 }
 
 void Matrix::createGradientBox(double width, double height, double rotation, double tx_, double ty_) {
