@@ -1,7 +1,9 @@
 #include "display/PixelOps.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 
 namespace display::pixel {
 
@@ -118,17 +120,35 @@ void blendRowOver(uint32_t* out, const uint32_t* in, int count, uint32_t storedA
   uint32_t lastDst = 0, lastTexel = 0, lastResult = storedAlpha;  // blendOver(0, 0) stored
   for (int x = 0; x < count;) {
     if (x + kBlock <= count) {
+      // The block is read into a local first: `out` may alias `in` as far as
+      // the compiler knows, and read in place the checks stay one texel at a
+      // time with every texel kept aside for the copy.
+      std::array<uint32_t, kBlock> block;
+      std::memcpy(block.data(), in + x, sizeof block);
       uint32_t any = 0, all = 0xFFFFFFFFu;
       for (int k = 0; k < kBlock; ++k) {
-        any |= in[x + k];
-        all &= in[x + k];
+        any |= block[k];
+        all &= block[k];
       }
       if ((any >> 24) == 0) {
         x += kBlock;
         continue;
       }
       if ((all >> 24) == 0xFF) {
-        for (int k = 0; k < kBlock; ++k) out[x + k] = in[x + k] | storedAlpha;
+        for (int k = 0; k < kBlock; ++k) block[k] |= storedAlpha;
+        std::memcpy(out + x, block.data(), sizeof block);
+        x += kBlock;
+        continue;
+      }
+      // Over clear pixels (a band cleared to be drawn again, as a changed
+      // line of text is) each texel is itself or leaves its pixel clear.
+      std::array<uint32_t, kBlock> under;
+      std::memcpy(under.data(), out + x, sizeof under);
+      uint32_t anyUnder = 0;
+      for (int k = 0; k < kBlock; ++k) anyUnder |= under[k];
+      if (anyUnder == 0) {
+        for (int k = 0; k < kBlock; ++k) block[k] = (block[k] >> 24) != 0 ? block[k] | storedAlpha : 0u;
+        std::memcpy(out + x, block.data(), sizeof block);
         x += kBlock;
         continue;
       }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -450,6 +451,47 @@ TEST(PixelOpsTest, BlendOverAPixelAlreadyDrawnGivesWhatCompositingGives) {
   uint32_t state = 12345;  // a fixed sequence: the same pairs every run
   const auto next = [&state] { return state = state * 1664525u + 1013904223u; };
   for (int i = 0; i < 1'000'000; ++i) check(next(), next());
+  EXPECT_EQ(differing, 0) << "of " << compared;
+}
+
+// A row blended at once takes shortcuts by blocks (all clear, all opaque,
+// all over clear pixels): each pixel must still be what blending it alone
+// gives. Rows of runs of every kind, over clear and drawn pixels in runs,
+// at lengths and starts that cut the blocks anywhere.
+TEST(PixelOpsTest, BlendRowOverGivesWhatEachPixelBlendedAloneGives) {
+  uint32_t state = 777;  // a fixed sequence: the same rows every run
+  const auto next = [&state] { return state = state * 1664525u + 1013904223u; };
+  // A run of texels or pixels of one kind: clear, opaque, partly covering,
+  // or clear in alpha with colour left in it.
+  const auto fill = [&](std::vector<uint32_t>& row) {
+    for (size_t x = 0; x < row.size();) {
+      const uint32_t kind = next() >> 30;
+      const size_t run = std::min<size_t>(row.size() - x, 1 + (next() >> 27));
+      for (size_t k = 0; k < run; ++k, ++x) {
+        const uint32_t colour = next() & 0xFFFFFF;
+        const uint32_t alpha = kind == 1 ? 0xFF : kind == 2 ? 1 + (next() >> 24) % 254 : 0;
+        row[x] = kind == 0 ? 0 : alpha << 24 | colour;
+      }
+    }
+  };
+  int differing = 0, compared = 0;
+  for (int round = 0; round < 4000; ++round) {
+    std::vector<uint32_t> in(1 + next() % 70), under(in.size() + 8);
+    fill(in);
+    fill(under);
+    const size_t at = next() % 8;  // where in the pixels the row starts
+    const uint32_t storedAlpha = (round & 1) ? 0xFF000000u : 0u;
+    std::vector<uint32_t> out = under;
+    display::pixel::blendRowOver(out.data() + at, in.data(), static_cast<int>(in.size()), storedAlpha);
+    for (size_t x = 0; x < under.size(); ++x) {
+      uint32_t expected = under[x];
+      if (x >= at && x - at < in.size() && (in[x - at] >> 24) != 0) {
+        expected = display::pixel::blendOver(under[x], in[x - at]) | storedAlpha;
+      }
+      ++compared;
+      differing += out[x] != expected;
+    }
+  }
   EXPECT_EQ(differing, 0) << "of " << compared;
 }
 

@@ -681,9 +681,18 @@ void BkInputText::measureWrapped(const std::string& shown) {
       pieceStart += pieceChars;
       // The next piece reaches, at the lines' length so far, past the caret
       // and the lines shown with it, and one more (the last is cut short).
+      // With the caret's line wrapped already, only the lines shown after it
+      // are left, and half a line for lines longer than those so far: a
+      // piece longer than that would be laid out only to be cut off.
       const size_t perLine = std::max<size_t>(1, pieceChars / count);
       const size_t toCaret = caret > pieceStart ? caret - pieceStart : 0;
-      slack = std::max(slack, toCaret + (static_cast<size_t>(lines) + 1) * perLine + 16);
+      size_t reach = toCaret + (static_cast<size_t>(lines) + 1) * perLine + 16;
+      if (caret < pieceStart) {
+        const size_t shownTo = newLineOf(caret, laidLines, 0) + static_cast<size_t>(lines);
+        const size_t wrapped = from + rewrapped.size();
+        reach = (shownTo > wrapped ? shownTo - wrapped : 1) * perLine + perLine / 2 + 16;
+      }
+      slack = std::max(slack, reach);
     } else {
       slack *= 2;  // no line ended in the piece: a longer one
     }

@@ -195,6 +195,10 @@ TEST_F(TextFieldLines, AKeyLaysOutTheSameInALongTextWithoutSpaces) {
             EXPECT_LE(stepped, 2 * steppedAt100 + 32);
             if (run.boundedByFiveLinesInWrappedMiddle && middle && lines > 1) {
               EXPECT_LE(most, mostAt1000 + 16);
+              // Measured and shown, the lines in view are each laid out
+              // once, with the edited line and one cut short besides.
+              const auto shown = static_cast<int64_t>(display::Utf8::decode(field->textField->text()).size());
+              EXPECT_LE(most, 2 * shown + 2 * shown / lines) << "of " << shown << " shown";
             } else {
               EXPECT_LE(most, 2 * mostAt100 + 16);
             }
