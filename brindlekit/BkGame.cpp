@@ -160,6 +160,10 @@ void BkGame::onEnterFrame() {
     step();
   }
   draw();
+  if (_heapBackAfterDraw) {
+    _heapBackAfterDraw = false;
+    host::giveFreedHeapBack();
+  }
 }
 
 void BkGame::step() {
@@ -206,8 +210,10 @@ void BkGame::switchState() {
   host::Assets::releaseUnusedSounds();
   BkPreparedImages::onStateCreated();
   // The old screen is gone and the new one loaded: the pages both freed go
-  // back to the system rather than staying resident through the next song.
-  host::giveFreedHeapBack();
+  // back to the system rather than staying resident through the next song,
+  // but only after the new screen's first draw, which in blit mode paints
+  // its sprites' frame pixels into blocks the old screen's just freed.
+  _heapBackAfterDraw = true;
   if (_gameJustStarted) gameStart();
   BkG::signals->postStateSwitch->dispatch();
 }

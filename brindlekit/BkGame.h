@@ -51,6 +51,9 @@ class BkGame : public display::Sprite {
   double _stepSeconds = 0;
   double _maxAccumulation = 0;
   bool _lostFocus = false;
+  // Set by a state switch: the freed heap goes back to the system once the
+  // new state has drawn its first frame.
+  bool _heapBackAfterDraw = false;
   std::vector<rt::Ref<display::BitmapFilter>> _filters;
   // Child the mouse listens on; display objects added "below the mouse" go under it.
   rt::Ref<display::Sprite> _inputContainer = rt::make<display::Sprite>();

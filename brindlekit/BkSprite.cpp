@@ -409,10 +409,11 @@ void BkSprite::resetHelpers() {
     _flashRect2.height = graphic->height;
   }
   centerOrigin();
-  if (BkG::renderBlit) {
-    dirty = true;
-    updateFramePixels();
-  }
+  // In blit mode the frame is painted into its pixels when they are first
+  // used (the draw, a pixel test, a stamp), not here: a screen's create makes
+  // many sprites (notes waiting their turn, pop-ups) that are not drawn for a
+  // while, and some are given new frames before they ever are.
+  if (BkG::renderBlit) dirty = true;
 }
 
 // ---------------------------------------------------------------- geometry
@@ -842,7 +843,12 @@ void BkSprite::registerClass() {
       // What the draw paths use, kept in step by the sprite: framePixels is
       // sized to the frame and the frame's graphic carries a use count, so
       // both are read-only by name.
-      .accessor("framePixels", [](rt::Object& o) { return rt::Dynamic(static_cast<S&>(o).framePixels); })
+      .accessor("framePixels",
+                [](rt::Object& o) {
+                  S& sprite = static_cast<S&>(o);
+                  if (BkG::renderBlit) sprite.updateFramePixels();
+                  return rt::Dynamic(sprite.framePixels);
+                })
       .accessor("_frameGraphic", [](rt::Object& o) { return rt::Dynamic(static_cast<S&>(o)._frameGraphic); })
       .field<&S::_frame>("_frame")
       .field<&S::_halfSize>("_halfSize")

@@ -174,7 +174,9 @@ bool BkCollision::pixelPerfectPointCheck(int32_t pointX, int32_t pointY, BkSprit
                                   truncated(target->width), truncated(target->height))) {
     return false;
   }
-  if (BkG::renderTile) target->drawFrame();
+  // In tile mode the frame is painted afresh; in blit mode only when it
+  // changed since it was last painted (or was never painted).
+  target->drawFrame();
   if (!target->framePixels) return false;
   const uint32_t pixel = target->framePixels->getPixel32(static_cast<int32_t>(std::floor(pointX - target->x)),
                                                          static_cast<int32_t>(std::floor(pointY - target->y)));

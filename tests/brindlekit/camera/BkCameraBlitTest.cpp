@@ -9,8 +9,10 @@
 #include "brindlekit/BkState.h"
 #include "brindlekit/BkSubState.h"
 #include "brindlekit/system/debug/interaction/DebugDrawing.h"
+#include "brindlekit/util/BkCollision.h"
 #include "brindlekit/util/BkSpriteUtil.h"
 #include "display/Bitmap.h"
+#include "runtime/Reflect.h"
 
 namespace brindlekit::camera_test {
 namespace {
@@ -199,6 +201,38 @@ TEST_F(BkCameraBlitTest, PixelPerfectSpritesCopyTheirFramePixelsAtWholePixels) {
   s->set_alpha(0.5);
   frame([&] { s->draw(); });
   EXPECT_NEAR(int((at(cam, 12, 6) >> 16) & 0xFF), 128, 2);
+}
+
+// A screen's create makes many sprites that are not drawn for a while: none
+// is painted into its frame pixels until something uses them, and then with
+// the frame it has by that time.
+TEST_F(BkCameraBlitTest, FramePixelsArePaintedWhenFirstUsedWithTheLatestFrame) {
+  BkCamera& cam = *BkG::camera;
+  auto drawn = sprite(2, 2, graphic(6, 6, kRed));
+  drawn->loadGraphic(graphic(4, 3, kGreen));
+  EXPECT_EQ(drawn->framePixels, nullptr);
+  EXPECT_TRUE(drawn->dirty);
+  frame([&] { drawn->draw(); });
+  ASSERT_TRUE(drawn->framePixels);
+  EXPECT_EQ(drawn->framePixels->width(), 4);
+  EXPECT_EQ(drawn->framePixels->height(), 3);
+  EXPECT_EQ(drawn->framePixels->getPixel32(0, 0), kGreen);
+  EXPECT_EQ(at(cam, 2, 2), kGreen);
+  EXPECT_EQ(at(cam, 5, 4), kGreen);
+  EXPECT_EQ(at(cam, 6, 2), 0xFF000000u);  // past the second graphic's width
+
+  // Never drawn: a pixel test and a read by name still see the frame.
+  auto tested = sprite(20, 10, graphic(5, 5, kBlue));
+  EXPECT_EQ(tested->framePixels, nullptr);
+  EXPECT_TRUE(BkCollision::pixelPerfectPointCheck(22, 12, tested.get()));
+  ASSERT_TRUE(tested->framePixels);
+  EXPECT_EQ(tested->framePixels->getPixel32(2, 2), kBlue);
+
+  auto named = sprite(0, 0, graphic(3, 3, kRed));
+  const rt::Dynamic pixels = rt::Reflect::getProperty(rt::Dynamic(named), "framePixels");
+  ASSERT_FALSE(pixels.isNull());
+  EXPECT_EQ(pixels, rt::Dynamic(named->framePixels));
+  EXPECT_EQ(named->framePixels->getPixel32(1, 1), kRed);
 }
 
 TEST_F(BkCameraBlitTest, TurnedAndScaledSpritesGoThroughTheMatrix) {
