@@ -59,6 +59,10 @@ inline rt::Ref<brindlekit::BkGame> addPlayingGame(int width, int height, double 
   brindlekit::BkG::save->data->set("ghost", rt::Dynamic(true));
   brindlekit::BkG::save->data->set("offset", rt::Dynamic(0));
   display::Lib::current->addChild(game);
+  // The benchmark pass runs several window benchmarks on one display at
+  // once: another window taking the focus would pause this game, and a
+  // paused song never reaches the end the benchmark waits for.
+  brindlekit::BkG::autoPause = false;
   return game;
 }
 
