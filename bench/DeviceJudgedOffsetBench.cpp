@@ -51,6 +51,7 @@
 #include "bench/OffsetCounters.h"
 #include "bench/PackCharts.h"
 #include "bench/PlayEngineScope.h"
+#include "bench/ThreadClock.h"
 #include "brindlekit/BkG.h"
 #include "brindlekit/BkGame.h"
 #include "brindlekit/system/BkSound.h"
@@ -95,9 +96,7 @@ constexpr double kAwakeBeforeMs = 1.5;
 // Frames of set-up and count-in before the song must have started.
 constexpr int kMostFramesBeforePlay = 240 * 30;
 
-double nowMs() {
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
+double nowMs() { return bench::steadyNowMs(); }
 
 // The device's heard time on its own schedule. Each mix is seen by the
 // reader at its first poll after it (up to a poll late, and later when the

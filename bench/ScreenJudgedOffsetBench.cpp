@@ -52,6 +52,7 @@
 #include "bench/OffsetCounters.h"
 #include "bench/PackCharts.h"
 #include "bench/PlayEngineScope.h"
+#include "bench/ThreadClock.h"
 #include "brindlekit/BkG.h"
 #include "brindlekit/BkGame.h"
 #include "brindlekit/BkSprite.h"
@@ -104,9 +105,7 @@ constexpr size_t kMostSightings = 256;
 constexpr double kLastReadBeforeCoverMs = 15;
 constexpr size_t kMostFrames = 240 * 60;
 
-double nowMs() {
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
+double nowMs() { return bench::steadyNowMs(); }
 
 struct Run {
   double middle = 0;

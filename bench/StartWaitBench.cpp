@@ -98,10 +98,7 @@ constexpr int kStartRuns = 5;
 constexpr int kScreenWidth = 1280, kScreenHeight = 720;
 constexpr int32_t kKeyEnter = 13;
 
-double wallMs() {
-  using namespace std::chrono;
-  return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
-}
+double wallMs() { return bench::steadyNowMs(); }
 
 double cpuMs() { return bench::threadCpuSeconds() * 1e3; }
 

@@ -3,6 +3,8 @@
 // where other programs' load must not count.
 #include <time.h>
 
+#include <chrono>
+
 namespace bench {
 
 inline double threadCpuSeconds() noexcept {
@@ -18,6 +20,12 @@ inline double processCpuSeconds() noexcept {
   timespec now{};
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// The steady clock in milliseconds: when something happened, on the same
+// clock another thread of the benchmark reads.
+inline double steadyNowMs() noexcept {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 }  // namespace bench
