@@ -22,11 +22,6 @@ namespace {
 
 Application* gCurrent = nullptr;
 
-// Below this many milliseconds to the next frame the loop sleeps in short
-// steps instead of blocking on events, which keeps frame starts within a
-// fraction of a millisecond without spinning.
-constexpr double kFineWaitMs = 1.5;
-
 // An event older than this on SDL's count is taken as stamped on another
 // clock (a synthetic event) and dated when it is taken off the queue.
 constexpr uint32_t kMostTrustedEventAgeMs = 1000;
@@ -218,21 +213,20 @@ void Application::noteShown(double updatedAtMs, double shownAtMs) {
   shownLeadMs_ += weight * (leadMs - shownLeadMs_);
 }
 
-void Application::waitUntil(double targetMs) {
-  double remaining = targetMs - clock_.nowMs();
-  if (remaining <= 0) return;
-  if (remaining > kFineWaitMs) {
-    int blockMs = static_cast<int>(remaining - 1.0);
-    // Wake early for input (windowed) or worker results (headless).
-    if (options_.headless) {
-      eventQueue_.waitFor(blockMs);
-    } else {
-      SDL_WaitEventTimeout(nullptr, blockMs);
-    }
-    return;
+void Application::waitUntil(double targetMs) { FrameWait::until(targetMs, *this); }
+
+bool Application::block(int ms) {
+  // Wake early for input (windowed) or worker results (headless).
+  if (options_.headless) {
+    eventQueue_.waitFor(ms);
+    return !eventQueue_.empty();
   }
-  std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(remaining));
+  return SDL_WaitEventTimeout(nullptr, ms) == 1;
 }
+
+void Application::sleep(double ms) { std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(ms)); }
+
+bool Application::sight() { return AudioDevice::sightIfOpen(); }
 
 int Application::getTimer() const { return static_cast<int>(clock_.nowMs()); }
 

@@ -9,11 +9,9 @@
 //   per frame:          onUpdate(deltaMs) -> onRender() -> swap buffers
 //
 // Frames come at `frameRate` per second (120 unless set), paced by a
-// high-resolution clock; between frames the loop waits for events rather than
-// spinning. When the loop runs behind (the next frame is already due once a
-// frame is drawn), the swap of a frame waits until the next frame's
-// `onUpdate` has run: the update then overlaps the driver's drawing of the
-// frame before it, which the renderer has already handed over.
+// high-resolution clock; each frame is shown as soon as it is drawn. Between
+// frames the loop waits for events rather than spinning, reading the playing
+// sounds' positions every millisecond meanwhile (see FrameWait).
 //
 // Headless applications (tests, tools) use SDL's dummy video driver and make
 // no GL context. With a manual clock the caller drives time and frames by hand
@@ -27,6 +25,7 @@
 #include "host/ApplicationListener.h"
 #include "host/Clock.h"
 #include "host/EventQueue.h"
+#include "host/FrameWait.h"
 #include "host/WindowAttributes.h"
 #include "runtime/Object.h"
 
@@ -45,7 +44,7 @@ struct ApplicationOptions {
   int workerThreads = 2;
 };
 
-class Application : public rt::Object {
+class Application : public rt::Object, private FrameWait::Steps {
  public:
   static constexpr double kDefaultFrameRate = 120.0;
 
@@ -135,6 +134,11 @@ class Application : public rt::Object {
   // A frame updated at `updatedAtMs` was handed to the screen at `shownAtMs`.
   void noteShown(double updatedAtMs, double shownAtMs);
   void waitUntil(double targetMs);
+  // The frame wait's steps on the real clock (see FrameWait).
+  double nowMs() override { return clock_.nowMs(); }
+  bool block(int ms) override;
+  void sleep(double ms) override;
+  bool sight() override;
 
   ApplicationOptions options_;
   Clock clock_;

@@ -24,6 +24,18 @@ void AudioDevice::updateIfOpen() {
   if (gOpened) gOpened->update();
 }
 
+bool AudioDevice::sightIfOpen() { return gOpened && gOpened->sight(); }
+
+bool AudioDevice::sight() const {
+  bool playing = false;
+  for (AudioSource* source : sources_) {
+    if (!source || !source->isPlaying() || source->isSilent()) continue;
+    source->positionMs();
+    playing = true;
+  }
+  return playing;
+}
+
 AudioDevice::AudioDevice() {
   device_ = alcOpenDevice(nullptr);
   if (!device_) {

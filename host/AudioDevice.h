@@ -21,6 +21,10 @@ class AudioDevice {
   static AudioDevice& instance();
   // Runs `update` on the device when it has been opened.
   static void updateIfOpen();
+  // Reads the position of every sound playing on the device when it has
+  // been opened, so that their clocks see the mixer's steps soon after they
+  // happen (between frames too); false when nothing plays.
+  static bool sightIfOpen();
 
   bool isAvailable() const { return context_ != nullptr; }
   // Whether the source-latency extension is there for precise positions.
@@ -35,6 +39,7 @@ class AudioDevice {
   void noteOutputLatency(double ms) { outputLatencyMs_ = ms; }
 
   void update();
+  bool sight() const;
 
   // Playing sources register themselves; the device never owns them.
   void add(AudioSource* source);
