@@ -30,6 +30,22 @@
 //     the X server's (send to the server's own time of the key, that time
 //     mapped onto the host's clock through property changes of the watcher's
 //     own), key_game_mean_ms and key_game_worst_ms the rest.
+//   net_offset_mean_ms, net_offset_sd_ms, net_offset_worst_ms: each judged
+//     offset less the harness's own lateness, as a real keyboard would have
+//     it (its press dated by the window system when it happens): less how
+//     long after the moment of cover the X server took the key (the
+//     watcher's sending late, then send to the server's time of the key),
+//     which leaves what the screen and the game add. Only while every press
+//     was judged a hit and each has its server time (pairs in order);
+//     net_presses says how many. The server's times are whole milliseconds,
+//     mapped through the probes' bounds: each is within about a millisecond.
+//     The offset_* counters stay the raw figures, harness included.
+//   frame_lead_mean_ms: how long each frame took from its start to the
+//     return of its swap, as the loop measures it; frame_lead_miss_sd_ms and
+//     frame_lead_miss_worst_ms: that less the lead play placed the frame's
+//     notes by (the loop's mean over the recent frames). This is the game's
+//     own share of screen_lag_sd_ms; the rest is when the watcher sees a
+//     frame after it is shown.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -166,6 +182,8 @@ struct Figures {
   std::vector<double> datedAtMs;  // each key down as play dated it, host clock
   std::vector<double> serverAtMs;  // each key down at the X server's time of it, host clock
   std::vector<std::pair<double, double>> songAt;  // (host ms, song ms) at each frame
+  std::vector<double> frameLeads;  // each frame's start to its swap's return
+  std::vector<double> leadMisses;  // that less the lead its notes were placed by
   size_t notes = 0;
   int32_t misses = 0;
 };
@@ -404,10 +422,17 @@ struct FrameWatch : host::ApplicationListener {
   bool lanesGiven = false;
   int framesBeforePlay = 0;
   size_t judged = 0;
+  // The lead the last frame drawn while playing was placed by.
+  double leadUsedMs = std::numeric_limits<double>::quiet_NaN();
 
   bool playing() const { return PlayState::instance && game->_state.get() == PlayState::instance; }
 
   void onUpdate(int) override {
+    if (!std::isnan(leadUsedMs) && figures->frameLeads.size() < figures->frameLeads.capacity()) {
+      figures->frameLeads.push_back(app->lastShownLeadMs());
+      figures->leadMisses.push_back(app->lastShownLeadMs() - leadUsedMs);
+    }
+    leadUsedMs = std::numeric_limits<double>::quiet_NaN();
     if (!playing() || PlayState::instance->startingSong) {
       if (started || ++framesBeforePlay > kMostFramesBeforePlay) {
         app->quit(0);
@@ -421,6 +446,7 @@ struct FrameWatch : host::ApplicationListener {
     if (!playing() || PlayState::instance->startingSong) return;
     started = true;
     PlayState& play = *PlayState::instance;
+    leadUsedMs = app->shownLeadMs();
     const double at = app->timeMs();
     if (figures->songAt.size() < figures->songAt.capacity()) {
       figures->songAt.emplace_back(at + hostMinusApp, Conductor::songTimeAt(at));
@@ -470,6 +496,8 @@ Figures play(host::Application& app, double rate, const bench::PackChart& packCh
   figures.datedAtMs.reserve(noteTimes.size() * 2);
   figures.serverAtMs.reserve(noteTimes.size() * 2);
   figures.songAt.reserve(kMostFrames);
+  figures.frameLeads.reserve(kMostFrames);
+  figures.leadMisses.reserve(kMostFrames);
   auto game = bench::addPlayingGame(kWidth, kHeight, rate);
   Watcher watcher(xWindowOf(*app.window()), figures);
   FrameWatch watch;
@@ -534,6 +562,15 @@ void report(benchmark::State& state, const Figures& figures) {
     if (!std::isnan(server)) serverLags.push_back(server - p.sentAtMs);
     if (!std::isnan(server) && !std::isnan(dated)) gameLags.push_back(dated - server);
   }
+  // Paired in order: only while every press was judged and none missed.
+  std::vector<double> netOffsets;
+  if (figures.misses == 0 && figures.offsets.size() == figures.presses.size()) {
+    for (size_t i = 0; i < figures.presses.size(); ++i) {
+      const Press& p = figures.presses[i];
+      const double server = firstAfter(figures.serverAtMs, p.sentAtMs);
+      if (!std::isnan(server)) netOffsets.push_back(figures.offsets[i] - (server - p.coverAtMs));
+    }
+  }
   using bench::spreadOf;
   const bench::Spread screen = spreadOf(screenLags), step = spreadOf(frameSteps), key = spreadOf(keyLags),
                       server = spreadOf(serverLags), gameKey = spreadOf(gameLags), pressed = spreadOf(pressedAt);
@@ -548,6 +585,15 @@ void report(benchmark::State& state, const Figures& figures) {
   state.counters["key_server_worst_ms"] = server.worst;
   state.counters["key_game_mean_ms"] = gameKey.mean;
   state.counters["key_game_worst_ms"] = gameKey.worst;
+  const bench::Spread net = spreadOf(netOffsets);
+  state.counters["net_offset_mean_ms"] = net.mean;
+  state.counters["net_offset_sd_ms"] = net.sd;
+  state.counters["net_offset_worst_ms"] = net.worst;
+  state.counters["net_presses"] = static_cast<double>(netOffsets.size());
+  const bench::Spread lead = spreadOf(figures.frameLeads), leadMiss = spreadOf(figures.leadMisses);
+  state.counters["frame_lead_mean_ms"] = lead.mean;
+  state.counters["frame_lead_miss_sd_ms"] = leadMiss.sd;
+  state.counters["frame_lead_miss_worst_ms"] = leadMiss.worst;
   state.counters["px_per_ms"] = pixelsPerMs;
   state.counters["presses"] = static_cast<double>(figures.presses.size());
   state.counters["late_sends"] = lateSends;

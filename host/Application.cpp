@@ -205,6 +205,7 @@ void Application::runFrame(double nowMs) {
 
 void Application::noteShown(double updatedAtMs, double shownAtMs) {
   const double leadMs = std::clamp(shownAtMs - updatedAtMs, 0.0, kLongestShownLeadMs);
+  lastShownLeadMs_ = leadMs;
   // The first frames (a context made, shaders built) are no guide: the mean
   // starts from the frames after them and follows slow changes.
   ++framesShown_;

@@ -94,6 +94,9 @@ class Application : public rt::Object, private FrameWait::Steps {
   // the screen adds after the swap (scan-out, the display's own processing)
   // is not seen here.
   double shownLeadMs() const { return shownLeadMs_; }
+  // The same for the last frame alone: how far one frame's lead strays from
+  // the mean is how far its notes stray from where they are seen.
+  double lastShownLeadMs() const { return lastShownLeadMs_; }
   // When the frame being updated (or the last one) started, on this
   // application's clock: the moment shownLeadMs counts from.
   double frameStartMs() const { return lastFrameMs_; }
@@ -154,6 +157,7 @@ class Application : public rt::Object, private FrameWait::Steps {
   double lastFrameMs_ = 0;
   bool running_ = false;
   double shownLeadMs_ = 0;
+  double lastShownLeadMs_ = 0;
   int64_t framesShown_ = 0;
   bool sdlStarted_ = false;
   int exitCode_ = 0;

@@ -227,6 +227,9 @@ TEST(ApplicationTest, TheTimeFromUpdateToScreenIsMeasuredOverTheFrames) {
   app->exec();
   EXPECT_GE(app->shownLeadMs(), 5 - 1e-6);
   EXPECT_LE(app->shownLeadMs(), host::Application::kLongestShownLeadMs);
+  // The last frame's own lead: its render alone took 5 ms.
+  EXPECT_GE(app->lastShownLeadMs(), 5 - 1e-6);
+  EXPECT_LE(app->lastShownLeadMs(), host::Application::kLongestShownLeadMs);
 }
 
 TEST(ApplicationTest, FramesDrivenByHandAreShownAtOnce) {

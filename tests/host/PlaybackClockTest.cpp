@@ -116,9 +116,10 @@ TEST(PlaybackClockTest, BeforeTheStartIsHeardThePositionRunsOnFromTheFirstReadin
 
 // A mixer starved for a while on a loaded machine: its steps come 20 to
 // 31 ms late for 40 to 150 ms, then it catches up. The heard sound follows
-// the device's schedule all along.
+// the device's schedule all along. Read once a frame, or every millisecond
+// as the loop reads it while it waits.
 TEST(PlaybackClockTest, AStarvedMixerNeverMovesTheClockBackAndItGlidesBackOnTime) {
-  for (double frameMs : {1000.0 / 60, 1000.0 / 144, 1000.0 / 240}) {
+  for (double frameMs : {1000.0 / 60, 1000.0 / 144, 1000.0 / 240, 1.0}) {
     Device device;
     device.maxStepDelayMs = 2;
     std::mt19937 random(11);
