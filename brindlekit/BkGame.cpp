@@ -13,6 +13,7 @@
 #include "brindlekit/system/frontEnds/VCRFrontEnd.h"
 #include "display/Lib.h"
 #include "display/Stage.h"
+#include "display/TextureUploads.h"
 #include "display/text/GlyphCache.h"
 #include "display/events/Event.h"
 #include "display/Sprite.h"
@@ -209,6 +210,8 @@ void BkGame::switchState() {
   // once), so each song's music leaves with the screen after it.
   host::Assets::releaseUnusedSounds();
   BkPreparedImages::onStateCreated();
+  // This frame already holds the new screen's set-up and its first draw.
+  display::TextureUploads::skipThisFrame();
   // The old screen is gone and the new one loaded: the pages both freed go
   // back to the system rather than staying resident through the next song,
   // but only after the new screen's first draw, which in blit mode paints

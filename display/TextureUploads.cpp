@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <utility>
 
 #include "display/BitmapData.h"
 
@@ -12,6 +13,11 @@ namespace {
 std::deque<rt::Ref<BitmapData>>& waiting() {
   static std::deque<rt::Ref<BitmapData>> bitmaps;
   return bitmaps;
+}
+
+bool& skipping() {
+  static bool skip = false;
+  return skip;
 }
 
 }  // namespace
@@ -37,6 +43,13 @@ void TextureUploads::putBack(const rt::Ref<BitmapData>& bitmap) {
 
 std::size_t TextureUploads::size() { return waiting().size(); }
 
-void TextureUploads::clear() { waiting().clear(); }
+void TextureUploads::clear() {
+  waiting().clear();
+  skipping() = false;
+}
+
+void TextureUploads::skipThisFrame() { skipping() = true; }
+
+bool TextureUploads::takeSkip() { return std::exchange(skipping(), false); }
 
 }  // namespace display

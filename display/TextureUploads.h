@@ -26,6 +26,13 @@ class TextureUploads {
   static void putBack(const rt::Ref<BitmapData>& bitmap);
   static std::size_t size();
   static void clear();
+  // The frame being made sets a screen up: its own first draw is its share
+  // of work, so the renderer sends nothing ahead after it; the next frame
+  // goes on from the oldest waiting.
+  static void skipThisFrame();
+  // Whether the frame just drawn skips its uploads ahead; asking ends the
+  // skip (the renderer asks once a frame).
+  static bool takeSkip();
 };
 
 }  // namespace display

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 
 #include "host/AssetPath.h"
 #include "host/AssetReplacements.h"
 #include "host/AudioBuffer.h"
 #include "host/Image.h"
+#include "host/SoundPreparer.h"
 #include "runtime/Error.h"
 #include "runtime/File.h"
 
@@ -15,6 +17,8 @@ namespace host {
 AssetLibrary::AssetLibrary(rt::Ref<AssetManifest> manifest) : manifest_(std::move(manifest)) {
   for (size_t i = 0; i < manifest_->assets.size(); ++i) index_[manifest_->assets[i].id] = i;
 }
+
+AssetLibrary::~AssetLibrary() = default;
 
 rt::Ref<AssetLibrary> AssetLibrary::fromManifest(rt::Ref<AssetManifest> manifest) {
   if (!manifest) return nullptr;
@@ -99,17 +103,44 @@ rt::Ref<Image> AssetLibrary::getImage(const std::string& id, bool useCache) {
   return image;
 }
 
+namespace {
+
+// Music is streamed while it plays; effects are decoded whole unless they are
+// as long as a song.
+AudioBuffer::Keeping keepingOf(const AssetEntry& entry) {
+  return entry.type == AssetType::MUSIC ? AudioBuffer::Keeping::Streamed : AudioBuffer::Keeping::ByLength;
+}
+
+}  // namespace
+
 rt::Ref<AudioBuffer> AssetLibrary::getAudioBuffer(const std::string& id, bool useCache) {
   const AssetEntry& entry = require(id, AssetType::SOUND);
   auto cached = sounds_.find(id);
   if (cached != sounds_.end()) return cached->second;
-  // Music is streamed while it plays; effects are decoded whole unless they
-  // are as long as a song.
   std::string origin = name() + ":" + id;
-  auto buffer = entry.type == AssetType::MUSIC ? AudioBuffer::fromOgg(getBytes(id), origin, true)
-                                               : AudioBuffer::fromOggByLength(getBytes(id), origin);
+  std::optional<DecodedAudio> prepared = preparedSounds_ ? preparedSounds_->take(id) : std::nullopt;
+  auto buffer = AudioBuffer::fromDecoded(
+      prepared ? std::move(*prepared) : AudioBuffer::decode(getBytes(id), origin, keepingOf(entry)), origin);
   if (useCache) sounds_[id] = buffer;
   return buffer;
+}
+
+void AssetLibrary::prepareSound(const std::string& id) {
+  const AssetEntry* entry = find(id);
+  if (!entry || !AssetTypes::matches(AssetType::SOUND, entry->type) || sounds_.count(id)) return;
+  if (preparedSounds_ && preparedSounds_->isPrepared(id)) return;
+  AssetFile file;
+  try {
+    file = fileOf(id, AssetType::SOUND);
+  } catch (const std::exception&) {
+    return;  // the load reads it and reports why it cannot
+  }
+  if (!preparedSounds_) preparedSounds_ = std::make_unique<SoundPreparer>();
+  preparedSounds_->prepare(id, std::move(file), keepingOf(*entry));
+}
+
+bool AssetLibrary::isSoundPrepared(const std::string& id) const {
+  return preparedSounds_ && preparedSounds_->isPrepared(id);
 }
 
 void AssetLibrary::releaseUnusedSounds() {
@@ -125,6 +156,7 @@ void AssetLibrary::releaseUnusedSounds() {
 void AssetLibrary::uncache(const std::string& id) {
   images_.erase(id);
   sounds_.erase(id);
+  if (preparedSounds_) preparedSounds_->drop(id);
 }
 
 void AssetLibrary::load() {
@@ -139,6 +171,7 @@ void AssetLibrary::load() {
 void AssetLibrary::unload() {
   images_.clear();
   sounds_.clear();
+  if (preparedSounds_) preparedSounds_->clear();
   loaded_ = false;
 }
 
@@ -151,6 +184,8 @@ int AssetLibrary::addChangeListener(std::function<void()> listener) {
 void AssetLibrary::removeChangeListener(int token) { changeListeners_.erase(token); }
 
 void AssetLibrary::notifyChange() {
+  // What was read ahead from the files replaced is stale.
+  if (preparedSounds_) preparedSounds_->clear();
   // Copy: a listener may remove itself.
   auto listeners = changeListeners_;
   for (auto& [token, listener] : listeners) listener();

@@ -8,6 +8,7 @@
 // and ids of the wrong type give null / throw as documented per operation.
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,10 +21,12 @@ namespace host {
 
 class Image;
 class AudioBuffer;
+class SoundPreparer;
 
 class AssetLibrary : public rt::Object {
  public:
   explicit AssetLibrary(rt::Ref<AssetManifest> manifest);
+  ~AssetLibrary() override;
 
   static rt::Ref<AssetLibrary> fromManifest(rt::Ref<AssetManifest> manifest);
 
@@ -56,6 +59,14 @@ class AssetLibrary : public rt::Object {
   // Sound data is never changed after decoding, so preloaded data is always
   // shared; `useCache` also keeps what this call decodes for the next one.
   rt::Ref<AudioBuffer> getAudioBuffer(const std::string& id, bool useCache = false);
+  // Starts reading (and checking or decoding) a sound asset on a thread of
+  // its own, so the getAudioBuffer that comes for it takes the data ready
+  // instead of reading it then. A sound cached already, an id not listed as
+  // a sound and a file that cannot be reached are left alone (the load
+  // reports them as before). At most SoundPreparer::MOST_PREPARED are held.
+  void prepareSound(const std::string& id);
+  // Prepared and not yet taken by getAudioBuffer or let go.
+  bool isSoundPrepared(const std::string& id) const;
   // Drops one cached image or sound (e.g. when the caller's cache lets it go).
   void uncache(const std::string& id);
   // How many sounds the library keeps decoded (or, for music, read).
@@ -88,6 +99,7 @@ class AssetLibrary : public rt::Object {
   std::map<std::string, size_t> index_;
   std::map<std::string, rt::Ref<Image>> images_;
   std::map<std::string, rt::Ref<AudioBuffer>> sounds_;
+  std::unique_ptr<SoundPreparer> preparedSounds_;  // made at the first prepareSound
   std::map<int, std::function<void()>> changeListeners_;
   int nextToken_ = 1;
   bool loaded_ = false;

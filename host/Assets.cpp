@@ -177,6 +177,12 @@ rt::Ref<AudioBuffer> Assets::getAudioBuffer(const std::string& id, bool useCache
   return requireLibrary(library, id).getAudioBuffer(path, useCache);
 }
 
+void Assets::prepareSound(const std::string& id) {
+  std::string library, path;
+  splitId(id, library, path);
+  if (auto found = getLibrary(library)) found->prepareSound(path);
+}
+
 size_t Assets::cachedSoundCount() {
   size_t count = 0;
   for (const auto& [id, library] : registry().libraries) count += library->cachedSoundCount();

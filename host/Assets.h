@@ -52,6 +52,8 @@ class Assets {
   // See AssetLibrary for what the cache does for each kind.
   static rt::Ref<Image> getImage(const std::string& id, bool useCache = false);
   static rt::Ref<AudioBuffer> getAudioBuffer(const std::string& id, bool useCache = false);
+  // AssetLibrary::prepareSound for "library:path"; an unknown library is left alone.
+  static void prepareSound(const std::string& id);
   // How many sounds the registered libraries keep, all together.
   static size_t cachedSoundCount();
   // AssetLibrary::releaseUnusedSounds for every registered library.

@@ -12,8 +12,25 @@
 
 namespace host {
 
+// What reading an Ogg Vorbis sound gives, as plain data: made on any thread
+// (a song's tracks are read ahead on a worker), turned into an AudioBuffer on
+// the main thread without opening the data again.
+struct DecodedAudio {
+  int channels = 0;
+  int sampleRate = 0;
+  int64_t frameCount = 0;
+  std::string title;
+  std::string artist;
+  std::vector<int16_t> samples;                      // empty when streamed
+  std::shared_ptr<const std::vector<uint8_t>> encoded;  // null unless streamed
+};
+
 class AudioBuffer : public rt::Object {
  public:
+  // How a sound's data is kept: decoded whole, kept compressed and decoded as
+  // it plays, or streamed only when longer than kStreamLongerThanMs.
+  enum class Keeping { Whole, Streamed, ByLength };
+
   // Sounds longer than this are streamed even when listed as effects: a
   // song decoded whole would hold tens of megabytes.
   static constexpr double kStreamLongerThanMs = 10000;
@@ -27,6 +44,11 @@ class AudioBuffer : public rt::Object {
   // As fromOgg, streaming only when the sound is longer than
   // kStreamLongerThanMs.
   static rt::Ref<AudioBuffer> fromOggByLength(std::vector<uint8_t> bytes, const std::string& origin);
+  // Checks (and, as `keeping` says, decodes) Ogg Vorbis data; safe on any
+  // thread. Throws as fromOgg does.
+  static DecodedAudio decode(std::vector<uint8_t> bytes, const std::string& origin, Keeping keeping);
+  // The buffer of data decode gave.
+  static rt::Ref<AudioBuffer> fromDecoded(DecodedAudio decoded, const std::string& origin);
   // Raw interleaved PCM, for sounds made in code.
   static rt::Ref<AudioBuffer> fromPcm(std::vector<int16_t> samples, int channels, int sampleRate);
 
@@ -47,9 +69,6 @@ class AudioBuffer : public rt::Object {
   const std::shared_ptr<const std::vector<uint8_t>>& encoded() const { return encoded_; }
 
  private:
-  static rt::Ref<AudioBuffer> fromData(std::shared_ptr<const std::vector<uint8_t>> data, const std::string& origin,
-                                       bool stream);
-
   std::string origin_;
   std::string title_;
   std::string artist_;

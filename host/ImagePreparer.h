@@ -6,18 +6,15 @@
 // Only plain data crosses threads: the main thread resolves each id to its
 // checked file (AssetFile) before the job starts, a job reads and decodes
 // into a slot of its own, and the main thread takes the finished words out
-// under the slot's lock. No asset library, reference-counted object or
+// under the slot's lock (Preparations). No asset library, reference-counted object or
 // diagnostic line is touched off the main thread. Every other member is for
 // the main thread only.
 #include <cstdint>
-#include <map>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "host/EventQueue.h"
-#include "host/WorkerPool.h"
+#include "host/Preparations.h"
 
 namespace host {
 
@@ -56,15 +53,7 @@ class ImagePreparer {
   void clear();
 
  private:
-  struct Slot;
-  static void run(Slot& slot);
-  static void cancel(Slot& slot);
-  void forget(const std::string& id);
-
-  std::map<std::string, std::shared_ptr<Slot>> slots_;
-  std::vector<std::string> order_;
-  EventQueue unusedResults_;  // the jobs post nothing: each fills its slot
-  WorkerPool workers_;        // last: its threads stop before the slots go
+  Preparations<ArgbPixels> jobs_;
 };
 
 }  // namespace host

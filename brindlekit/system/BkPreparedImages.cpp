@@ -1,5 +1,6 @@
 #include "brindlekit/system/BkPreparedImages.h"
 
+#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
@@ -30,6 +31,11 @@ struct Prepared {
   std::unique_ptr<host::ImagePreparer> decoder;
   std::map<std::string, Entry> entries;
   std::vector<rt::Ref<BkGraphic>> kept;  // persistent only until the coming state is created
+  // Bitmaps nobody took, let go at a switch and freed one a frame from the
+  // frame after it: freeing them (their pages, their textures) in the
+  // switch's frame, which holds the new state's set-up, cost it up to 2.5 ms.
+  std::deque<rt::Ref<display::BitmapData>> leaving;
+  bool leavingHeld = false;  // the switch's own frame frees none
   int changeToken = 0;
 };
 
@@ -77,6 +83,11 @@ void BkPreparedImages::prepare(const std::vector<std::string>& ids) {
 
 void BkPreparedImages::update() {
   Prepared& state = prepared();
+  if (state.leavingHeld) {
+    state.leavingHeld = false;
+  } else if (!state.leaving.empty()) {
+    state.leaving.pop_front();
+  }
   if (!state.decoder) return;
   for (const std::string& id : state.decoder->finishedIds()) {
     auto entry = state.entries.find(id);
@@ -106,6 +117,8 @@ bool BkPreparedImages::isReady(const std::string& id) {
 
 std::size_t BkPreparedImages::count() { return prepared().entries.size(); }
 
+std::size_t BkPreparedImages::leavingCount() { return prepared().leaving.size(); }
+
 void BkPreparedImages::onStateSwitch(const std::vector<std::string>& shownFirst) {
   Prepared& state = prepared();
   std::vector<std::string> notCached;
@@ -125,6 +138,10 @@ void BkPreparedImages::onStateSwitch(const std::vector<std::string>& shownFirst)
     }
     letGo(it->second);
     if (state.decoder) state.decoder->drop(it->first);
+    if (it->second.bitmap) {
+      state.leaving.push_back(std::move(it->second.bitmap));
+      state.leavingHeld = true;
+    }
     it = state.entries.erase(it);
   }
   // Decoded on the threads while the coming state's create runs.
@@ -142,6 +159,8 @@ void BkPreparedImages::clear() {
   onStateCreated();
   for (auto& [id, entry] : state.entries) letGo(entry);
   state.entries.clear();
+  state.leaving.clear();
+  state.leavingHeld = false;
   if (state.decoder) state.decoder->clear();
 }
 

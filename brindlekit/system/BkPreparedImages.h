@@ -15,7 +15,8 @@
 //
 // A prepared picture is taken once. One nobody took is let go at the second
 // state switch after it was asked for: the screen that asked and the screen it
-// opens both have their chance. Any change of the asset libraries drops all.
+// opens both have their chance. Its bitmap is freed later, one an update from
+// the frame after the switch, so the switch's frame does not pay for it. Any change of the asset libraries drops all.
 // Main thread only.
 #include <cstddef>
 #include <string>
@@ -52,6 +53,9 @@ class BkPreparedImages {
   // Prepared, and made a bitmap (or found broken) by an update.
   static bool isReady(const std::string& id);
   static std::size_t count();
+  // Bitmaps let go at a switch and not yet freed: they are freed one an
+  // update from the frame after the switch's.
+  static std::size_t leavingCount();
   // A state switch, before the old state goes: what was asked for before the
   // last switch goes, and the pictures the coming state shows first
   // (BkState::imagesShownFirst) are kept in the graphic cache through the

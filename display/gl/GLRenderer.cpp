@@ -386,6 +386,7 @@ void GLRenderer::convertRows(const BitmapData& bitmap, int x0, int y0, int w, in
 }
 
 void GLRenderer::uploadAhead() {
+  if (TextureUploads::takeSkip()) return;
   int budget = kUploadAheadTexels;
   while (budget > 0) {
     rt::Ref<BitmapData> next = TextureUploads::takeNext();

@@ -20,6 +20,8 @@ void PlayLaunch::choose(const PlayChoice& choice) {
   PlayState::storyWeek = choice.storyWeek;
   if (choice.isStoryMode) PlayState::campaignScore = choice.campaignScore;
   PlayState::loadRep = false;
+  // Read while the menu confirms and fades out.
+  if (choice.song) PlayState::prepareTracks(*choice.song);
 }
 
 void PlayLaunch::switchToPlay(bool stopMusic) {

@@ -227,6 +227,10 @@ class PlayState : public MusicBeatState {
   void startSong();
   void generateSong(const std::string& dataPath);
   static int32_t sortByShit(const Note& a, const Note& b);
+  // Starts reading the chart's tracks (the instrumental, and the voices when
+  // it has them) on a thread, so the set-up's generation takes them ready
+  // rather than reading them in its frame.
+  static void prepareTracks(const Song& song);
   void generateStaticArrows(int32_t player);
   void tweenCamIn();
   void openSubState(const rt::Ref<brindlekit::BkSubState>& subState) override;

@@ -213,6 +213,7 @@ void PlayState::nextStorySong() {
     rt::Ref<Song> nextChart = Song::loadFromJson(next + suffix, storyPlaylist.front());
     ChartCheck::requirePlayable(*nextChart);
     SONG = nextChart;
+    prepareTracks(*SONG);
   } catch (const rt::Error& error) {
     // The week cannot go on with a chart that is refused: back to the menu.
     RT_TRACE("Cannot start the week's next song \"" + storyPlaylist.front() + "\": " + error.message());

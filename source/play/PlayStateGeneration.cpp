@@ -6,6 +6,7 @@
 #include "brindlekit/math/BkPoint.h"
 #include "brindlekit/system/frontEnds/SoundFrontEnd.h"
 #include "display/media/Sound.h"
+#include "host/Assets.h"
 #include "runtime/Error.h"
 #include "runtime/Trace.h"
 #include "source/play/ChartSpan.h"
@@ -61,6 +62,11 @@ int32_t PlayState::sortByShit(const Note& a, const Note& b) {
   if (a.strumTime < b.strumTime) return -1;
   if (a.strumTime > b.strumTime) return 1;
   return 0;
+}
+
+void PlayState::prepareTracks(const Song& song) {
+  host::Assets::prepareSound(Paths::inst(song.song));
+  if (song.needsVoices) host::Assets::prepareSound(Paths::voices(song.song));
 }
 
 void PlayState::generateSong(const std::string&) {

@@ -729,6 +729,21 @@ TEST_F(GLRendererTest, ChangingABitmapReuploadsItForTheNextFrame) {
   EXPECT_EQ(at(renderGL(*stage), 1, 1), 0x0000FFu);
 }
 
+TEST_F(GLRendererTest, AFrameThatSkipsSendsNothingAheadAndTheNextFrameGoesOn) {
+  display::TextureUploads::clear();
+  auto waiting = rt::make<BitmapData>(4, 4, true, 0xFF0000FFu);
+  display::TextureUploads::add(waiting);
+  auto empty = rt::make<Stage>(kSize, kSize);
+  display::TextureUploads::skipThisFrame();
+  renderGL(*empty);
+  EXPECT_FALSE(waiting->texture()) << "the skipping frame";
+  EXPECT_EQ(display::TextureUploads::size(), 1u);
+  renderGL(*empty);
+  ASSERT_TRUE(waiting->texture());
+  EXPECT_EQ(waiting->texture()->uploadedVersion, waiting->version());
+  EXPECT_EQ(display::TextureUploads::size(), 0u);
+}
+
 TEST_F(GLRendererTest, BitmapsWaitingForUploadGoUpABandsWorthAFrameAndDrawAsIfUploadedWhenDrawn) {
   display::TextureUploads::clear();
   TileSide untiled(1 << 14);  // one texture, however large

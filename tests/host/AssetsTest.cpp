@@ -378,3 +378,21 @@ TEST_F(AssetsTest, PastTheirCapTheEffectsNobodyHoldsGoBetweenScreensToo) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AssetsTest, BytesAreReadWholeWhateverTheFileHolds) {
+  host::Assets::registerLibrary("shared", host::AssetLibrary::fromManifest(host::AssetManifest::loadFromFile(
+                                              dir.file("manifest/shared.json"))));
+  // Every byte value (end-of-file and NUL ones too), at sizes around the
+  // stream's buffer and past a megabyte.
+  for (const size_t size : {size_t{0}, size_t{1}, size_t{4095}, size_t{4096}, size_t{8193}, size_t{(1 << 20) + 3}}) {
+    SCOPED_TRACE(size);
+    std::vector<uint8_t> bytes(size);
+    for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<uint8_t>(i * 7 + i / 256);
+    dir.writeBytes("assets/shared/data/intro.txt", bytes);
+    EXPECT_EQ(host::Assets::getBytes("shared:assets/shared/data/intro.txt"), bytes);
+  }
+}
+
+}  // namespace

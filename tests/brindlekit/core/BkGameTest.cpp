@@ -16,6 +16,7 @@
 #include "display/Lib.h"
 #include "display/Sprite.h"
 #include "display/Stage.h"
+#include "display/TextureUploads.h"
 #include "host/AssetLibrary.h"
 #include "host/AssetManifest.h"
 #include "host/Assets.h"
@@ -435,6 +436,21 @@ TEST_F(BkGameTest, TheRenderPathFollowsTheWindowsContextType) {
   BkG::initRenderMethod();  // no window: the display layer's default
   EXPECT_TRUE(BkG::renderTile);
   EXPECT_FALSE(BkObject::defaultPixelPerfectPosition);
+}
+
+// The frame that switches holds the new screen's set-up and its first draw:
+// the renderer sends nothing ahead after it, and frames without a switch do.
+TEST_F(BkGameTest, TheFrameOfASwitchAsksTheRendererToSendNothingAhead) {
+  start(120, 120);
+  display::TextureUploads::takeSkip();
+  frame(9);
+  EXPECT_FALSE(display::TextureUploads::takeSkip()) << "no switch";
+  BkG::switchState(rt::make<Screen>(&log, "next"));
+  frame(9);
+  EXPECT_TRUE(display::TextureUploads::takeSkip()) << "the switch's frame";
+  EXPECT_FALSE(display::TextureUploads::takeSkip()) << "asked once";
+  frame(9);
+  EXPECT_FALSE(display::TextureUploads::takeSkip()) << "the frame after";
 }
 
 }  // namespace brindlekit::test

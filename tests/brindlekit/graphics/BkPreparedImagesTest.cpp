@@ -159,6 +159,28 @@ TEST_F(BkPreparedImagesTest, WhatNobodyTookGoesAtTheSecondStateSwitch) {
   EXPECT_EQ(std::count(queuedWidths.begin(), queuedWidths.end(), 8), 1);
 }
 
+TEST_F(BkPreparedImagesTest, BitmapsLetGoAtASwitchAreFreedOneAFrameFromTheFrameAfterIt) {
+  BkPreparedImages::prepare({kA, kB});
+  updateUntilReady({kA, kB});
+  BkPreparedImages::onStateSwitch();
+  BkPreparedImages::onStateSwitch();
+  EXPECT_EQ(BkPreparedImages::count(), 0u);
+  EXPECT_EQ(BkPreparedImages::leavingCount(), 2u);
+  const size_t expected[] = {2, 1, 0, 0};  // the switch's own frame, then one a frame
+  for (const size_t left : expected) {
+    BkPreparedImages::update();
+    EXPECT_EQ(BkPreparedImages::leavingCount(), left);
+  }
+  // Let go and then cleared: nothing is left to free.
+  BkPreparedImages::prepare({kA});
+  updateUntilReady({kA});
+  BkPreparedImages::onStateSwitch();
+  BkPreparedImages::onStateSwitch();
+  EXPECT_EQ(BkPreparedImages::leavingCount(), 1u);
+  BkPreparedImages::clear();
+  EXPECT_EQ(BkPreparedImages::leavingCount(), 0u);
+}
+
 TEST_F(BkPreparedImagesTest, AChangedLibraryDropsWhatWasPrepared) {
   BkPreparedImages::prepare({kA, kBig});
   updateUntilReady({kA});

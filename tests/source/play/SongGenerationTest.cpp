@@ -12,6 +12,7 @@
 #include "host/OggFixture.h"
 #include "runtime/TraceFunction.h"
 #include "source/play/ChartSpan.h"
+#include "source/play/PlayLaunch.h"
 #include "source/shell/BeatSteps.h"
 #include "source/song/ChartCheck.h"
 #include "source/stage/HealthIcon.h"
@@ -337,6 +338,32 @@ TEST_F(SongGenerationBoundsTest, AChartWithinItsMusicLosesNothing) {
   start(makeChart("Wobbet", 100, {{{1000, 0, 600}, {2000, 5, 0}}, {{3000, 1, 1500}}}));
   EXPECT_EQ(generated().size(), 3u + 4 + 10);
   EXPECT_EQ(cutLines(), std::vector<std::string>{});
+}
+
+// A song chosen in a menu has its tracks read on a thread while the menu
+// fades: the play's set-up takes them (nothing is left prepared) and plays
+// what was read.
+TEST_F(SongGenerationTest, AChosenSongsTracksAreReadAheadAndTakenBySetUp) {
+  scratch.writeBytes("assets/songs/wobbet/Inst.ogg", hosttest::makeOggTone(3, 8000, 1));
+  scratch.writeBytes("assets/songs/wobbet/Voices.ogg", hosttest::makeOggTone(2, 8000, 1));
+  const std::string inst = "assets/songs/wobbet/Inst.ogg", voices = "assets/songs/wobbet/Voices.ogg";
+  for (const bool needsVoices : {true, false}) {
+    SCOPED_TRACE(needsVoices ? "with voices" : "without voices");
+    auto songs = registerTestLibrary("songs", {{inst, host::AssetType::MUSIC}, {voices, host::AssetType::SOUND}},
+                                     scratch.path().string());
+    auto song = makeChart("Wobbet", 100, {{{1000, 0, 0}}});
+    song->needsVoices = needsVoices;
+    PlayChoice choice;
+    choice.song = song;
+    PlayLaunch::choose(choice);
+    EXPECT_TRUE(songs->isSoundPrepared(inst));
+    EXPECT_EQ(songs->isSoundPrepared(voices), needsVoices);
+    start(song);
+    EXPECT_FALSE(songs->isSoundPrepared(inst)) << "taken by the set-up";
+    EXPECT_FALSE(songs->isSoundPrepared(voices));
+    EXPECT_EQ(play->vocals->get_length(), needsVoices ? 2000 : 0);
+  }
+  PlayLaunch::current = PlayChoice{};
 }
 
 }  // namespace
