@@ -1,7 +1,7 @@
 // An unsmoothed draw of a stretched picture onto a 1280 x 720 bitmap, as the
 // software window draws a stage's props into a camera's buffer: a strip one
-// texel wide stretched across the whole buffer (a stage's sky, 1 x 2015 texels
-// drawn 1792 times as wide), and a picture of half the buffer's size drawn at
+// texel wide stretched across the whole buffer (as a stage's picture of 1 x 2015
+// texels is drawn, 1792 times as wide), and a picture of half the buffer's size drawn at
 // 2.05 times its size. With the band threads (pool 1) or on the calling thread
 // alone (pool 0); the time per draw.
 #include <benchmark/benchmark.h>
