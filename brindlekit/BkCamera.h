@@ -320,6 +320,10 @@ class BkCamera : public BkBasic {
   // steps that work on the camera's buffer.
   void createBlitObjects();
   void destroyBlitObjects();
+  // Frees the buffer of the screen sprite's graphic, when only the screen
+  // uses it, so that it outlives the screen; whether the buffer is the
+  // camera's to hand on.
+  bool takeBufferFromScreen();
   void makeBuffer();
   void applyBlitScale();
   void blitDrawPixels(const display::BitmapData* pixels, const display::Matrix& matrix,

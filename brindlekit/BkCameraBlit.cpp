@@ -19,6 +19,7 @@
 #include "brindlekit/graphics/frames/BkFrame.h"
 #include "brindlekit/graphics/tile/BkDrawTrianglesItem.h"
 #include "brindlekit/system/frontEnds/BitmapFrontEnd.h"
+#include "brindlekit/util/BkBitmapDataPool.h"
 #include "display/Bitmap.h"
 #include "display/BitmapData.h"
 #include "display/Graphics.h"
@@ -32,8 +33,12 @@ rt::Ref<BkRect> BkCamera::renderRect;
 
 namespace {
 
-rt::Ref<display::BitmapData> transparentBitmap(int32_t width, int32_t height) {
-  return rt::make<display::BitmapData>(std::max(width, 0), std::max(height, 0), true, 0u);
+// A cleared bitmap of the size, one a destroyed camera handed back when there
+// is one: a switch of screens destroys the old screen's cameras and makes the
+// new one's, mostly of the window's size, and fresh pages for them cost the
+// switch a page fault every 4 KB.
+rt::Ref<display::BitmapData> pooledBitmap(int32_t width, int32_t height) {
+  return BkBitmapDataPool::get(std::max(width, 0), std::max(height, 0), true, 0u, true);
 }
 
 // Truncation toward zero, as the buffer's whole-pixel copies place pixels.
@@ -55,7 +60,7 @@ void BkCamera::createBlitObjects() {
 
 // A buffer of the camera's size, shown by `screen`, with a fill bitmap like it.
 void BkCamera::makeBuffer() {
-  buffer = transparentBitmap(width, height);
+  buffer = pooledBitmap(width, height);
   if (screen && BkG::bitmap) {
     screen->set_pixels(buffer);
     screen->origin->set(0, 0);
@@ -64,17 +69,35 @@ void BkCamera::makeBuffer() {
   _flashRect.width = width;
   _flashRect.height = height;
   if (_fill) _fill->dispose();
-  _fill = transparentBitmap(width, height);
+  _fill = pooledBitmap(width, height);
 }
 
 void BkCamera::destroyBlitObjects() {
   if (_flashBitmap && _scrollRect) _scrollRect->removeChild(_flashBitmap);
+  const bool bufferFree = takeBufferFromScreen();
   if (screen) screen->destroy();
   screen = nullptr;
+  // Both go to the scratch pool (which caps what it keeps) for the next
+  // camera of the size.
+  if (bufferFree) BkBitmapDataPool::put(buffer);
   buffer = nullptr;
   _flashBitmap = nullptr;
-  if (_fill) _fill->dispose();
+  if (_fill && !_fill->disposed()) BkBitmapDataPool::put(_fill);
   _fill = nullptr;
+}
+
+bool BkCamera::takeBufferFromScreen() {
+  if (!buffer || buffer->disposed()) return false;
+  BkGraphic* shown = screen ? screen->graphic.get() : nullptr;
+  if (!shown || shown->bitmap != buffer) return true;
+  // Something besides the screen shows the buffer's graphic: it stays theirs.
+  if (shown->get_useCount() > 1 || shown->persist || !BkG::bitmap) return false;
+  // Out of the cache first, while the graphic still names the buffer, so the
+  // cache forgets the buffer too; then the graphic, freed with the screen,
+  // has no pixels of its own to free.
+  BkG::bitmap->removeKey(shown->key);
+  shown->bitmap = nullptr;
+  return true;
 }
 
 void BkCamera::checkResize() {

@@ -142,8 +142,7 @@ void BkSprite::destroy() {
     if (*point) (*point)->put();
     *point = nullptr;
   }
-  if (framePixels) framePixels->dispose();
-  framePixels = nullptr;
+  releaseFramePixels();
   set_blend(std::nullopt);
   set_frames(nullptr);
   set_graphic(nullptr);
@@ -559,17 +558,51 @@ rt::Ref<display::BitmapData> BkSprite::updateFramePixels() {
   }
   bool mirrorX = checkFlipX();
   bool mirrorY = checkFlipY();
-  if (!mirrorX && !mirrorY && _frame->type == BkFrame::REGULAR) {
-    framePixels = _frame->paint(framePixels, &_flashPointZero, false, true);
-  } else {
-    framePixels = _frame->paintRotatedAndFlipped(framePixels, &_flashPointZero, 0, mirrorX, mirrorY, false, true);
+  if (BkG::renderBlit && !mirrorX && !mirrorY && !useColorTransform) {
+    if (rt::Ref<display::BitmapData> whole = _frame->wholePicture()) {
+      // The copy would hold the picture's pixels as they are: draw from the
+      // picture itself. A stage's backdrop is a picture the size of several
+      // screens, and painting its copy made the first frame of a song late.
+      releaseFramePixels();
+      framePixels = std::move(whole);
+      framePixelsShared_ = true;
+      dirty = false;
+      return framePixels;
+    }
   }
+  paintFramePixels(mirrorX, mirrorY);
   if (useColorTransform) framePixels->colorTransform(_flashRect, colorTransform);
   if (BkG::renderTile && useFramePixels) {
     _frameGraphic = BkGraphic::fromBitmapData(framePixels, false, std::nullopt, false);
     _frame = _frameGraphic->get_imageFrame()->get_frame()->copyTo(_frame);
   }
   dirty = false;
+  return framePixels;
+}
+
+void BkSprite::paintFramePixels(bool mirrorX, bool mirrorY) {
+  // A picture shown as it is is never painted over: a new copy is made.
+  if (framePixelsShared_) {
+    framePixels = nullptr;
+    framePixelsShared_ = false;
+  }
+  if (!mirrorX && !mirrorY && _frame->type == BkFrame::REGULAR) {
+    framePixels = _frame->paint(framePixels, &_flashPointZero, false, true);
+  } else {
+    framePixels = _frame->paintRotatedAndFlipped(framePixels, &_flashPointZero, 0, mirrorX, mirrorY, false, true);
+  }
+}
+
+void BkSprite::releaseFramePixels() {
+  // The picture's pixels are its graphic's, not the sprite's to free.
+  if (framePixels && !framePixelsShared_) framePixels->dispose();
+  framePixels = nullptr;
+  framePixelsShared_ = false;
+}
+
+const rt::Ref<display::BitmapData>& BkSprite::ownFramePixels() {
+  updateFramePixels();
+  if (framePixelsShared_ && _frame) paintFramePixels(false, false);
   return framePixels;
 }
 
@@ -846,7 +879,9 @@ void BkSprite::registerClass() {
       .accessor("framePixels",
                 [](rt::Object& o) {
                   S& sprite = static_cast<S&>(o);
-                  if (BkG::renderBlit) sprite.updateFramePixels();
+                  // A script may write into what it reads here: it gets the
+                  // sprite's own copy, never the picture the draw shares.
+                  if (BkG::renderBlit) sprite.ownFramePixels();
                   return rt::Dynamic(sprite.framePixels);
                 })
       .accessor("_frameGraphic", [](rt::Object& o) { return rt::Dynamic(static_cast<S&>(o)._frameGraphic); })

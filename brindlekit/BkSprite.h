@@ -115,7 +115,14 @@ class BkSprite : public BkObject, public IBkAnimationTarget, public rt::WeakTarg
   void checkEmptyFrame();
   virtual void calcFrame(bool runOnCpp = false);
   virtual void drawFrame(bool force = false);
+  // Brings `framePixels` up to the frame when it changed. In blit mode a
+  // frame that is its whole picture, shown unmirrored and untinted, is drawn
+  // from the picture's own bitmap (`framePixels` then is that bitmap, read
+  // only); any other frame is painted into the sprite's own copy.
   rt::Ref<display::BitmapData> updateFramePixels();
+  // `framePixels` as the sprite's own copy, painted now if it shared the
+  // picture: for callers that may write into it.
+  const rt::Ref<display::BitmapData>& ownFramePixels();
   // Blit mode's test for the plain copy: unturned (or pre-rotated), unscaled,
   // unblended and pixel-perfect on the camera (the sprite's own setting
   // without one).
@@ -256,6 +263,13 @@ class BkSprite : public BkObject, public IBkAnimationTarget, public rt::WeakTarg
  private:
   // The sine and cosine of the current angle, from the table of recent angles.
   void lookUpTrig();
+  // Paints the frame, mirrored as asked, into the sprite's own copy (a new
+  // one when `framePixels` was the picture's bitmap).
+  void paintFramePixels(bool mirrorX, bool mirrorY);
+  // Drops `framePixels`, freeing it only when it is the sprite's own copy.
+  void releaseFramePixels();
+  // Whether `framePixels` is the frame's picture's bitmap, not a copy.
+  bool framePixelsShared_ = false;
 
   struct FacingFlip {
     bool x;

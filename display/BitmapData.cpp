@@ -327,6 +327,32 @@ void drawSmoothUnturnedRow(uint32_t* row, int left, int right, const TexelSquare
   }
 }
 
+// A row of an untinted normal nearest draw through a matrix that neither
+// turns nor skews: the texel row is the same along it and each pixel column
+// shows the texel column `columns` gives it. A stretched picture gives runs of
+// pixels over one texel: an opaque one fills its run, a clear one leaves it.
+template <class ColumnSample>
+void drawNearestUnturnedRow(uint32_t* row, int left, int right, const uint32_t* texels, const ColumnSample* columns,
+                            int firstColumn, uint32_t storedAlpha) {
+  for (int x = left; x < right;) {
+    const ColumnSample& sample = columns[x - firstColumn];
+    int end = x + 1;
+    while (end < right && columns[end - firstColumn].column0 == sample.column0) ++end;
+    if (sample.inside) {
+      const uint32_t texel = texels[sample.column0];
+      const uint32_t alpha = pixel::alphaOf(texel);
+      if (alpha == 0xFF) {
+        std::fill(row + x, row + end, texel);
+      } else if (alpha != 0) {
+        for (int i = x; i < end; ++i) row[i] = pixel::blendOver(row[i], texel) | storedAlpha;
+      } else if (storedAlpha != 0) {
+        for (int i = x; i < end; ++i) row[i] |= storedAlpha;
+      }
+    }
+    x = end;
+  }
+}
+
 }  // namespace
 
 void BitmapData::copyMovedByWholePixels(const BitmapData& src, int dx, int dy, const PixelRect& area) {
@@ -386,7 +412,17 @@ void BitmapData::drawPixelsThrough(const BitmapData& source, const Matrix& matri
   const TexelSquare square{texels, stride, lastColumn, lastRow};
   const uint32_t storedAlpha = transparent_ ? 0u : 0xFF000000u;
   const bool unturned = inverse.b == 0 && inverse.c == 0;
-  if (plainCopy && smoothing && unturned) {
+  if (plainCopy && !smoothing && unturned) {
+    // The same texel column under every row, as below; the texel column
+    // under each pixel column, or none.
+    columnSamples_.resize(static_cast<std::size_t>(area.right - area.left));
+    const double rowU = inverse.c * (area.top + 0.5);
+    for (int x = area.left; x < area.right; ++x) {
+      const double u = inverse.a * (x + 0.5) + rowU + inverse.tx;
+      const bool inside = !(u < 0 || u >= w || u != u);
+      columnSamples_[x - area.left] = {inside ? floorOfSmall(u) : -1, 0, 0.0f, inside};
+    }
+  } else if (plainCopy && smoothing && unturned) {
     // u = a * x + c * y + tx with c * y a zero of either sign: the same on
     // every row.
     columnSamples_.resize(static_cast<std::size_t>(area.right - area.left));
@@ -409,6 +445,15 @@ void BitmapData::drawPixelsThrough(const BitmapData& source, const Matrix& matri
       // The row's own terms of transformPoint, added in its order.
       const double rowU = inverse.c * cy;
       const double rowV = inverse.d * cy;
+      if (plainCopy && !smoothing && unturned) {
+        // b * x is a zero of either sign: v is the same along the row, and
+        // so is the texel row.
+        const double v = inverse.b * (left + 0.5) + rowV + inverse.ty;
+        if (v < 0 || v >= h || v != v || left >= right) continue;
+        drawNearestUnturnedRow(row, left, right, texels + static_cast<std::size_t>(floorOfSmall(v)) * stride,
+                               columnSamples_.data(), area.left, storedAlpha);
+        continue;
+      }
       if (plainCopy && smoothing && unturned) {
         // b * x is a zero of either sign: v is the same along the row.
         const double v = inverse.b * (left + 0.5) + rowV + inverse.ty;

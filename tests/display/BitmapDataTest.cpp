@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <string>
 #include <vector>
 
 #include "display/BitmapData.h"
@@ -382,6 +383,58 @@ TEST(BitmapDataTest, NormalDrawingsShortcutsGiveWhatTheFullCompositeGives) {
   EXPECT_EQ(smoothed->getPixel32(7, 1), kRed);
   EXPECT_EQ(smoothed->getPixel32(8, 1), 0x80336699u);
   EXPECT_EQ(smoothed->getPixel32(10, 6), kBlue);
+}
+
+// An unsmoothed draw that neither turns nor skews: every pixel whose centre
+// lands inside the source shows the texel under it composited over what was
+// there, worked out here pixel by pixel. Stretched pictures (a strip of one
+// texel across a screen) give long runs over one texel.
+TEST(BitmapDataTest, UnturnedNearestDrawsShowTheTexelUnderEachPixelCentre) {
+  auto strip = rt::make<BitmapData>(1, 7, true, 0u);
+  auto patch = rt::make<BitmapData>(5, 4, true, 0u);
+  const uint32_t texels[] = {kRed, 0u, 0x80336699u, kBlue, 0x01FFFFFFu, 0xFF123456u, 0xFE00FF00u};
+  for (int y = 0; y < 7; ++y) strip->setPixel32(0, y, texels[y]);
+  for (int i = 0; i < 20; ++i) patch->setPixel32(i % 5, i / 5, texels[i % 7]);
+  struct Row {
+    const char* what;
+    const BitmapData* source;
+    Matrix matrix;
+  };
+  const Row rows[] = {
+      {"a strip stretched across", strip.get(), Matrix(37.5, 0, 0, 3.2, -4.3, 1.6)},
+      {"a strip stretched and mirrored", strip.get(), Matrix(-29, 0, 0, -2.5, 33.7, 20.2)},
+      {"scaled up by part of a pixel", patch.get(), Matrix(2.6, 0, 0, 3.4, 1.25, -0.7)},
+      {"scaled down", patch.get(), Matrix(0.45, 0, 0, 0.8, 7.5, 3.1)},
+      {"mirrored across, partly outside", patch.get(), Matrix(-4.2, 0, 0, 1.7, 14.9, 12.3)},
+      {"moved by part of a pixel", patch.get(), Matrix(1, 0, 0, 1, 3.5, 2.25)},
+  };
+  for (const bool transparent : {true, false}) {
+    for (const Row& row : rows) {
+      SCOPED_TRACE(std::string(row.what) + (transparent ? ", onto a transparent bitmap" : ", onto an opaque one"));
+      auto drawn = rt::make<BitmapData>(32, 24, transparent, 0u);
+      for (int i = 0; i < 32 * 24; ++i) drawn->setPixel32(i % 32, i / 32, (i * 2654435761u) | 0x10000000u);
+      const rt::Ref<BitmapData> before = drawn->clone();
+      drawn->draw(*row.source, row.matrix);
+      Matrix inverse = row.matrix;
+      ASSERT_TRUE(inverse.invert());
+      int wrong = 0, covered = 0;
+      for (int y = 0; y < 24; ++y) {
+        for (int x = 0; x < 32; ++x) {
+          const Point uv = inverse.transformPoint(x + 0.5, y + 0.5);
+          uint32_t expected = before->getPixel32(x, y);
+          if (uv.x >= 0 && uv.y >= 0 && uv.x < row.source->width() && uv.y < row.source->height()) {
+            ++covered;
+            const uint32_t texel = row.source->getPixel32(int(std::floor(uv.x)), int(std::floor(uv.y)));
+            expected = display::pixel::blend(expected, display::pixel::premultiply(texel), BlendMode::Normal);
+            if (!transparent) expected |= 0xFF000000u;
+          }
+          wrong += drawn->getPixel32(x, y) != expected;
+        }
+      }
+      EXPECT_GT(covered, 4);
+      EXPECT_EQ(wrong, 0);
+    }
+  }
 }
 
 }  // namespace

@@ -221,6 +221,16 @@ rt::Ref<display::BitmapData> BkFrame::paintRotatedAndFlipped(rt::Ref<display::Bi
   return bitmap;
 }
 
+rt::Ref<display::BitmapData> BkFrame::wholePicture() const {
+  if (type != REGULAR || angle != 0 || flipX || flipY || !frame) return nullptr;
+  if (!parent || parent->isDestroyed() || !parent->bitmap || parent->bitmap->disposed()) return nullptr;
+  const double width = parent->bitmap->width();
+  const double height = parent->bitmap->height();
+  const bool wholeRect = frame->x == 0 && frame->y == 0 && frame->width == width && frame->height == height;
+  const bool untrimmed = offset->x() == 0 && offset->y() == 0 && sourceSize->x() == width && sourceSize->y() == height;
+  return wholeRect && untrimmed ? parent->bitmap : nullptr;
+}
+
 const display::Rectangle& BkFrame::getDrawFrameRect(const display::Matrix& m) {
   if (frame) {
     clipRectOfCorners(m);

@@ -63,6 +63,10 @@ class alignas(64) BkFrame : public rt::Object, public IBkDestroyable {
                                                       bool flipX = false, bool flipY = false, bool merge = false,
                                                       bool disposeIfDifferent = false);
   const display::Rectangle& getDrawFrameRect(const display::Matrix& matrix);
+  // The graphic's bitmap when the frame is all of it as it stands (upright,
+  // untrimmed, unmirrored, the whole bitmap): what `paint` would copy pixel
+  // for pixel. Null otherwise, or once the graphic is gone.
+  rt::Ref<display::BitmapData> wholePicture() const;
 
   rt::Ref<BkFrame> subFrameTo(const rt::Ref<BkRect>& rect, rt::Ref<BkFrame> target = nullptr);
   rt::Ref<BkFrame> clipTo(const rt::Ref<BkRect>& rect, rt::Ref<BkFrame> target = nullptr);

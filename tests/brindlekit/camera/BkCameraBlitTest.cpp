@@ -2,6 +2,9 @@
 // paint into it at once, the fills and overlays, and sprites reaching it by
 // the plain copy or the full transform.
 #include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
 
 #include "CameraFixture.h"
 #include "brindlekit/BkObject.h"
@@ -10,8 +13,14 @@
 #include "brindlekit/BkSubState.h"
 #include "brindlekit/system/debug/interaction/DebugDrawing.h"
 #include "brindlekit/util/BkCollision.h"
+#include "brindlekit/util/BkBitmapDataPool.h"
 #include "brindlekit/util/BkSpriteUtil.h"
+#include "brindlekit/animation/BkAnimationController.h"
+#include "brindlekit/graphics/BkGraphic.h"
+#include "brindlekit/math/BkRect.h"
 #include "display/Bitmap.h"
+#include "display/BitmapData.h"
+#include "display/geom/ColorTransform.h"
 #include "runtime/Reflect.h"
 
 namespace brindlekit::camera_test {
@@ -101,6 +110,49 @@ TEST_F(BkCameraBlitTest, CheckResizeMakesANewBufferOnlyWhenTheSizeChanged) {
   EXPECT_EQ(cam.screen->graphic->bitmap, cam.buffer);
   // The old buffer's graphic has no user left and leaves the cache.
   EXPECT_FALSE(BkG::bitmap->checkCache(firstShown->key));
+}
+
+// A switch of screens destroys the old screen's cameras and makes the new
+// one's, mostly of the same size: a destroyed camera's buffer and fill go to
+// the scratch pool and the next camera of that size takes them, cleared.
+TEST_F(BkCameraBlitTest, ADestroyedCamerasBitmapsServeTheNextCameraOfTheirSize) {
+  BkBitmapDataPool::clear();
+  auto old = camera(48, 24);
+  const rt::Ref<display::BitmapData> buffer = old->buffer;
+  const rt::Ref<display::BitmapData> fill = old->_fill;
+  const BkGraphicKey shownKey = old->screen->graphic->key;
+  buffer->fillRect(buffer->rect(), kRed);
+  fill->fillRect(fill->rect(), kGreen);
+  old->destroy();
+  EXPECT_FALSE(buffer->disposed());
+  EXPECT_FALSE(fill->disposed());
+  EXPECT_FALSE(BkG::bitmap->checkCache(shownKey));
+  EXPECT_FALSE(BkG::bitmap->findKeyForBitmap(buffer));
+
+  auto other = camera(40, 24);  // another size: bitmaps of its own
+  EXPECT_NE(other->buffer, buffer);
+  EXPECT_NE(other->buffer, fill);
+  auto next = camera(48, 24);
+  const bool tookBoth = (next->buffer == buffer && next->_fill == fill) || (next->buffer == fill && next->_fill == buffer);
+  EXPECT_TRUE(tookBoth);
+  const std::vector<uint8_t> cleared(48 * 24 * 4, 0);
+  EXPECT_EQ(next->buffer->getPixels(next->buffer->rect()), cleared);
+  EXPECT_EQ(next->_fill->getPixels(next->_fill->rect()), cleared);
+  EXPECT_EQ(next->screen->graphic->bitmap, next->buffer);
+  EXPECT_EQ(next->_flashBitmap->bitmapData, next->buffer);
+
+  // A buffer whose graphic something else shows stays with that graphic.
+  auto user = sprite(0, 0, next->screen->graphic);
+  const rt::Ref<display::BitmapData> held = next->buffer;
+  next->destroy();
+  EXPECT_FALSE(held->disposed());
+  EXPECT_EQ(user->graphic->bitmap, held);
+  auto after = camera(48, 24);
+  EXPECT_NE(after->buffer, held);
+  EXPECT_NE(after->_fill, held);
+  other->destroy();
+  after->destroy();
+  BkBitmapDataPool::clear();
 }
 
 TEST_F(BkCameraBlitTest, FillsReplaceOrBlendOverTheBuffer) {
@@ -233,6 +285,153 @@ TEST_F(BkCameraBlitTest, FramePixelsArePaintedWhenFirstUsedWithTheLatestFrame) {
   ASSERT_FALSE(pixels.isNull());
   EXPECT_EQ(pixels, rt::Dynamic(named->framePixels));
   EXPECT_EQ(named->framePixels->getPixel32(1, 1), kRed);
+}
+
+// A picture of distinct pixels, so that a shift, a mirror or a tint shows.
+rt::Ref<display::BitmapData> patterned(int32_t width, int32_t height) {
+  auto bitmap = rt::make<display::BitmapData>(width, height, true, 0u);
+  for (int32_t y = 0; y < height; ++y) {
+    for (int32_t x = 0; x < width; ++x) {
+      bitmap->setPixel32(x, y, 0xFF000000u | uint32_t(20 + 25 * x) << 16 | uint32_t(30 + 35 * y) << 8 | 0x40u);
+    }
+  }
+  return bitmap;
+}
+
+// A frame that is its whole picture, shown as it is, is drawn from the
+// picture's own bitmap; every other frame from a copy. Either way the camera
+// shows what the copy would: here checked against the picture's own pixels,
+// moved, mirrored, cut or tinted as the sprite shows them.
+TEST_F(BkCameraBlitTest, AWholePictureShownAsItIsIsDrawnWithoutACopy) {
+  constexpr int32_t kX = 10, kY = 4;
+  struct Case {
+    const char* name;
+    std::function<void(BkSprite&)> set;
+    bool shares;
+    // The picture's pixel shown at (x, y) of the sprite's box, or nothing.
+    std::function<std::optional<uint32_t>(const display::BitmapData&, int32_t, int32_t)> shown;
+  };
+  const auto inside = [](const display::BitmapData& p, int32_t x, int32_t y) {
+    return x >= 0 && x < p.width() && y >= 0 && y < p.height();
+  };
+  const auto asIs = [=](const display::BitmapData& p, int32_t x, int32_t y) -> std::optional<uint32_t> {
+    if (!inside(p, x, y)) return std::nullopt;
+    return p.getPixel32(x, y);
+  };
+  const Case cases[] = {
+      {"as it is", [](BkSprite&) {}, true, asIs},
+      {"scaled through the matrix", [](BkSprite& s) { s.scale->set(2, 1); }, true,
+       [](const display::BitmapData& p, int32_t x, int32_t y) -> std::optional<uint32_t> {
+         // Twice as wide about the centre: the box starts half a width left.
+         const int32_t u = x + p.width() / 2;
+         if (u < 0 || u >= 2 * p.width() || y < 0 || y >= p.height()) return std::nullopt;
+         return p.getPixel32(u / 2, y);
+       }},
+      {"mirrored", [](BkSprite& s) { s.set_flipX(true); }, false,
+       [=](const display::BitmapData& p, int32_t x, int32_t y) -> std::optional<uint32_t> {
+         if (!inside(p, x, y)) return std::nullopt;
+         return p.getPixel32(p.width() - 1 - x, y);
+       }},
+      {"tinted", [](BkSprite& s) { s.set_color(0xFF8040); }, false,
+       [=](const display::BitmapData& p, int32_t x, int32_t y) -> std::optional<uint32_t> {
+         if (!inside(p, x, y)) return std::nullopt;
+         display::ColorTransform tint;
+         tint.greenMultiplier = 0x80 / 255.0;
+         tint.blueMultiplier = 0x40 / 255.0;
+         return tint.apply(p.getPixel32(x, y));
+       }},
+      {"clipped", [](BkSprite& s) { s.set_clipRect(BkRect::get(2, 1, 4, 3)); }, false,
+       [](const display::BitmapData& p, int32_t x, int32_t y) -> std::optional<uint32_t> {
+         if (x < 2 || x >= 6 || y < 1 || y >= 4) return std::nullopt;
+         return p.getPixel32(x, y);
+       }},
+      {"a cell of the picture",
+       [](BkSprite& s) {
+         s.loadGraphic(s.graphic, true, 4, 3);
+         s.animation->set_frameIndex(3);
+       },
+       false,
+       [](const display::BitmapData& p, int32_t x, int32_t y) -> std::optional<uint32_t> {
+         if (x < 0 || x >= 4 || y < 0 || y >= 3) return std::nullopt;
+         return p.getPixel32(4 + x, 3 + y);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const rt::Ref<BkGraphic> g = BkGraphic::fromBitmapData(patterned(8, 6), true, std::nullopt, false);
+    const rt::Ref<display::BitmapData> picture = g->bitmap;
+    const rt::Ref<display::BitmapData> before = picture->clone();
+    auto shown = sprite(kX, kY, g);
+    auto keeper = sprite(0, 40, g);  // below the camera: keeps the graphic in use
+    c.set(*shown);
+    frame([&] { shown->draw(); });
+    ASSERT_TRUE(shown->framePixels);
+    EXPECT_EQ(shown->framePixels == picture, c.shares);
+    int32_t wrong = 0, drawn = 0;
+    for (int32_t y = -1; y <= 7; ++y) {
+      for (int32_t x = -5; x <= 13; ++x) {
+        const std::optional<uint32_t> expected = c.shown(*before, x, y);
+        if (expected) ++drawn;
+        if (at(*BkG::camera, kX + x, kY + y) != expected.value_or(0xFF000000u)) ++wrong;
+      }
+    }
+    EXPECT_GT(drawn, 0);
+    EXPECT_EQ(wrong, 0);
+    // Whatever the sprite shows, its picture stays as it was.
+    EXPECT_EQ(picture->getPixels(picture->rect()), before->getPixels(before->rect()));
+    // Its picture is the graphic's, which another sprite still shows.
+    shown->destroy();
+    EXPECT_FALSE(picture->disposed());
+    keeper->destroy();
+  }
+}
+
+// A sprite drawing straight from its picture shares it with every other
+// sprite of that graphic: when it turns to a copy (tinted, mirrored) it makes
+// a new one rather than paint over the picture, and a script that reads its
+// frame pixels gets its own copy to write into.
+TEST_F(BkCameraBlitTest, ASpriteSharingItsPictureNeverWritesIntoIt) {
+  const rt::Ref<BkGraphic> g = BkGraphic::fromBitmapData(patterned(6, 4), true, std::nullopt, false);
+  const rt::Ref<display::BitmapData> picture = g->bitmap;
+  const rt::Ref<display::BitmapData> before = picture->clone();
+  auto first = sprite(0, 0, g);
+  auto second = sprite(20, 0, g);
+  frame([&] {
+    first->draw();
+    second->draw();
+  });
+  ASSERT_EQ(first->framePixels, picture);
+  ASSERT_EQ(second->framePixels, picture);
+
+  first->set_color(0x00FF00);
+  frame([&] { first->draw(); });
+  EXPECT_NE(first->framePixels, picture);
+  first->set_color(0xFFFFFF);
+  first->set_flipY(true);
+  frame([&] { first->draw(); });
+  EXPECT_NE(first->framePixels, picture);
+  EXPECT_EQ(first->framePixels->getPixel32(0, 0), before->getPixel32(0, 3));
+  EXPECT_EQ(picture->getPixels(picture->rect()), before->getPixels(before->rect()));
+
+  // Back as it was: shares again, and the copy it had is gone.
+  const rt::Ref<display::BitmapData> copy = first->framePixels;
+  first->set_flipY(false);
+  frame([&] { first->draw(); });
+  EXPECT_EQ(first->framePixels, picture);
+  EXPECT_TRUE(copy->disposed());
+
+  const rt::Dynamic named = rt::Reflect::getProperty(rt::Dynamic(second), "framePixels");
+  ASSERT_FALSE(named.isNull());
+  ASSERT_NE(second->framePixels, picture);
+  EXPECT_EQ(named, rt::Dynamic(second->framePixels));
+  EXPECT_EQ(second->framePixels->getPixels(second->framePixels->rect()), before->getPixels(before->rect()));
+  second->framePixels->fillRect(second->framePixels->rect(), kRed);
+  EXPECT_EQ(picture->getPixel32(1, 1), before->getPixel32(1, 1));
+
+  first->destroy();
+  EXPECT_FALSE(picture->disposed());
+  EXPECT_EQ(second->graphic->bitmap, picture);
+  second->destroy();
 }
 
 TEST_F(BkCameraBlitTest, TurnedAndScaledSpritesGoThroughTheMatrix) {
