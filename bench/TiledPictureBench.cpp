@@ -26,6 +26,7 @@
 #include "display/Shape.h"
 #include "display/Stage.h"
 #include "display/TextureUploads.h"
+#include "display/gl/GLHeaders.h"
 #include "display/gl/GLRenderer.h"
 
 namespace {
