@@ -95,10 +95,22 @@ void TextPicture::repaintRowsOver(BitmapData& target, int dx, int dy, Rows rows,
   blended_ = 0;
   if (rows.empty() || !pixels) return;
   const int tw = target.width();
-  // Columns of the canvas on the target, inside the frame: a moved run
-  // takes and leaves pixels of the fill and its own marks alone.
+  // A band of a few marks (a key at a line's end) blends for less than
+  // finding what moved costs: only the rows of many are worth it.
+  constexpr std::size_t kFewestWorthMoving = 32;
+  std::size_t inBand = 0;
+  for (const Mark& mark : marks_) inBand += mark.top < rows.bottom && mark.top + markRows(mark) > rows.top ? 1 : 0;
+  if (inBand < kFewestWorthMoving) {
+    scratch.runs.clear();
+    paintRowsAt(target, dx, dy, rows);
+    return;
+  }
+  // The canvas on the target, inside the frame: a moved run takes and
+  // leaves pixels of the fill and its own marks alone.
   const int inset = frameColor_ ? 1 : 0;
-  findMovedRuns(before, rows, std::max(inset, -dx), std::min(width_ - inset, tw - dx), scratch);
+  const Inside inside{std::max(inset, -dx), std::min(width_ - inset, tw - dx), std::max(inset, -dy),
+                      std::min(height_ - inset, target.height() - dy)};
+  findMovedRuns(before, rows, inside, scratch);
   if (scratch.runs.empty()) {
     paintRowsAt(target, dx, dy, rows);
     return;
@@ -111,7 +123,8 @@ void TextPicture::repaintRowsOver(BitmapData& target, int dx, int dy, Rows rows,
   for (const MoveScratch::Run& run : scratch.runs) {
     const auto width = static_cast<std::size_t>(run.right - run.left);
     for (int y = run.top; y < run.bottom; ++y, into += width) {
-      std::memcpy(into, pixels + static_cast<std::size_t>(y + dy) * tw + dx + run.left - run.shift, width * sizeof(uint32_t));
+      std::memcpy(into, pixels + static_cast<std::size_t>(y - run.drop + dy) * tw + dx + run.left - run.shift,
+                  width * sizeof(uint32_t));
     }
   }
   paintCanvasRows(target, dx, dy, rows);
@@ -138,7 +151,7 @@ void TextPicture::repaintRowsOver(BitmapData& target, int dx, int dy, Rows rows,
   target.markDirty();
 }
 
-void TextPicture::findMovedRuns(const TextPicture& before, Rows rows, int left, int right,
+void TextPicture::findMovedRuns(const TextPicture& before, Rows rows, const Inside& inside,
                                 MoveScratch& scratch) const {
   std::vector<MoveScratch::Run>& runs = scratch.runs;
   runs.clear();
@@ -160,24 +173,36 @@ void TextPicture::findMovedRuns(const TextPicture& before, Rows rows, int left, 
       }
       continue;
     }
-    const int shift = now[i].left - old[j].left;
+    const int shift = now[i].left - old[j].left, drop = now[i].top - old[j].top;
     std::size_t count = 1;
     while (i + count < now.size() && j + count < old.size() && sameButMoved(now[i + count], old[j + count]) &&
-           now[i + count].left - old[j + count].left == shift) {
+           now[i + count].left - old[j + count].left == shift && now[i + count].top - old[j + count].top == drop) {
       ++count;
     }
-    takeRun(before, MoveScratch::Run{i, j, count, shift, 0, 0, 0, 0}, rows, left, right, scratch);
+    takeRun(before, MoveScratch::Run{i, j, count, shift, drop, 0, 0, 0, 0}, rows, inside, scratch);
     i += count;
     j += count;
   }
 }
 
-void TextPicture::takeRun(const TextPicture& before, MoveScratch::Run run, Rows rows, int left, int right,
+void TextPicture::takeRun(const TextPicture& before, MoveScratch::Run run, Rows rows, const Inside& inside,
                           MoveScratch& scratch) const {
   // A mark beside the run that overhangs it (a glyph's bearing) keeps it
   // from moving whole; the run gives up a few marks at the end it touches.
   constexpr int kMostTrimmed = 4;
-  for (int trimmed = 0; trimmed <= kMostTrimmed && run.count > 0; ++trimmed) {
+  // Marks at its ends outside the rows repainted need nothing.
+  const auto inRows = [&](std::size_t k) {
+    return marks_[k].top < rows.bottom && marks_[k].top + markRows(marks_[k]) > rows.top;
+  };
+  while (run.count > 0 && !inRows(run.now)) {
+    ++run.now;
+    ++run.old;
+    --run.count;
+  }
+  while (run.count > 0 && !inRows(run.now + run.count - 1)) --run.count;
+  // A run of a few marks is blended as cheaply as it is checked and copied.
+  constexpr std::size_t kFewestMoved = 4;
+  for (int trimmed = 0; trimmed <= kMostTrimmed && run.count >= kFewestMoved; ++trimmed) {
     run.left = run.top = std::numeric_limits<int>::max();
     run.right = run.bottom = std::numeric_limits<int>::min();
     for (std::size_t k = run.now; k < run.now + run.count; ++k) {
@@ -192,9 +217,8 @@ void TextPicture::takeRun(const TextPicture& before, MoveScratch::Run run, Rows 
     // those are within the canvas and its frame, where it is and where it was.
     run.top = std::max(run.top, rows.top);
     run.bottom = std::min(run.bottom, rows.bottom);
-    const int inset = frameColor_ ? 1 : 0;
-    if (run.top >= run.bottom || run.top < inset || run.bottom > height_ - inset || run.left < left ||
-        run.right > right || run.left - run.shift < left || run.right - run.shift > right) {
+    if (run.top >= run.bottom || !inside.holds(run.left, run.right, run.top, run.bottom) ||
+        !inside.holds(run.left - run.shift, run.right - run.shift, run.top - run.drop, run.bottom - run.drop)) {
       return;
     }
     int touchingLeft = 0;  // where the mark touching the run starts, in the run's place now
@@ -204,7 +228,7 @@ void TextPicture::takeRun(const TextPicture& before, MoveScratch::Run run, Rows 
       touchingLeft = marks_[touching].left;
     } else {
       touching = touchingMark(before.marks_, scratch.reachOld, run.old, run.count, run.left - run.shift,
-                              run.right - run.shift, run.top, run.bottom);
+                              run.right - run.shift, run.top - run.drop, run.bottom - run.drop);
       if (touching == kNone) {
         scratch.runs.push_back(run);
         return;

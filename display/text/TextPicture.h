@@ -83,7 +83,7 @@ class TextPicture {
   struct MoveScratch {
     struct Run {
       std::size_t now, old, count;  // marks now[now …] are old[old …] moved
-      int shift;                    // pixels to the right
+      int shift, drop;              // pixels to the right and down
       int left, right, top, bottom; // their pixels now (canvas places)
     };
     std::vector<Run> runs;
@@ -92,9 +92,10 @@ class TextPicture {
   };
   // paintRowsAt onto a transparent `target` that holds `before` painted at
   // dx, dy (its pixels outside the canvas in `rows` clear): runs of marks
-  // that only moved sideways since `before`, apart from every other mark,
-  // take their pixels from where they were instead of being blended again
-  // (text after an edit in a long word moves along its lines).
+  // that only moved since `before`, apart from every other mark, take
+  // their pixels from where they were instead of being blended again (text
+  // after an edit in a long word moves along its lines and to the next,
+  // a view scrolled by a line moves them all up).
   void repaintRowsOver(BitmapData& target, int dx, int dy, Rows rows, const TextPicture& before,
                        MoveScratch& scratch) const;
 
@@ -102,18 +103,23 @@ class TextPicture {
   // The rows a mark covers: an underline's one, a glyph's coverage rows.
   static int markRows(const Mark& mark) { return mark.coverage ? mark.rows : 1; }
   bool sameMark(const Mark& a, const Mark& b) const;
-  // The same mark but for its place sideways.
+  // The same mark but for its place.
   static bool sameButMoved(const Mark& a, const Mark& b) {
-    return a.top == b.top && a.width == b.width && a.rows == b.rows && a.rgb == b.rgb && a.coverage == b.coverage;
+    return a.width == b.width && a.rows == b.rows && a.rgb == b.rgb && a.coverage == b.coverage;
   }
-  // The runs of this picture's marks that are `before`'s moved sideways,
-  // within `rows` and columns left … right − 1, alone where they are now
-  // and where they were.
-  void findMovedRuns(const TextPicture& before, Rows rows, int left, int right, MoveScratch& scratch) const;
+  // The canvas's pixels a moved run may take or leave (canvas places).
+  struct Inside {
+    int left, right, top, bottom;
+    bool holds(int l, int r, int t, int b) const { return l >= left && r <= right && t >= top && b <= bottom; }
+  };
+  // The runs of this picture's marks that are `before`'s moved, their
+  // pixels in `rows` within `inside` where they are now and where they
+  // were, alone there.
+  void findMovedRuns(const TextPicture& before, Rows rows, const Inside& inside, MoveScratch& scratch) const;
   // Takes `run` (its marks and shift; the rest is found here) into
   // scratch.runs, or as much of it as a few marks fewer at its ends leave
   // alone, or nothing.
-  void takeRun(const TextPicture& before, MoveScratch::Run run, Rows rows, int left, int right,
+  void takeRun(const TextPicture& before, MoveScratch::Run run, Rows rows, const Inside& inside,
                MoveScratch& scratch) const;
   static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
   // A mark of `marks` but first … first + count − 1 that touches the pixels

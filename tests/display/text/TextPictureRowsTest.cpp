@@ -121,15 +121,20 @@ struct Word {
     uint32_t rgb;
     bool underlined;
   };
-  void picture(TextPicture& picture, const std::vector<Letter>& letters, bool framed) const {
-    constexpr int kWidth = 90, kLineHeight = 11;
+  // The lines from `firstLine` on, as a view scrolled down that far shows them.
+  void picture(TextPicture& picture, const std::vector<Letter>& letters, bool framed, int firstLine = 0) const {
+    constexpr int kWidth = 200, kLineHeight = 11;
     picture.reset(kWidth, 52, 0, framed ? std::optional<uint32_t>(0x223344) : std::nullopt);
-    int x = 2, lineTop = 2;
+    int x = 2, lineTop = 2 - firstLine * kLineHeight;
     for (const Letter& letter : letters) {
       const Shape& shape = shapes[letter.shape];
       if (x + shape.advance > kWidth - 2) {
         x = 2;
         lineTop += kLineHeight;
+      }
+      if (lineTop < 2) {
+        x += shape.advance;
+        continue;
       }
       picture.addGlyph(x + shape.bearing, lineTop + shape.drop, shape.width, shape.rows, letter.rgb,
                        coverages[letter.shape]);
@@ -140,7 +145,7 @@ struct Word {
 };
 
 // `picture` painted on a canvas of its own and drawn at dx, dy onto a clear
-// 100 x 60 target, as a text's graphic takes its field's pixels.
+// 210 x 60 target, as a text's graphic takes its field's pixels.
 std::vector<uint32_t> drawnAt(const TextPicture& picture, int dx, int dy, BitmapData& target) {
   BitmapData canvas(1, 1, true, 0);
   picture.paint(canvas);
@@ -157,13 +162,18 @@ TEST(TextPictureRowsTest, RepaintedOverTheLastPictureWithMarksMovedAlongItIsTheP
   for (int round = 0; round < 400; ++round) {
     std::vector<Word::Letter> letters;
     const auto letterAt = [&](std::mt19937& r) {
-      return Word::Letter{r() % word.shapes.size(), r() % 7 == 0 ? 0xFF0000u : 0x00FFFFu, r() % 11 == 0};
+      // Now and then one that overhangs its neighbours or reaches into the next line.
+      static constexpr size_t kPlain[] = {0, 1, 3}, kOverhanging[] = {2, 4};
+      const size_t shape = r() % 8 == 0 ? kOverhanging[r() % 2] : kPlain[r() % 3];
+      return Word::Letter{shape, r() % 7 == 0 ? 0xFF0000u : 0x00FFFFu, r() % 11 == 0};
     };
-    const size_t length = 20 + random() % 50;
+    const size_t length = 60 + random() % 100;
     for (size_t k = 0; k < length; ++k) letters.push_back(letterAt(random));
     std::vector<Word::Letter> edited = letters;
     const size_t at = random() % edited.size();
-    switch (random() % 4) {
+    int scrolled = 0;
+    switch (random() % 5) {
+      case 4: scrolled = 1; [[fallthrough]];  // the view a line further down, and a letter typed
       case 0: edited.insert(edited.begin() + static_cast<std::ptrdiff_t>(at), letterAt(random)); break;
       case 1: edited.erase(edited.begin() + static_cast<std::ptrdiff_t>(at)); break;
       case 2: edited[at].rgb ^= 0x0000FF; break;  // recoloured in place
@@ -174,11 +184,11 @@ TEST(TextPictureRowsTest, RepaintedOverTheLastPictureWithMarksMovedAlongItIsTheP
     const bool framed = round % 3 == 0;
     TextPicture before, after;
     word.picture(before, letters, framed);
-    word.picture(after, edited, framed);
+    word.picture(after, edited, framed, scrolled);
     const std::optional<TextPicture::Rows> rows = after.rowsDifferingFrom(before);
     ASSERT_TRUE(rows);
     const auto [dx, dy] = places[round % 3];
-    BitmapData shown(100, 60, true, 0), whole(100, 60, true, 0);
+    BitmapData shown(210, 60, true, 0), whole(210, 60, true, 0);
     drawnAt(before, dx, dy, shown);
     TextPicture::MoveScratch scratch;
     after.repaintRowsOver(shown, dx, dy, *rows, before, scratch);

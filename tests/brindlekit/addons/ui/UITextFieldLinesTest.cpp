@@ -5,6 +5,7 @@
 // the caret.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <random>
 #include <vector>
@@ -592,19 +593,19 @@ TEST_F(TextFieldLines, KeysPaintWhatAFreshFieldOfTheShownLinesPaints) {
   }
 }
 
-TEST_F(TextFieldLines, AKeyInALongWordBlendsAsManyGlyphsInALongTextAsInAShortOne) {
-  // A key in the middle of a long word moves every later glyph of the five
-  // shown lines (three at 100 characters): the repaint moves their pixels
-  // along instead of blending them again, so the glyphs blended for a key
-  // at 10,000 characters are within twice those at 100 (and one more).
-  size_t at100 = 0;
+TEST_F(TextFieldLines, AKeyInALongWordBlendsAFewGlyphsAShownLineHoweverLongTheText) {
+  // A key in the middle of a long word moves every later glyph of the shown
+  // lines (all five at 10,000 characters, three at 100): the repaint moves
+  // their pixels along instead of blending them again, so a key blends the
+  // glyph typed and the one each line passes to the next, not the lines.
+  constexpr int kKeys = 10;
   for (size_t length : {size_t{100}, size_t{10000}}) {
     SCOPED_TRACE(length);
     auto field = fieldOf(longWord(length), 5, 300);
     field->set_caretIndex(static_cast<int32_t>(length / 2));
     field->draw();
     size_t blended = 0;
-    for (int key = 0; key < 10; ++key) {
+    for (int key = 0; key < kKeys; ++key) {
       if (key % 2 == 0) {
         field->onTextInput("\xc3\xa9");
       } else {
@@ -615,11 +616,11 @@ TEST_F(TextFieldLines, AKeyInALongWordBlendsAsManyGlyphsInALongTextAsInAShortOne
     }
     EXPECT_EQ(field->text, longWord(length));
     EXPECT_GT(blended, 0u);
-    if (length == 100) at100 = blended;
+    const auto shownLines = static_cast<size_t>(std::min(5, field->get_wrappedLines()));
     if (length == 10000) {
-      EXPECT_LE(field->get_firstShownLine() + 5, field->get_wrappedLines());  // five lines shown
-      EXPECT_LE(blended, 2 * at100 + 10);  // one glyph a key more at most
+      EXPECT_EQ(shownLines, 5u);
     }
+    EXPECT_LE(blended, kKeys * 2 * shownLines);
     field->destroy();
   }
 }
