@@ -65,11 +65,15 @@ void BM_TypingIntoField(benchmark::State& state) {
   for (int i = 0; i < 20; ++i) key(i);
   int64_t keys = 0;
   int64_t laidOut = 0;
+  int64_t blended = 0;
   for (auto _ : state) {
     key(keys++);
     laidOut += field->laidOutByLastChange();
+    blended += static_cast<int64_t>(field->marksBlendedByLastPaint());
   }
-  state.counters["laidOutPerKey"] = keys ? static_cast<double>(laidOut) / static_cast<double>(keys) : 0;
+  const auto perKey = [keys](int64_t total) { return keys ? static_cast<double>(total) / static_cast<double>(keys) : 0; };
+  state.counters["laidOutPerKey"] = perKey(laidOut);
+  state.counters["blendedPerKey"] = perKey(blended);
   if (field->get_length() != length + (keys % 2)) state.SkipWithError("the keys did not reach the field");
   field->destroy();
 }

@@ -406,7 +406,7 @@ void BkText::paintNow() {
   const std::optional<display::TextPicture::Rows> rows =
       lastPaintShown ? _paint.rowsChangedSince(_shownPaint.paint) : std::nullopt;
   if (rows) {
-    _paint.paintRows(pixels, *_fieldPixels, *rows);
+    _paint.paintRows(pixels, *_fieldPixels, *rows, _shownPaint.paint);
   } else {
     _paint.paint(pixels, _borderPixels.get(), *_fieldPixels);
   }

@@ -148,6 +148,10 @@ class BkText : public BkSprite {
   void applyBorderStyle();
   void applyBorderTransparency();
   void applyFormats(display::TextFormat& formatToFill, bool useBorderColor = false);
+  // The glyphs and underlines the last paint on this thread blended (those
+  // whose pixels were moved along from where they were count none): the
+  // work a repaint cost.
+  std::size_t marksBlendedByLastPaint() const { return _shownPaint.valid ? _shownPaint.paint.marksBlended() : 0; }
 
  protected:
   // One copy of the text at the matrix moved by (x, y); the matrix stays moved.

@@ -1,5 +1,6 @@
 #include "brindlekit/text/BkTextPaint.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "display/BitmapData.h"
@@ -60,6 +61,12 @@ void BkTextPaint::paint(display::BitmapData& graphic, display::BitmapData* borde
   }
 }
 
+std::size_t BkTextPaint::marksBlended() const {
+  std::size_t blended = 0;
+  for (int k = 0; k < pictureCount_; ++k) blended += pictures_[static_cast<size_t>(k)].marksBlended();
+  return blended;
+}
+
 const BkTextPaint::Step* BkTextPaint::singleWholePixelCopy() const {
   if (usesBorderLayer_ || pictureCount_ != 1 || steps_.size() != 1) return nullptr;
   const Step& step = steps_.front();
@@ -83,13 +90,30 @@ std::optional<display::TextPicture::Rows> BkTextPaint::rowsChangedSince(const Bk
   return display::TextPicture::Rows{std::max(rows->top + dy, 0), std::min(rows->bottom + dy, height_)};
 }
 
-void BkTextPaint::paintRows(display::BitmapData& graphic, display::BitmapData& field,
-                            display::TextPicture::Rows rows) const {
+void BkTextPaint::paintRows(display::BitmapData& graphic, display::BitmapData& field, display::TextPicture::Rows rows,
+                            const BkTextPaint& before) const {
   const Step* step = singleWholePixelCopy();
   if (!step || rows.empty()) return;
+  const auto dx = static_cast<int>(step->matrix.tx);
   const auto dy = static_cast<int>(step->matrix.ty);
-  pictures_[0].paintRows(field, display::TextPicture::Rows{rows.top - dy, rows.bottom - dy});
+  const display::TextPicture::Rows pictureRows{rows.top - dy, rows.bottom - dy};
+  const display::TextPicture& picture = pictures_[0];
+  if (graphic.transparent()) {
+    // Copied onto clear pixels, the field's pixels land as they are: the
+    // picture is painted there at once, not into the field and copied. The
+    // band is cleared only beside the picture's canvas, which paints its own.
+    const int height = rows.bottom - rows.top;
+    graphic.fillRect(display::Rectangle(0, rows.top, std::max(dx, 0), height), 0);
+    const int pastCanvas = std::max(dx + picture.width(), 0);
+    graphic.fillRect(display::Rectangle(pastCanvas, rows.top, graphic.width() - pastCanvas, height), 0);
+    const int aboveCanvas = std::min(dy, rows.bottom), belowCanvas = std::max(dy + picture.height(), rows.top);
+    if (aboveCanvas > rows.top) graphic.fillRect(display::Rectangle(0, rows.top, graphic.width(), aboveCanvas - rows.top), 0);
+    if (belowCanvas < rows.bottom) graphic.fillRect(display::Rectangle(0, belowCanvas, graphic.width(), rows.bottom - belowCanvas), 0);
+    picture.repaintRowsOver(graphic, dx, dy, pictureRows, before.pictures_[0], moveScratch_);
+    return;
+  }
   const display::Rectangle band(0, rows.top, graphic.width(), rows.bottom - rows.top);
+  picture.paintRows(field, pictureRows);
   graphic.fillRect(band, 0);
   graphic.draw(field, step->matrix, std::nullopt, std::nullopt, band);
 }

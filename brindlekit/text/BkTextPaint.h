@@ -6,6 +6,7 @@
 // Painting reads only what is written here, so the text can paint now, into
 // its graphic, or hand the same steps to the text painter's thread.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -34,6 +35,8 @@ class BkTextPaint {
   void addBorderBlend(double alpha);
 
   int width() const { return width_; }
+  // The marks blended by the last paint of these steps' pictures.
+  std::size_t marksBlended() const;
   int height() const { return height_; }
 
   // Clears `graphic` (the graphic's own size) and paints the steps onto it;
@@ -46,9 +49,12 @@ class BkTextPaint {
   // Only for one picture copied by whole pixels without a border layer;
   // nothing when the whole graphic must be painted.
   std::optional<display::TextPicture::Rows> rowsChangedSince(const BkTextPaint& before) const;
-  // Paints just `rows` of the graphic, which with `field` holds the paint
-  // rowsChangedSince was asked about.
-  void paintRows(display::BitmapData& graphic, display::BitmapData& field, display::TextPicture::Rows rows) const;
+  // Paints just `rows` of the graphic, which holds the paint rowsChangedSince
+  // was asked about (and so does `field` for a graphic that is not
+  // transparent: a transparent one takes the picture at once, leaving `field`
+  // as it was, which only a whole paint reads again).
+  void paintRows(display::BitmapData& graphic, display::BitmapData& field, display::TextPicture::Rows rows,
+                 const BkTextPaint& before) const;
 
  private:
   struct Step {
@@ -68,6 +74,7 @@ class BkTextPaint {
   std::array<display::TextPicture, 2> pictures_;
   int pictureCount_ = 0;
   std::vector<Step> steps_;
+  mutable display::TextPicture::MoveScratch moveScratch_;  // paintRows's
 };
 
 }  // namespace brindlekit

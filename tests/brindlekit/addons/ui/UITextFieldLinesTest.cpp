@@ -5,6 +5,7 @@
 // the caret.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <random>
 #include <vector>
@@ -25,13 +26,15 @@ constexpr uint32_t kDelete = 46;
 constexpr uint32_t kHome = 36;
 constexpr uint32_t kEnd = 35;
 
-std::string words(size_t length) {
-  static const std::string kWords = "tempo chart lane beat note hold step song week ";
+// `unit` repeated to `length` bytes.
+std::string repeatedTo(const std::string& unit, size_t length) {
   std::string text;
-  while (text.size() < length) text += kWords;
+  while (text.size() < length) text += unit;
   text.resize(length);
   return text;
 }
+
+std::string words(size_t length) { return repeatedTo("tempo chart lane beat note hold step song week ", length); }
 
 rt::Ref<BkUIInputText> fieldOf(const std::string& text, int32_t lines = 5, double width = 200) {
   auto field = rt::make<BkUIInputText>(10, 10, width, text);
@@ -539,6 +542,85 @@ TEST_F(TextFieldLines, KeysInLongWordsLeaveTheBoxesOfAFreshFieldWhateverIsAskedB
       fresh->destroy();
       if (HasFatalFailure()) return;
     }
+    field->destroy();
+  }
+}
+
+}  // namespace
+}  // namespace brindlekit::test
+
+namespace brindlekit::test {
+namespace {
+
+std::string longWord(size_t length) { return repeatedTo("averyveryverylongwordthatneverends", length); }
+
+std::vector<uint32_t> graphicPixels(const BkText& text) {
+  const display::BitmapData& bitmap = *text.graphic->bitmap;
+  return std::vector<uint32_t>(bitmap.pixels(), bitmap.pixels() + bitmap.width() * bitmap.height());
+}
+
+TEST_F(TextFieldLines, KeysPaintWhatAFreshFieldOfTheShownLinesPaints) {
+  // Keys anywhere in a long word and in words, each drawn: the field's
+  // pixels (repainted row by row, glyphs moved along their lines) are those
+  // of a field made with the lines it shows.
+  std::mt19937 random(8585);
+  const uint32_t kLeft = 37, kRight = 39;
+  for (const std::string& start : {longWord(3000), words(3000)}) {
+    auto field = fieldOf(start, 5, 300);
+    field->set_caretIndex(1500);
+    field->draw();
+    for (int key = 0; key < 120; ++key) {
+      switch (random() % 7) {
+        case 0: field->onTextInput("\xc3\xa9"); break;
+        case 1: typeInto(*field, "w"); break;
+        case 2: typeInto(*field, "i"); break;
+        case 3: field->onKeyDown(kBackspace, kBackspace); break;
+        case 4: field->onKeyDown(kDelete, 0); break;
+        case 5: field->onKeyDown(kLeft, 0); break;
+        default: field->onKeyDown(kRight, 0);
+      }
+      if (key % 40 == 39) field->set_caretIndex(static_cast<int32_t>(random() % 3000));
+      field->draw();
+      auto fresh = fieldOf(field->textField->text(), 5, 300);
+      fresh->draw();
+      ASSERT_EQ(fresh->textField->text(), field->textField->text()) << "key " << key;
+      ASSERT_EQ(field->graphic->bitmap->width(), fresh->graphic->bitmap->width()) << "key " << key;
+      ASSERT_EQ(field->graphic->bitmap->height(), fresh->graphic->bitmap->height()) << "key " << key;
+      ASSERT_EQ(graphicPixels(*field), graphicPixels(*fresh)) << "key " << key;
+      fresh->destroy();
+    }
+    field->destroy();
+  }
+}
+
+TEST_F(TextFieldLines, AKeyInALongWordBlendsAFewGlyphsAShownLineHoweverLongTheText) {
+  // A key in the middle of a long word moves every later glyph of the shown
+  // lines (all five at 10,000 characters, three at 100): the repaint moves
+  // their pixels along instead of blending them again, so a key blends the
+  // glyph typed and the one each line passes to the next, not the lines.
+  constexpr int kKeys = 10;
+  for (size_t length : {size_t{100}, size_t{10000}}) {
+    SCOPED_TRACE(length);
+    auto field = fieldOf(longWord(length), 5, 300);
+    field->set_caretIndex(static_cast<int32_t>(length / 2));
+    field->draw();
+    size_t blended = 0;
+    for (int key = 0; key < kKeys; ++key) {
+      if (key % 2 == 0) {
+        field->onTextInput("\xc3\xa9");
+      } else {
+        field->onKeyDown(kBackspace, kBackspace);
+      }
+      field->draw();
+      blended += field->marksBlendedByLastPaint();
+    }
+    EXPECT_EQ(field->text, longWord(length));
+    EXPECT_GT(blended, 0u);
+    const auto shownLines = static_cast<size_t>(std::min(5, field->get_wrappedLines()));
+    if (length == 10000) {
+      EXPECT_EQ(shownLines, 5u);
+    }
+    EXPECT_LE(blended, kKeys * 2 * shownLines);
     field->destroy();
   }
 }
