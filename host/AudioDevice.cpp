@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "host/AudioSource.h"
+#include "host/DeviceClockReader.h"
 #include "runtime/Trace.h"
 
 namespace host {
@@ -56,9 +57,15 @@ AudioDevice::AudioDevice() {
   ALCint refresh = 0;
   alcGetIntegerv(device_, ALC_REFRESH, 1, &refresh);
   if (refresh > 0) mixPeriodMs_ = 1000.0 / refresh;
+  // A source's position comes with its mix's device clock only through the
+  // source-latency extension's query.
+  if (hasSourceLatency_) clockReader_ = DeviceClockReader::create(device_);
+  hasDeviceClock_ = clockReader_ != nullptr;
 }
 
 AudioDevice::~AudioDevice() {
+  // The thread reads the device: it ends before the device closes.
+  mixSighter_.stop();
   if (context_) {
     alcMakeContextCurrent(nullptr);
     alcDestroyContext(context_);
@@ -69,6 +76,10 @@ AudioDevice::~AudioDevice() {
 
 void AudioDevice::add(AudioSource* source) {
   if (std::find(sources_.begin(), sources_.end(), source) == sources_.end()) sources_.push_back(source);
+  if (clockReader_ && !mixSighter_.running()) {
+    mixSightings_.forget();
+    mixSighter_.start(*clockReader_, mixSightings_);
+  }
 }
 
 void AudioDevice::remove(AudioSource* source) {
@@ -82,6 +93,12 @@ void AudioDevice::remove(AudioSource* source) {
   }
 }
 
+double AudioDevice::mixSeenAtMs(int64_t clockNs, double readAtMs) {
+  const double seenMs = mixSightings_.seenAtMs(clockNs, readAtMs);
+  if (seenMs < readAtMs) ++datedSooner_;
+  return seenMs;
+}
+
 int AudioDevice::activeCount() const {
   return static_cast<int>(std::count_if(sources_.begin(), sources_.end(), [](AudioSource* s) { return s; }));
 }
@@ -92,6 +109,8 @@ void AudioDevice::update() {
     if (AudioSource* source = sources_[i]) source->update();
   }
   if (--updating_ == 0) sources_.erase(std::remove(sources_.begin(), sources_.end(), nullptr), sources_.end());
+  // Nothing plays: the thread is not kept waking up for nothing.
+  if (sources_.empty()) mixSighter_.stop();
 }
 
 }  // namespace host

@@ -7,7 +7,12 @@
 // When no device can be opened the game still runs: `isAvailable` is false
 // and sounds play silently on the clock (they move, loop and complete), so
 // whatever waits for a sound to end is not left waiting.
+#include <cstdint>
+#include <memory>
 #include <vector>
+
+#include "host/MixSighter.h"
+#include "host/MixSightings.h"
 
 struct ALCdevice_struct;
 struct ALCcontext_struct;
@@ -40,6 +45,17 @@ class AudioDevice {
 
   void update();
   bool sight() const;
+  // Whether the device's clock can be read (with each source's position).
+  bool hasDeviceClock() const { return hasDeviceClock_; }
+  // When the mix that brought the device clock to `clockNs` was first seen
+  // (wall time, as the sources read it); `readAtMs` when not sooner. While
+  // anything plays on the device a thread watches its clock for this.
+  double mixSeenAtMs(int64_t clockNs, double readAtMs);
+  // Whether that thread runs.
+  bool watchingMixes() const { return mixSighter_.running(); }
+  // How many positions read so far were dated by the thread's sooner
+  // sighting of their mix.
+  int64_t positionsDatedSooner() const { return datedSooner_; }
 
   // Playing sources register themselves; the device never owns them.
   void add(AudioSource* source);
@@ -58,6 +74,12 @@ class AudioDevice {
   double outputLatencyMs_ = 0;
   std::vector<AudioSource*> sources_;
   int updating_ = 0;
+  bool hasDeviceClock_ = false;
+  int64_t datedSooner_ = 0;
+  // Declared after what they read, so that the thread is joined first.
+  MixSightings mixSightings_;
+  std::unique_ptr<MixSighter::Device> clockReader_;
+  MixSighter mixSighter_;
 };
 
 }  // namespace host

@@ -201,7 +201,7 @@ void AudioSource::releaseAl() {
   freeCount_ = 0;
 }
 
-double AudioSource::queuePositionMs(bool heard) const {
+double AudioSource::queuePositionMs(bool heard, int64_t* mixClockNs) const {
   const double rate = buffer_->sampleRate();
   // A source that ran dry (its refill came late) has played every queued
   // piece and waits for the next update to carry on. Its offset reads 0 while
@@ -214,6 +214,7 @@ double AudioSource::queuePositionMs(bool heard) const {
   if (LPALGETSOURCEI64VSOFT query = sourceLatencyQuery()) {
     ALint64SOFT values[2] = {0, 0};
     query(source_, AL_SAMPLE_OFFSET_LATENCY_SOFT, values);
+    if (mixClockNs) *mixClockNs = mixClockOf(values[0]);
     offsetFrames = static_cast<double>(values[0]) / 4294967296.0;
     latencyFrames = static_cast<double>(values[1]) / 1e9 * rate;
     AudioDevice::instance().noteOutputLatency(static_cast<double>(values[1]) / 1e6);
@@ -223,6 +224,15 @@ double AudioSource::queuePositionMs(bool heard) const {
     offsetFrames = offset;
   }
   return mappedPositionMs(heard ? offsetFrames - latencyFrames : offsetFrames);
+}
+
+int64_t AudioSource::mixClockOf(int64_t offset) const {
+  if (!AudioDevice::instance().hasDeviceClock()) return 0;
+  ALint64SOFT values[2] = {0, 0};
+  sourceLatencyQuery()(source_, AL_SAMPLE_OFFSET_CLOCK_SOFT, values);
+  // A mix between the two reads: the offset read is not the one this clock
+  // goes with.
+  return values[0] == offset ? values[1] : 0;
 }
 
 double AudioSource::mappedPositionMs(double frames) const {
@@ -301,7 +311,12 @@ double AudioSource::positionMs() const {
   if (silent_ && playing_) return silentPlayback_.positionMs(clockNowMs());
   if (!playing_ || queuedCount_ == 0) return endMs_;
   double nowMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
-  double position = clock_.update(queuePositionMs(true), nowMs, AudioDevice::instance().mixPeriodMs());
+  int64_t mixClockNs = 0;
+  const double heardMs = queuePositionMs(true, &mixClockNs);
+  AudioDevice& device = AudioDevice::instance();
+  // The mix this position came with may have been seen sooner than now.
+  const double stepSeenMs = mixClockNs != 0 ? device.mixSeenAtMs(mixClockNs, nowMs) : nowMs;
+  double position = clock_.update(heardMs, nowMs, device.mixPeriodMs(), stepSeenMs);
   // Before the start is heard the position lies before it (below 0 for a
   // start at 0), so that what is timed on it is timed on what is heard.
   return std::min(position, buffer_->lengthMs());

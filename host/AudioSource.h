@@ -104,7 +104,12 @@ class AudioSource : public rt::Object {
   // The position now per the device: the queue offset, moved back by the
   // output latency when `heard`, mapped through the queued and recently
   // played pieces.
-  double queuePositionMs(bool heard) const;
+  // `mixClockNs`, when given, receives the device clock of the mix the
+  // position came from (0 when unknown).
+  double queuePositionMs(bool heard, int64_t* mixClockNs = nullptr) const;
+  // The device clock of the mix that brought the source to `offset` (the
+  // source-latency query's), or 0.
+  int64_t mixClockOf(int64_t offset) const;
   double mappedPositionMs(double frames) const;
   double aheadOfMs(const AudioSource& other, double (AudioSource::*read)() const) const;
   bool playsOnDevice() const { return playing_ && !silent_ && source_ != 0 && queuedCount_ > 0; }

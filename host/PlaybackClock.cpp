@@ -62,14 +62,17 @@ double PlaybackClock::glide(double targetMs, double nowMs) {
   return std::max(position, lastReturnedMs_);
 }
 
-double PlaybackClock::update(double heardMs, double nowMs, double periodMs) {
+double PlaybackClock::update(double heardMs, double nowMs, double periodMs, double stepSeenMs) {
+  // A new step is dated by its soonest sighting; a position that has not
+  // moved bounds the lag only at this read.
+  const double stepAtMs = heardMs != lastHeardMs_ ? std::min(stepSeenMs, nowMs) : nowMs;
   if (!stepped_) {
     if (!read_ || heardMs <= firstHeardMs_) return beforeFirstStep(heardMs, nowMs);
     stepped_ = true;
     // The first step: the line starts from it; a position that ran on past
     // it waits for the line to come by.
     const double ranOn = lastReturnedMs_ + std::max(0.0, nowMs - lastReadMs_);
-    restart(nowMs - heardMs, nowMs, std::max(std::min(ranOn, heardMs + periodMs), heardMs));
+    restart(stepAtMs - heardMs, stepAtMs, std::max(std::min(ranOn, heardMs + periodMs), heardMs));
     lastTargetMs_ = heardMs;
     lastReadMs_ = nowMs;
     lastHeardMs_ = heardMs;
@@ -79,19 +82,19 @@ double PlaybackClock::update(double heardMs, double nowMs, double periodMs) {
   // A step may be seen up to a period late, and a mixer on a loaded
   // machine runs up to another period behind its schedule.
   const double limit = 2 * periodMs + kSlackMs;
-  const double lag = nowMs - heardMs;
-  const double bound = lineAt(nowMs);
+  const double lag = stepAtMs - heardMs;
+  const double bound = lineAt(stepAtMs);
   // A device whose latency wavers reports small steps back; a jump is more.
   if (heardMs < lastHeardMs_ - limit || bound - lag > limit) {
     // Playback jumped (a loop back, a seek): taken as it is.
-    restart(lag, nowMs, heardMs);
+    restart(lag, stepAtMs, heardMs);
   } else if (heardMs != lastHeardMs_ && lag - bound > limit) {
     // The device stepped again after it stopped advancing (a starved mixer,
     // an underrun): the line goes on from here.
-    restartLine(lag, nowMs);
+    restartLine(lag, stepAtMs);
     lastReturnedMs_ = glide(nowMs - lag, nowMs);
   } else {
-    if (heardMs != lastHeardMs_) sight(lag, nowMs);
+    if (heardMs != lastHeardMs_) sight(lag, stepAtMs);
     // Never further ahead of the last step than a late step could be (a
     // device that stopped is waited for there).
     lastReturnedMs_ = glide(std::min(nowMs - std::min(lag, lineAt(nowMs)), heardMs + limit), nowMs);

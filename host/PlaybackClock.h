@@ -38,7 +38,10 @@ class PlaybackClock {
   void reset(double startMs);
   // The position now, given the device's position `heardMs` read at wall
   // time `nowMs`, for a device that steps every `periodMs`.
-  double update(double heardMs, double nowMs, double periodMs);
+  double update(double heardMs, double nowMs, double periodMs) { return update(heardMs, nowMs, periodMs, nowMs); }
+  // The same, for a step known to have been reached by `stepSeenMs` (at
+  // most `nowMs`): another reader saw the mix that brought it sooner.
+  double update(double heardMs, double nowMs, double periodMs, double stepSeenMs);
 
  private:
   double beforeFirstStep(double heardMs, double nowMs);

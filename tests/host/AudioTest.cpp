@@ -292,6 +292,37 @@ TEST_F(AudioTest, APlaybackStartedBehindAnotherIsMovedBesideIt) {
   EXPECT_FALSE(follower.source->moveBeside(*leader.source)) << "a stopped playback";
 }
 
+// While anything plays a thread watches the device's mixes, and the
+// positions read are paired with the mix they came from; a playback stopped
+// and dropped while it runs is nothing to it; with nothing playing it stops.
+TEST_F(AudioTest, TheMixesAreWatchedOffTheLoopWhileSoundsPlay) {
+  host::AudioDevice& device = host::AudioDevice::instance();
+  if (!device.hasDeviceClock()) GTEST_SKIP() << "the device has no clock";
+  device.update();
+  ASSERT_FALSE(device.watchingMixes()) << "nothing plays";
+  {
+    CountedTone tone(3.0, true);
+    CountedTone other(3.0, true);
+    tone.source->play(0, 0);
+    EXPECT_TRUE(device.watchingMixes());
+    const int64_t before = device.positionsDatedSooner();
+    auto dated = [&] { return device.positionsDatedSooner() >= before + 10; };
+    expectRisingExceptStallCorrections(pump(*tone.source, dated, 3000));
+    EXPECT_TRUE(dated()) << "no position was paired with a mix the thread saw";
+
+    other.source->play(0, 0);
+    tone.source->stop();
+    tone.source = nullptr;
+    const int64_t afterDrop = device.positionsDatedSooner();
+    auto datedAgain = [&] { return device.positionsDatedSooner() >= afterDrop + 10; };
+    expectRisingExceptStallCorrections(pump(*other.source, datedAgain, 3000));
+    EXPECT_TRUE(datedAgain());
+    EXPECT_TRUE(device.watchingMixes());
+  }
+  device.update();
+  EXPECT_FALSE(device.watchingMixes());
+}
+
 TEST(AudioBufferTest, DecodesLengthFormatAndTagsAndRefusesOtherData) {
   auto mono = host::AudioBuffer::fromOgg(hosttest::makeOggTone(0.5, 22050, 1, 440, "Menu Theme"), "m", false);
   EXPECT_EQ(mono->channels(), 1);

@@ -11,6 +11,8 @@ namespace hosttest {
 // with the wall clock) from `audibleAtMs`; the device reports it in steps of
 // `periodMs`, each step arriving up to `maxStepDelayMs` late, less `latency`.
 struct FakeMixer {
+  // Steps from a few periods before the start on (the mixer ran before).
+  static constexpr int64_t kFirstStep = -8;
   double periodMs = 23.22;
   double rate = 1.0;
   double audibleAtMs = 40;
@@ -23,6 +25,8 @@ struct FakeMixer {
   std::mt19937 random{7};
   std::vector<double> delays;
   double wakeMs = 0;
+  // When the mix of the step `reported` last returned happened.
+  double lastStepAtMs = 0;
 
   double nextDelay() {
     if (!wakesEveryHalfPeriod) return std::uniform_real_distribution<double>(0, maxStepDelayMs)(random);
@@ -37,13 +41,16 @@ struct FakeMixer {
   double reported(double nowMs) {
     double mixed = truth(nowMs);
     int64_t step = static_cast<int64_t>(std::floor(mixed / periodMs));
-    // Steps from a few periods before the start on (the mixer ran before).
-    const int64_t first = -8;
-    while (static_cast<int64_t>(delays.size()) <= step + 1 - first) delays.push_back(nextDelay());
+    while (static_cast<int64_t>(delays.size()) <= step + 1 - kFirstStep) delays.push_back(nextDelay());
     // The step is only visible once its (late) mix happened.
-    double stepTime = audibleAtMs + static_cast<double>(step) * periodMs / rate + delays[step - first];
-    if (nowMs < stepTime) --step;
+    if (nowMs < stepTimeMs(step)) --step;
+    lastStepAtMs = stepTimeMs(step);
     return static_cast<double>(step) * periodMs;
+  }
+
+  // When the mix of `step` happened (its late mix).
+  double stepTimeMs(int64_t step) const {
+    return audibleAtMs + static_cast<double>(step) * periodMs / rate + delays[step - kFirstStep];
   }
 };
 

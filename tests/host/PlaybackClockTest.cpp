@@ -164,6 +164,67 @@ TEST(PlaybackClockTest, AStarvedMixerNeverMovesTheClockBackAndItGlidesBackOnTime
   }
 }
 
+// A loop behind its frame rate reads the device only at its frames; frames
+// that take about half a mixer period each come by the steps at nearly the
+// same phase for seconds, none soon after them. Dated by another reader's
+// sooner sighting of each mix (up to `seenWithinMs` after it), the steps
+// keep the clock's line on the device; dated by the frames alone it sits
+// late.
+double meanErrorOfABehindLoop(double seenWithinMs, bool& monotonic) {
+  Device device;
+  device.wakesEveryHalfPeriod = true;
+  host::PlaybackClock clock;
+  clock.reset(0);
+  std::mt19937 random(5);
+  std::uniform_real_distribution<double> frameMs(device.periodMs / 2 - 0.1, device.periodMs / 2 + 0.1);
+  std::uniform_real_distribution<double> seenAfterMs(0, seenWithinMs);
+  double previous = -1e9;
+  double sum = 0;
+  int count = 0;
+  monotonic = true;
+  for (double now = 0; now < 40000; now += frameMs(random)) {
+    for (double readAt : {now, now + 1.2}) {
+      const double heard = device.reported(readAt);
+      const double seen = std::min(readAt, device.lastStepAtMs + seenAfterMs(random));
+      const double position = seenWithinMs > 0 ? clock.update(heard, readAt, device.periodMs, seen)
+                                                : clock.update(heard, readAt, device.periodMs);
+      monotonic = monotonic && position >= previous;
+      previous = position;
+      if (readAt > 14000) {
+        sum += position - device.truth(readAt);
+        ++count;
+      }
+    }
+  }
+  return sum / count;
+}
+
+TEST(PlaybackClockTest, StepsDatedBySoonerSightingsKeepALoopThatRunsBehindOnTheDevice) {
+  bool monotonic = false;
+  const double framesOnly = meanErrorOfABehindLoop(0, monotonic);
+  EXPECT_TRUE(monotonic);
+  const double sighted = meanErrorOfABehindLoop(1.0, monotonic);
+  EXPECT_TRUE(monotonic);
+  EXPECT_LT(std::abs(sighted), 0.6) << framesOnly << " " << sighted;
+  EXPECT_GT(std::abs(framesOnly), std::abs(sighted) + 0.5) << framesOnly << " " << sighted;
+}
+
+TEST(PlaybackClockTest, ASightingLaterThanTheReadDatesNothing) {
+  // The clock takes the sooner of the two: a sighting after the read (the
+  // watcher came by later) gives the same line as none.
+  Device plain;
+  Device late;
+  host::PlaybackClock a;
+  host::PlaybackClock b;
+  a.reset(0);
+  b.reset(0);
+  for (double now = 0; now < 3000; now += 7.3) {
+    const double left = a.update(plain.reported(now), now, plain.periodMs);
+    const double right = b.update(late.reported(now), now, late.periodMs, now + 5);
+    ASSERT_DOUBLE_EQ(left, right) << now;
+  }
+}
+
 TEST(PlaybackClockTest, JumpsOfPlaybackResetTheLine) {
   host::PlaybackClock clock;
   clock.reset(0);
