@@ -244,7 +244,10 @@ class ScreenWorld {
     glFinish();
   }
   // Frames until `done` holds after one (at most `limitMs` of wall time).
-  bool framesUntil(const std::function<bool()>& done, double limitMs = 10000) {
+  // The limit only stops a run that never gets there: a sanitized build on a
+  // busy machine (the test pass runs beside the benchmarks) takes several
+  // seconds from ACCEPT to play, so it is set well past that.
+  bool framesUntil(const std::function<bool()>& done, double limitMs = 60000) {
     const double end = wallMs() + limitMs;
     while (wallMs() < end) {
       frame();
