@@ -39,7 +39,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -407,16 +406,9 @@ void BM_JudgedOffsetOfXKeysOnTheDevice(benchmark::State& state) {
     state.SkipWithError("needs an X display (DISPLAY), e.g. Xvfb");
     return;
   }
-  if (!std::filesystem::exists(bench::packFolder() + "/manifest/default.json")) {
-    state.SkipWithError("the pack is not built beside the benchmark");
-    return;
-  }
+  const bench::PackChart chart = bench::hardestStageChartOrSkip(state);
+  if (chart.chart.empty()) return;
   const double rate = static_cast<double>(state.range(0));
-  const bench::PackChart chart = bench::hardestChartOn("stage");
-  if (chart.chart.empty()) {
-    state.SkipWithError("the pack has no chart");
-    return;
-  }
   // The window system, the GL driver and the device layer allocate for the
   // process's lifetime all through a real window's run (in libraries that are
   // unloaded before the leak checker looks, so no suppression can name them):

@@ -23,7 +23,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
@@ -208,16 +207,9 @@ void report(benchmark::State& state, const Figures& figures) {
 }
 
 void BM_JudgedOffsetOfExactPresses(benchmark::State& state) {
-  if (!std::filesystem::exists(bench::packFolder() + "/manifest/default.json")) {
-    state.SkipWithError("the pack is not built beside the benchmark");
-    return;
-  }
+  const bench::PackChart chart = bench::hardestStageChartOrSkip(state);
+  if (chart.chart.empty()) return;
   const double rate = static_cast<double>(state.range(0));
-  const bench::PackChart chart = bench::hardestChartOn("stage");
-  if (chart.chart.empty()) {
-    state.SkipWithError("the pack has no chart");
-    return;
-  }
   host::ApplicationOptions options;
   options.headless = true;
   auto app = rt::make<host::Application>(options);

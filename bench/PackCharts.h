@@ -65,4 +65,16 @@ inline PackChart hardestChartOn(std::string_view stage) {
   return *std::max_element(charts.begin(), charts.end(), easierChart);
 }
 
+// The hardest chart on "stage" for a benchmark that plays it; empty, the
+// benchmark skipped with the reason, when the pack or its charts are missing.
+inline PackChart hardestStageChartOrSkip(benchmark::State& state) {
+  if (!std::filesystem::exists(packFolder() + "/manifest/default.json")) {
+    state.SkipWithError("the pack is not built beside the benchmark");
+    return {};
+  }
+  PackChart chart = hardestChartOn("stage");
+  if (chart.chart.empty()) state.SkipWithError("the pack has no chart");
+  return chart;
+}
+
 }  // namespace bench
