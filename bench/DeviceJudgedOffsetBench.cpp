@@ -80,15 +80,9 @@ namespace devicejudged {
 using beatwick::Conductor;
 using beatwick::PlayState;
 
-constexpr int kWidth = 1280, kHeight = 720;
-#if defined(__SANITIZE_ADDRESS__)
-constexpr double kPlayedMs = 3000;
-#else
-constexpr double kPlayedMs = 16000;
-#endif
+using namespace bench::offgrid;
+
 constexpr double kFirstNoteMs = 900;
-constexpr double kNoteSpacingMs = 347.3;  // no multiple of a frame at any rate
-constexpr double kHeldMs = 40;
 constexpr double kCountInKeptMs = 100;
 // How long before a press is due the sending thread stops sleeping.
 constexpr double kAwakeBeforeMs = 1.5;

@@ -21,6 +21,18 @@
 
 namespace bench {
 
+// The window and the song both window benchmarks of judged presses play.
+namespace offgrid {
+inline constexpr int kWidth = 1280, kHeight = 720;
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr double kPlayedMs = 3000;
+#else
+inline constexpr double kPlayedMs = 16000;
+#endif
+inline constexpr double kNoteSpacingMs = 347.3;  // no multiple of a frame at any rate
+inline constexpr double kHeldMs = 40;
+}  // namespace offgrid
+
 // The pack's chart with its tempo and music, its notes replaced by one
 // player's note every `spacingMs` from `firstNoteMs` until `playedMs`, lanes
 // in turn; `noteTimes` gets their times.

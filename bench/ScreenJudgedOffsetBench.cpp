@@ -96,15 +96,9 @@ namespace screenjudged {
 using beatwick::Conductor;
 using beatwick::PlayState;
 
-constexpr int kWidth = 1280, kHeight = 720;
-#if defined(__SANITIZE_ADDRESS__)
-constexpr double kPlayedMs = 3000;
-#else
-constexpr double kPlayedMs = 16000;
-#endif
+using namespace bench::offgrid;
+
 constexpr double kFirstNoteMs = 1200;
-constexpr double kNoteSpacingMs = 347.3;  // no multiple of a frame at any rate
-constexpr double kHeldMs = 40;
 constexpr int kMostFramesBeforePlay = 240 * 30;
 // The column read through a receptor: from above it to well below it, where
 // a note comes from (notes rise towards receptors at the top).
