@@ -4,7 +4,9 @@
 // under the X server (DISPLAY, e.g. Xvfb). Nothing is taken from the game's
 // drawing: a thread of its own, on its own X connection, reads the column
 // through the next note's receptor from the window's pixels over and over,
-// finds the receptor's art and the note's art in it by their colours, and
+// finds the receptor's art and the note's art in it by their colours (a
+// note's art cut short by the rating popping up over its lane is not taken
+// as seen: its run's middle is not the art's), and
 // sends the key through the X server's test extension the moment the note's
 // art covers its receptor (where the line through the frames seen so far puts
 // it, as an eye follows a moving note; the first frame showing it there comes
@@ -110,6 +112,11 @@ constexpr int kShortestRun = 8;
 // Frames seen before a note's motion is trusted for its moment of cover.
 constexpr size_t kSightingsForMotion = 4;
 constexpr size_t kMostSightings = 256;
+// The note's art passes behind the rating and combo that pop up over the
+// lanes: a run cut by them has its middle off the art's. A sighting counts
+// only while its run is within this of the longest the lane has shown
+// before its presses (after one, the receptor's glow may join the run).
+constexpr int kCutRunSlack = 2;
 // A read can take milliseconds while the server is busy with the game's
 // frames: the moment is taken from the frames seen until this long before it.
 constexpr double kLastReadBeforeCoverMs = 15;
@@ -167,6 +174,9 @@ struct Sighting {
   double seenAtMs;
   double distance;  // pixels below the receptor
   double noteMs;
+  int length;  // the art's run in the column, pixels
+  int lane;
+  bool afterPress;
 };
 
 struct Figures {
@@ -256,9 +266,12 @@ class Watcher {
  private:
   // Where the note's art is in its lane: pixels below the receptor's art,
   // middle to middle; none when no note is in the column.
-  std::optional<double> noteDistance(int lane);
+  std::optional<Run> noteDistance(int lane);
   std::optional<double> receptorRow(int lane);
   XImage* readColumn(int lane);
+  // Whether a run of `length` in `lane` is the art's whole; a longer one
+  // than any before drops the sightings it shows were cut.
+  bool wholeRun(int lane, std::vector<Sighting>& recent, int length);
   void send(unsigned keycode, bool down);
   void takeServerTimes();
 
@@ -269,6 +282,7 @@ class Watcher {
   std::array<Lane, 4> lanes_{};
   bool lanesKnown_ = false;
   std::array<double, 4> receptorRows_{};
+  std::array<int, 4> longestRuns_{};
   std::unique_ptr<ServerClock> serverClock_;
 };
 
@@ -292,13 +306,23 @@ std::optional<double> Watcher::receptorRow(int lane) {
   return run->middle;
 }
 
-std::optional<double> Watcher::noteDistance(int lane) {
+std::optional<Run> Watcher::noteDistance(int lane) {
   XImage* column = readColumn(lane);
   if (!column) return std::nullopt;
   std::optional<Run> run = longestRun(*column, assetpack::laneColor(lane));
   XDestroyImage(column);
   if (!run) return std::nullopt;
-  return run->middle - receptorRows_[static_cast<size_t>(lane)];
+  run->middle -= receptorRows_[static_cast<size_t>(lane)];
+  return run;
+}
+
+bool Watcher::wholeRun(int lane, std::vector<Sighting>& recent, int length) {
+  int& longest = longestRuns_[static_cast<size_t>(lane)];
+  if (length > longest) {
+    longest = length;
+    std::erase_if(recent, [&](const Sighting& s) { return s.length < longest - kCutRunSlack; });
+  }
+  return length >= longest - kCutRunSlack;
 }
 
 void Watcher::send(unsigned keycode, bool down) {
@@ -354,7 +378,9 @@ void Watcher::run(const std::vector<double>& noteTimes, const std::atomic<bool>&
     while (!stop) {
       // The server reads the pixels between the request and its answer.
       const double askedAt = nowMs();
-      std::optional<double> distance = noteDistance(lane);
+      const std::optional<Run> run = noteDistance(lane);
+      const std::optional<double> distance =
+          run && (pressed || wholeRun(lane, recent, run->length)) ? std::optional<double>(run->middle) : std::nullopt;
       const double lookedAt = (askedAt + nowMs()) / 2;
       if (pressed && lookedAt >= releaseAtMs) {
         send(keycode, false);
@@ -362,7 +388,7 @@ void Watcher::run(const std::vector<double>& noteTimes, const std::atomic<bool>&
         break;
       }
       if (distance && (recent.empty() || *distance != recent.back().distance) && recent.size() < kMostSightings) {
-        recent.push_back({lookedAt, *distance, noteTimes[k]});
+        recent.push_back({lookedAt, *distance, noteTimes[k], run->length, lane, pressed});
         if (figures_.sightings.size() < figures_.sightings.capacity()) figures_.sightings.push_back(recent.back());
         if (pressed && *distance <= 0 && std::isnan(press.firstPastSeenMs)) press.firstPastSeenMs = lookedAt;
       }
@@ -523,12 +549,28 @@ double firstAfter(const std::vector<double>& times, double sentAtMs) {
   return std::nan("");
 }
 
+// The sightings whose run was the art's whole (see kCutRunSlack), by the
+// longest run each lane showed before its presses over the song.
+std::vector<Sighting> wholeSightings(const std::vector<Sighting>& sightings) {
+  std::array<int, 4> longest{};
+  for (const Sighting& s : sightings) {
+    int& lane = longest[static_cast<size_t>(s.lane)];
+    if (!s.afterPress) lane = std::max(lane, s.length);
+  }
+  std::vector<Sighting> whole;
+  for (const Sighting& s : sightings) {
+    if (s.length >= longest[static_cast<size_t>(s.lane)] - kCutRunSlack) whole.push_back(s);
+  }
+  return whole;
+}
+
 void report(benchmark::State& state, const Figures& figures) {
   bench::reportOffsets(state, figures.offsets);
+  const std::vector<Sighting> sightings = wholeSightings(figures.sightings);
   // The notes' speed on screen from every frame seen: pixels below the
   // receptor fall by it for each millisecond of song time.
   double sx = 0, sy = 0, sxx = 0, sxy = 0, n = 0;
-  for (const Sighting& s : figures.sightings) {
+  for (const Sighting& s : sightings) {
     const double song = songTimeAt(figures, s.seenAtMs);
     if (std::isnan(song)) continue;
     const double x = song - s.noteMs, y = s.distance;
@@ -536,7 +578,7 @@ void report(benchmark::State& state, const Figures& figures) {
   }
   const double pixelsPerMs = n > 2 ? -(n * sxy - sx * sy) / (n * sxx - sx * sx) : std::nan("");
   std::vector<double> screenLags;
-  for (const Sighting& s : figures.sightings) {
+  for (const Sighting& s : sightings) {
     const double song = songTimeAt(figures, s.seenAtMs);
     if (std::isnan(song) || !(pixelsPerMs > 0)) continue;
     const double shown = s.noteMs - s.distance / pixelsPerMs;
