@@ -42,6 +42,10 @@
 //     net_presses says how many. The server's times are whole milliseconds,
 //     mapped through the probes' bounds: each is within about a millisecond.
 //     The offset_* counters stay the raw figures, harness included.
+//   net_lane_low_ms, net_lane_high_ms: the lowest and the highest of the
+//     four lanes' mean net offsets: apart by more than their presses' spread
+//     allows, a lane's art is drawn off its receptor's (px_per_ms turns the
+//     milliseconds into pixels).
 //   frame_lead_mean_ms: how long each frame took from its start to the
 //     return of its swap, as the loop measures it; frame_lead_miss_sd_ms and
 //     frame_lead_miss_worst_ms: that less the lead play placed the frame's
@@ -168,6 +172,7 @@ struct Press {
   double coverAtMs = 0;   // when the note's art covered its receptor, as seen
   double sentAtMs = 0;    // when its key was sent
   double firstPastSeenMs = std::numeric_limits<double>::quiet_NaN();
+  int lane = 0;
 };
 
 struct Sighting {
@@ -400,6 +405,7 @@ void Watcher::run(const std::vector<double>& noteTimes, const std::atomic<bool>&
           while (nowMs() < *coverAt) {
           }
           press.noteMs = noteTimes[k];
+          press.lane = lane;
           press.coverAtMs = *coverAt;
           press.sentAtMs = nowMs();
           send(keycode, true);
@@ -600,12 +606,22 @@ void report(benchmark::State& state, const Figures& figures) {
   }
   // Paired in order: only while every press was judged and none missed.
   std::vector<double> netOffsets;
+  std::array<std::vector<double>, 4> laneNetOffsets;
   if (figures.misses == 0 && figures.offsets.size() == figures.presses.size()) {
     for (size_t i = 0; i < figures.presses.size(); ++i) {
       const Press& p = figures.presses[i];
       const double server = firstAfter(figures.serverAtMs, p.sentAtMs);
-      if (!std::isnan(server)) netOffsets.push_back(figures.offsets[i] - (server - p.coverAtMs));
+      if (std::isnan(server)) continue;
+      netOffsets.push_back(figures.offsets[i] - (server - p.coverAtMs));
+      laneNetOffsets[static_cast<size_t>(p.lane)].push_back(netOffsets.back());
     }
+  }
+  double laneLow = std::nan(""), laneHigh = std::nan("");
+  for (const std::vector<double>& lane : laneNetOffsets) {
+    if (lane.empty()) continue;
+    const double mean = bench::spreadOf(lane).mean;
+    laneLow = std::isnan(laneLow) ? mean : std::min(laneLow, mean);
+    laneHigh = std::isnan(laneHigh) ? mean : std::max(laneHigh, mean);
   }
   using bench::spreadOf;
   const bench::Spread screen = spreadOf(screenLags), step = spreadOf(frameSteps), key = spreadOf(keyLags),
@@ -626,6 +642,8 @@ void report(benchmark::State& state, const Figures& figures) {
   state.counters["net_offset_sd_ms"] = net.sd;
   state.counters["net_offset_worst_ms"] = net.worst;
   state.counters["net_presses"] = static_cast<double>(netOffsets.size());
+  state.counters["net_lane_low_ms"] = laneLow;
+  state.counters["net_lane_high_ms"] = laneHigh;
   const bench::Spread lead = spreadOf(figures.frameLeads), leadMiss = spreadOf(figures.leadMisses);
   state.counters["frame_lead_mean_ms"] = lead.mean;
   state.counters["frame_lead_miss_sd_ms"] = leadMiss.sd;
