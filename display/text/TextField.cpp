@@ -252,6 +252,43 @@ const TextLayout& TextField::layoutOfText(const std::string& utf8) const {
   return pieceLayout_;
 }
 
+void TextField::keepPieceLines(std::size_t count, std::size_t pieceStart) {
+  const bool fitWidth = autoSize_ != TextFieldAutoSize::None && !wordWrap_;
+  const double width = fitWidth ? 0 : width_;
+  if (kept_.lines.empty()) {
+    keptValid_ = true;
+    keptFormat_ = pieceEmpty_;
+    keptFamily_.assign(pieceEmpty_.font);
+    keptWidth_ = width;
+    keptWrap_ = wordWrap_;
+    keptFonts_ = Font::registryChangeCount();
+  } else if (keptWidth_ != width || keptWrap_ != wordWrap_ || keptFonts_ != Font::registryChangeCount() ||
+             keptFamily_ != pieceEmpty_.font || keptFormat_.size != pieceEmpty_.size) {
+    keptValid_ = false;  // pieces of different looks make no one text's lines
+  }
+  kept_.take(pieceLayout_, count, pieceStart);
+}
+
+void TextField::offerKeptLines(std::size_t offset) {
+  kept_.offset = offset;
+  keptOffered_ = true;
+}
+
+void TextField::forgetKeptLines() {
+  kept_.clear();
+  keptOffered_ = false;
+}
+
+bool TextField::keptLinesHold(const CharFormat& f) const {
+  const CharFormat& k = keptFormat_;
+  // Colour and underline place nothing; a box fitted to the text is laid out twice.
+  return keptOffered_ && keptValid_ && uniform_ && !kept_.lines.empty() &&
+         !(autoSize_ != TextFieldAutoSize::None && !wordWrap_) && keptWidth_ == width_ && keptWrap_ == wordWrap_ &&
+         keptFonts_ == Font::registryChangeCount() && f.font == keptFamily_ && f.size == k.size && f.bold == k.bold &&
+         f.italic == k.italic && f.align == k.align && f.leading == k.leading && f.leftMargin == k.leftMargin &&
+         f.rightMargin == k.rightMargin && f.indent == 0 && k.indent == 0 && f.letterSpacing == k.letterSpacing;
+}
+
 TextLineMetrics TextField::getLineMetrics(int line) const {
   updateLayout();
   if (line < 0 || line >= static_cast<int>(layout_.lines().size())) {
@@ -283,6 +320,7 @@ void TextField::updateLayout() const {
     CharFormat one;
     resolve(uniformFormat_, one);
     fillUniform(resolved_, resolvedFilled_, one, chars_.size());
+    if (keptLinesHold(one)) layout_.offer(&kept_);
   } else {
     if (resolved_.size() < chars_.size()) resolved_.resize(chars_.size());
     resolvedFilled_ = 0;
@@ -301,6 +339,7 @@ void TextField::updateLayout() const {
   } else {
     layout_.layout(chars_, resolved, empty, fitWidth ? 0 : width_, wordWrap_, multiline_);
   }
+  layout_.offer(nullptr);
   fontsAtLayout_ = Font::registryChangeCount();
   onlyTextChanged_ = false;
   layoutWidth_ = width_;

@@ -107,7 +107,8 @@ void TextLayout::layout(const std::u32string& text, std::span<const CharFormat> 
   glyphs_.clear();
   nextTop_ = kGutter;
   keeping_ = false;
-  laidOut_ = layLines(text, formats, emptyFormat, boxWidth, wordWrap, 0);
+  taken_ = 0;
+  laidOut_ = layLines(text, formats, emptyFormat, boxWidth, wordWrap, 0) - taken_;
   (void)multiline;  // line breaks in the text always start new lines
   totalUp();
 }
@@ -140,7 +141,8 @@ void TextLayout::relayout(const std::u32string& text, std::span<const CharFormat
   nextTop_ = keptLines_.front().top;
   const std::size_t start = keptLines_.front().begin;
   keeping_ = true;
-  laidOut_ = layLines(text, formats, emptyFormat, boxWidth, wordWrap, start) - start;
+  taken_ = 0;
+  laidOut_ = layLines(text, formats, emptyFormat, boxWidth, wordWrap, start) - start - taken_;
   keeping_ = false;
   (void)multiline;
   totalUp();
@@ -164,6 +166,13 @@ std::size_t TextLayout::layLines(const std::u32string& text, std::span<const Cha
   };
   startLine(lineBegin);
   while (i < text.size()) {
+    if (i == lineBegin && offered_ && takeOffered(text, lineBegin)) {
+      const std::size_t next = lines_.back().end;
+      if (next == text.size()) return next;  // the last line
+      if (keeping_ && resumeKeptLines(next)) return next;
+      startLine(next);
+      continue;
+    }
     const char32_t c = text[i];
     if (isBreak(c)) {
       // "\r\n" is one break.
@@ -222,6 +231,63 @@ bool TextLayout::resumeKeptLines(std::size_t lineBegin) {
   }
   nextTop_ = lines_.back().top + lines_.back().metrics.height;
   return true;
+}
+
+bool TextLayout::takeOffered(const std::u32string& text, std::size_t lineBegin) {
+  const OfferedLines& offered = *offered_;
+  const std::size_t at = lineBegin + offered.offset;
+  const auto line = std::lower_bound(offered.lines.begin(), offered.lines.end(), at,
+                                     [](const Line& l, std::size_t i) { return l.begin < i; });
+  if (line == offered.lines.end() || line->begin != at || line->end <= at) return false;
+  const std::size_t end = line->end - offered.offset;
+  const std::size_t decidedBy = line->decidedBy - offered.offset;
+  if (end > text.size()) return false;
+  // A line that runs to this text's end holds the same characters placed
+  // the same way (they all fit there). One that ends before it broke where
+  // it did only if the character that decided it is here too; one ended by
+  // a line break is laid out as such.
+  const bool toEnd = end == text.size();
+  if (!toEnd && (decidedBy >= text.size() || isBreak(text[end]))) return false;
+  // Every character of a line without its break has its glyph.
+  const auto index = static_cast<int>(line - offered.lines.begin());
+  const auto first = std::lower_bound(offered.glyphs.begin(), offered.glyphs.end(), index,
+                                      [](const Glyph& glyph, int l) { return glyph.line < l; });
+  if (static_cast<std::size_t>(offered.glyphs.end() - first) < end - lineBegin) return false;
+  const std::size_t firstGlyph = glyphs_.size();
+  const int placedLine = static_cast<int>(lines_.size());
+  for (auto glyph = first; glyph != first + static_cast<std::ptrdiff_t>(end - lineBegin); ++glyph) {
+    const std::size_t charIndex = glyph->charIndex - offered.offset;
+    if (glyph->line != index || charIndex != lineBegin + static_cast<std::size_t>(glyph - first) ||
+        glyph->code != text[charIndex]) {
+      glyphs_.resize(firstGlyph);  // not lines of this text after all
+      return false;
+    }
+    glyphs_.push_back({glyph->code, charIndex, glyph->x, glyph->advance, placedLine});
+  }
+  Line& placed = lines_.emplace_back(*line);
+  placed.begin = lineBegin;
+  placed.end = end;
+  placed.decidedBy = toEnd ? text.size() : decidedBy;
+  placed.top = nextTop_;
+  placed.baseline = nextTop_ + placed.metrics.ascent;
+  nextTop_ += placed.metrics.height;
+  taken_ += end - lineBegin;
+  return true;
+}
+
+void TextLayout::OfferedLines::take(const TextLayout& piece, std::size_t count, std::size_t pieceStart) {
+  const int firstLine = static_cast<int>(lines.size());
+  const std::size_t most = std::min(count, piece.lines_.size());
+  for (std::size_t k = 0; k < most; ++k) {
+    Line& line = lines.emplace_back(piece.lines_[k]);
+    line.begin += pieceStart;
+    line.end += pieceStart;
+    line.decidedBy += pieceStart;
+  }
+  for (const Glyph& glyph : piece.glyphs_) {
+    if (static_cast<std::size_t>(glyph.line) >= most) break;
+    glyphs.push_back({glyph.code, glyph.charIndex + pieceStart, glyph.x, glyph.advance, glyph.line + firstLine});
+  }
 }
 
 void TextLayout::totalUp() {

@@ -62,6 +62,25 @@ class TextLayout {
 
   static constexpr double kGutter = 2;
 
+  // Lines a layout of a longer text made, kept for a layout of a part of
+  // that text that starts at one of its lines (its character `offset`): a
+  // line of the part that starts where one of them starts, in the same
+  // formats and box, is taken from them instead of laid out again when the
+  // characters that decided it lie inside the part. Characters count those
+  // of the longer text; a glyph's `line` indexes `lines`.
+  struct OfferedLines {
+    std::vector<Line> lines;
+    std::vector<Glyph> glyphs;
+    std::size_t offset = 0;
+    void clear() {
+      lines.clear();
+      glyphs.clear();
+    }
+    // Adds lines [0, count) of `piece`, laid out from the longer text's
+    // character `pieceStart` (a line start there) on, after those kept.
+    void take(const TextLayout& piece, std::size_t count, std::size_t pieceStart);
+  };
+
   // `formats` holds one format per character of `text`, no more.
   void layout(const std::u32string& text, std::span<const CharFormat> formats, const CharFormat& emptyFormat,
               double boxWidth, bool wordWrap, bool multiline);
@@ -73,6 +92,10 @@ class TextLayout {
   // touches, not the text's length. Gives what layout() would.
   void relayout(const std::u32string& text, std::span<const CharFormat> formats, const CharFormat& emptyFormat,
                 double boxWidth, bool wordWrap, bool multiline, std::size_t prefix, std::size_t suffix);
+  // The next layout() or relayout() takes lines from `offered` (which must
+  // be lines of the text it lays out, in its formats, box and wrapping,
+  // without an indent) where it can; nullptr takes none.
+  void offer(const OfferedLines* offered) { offered_ = offered; }
   // Adds the glyphs (and underlines) to `picture`, at their pixel positions
   // moved `scrollX` pixels to the left.
   void capture(TextPicture& picture, std::span<const CharFormat> formats, double scrollX = 0) const;
@@ -82,7 +105,8 @@ class TextLayout {
   double textWidth() const { return textWidth_; }
   double textHeight() const { return textHeight_; }
   // The characters of the text last laid out, and how many of them its
-  // last layout() or relayout() laid out (the rest were kept).
+  // last layout() or relayout() laid out (the rest were kept or taken
+  // from offered lines).
   std::size_t textLength() const { return textLength_; }
   std::size_t laidOutCharacters() const { return laidOut_; }
 
@@ -136,6 +160,9 @@ class TextLayout {
   // When a line starting at `lineBegin` starts as a kept line did, puts the
   // kept lines from that one back (moved to follow the new ones).
   bool resumeKeptLines(std::size_t lineBegin);
+  // When an offered line starts at `lineBegin` and may be taken, puts it
+  // (with its glyphs) after the lines so far.
+  bool takeOffered(const std::u32string& text, std::size_t lineBegin);
   // The text's width and height from its lines.
   void totalUp();
   void finishLine(std::size_t begin, std::size_t end, std::size_t decidedBy, std::span<const CharFormat> formats,
@@ -158,6 +185,8 @@ class TextLayout {
   std::size_t keptFromLine_ = 0;
   std::size_t oldSuffixStart_ = 0, newSuffixStart_ = 0;
   bool keeping_ = false;
+  const OfferedLines* offered_ = nullptr;
+  std::size_t taken_ = 0;  // characters of the last layout taken from offered lines
 };
 
 }  // namespace display
