@@ -237,6 +237,7 @@ int TextField::numLinesOfParagraph(int begin, int end) const {
   const auto count = static_cast<std::size_t>(end - begin);
   pieceText_.assign(chars_, static_cast<std::size_t>(begin), count);
   const bool fitWidth = autoSize_ != TextFieldAutoSize::None && !wordWrap_;
+  pieceLayout_.setUniformFormats(uniform_);
   pieceLayout_.layout(pieceText_, resolvedText().subspan(static_cast<std::size_t>(begin), count), emptyResolved_,
                       fitWidth ? 0 : width_, wordWrap_, multiline_);
   return static_cast<int>(pieceLayout_.lines().size());
@@ -247,6 +248,7 @@ const TextLayout& TextField::layoutOfText(const std::string& utf8) const {
   resolve(defaultFormat_, pieceEmpty_);
   fillUniform(pieceResolved_, pieceFilled_, pieceEmpty_, pieceText_.size());
   const bool fitWidth = autoSize_ != TextFieldAutoSize::None && !wordWrap_;
+  pieceLayout_.setUniformFormats(true);
   pieceLayout_.layout(pieceText_, {pieceResolved_.data(), pieceText_.size()}, pieceEmpty_, fitWidth ? 0 : width_,
                       wordWrap_, multiline_);
   return pieceLayout_;
@@ -332,6 +334,7 @@ void TextField::updateLayout() const {
   // Auto-size without word wrap fits the box to the text; with word wrap the
   // width stays and only the height follows.
   const bool fitWidth = autoSize_ != TextFieldAutoSize::None && !wordWrap_;
+  layout_.setUniformFormats(uniform_);
   // A box fitted to the text moves every line with the text's width; a font
   // registered since may change how the kept lines resolve.
   if (onlyTextChanged_ && !fitWidth && fontsAtLayout_ == Font::registryChangeCount()) {

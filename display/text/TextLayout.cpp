@@ -72,8 +72,7 @@ TextLayout::FontPick& TextLayout::repick(FontPick& last, const CharFormat& forma
   return last;
 }
 
-const GlyphCache::Glyph& TextLayout::glyphOf(FontPick& picked, char32_t code, bool rasterised) {
-  if (code < picked.ascii.size() && picked.ascii[code]) return *picked.ascii[code];
+const GlyphCache::Glyph& TextLayout::lookUpGlyph(FontPick& picked, char32_t code, bool rasterised) {
   GlyphCache& cache = GlyphCache::instance();
   const GlyphCache::Glyph& glyph = rasterised
                                        ? cache.rasterised(*picked.font, picked.pixels, code, picked.syntheticBold)
@@ -85,18 +84,6 @@ const GlyphCache::Glyph& TextLayout::glyphOf(FontPick& picked, char32_t code, bo
   }
   if (code < picked.ascii.size()) picked.ascii[code] = &glyph;
   return glyph;
-}
-
-TextLayout::Measured TextLayout::measure(char32_t code, const CharFormat& format) {
-  FontPick& picked = pick(pick_, format);
-  Measured m;
-  m.ascent = picked.ascent;
-  m.descent = picked.descent;
-  if (picked.font && !isBreak(code)) {
-    const GlyphCache::Glyph& glyph = glyphOf(picked, code, false);
-    if (glyph.loaded) m.advance = glyph.advance + (picked.syntheticBold ? 1 : 0);
-  }
-  return m;
 }
 
 void TextLayout::layout(const std::u32string& text, std::span<const CharFormat> formats,
@@ -132,9 +119,19 @@ void TextLayout::relayout(const std::u32string& text, std::span<const CharFormat
   const auto firstGlyph = std::lower_bound(glyphs_.begin(), glyphs_.end(), static_cast<int>(from),
                                            [](const Glyph& glyph, int line) { return glyph.line < line; });
   keptLines_.assign(lines_.begin() + static_cast<std::ptrdiff_t>(from), lines_.end());
-  keptGlyphs_.assign(firstGlyph, glyphs_.end());
   lines_.resize(from);
-  glyphs_.erase(firstGlyph, glyphs_.end());
+  const auto before = static_cast<std::size_t>(firstGlyph - glyphs_.begin());
+  if (before < glyphs_.size() - before) {
+    // Fewer glyphs before the change than from it on: the glyphs are kept
+    // whole (from `before` on) and those before it copied back.
+    keptGlyphs_.swap(glyphs_);
+    glyphs_.assign(keptGlyphs_.begin(), keptGlyphs_.begin() + static_cast<std::ptrdiff_t>(before));
+    keptGlyphsFrom_ = before;
+  } else {
+    keptGlyphs_.assign(firstGlyph, glyphs_.end());
+    glyphs_.erase(firstGlyph, glyphs_.end());
+    keptGlyphsFrom_ = 0;
+  }
   keptFromLine_ = from;
   oldSuffixStart_ = textLength_ - suffix;
   newSuffixStart_ = text.size() - suffix;
@@ -222,7 +219,7 @@ bool TextLayout::resumeKeptLines(std::size_t lineBegin) {
     placed.baseline += topShift;
     placed.top += topShift;
   }
-  const auto firstGlyph = std::lower_bound(keptGlyphs_.begin(), keptGlyphs_.end(), oldLine,
+  const auto firstGlyph = std::lower_bound(keptGlyphs_.begin() + static_cast<std::ptrdiff_t>(keptGlyphsFrom_), keptGlyphs_.end(), oldLine,
                                            [](const Glyph& glyph, int line) { return glyph.line < line; });
   for (auto glyph = firstGlyph; glyph != keptGlyphs_.end(); ++glyph) {
     Glyph& placed = glyphs_.emplace_back(*glyph);
@@ -312,7 +309,8 @@ void TextLayout::finishLine(std::size_t begin, std::size_t end, std::size_t deci
     descent = std::max(descent, picked.descent);
     leading = std::max(leading, f.leading);
   };
-  for (std::size_t k = begin; k < end; ++k) include(formats[k]);
+  // In one format, every character gives the line the same height.
+  for (std::size_t k = begin; k < (uniform_ ? std::min(end, begin + 1) : end); ++k) include(formats[k]);
   // An empty line takes the height of the character that ends it, or the field's format.
   if (begin == end) include(end < formats.size() ? formats[end] : (begin > 0 ? formats[begin - 1] : emptyFormat));
   double width = 0;

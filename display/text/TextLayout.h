@@ -96,6 +96,9 @@ class TextLayout {
   // be lines of the text it lays out, in its formats, box and wrapping,
   // without an indent) where it can; nullptr takes none.
   void offer(const OfferedLines* offered) { offered_ = offered; }
+  // The formats the next layouts are given hold one format for every
+  // character (the caller knows; a layout cannot tell without reading them all).
+  void setUniformFormats(bool uniform) { uniform_ = uniform; }
   // Adds the glyphs (and underlines) to `picture`, at their pixel positions
   // moved `scrollX` pixels to the left.
   void capture(TextPicture& picture, std::span<const CharFormat> formats, double scrollX = 0) const;
@@ -137,7 +140,17 @@ class TextLayout {
     uint64_t cacheGeneration = 0;
     std::array<const GlyphCache::Glyph*, 128> ascii{};
   };
-  Measured measure(char32_t code, const CharFormat& format);
+  Measured measure(char32_t code, const CharFormat& format) {
+    FontPick& picked = pick(pick_, format);
+    Measured m;
+    m.ascent = picked.ascent;
+    m.descent = picked.descent;
+    if (picked.font && code != U'\n' && code != U'\r') {
+      const GlyphCache::Glyph& glyph = glyphOf(picked, code, false);
+      if (glyph.loaded) m.advance = glyph.advance + (picked.syntheticBold ? 1 : 0);
+    }
+    return m;
+  }
   // The pick for `format`: `last` itself while the format is the one it was
   // picked for (checked here, once a character), else picked anew.
   static FontPick& pick(FontPick& last, const CharFormat& format) {
@@ -150,7 +163,13 @@ class TextLayout {
   }
   static FontPick& repick(FontPick& last, const CharFormat& format);
   // The glyph of `code` in the picked font: loaded, or also rasterised.
-  static const GlyphCache::Glyph& glyphOf(FontPick& picked, char32_t code, bool rasterised);
+  // An ASCII glyph looked up before is found here, in line (a text's every
+  // character comes here once to be measured and once to be drawn).
+  static const GlyphCache::Glyph& glyphOf(FontPick& picked, char32_t code, bool rasterised) {
+    if (code < picked.ascii.size() && picked.ascii[code]) return *picked.ascii[code];
+    return lookUpGlyph(picked, code, rasterised);
+  }
+  static const GlyphCache::Glyph& lookUpGlyph(FontPick& picked, char32_t code, bool rasterised);
   // Lays out lines from one starting at `lineBegin` (with nextTop_ its top)
   // to the text's end, or while lines are kept, to the first line that
   // starts where a kept one did.
@@ -182,10 +201,12 @@ class TextLayout {
   // starts before and after the change (characters).
   std::vector<Line> keptLines_;
   std::vector<Glyph> keptGlyphs_;
+  std::size_t keptGlyphsFrom_ = 0;  // keptGlyphs_'s first kept one
   std::size_t keptFromLine_ = 0;
   std::size_t oldSuffixStart_ = 0, newSuffixStart_ = 0;
   bool keeping_ = false;
   const OfferedLines* offered_ = nullptr;
+  bool uniform_ = false;
   std::size_t taken_ = 0;  // characters of the last layout taken from offered lines
 };
 

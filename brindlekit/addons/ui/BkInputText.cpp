@@ -542,25 +542,26 @@ void BkInputText::boxesFromLayout(const display::TextLayout& layout, size_t firs
                                   size_t firstLine) {
   const auto& glyphs = layout.glyphs();
   const auto& laidLines = layout.lines();
+  const size_t boxes = _charBoundaries.size();
+  const size_t most = firstChar < boxes ? std::min(count, boxes - firstChar) : 0;
   size_t g = 0;
-  size_t line = 0;
-  double end = 2;
-  for (size_t i = 0; i < count && firstChar + i < _charBoundaries.size(); ++i) {
-    // A line holds the characters up to the next line's start (its break included).
-    while (line + 1 < laidLines.size() && laidLines[line + 1].begin <= i) {
-      ++line;
-      end = 2;
-    }
-    while (g < glyphs.size() && glyphs[g].charIndex < i) ++g;
+  // A line holds the characters up to the next line's start (its break included).
+  for (size_t line = 0; line < laidLines.size() && laidLines[line].begin < most; ++line) {
+    const size_t past = line + 1 < laidLines.size() ? std::min(laidLines[line + 1].begin, most) : most;
     const double top = 2 + static_cast<double>(firstLine + line) * lineHeight_;
-    display::Rectangle& box = _charBoundaries.unchecked(firstChar + i);
-    if (g < glyphs.size() && glyphs[g].charIndex == i) {
-      // Places as the text has them unaligned: the caret adds the alignment itself.
-      const double x = 2 + glyphs[g].x - laidLines[line].metrics.x;
-      box = display::Rectangle(x, top, glyphs[g].advance, lineHeight_);
-      end = x + glyphs[g].advance;
-    } else {
-      box = display::Rectangle(end, top, 0, lineHeight_);  // a line break
+    const double lineX = laidLines[line].metrics.x;
+    double end = 2;
+    for (size_t i = laidLines[line].begin; i < past; ++i) {
+      while (g < glyphs.size() && glyphs[g].charIndex < i) ++g;
+      display::Rectangle& box = _charBoundaries.unchecked(firstChar + i);
+      if (g < glyphs.size() && glyphs[g].charIndex == i) {
+        // Places as the text has them unaligned: the caret adds the alignment itself.
+        const double x = 2 + glyphs[g].x - lineX;
+        box = display::Rectangle(x, top, glyphs[g].advance, lineHeight_);
+        end = x + glyphs[g].advance;
+      } else {
+        box = display::Rectangle(end, top, 0, lineHeight_);  // a line break
+      }
     }
   }
 }
