@@ -237,6 +237,7 @@ int TextField::numLinesOfParagraph(int begin, int end) const {
   const auto count = static_cast<std::size_t>(end - begin);
   pieceText_.assign(chars_, static_cast<std::size_t>(begin), count);
   const bool fitWidth = autoSize_ != TextFieldAutoSize::None && !wordWrap_;
+  pieceLayout_.setUniformFormats(uniform_);
   pieceLayout_.layout(pieceText_, resolvedText().subspan(static_cast<std::size_t>(begin), count), emptyResolved_,
                       fitWidth ? 0 : width_, wordWrap_, multiline_);
   return static_cast<int>(pieceLayout_.lines().size());
@@ -247,9 +248,47 @@ const TextLayout& TextField::layoutOfText(const std::string& utf8) const {
   resolve(defaultFormat_, pieceEmpty_);
   fillUniform(pieceResolved_, pieceFilled_, pieceEmpty_, pieceText_.size());
   const bool fitWidth = autoSize_ != TextFieldAutoSize::None && !wordWrap_;
+  pieceLayout_.setUniformFormats(true);
   pieceLayout_.layout(pieceText_, {pieceResolved_.data(), pieceText_.size()}, pieceEmpty_, fitWidth ? 0 : width_,
                       wordWrap_, multiline_);
   return pieceLayout_;
+}
+
+void TextField::keepPieceLines(std::size_t count, std::size_t pieceStart) {
+  const bool fitWidth = autoSize_ != TextFieldAutoSize::None && !wordWrap_;
+  const double width = fitWidth ? 0 : width_;
+  if (kept_.lines.empty()) {
+    keptValid_ = true;
+    keptFormat_ = pieceEmpty_;
+    keptFamily_.assign(pieceEmpty_.font);
+    keptWidth_ = width;
+    keptWrap_ = wordWrap_;
+    keptFonts_ = Font::registryChangeCount();
+  } else if (keptWidth_ != width || keptWrap_ != wordWrap_ || keptFonts_ != Font::registryChangeCount() ||
+             keptFamily_ != pieceEmpty_.font || keptFormat_.size != pieceEmpty_.size) {
+    keptValid_ = false;  // pieces of different looks make no one text's lines
+  }
+  kept_.take(pieceLayout_, count, pieceStart);
+}
+
+void TextField::offerKeptLines(std::size_t offset) {
+  kept_.offset = offset;
+  keptOffered_ = true;
+}
+
+void TextField::forgetKeptLines() {
+  kept_.clear();
+  keptOffered_ = false;
+}
+
+bool TextField::keptLinesHold(const CharFormat& f) const {
+  const CharFormat& k = keptFormat_;
+  // Colour and underline place nothing; a box fitted to the text is laid out twice.
+  return keptOffered_ && keptValid_ && uniform_ && !kept_.lines.empty() &&
+         !(autoSize_ != TextFieldAutoSize::None && !wordWrap_) && keptWidth_ == width_ && keptWrap_ == wordWrap_ &&
+         keptFonts_ == Font::registryChangeCount() && f.font == keptFamily_ && f.size == k.size && f.bold == k.bold &&
+         f.italic == k.italic && f.align == k.align && f.leading == k.leading && f.leftMargin == k.leftMargin &&
+         f.rightMargin == k.rightMargin && f.indent == 0 && k.indent == 0 && f.letterSpacing == k.letterSpacing;
 }
 
 TextLineMetrics TextField::getLineMetrics(int line) const {
@@ -283,6 +322,7 @@ void TextField::updateLayout() const {
     CharFormat one;
     resolve(uniformFormat_, one);
     fillUniform(resolved_, resolvedFilled_, one, chars_.size());
+    if (keptLinesHold(one)) layout_.offer(&kept_);
   } else {
     if (resolved_.size() < chars_.size()) resolved_.resize(chars_.size());
     resolvedFilled_ = 0;
@@ -294,6 +334,7 @@ void TextField::updateLayout() const {
   // Auto-size without word wrap fits the box to the text; with word wrap the
   // width stays and only the height follows.
   const bool fitWidth = autoSize_ != TextFieldAutoSize::None && !wordWrap_;
+  layout_.setUniformFormats(uniform_);
   // A box fitted to the text moves every line with the text's width; a font
   // registered since may change how the kept lines resolve.
   if (onlyTextChanged_ && !fitWidth && fontsAtLayout_ == Font::registryChangeCount()) {
@@ -301,6 +342,7 @@ void TextField::updateLayout() const {
   } else {
     layout_.layout(chars_, resolved, empty, fitWidth ? 0 : width_, wordWrap_, multiline_);
   }
+  layout_.offer(nullptr);
   fontsAtLayout_ = Font::registryChangeCount();
   onlyTextChanged_ = false;
   layoutWidth_ = width_;

@@ -80,6 +80,17 @@ class TextField : public DisplayObject {
   // wrapping and default format) without becoming its text: the field keeps
   // its own text and layout. Valid until the next call.
   const TextLayout& layoutOfText(const std::string& utf8) const;
+  // A longer text shown a part at a time: lines [0, count) of the last
+  // layoutOfText (a piece of the longer text from its character
+  // `pieceStart`, where a line starts) are kept after those kept before, so
+  // the field's own layout of a part of that text need not lay them out
+  // again (see offerKeptLines). Pieces are kept in the order of the text.
+  void keepPieceLines(std::size_t count, std::size_t pieceStart);
+  // The next layout of the field's own text, which is the longer text's
+  // characters from `offset` on, takes the kept lines it holds where they
+  // are its own (same box, wrapping and format, every character in it).
+  void offerKeptLines(std::size_t offset);
+  void forgetKeptLines();
 
   // How many pixels of a line wider than the field are scrolled out on the
   // left: the text is drawn that far to the left. Kept within 0 … maxScrollH().
@@ -149,6 +160,17 @@ class TextField : public DisplayObject {
   mutable std::vector<CharFormat> pieceResolved_;
   mutable std::size_t pieceFilled_ = 0;  // see fillUniform in the .cpp
   mutable CharFormat pieceEmpty_;
+  // keepPieceLines's lines and what they were laid out in.
+  TextLayout::OfferedLines kept_;
+  bool keptOffered_ = false;
+  bool keptValid_ = true;
+  CharFormat keptFormat_;
+  std::string keptFamily_;  // keptFormat_'s, which may view a format set since
+  double keptWidth_ = 0;
+  bool keptWrap_ = false;
+  uint64_t keptFonts_ = 0;
+  // The kept lines may stand for the lines of the text in `format` now.
+  bool keptLinesHold(const CharFormat& format) const;
   mutable std::vector<CharFormat> resolved_;
   mutable std::size_t resolvedFilled_ = 0;
   mutable CharFormat emptyResolved_;

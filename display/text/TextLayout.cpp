@@ -72,8 +72,7 @@ TextLayout::FontPick& TextLayout::repick(FontPick& last, const CharFormat& forma
   return last;
 }
 
-const GlyphCache::Glyph& TextLayout::glyphOf(FontPick& picked, char32_t code, bool rasterised) {
-  if (code < picked.ascii.size() && picked.ascii[code]) return *picked.ascii[code];
+const GlyphCache::Glyph& TextLayout::lookUpGlyph(FontPick& picked, char32_t code, bool rasterised) {
   GlyphCache& cache = GlyphCache::instance();
   const GlyphCache::Glyph& glyph = rasterised
                                        ? cache.rasterised(*picked.font, picked.pixels, code, picked.syntheticBold)
@@ -87,18 +86,6 @@ const GlyphCache::Glyph& TextLayout::glyphOf(FontPick& picked, char32_t code, bo
   return glyph;
 }
 
-TextLayout::Measured TextLayout::measure(char32_t code, const CharFormat& format) {
-  FontPick& picked = pick(pick_, format);
-  Measured m;
-  m.ascent = picked.ascent;
-  m.descent = picked.descent;
-  if (picked.font && !isBreak(code)) {
-    const GlyphCache::Glyph& glyph = glyphOf(picked, code, false);
-    if (glyph.loaded) m.advance = glyph.advance + (picked.syntheticBold ? 1 : 0);
-  }
-  return m;
-}
-
 void TextLayout::layout(const std::u32string& text, std::span<const CharFormat> formats,
                         const CharFormat& emptyFormat, double boxWidth, bool wordWrap, bool multiline) {
   text_ = &text;
@@ -107,7 +94,8 @@ void TextLayout::layout(const std::u32string& text, std::span<const CharFormat> 
   glyphs_.clear();
   nextTop_ = kGutter;
   keeping_ = false;
-  laidOut_ = layLines(text, formats, emptyFormat, boxWidth, wordWrap, 0);
+  taken_ = 0;
+  laidOut_ = layLines(text, formats, emptyFormat, boxWidth, wordWrap, 0) - taken_;
   (void)multiline;  // line breaks in the text always start new lines
   totalUp();
 }
@@ -131,16 +119,27 @@ void TextLayout::relayout(const std::u32string& text, std::span<const CharFormat
   const auto firstGlyph = std::lower_bound(glyphs_.begin(), glyphs_.end(), static_cast<int>(from),
                                            [](const Glyph& glyph, int line) { return glyph.line < line; });
   keptLines_.assign(lines_.begin() + static_cast<std::ptrdiff_t>(from), lines_.end());
-  keptGlyphs_.assign(firstGlyph, glyphs_.end());
   lines_.resize(from);
-  glyphs_.erase(firstGlyph, glyphs_.end());
+  const auto before = static_cast<std::size_t>(firstGlyph - glyphs_.begin());
+  if (before < glyphs_.size() - before) {
+    // Fewer glyphs before the change than from it on: the glyphs are kept
+    // whole (from `before` on) and those before it copied back.
+    keptGlyphs_.swap(glyphs_);
+    glyphs_.assign(keptGlyphs_.begin(), keptGlyphs_.begin() + static_cast<std::ptrdiff_t>(before));
+    keptGlyphsFrom_ = before;
+  } else {
+    keptGlyphs_.assign(firstGlyph, glyphs_.end());
+    glyphs_.erase(firstGlyph, glyphs_.end());
+    keptGlyphsFrom_ = 0;
+  }
   keptFromLine_ = from;
   oldSuffixStart_ = textLength_ - suffix;
   newSuffixStart_ = text.size() - suffix;
   nextTop_ = keptLines_.front().top;
   const std::size_t start = keptLines_.front().begin;
   keeping_ = true;
-  laidOut_ = layLines(text, formats, emptyFormat, boxWidth, wordWrap, start) - start;
+  taken_ = 0;
+  laidOut_ = layLines(text, formats, emptyFormat, boxWidth, wordWrap, start) - start - taken_;
   keeping_ = false;
   (void)multiline;
   totalUp();
@@ -164,6 +163,13 @@ std::size_t TextLayout::layLines(const std::u32string& text, std::span<const Cha
   };
   startLine(lineBegin);
   while (i < text.size()) {
+    if (i == lineBegin && offered_ && takeOffered(text, lineBegin)) {
+      const std::size_t next = lines_.back().end;
+      if (next == text.size()) return next;  // the last line
+      if (keeping_ && resumeKeptLines(next)) return next;
+      startLine(next);
+      continue;
+    }
     const char32_t c = text[i];
     if (isBreak(c)) {
       // "\r\n" is one break.
@@ -213,7 +219,7 @@ bool TextLayout::resumeKeptLines(std::size_t lineBegin) {
     placed.baseline += topShift;
     placed.top += topShift;
   }
-  const auto firstGlyph = std::lower_bound(keptGlyphs_.begin(), keptGlyphs_.end(), oldLine,
+  const auto firstGlyph = std::lower_bound(keptGlyphs_.begin() + static_cast<std::ptrdiff_t>(keptGlyphsFrom_), keptGlyphs_.end(), oldLine,
                                            [](const Glyph& glyph, int line) { return glyph.line < line; });
   for (auto glyph = firstGlyph; glyph != keptGlyphs_.end(); ++glyph) {
     Glyph& placed = glyphs_.emplace_back(*glyph);
@@ -222,6 +228,63 @@ bool TextLayout::resumeKeptLines(std::size_t lineBegin) {
   }
   nextTop_ = lines_.back().top + lines_.back().metrics.height;
   return true;
+}
+
+bool TextLayout::takeOffered(const std::u32string& text, std::size_t lineBegin) {
+  const OfferedLines& offered = *offered_;
+  const std::size_t at = lineBegin + offered.offset;
+  const auto line = std::lower_bound(offered.lines.begin(), offered.lines.end(), at,
+                                     [](const Line& l, std::size_t i) { return l.begin < i; });
+  if (line == offered.lines.end() || line->begin != at || line->end <= at) return false;
+  const std::size_t end = line->end - offered.offset;
+  const std::size_t decidedBy = line->decidedBy - offered.offset;
+  if (end > text.size()) return false;
+  // A line that runs to this text's end holds the same characters placed
+  // the same way (they all fit there). One that ends before it broke where
+  // it did only if the character that decided it is here too; one ended by
+  // a line break is laid out as such.
+  const bool toEnd = end == text.size();
+  if (!toEnd && (decidedBy >= text.size() || isBreak(text[end]))) return false;
+  // Every character of a line without its break has its glyph.
+  const auto index = static_cast<int>(line - offered.lines.begin());
+  const auto first = std::lower_bound(offered.glyphs.begin(), offered.glyphs.end(), index,
+                                      [](const Glyph& glyph, int l) { return glyph.line < l; });
+  if (static_cast<std::size_t>(offered.glyphs.end() - first) < end - lineBegin) return false;
+  const std::size_t firstGlyph = glyphs_.size();
+  const int placedLine = static_cast<int>(lines_.size());
+  for (auto glyph = first; glyph != first + static_cast<std::ptrdiff_t>(end - lineBegin); ++glyph) {
+    const std::size_t charIndex = glyph->charIndex - offered.offset;
+    if (glyph->line != index || charIndex != lineBegin + static_cast<std::size_t>(glyph - first) ||
+        glyph->code != text[charIndex]) {
+      glyphs_.resize(firstGlyph);  // not lines of this text after all
+      return false;
+    }
+    glyphs_.push_back({glyph->code, charIndex, glyph->x, glyph->advance, placedLine});
+  }
+  Line& placed = lines_.emplace_back(*line);
+  placed.begin = lineBegin;
+  placed.end = end;
+  placed.decidedBy = toEnd ? text.size() : decidedBy;
+  placed.top = nextTop_;
+  placed.baseline = nextTop_ + placed.metrics.ascent;
+  nextTop_ += placed.metrics.height;
+  taken_ += end - lineBegin;
+  return true;
+}
+
+void TextLayout::OfferedLines::take(const TextLayout& piece, std::size_t count, std::size_t pieceStart) {
+  const int firstLine = static_cast<int>(lines.size());
+  const std::size_t most = std::min(count, piece.lines_.size());
+  for (std::size_t k = 0; k < most; ++k) {
+    Line& line = lines.emplace_back(piece.lines_[k]);
+    line.begin += pieceStart;
+    line.end += pieceStart;
+    line.decidedBy += pieceStart;
+  }
+  for (const Glyph& glyph : piece.glyphs_) {
+    if (static_cast<std::size_t>(glyph.line) >= most) break;
+    glyphs.push_back({glyph.code, glyph.charIndex + pieceStart, glyph.x, glyph.advance, glyph.line + firstLine});
+  }
 }
 
 void TextLayout::totalUp() {
@@ -246,7 +309,8 @@ void TextLayout::finishLine(std::size_t begin, std::size_t end, std::size_t deci
     descent = std::max(descent, picked.descent);
     leading = std::max(leading, f.leading);
   };
-  for (std::size_t k = begin; k < end; ++k) include(formats[k]);
+  // In one format, every character gives the line the same height.
+  for (std::size_t k = begin; k < (uniform_ ? std::min(end, begin + 1) : end); ++k) include(formats[k]);
   // An empty line takes the height of the character that ends it, or the field's format.
   if (begin == end) include(end < formats.size() ? formats[end] : (begin > 0 ? formats[begin - 1] : emptyFormat));
   double width = 0;

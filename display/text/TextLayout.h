@@ -62,6 +62,25 @@ class TextLayout {
 
   static constexpr double kGutter = 2;
 
+  // Lines a layout of a longer text made, kept for a layout of a part of
+  // that text that starts at one of its lines (its character `offset`): a
+  // line of the part that starts where one of them starts, in the same
+  // formats and box, is taken from them instead of laid out again when the
+  // characters that decided it lie inside the part. Characters count those
+  // of the longer text; a glyph's `line` indexes `lines`.
+  struct OfferedLines {
+    std::vector<Line> lines;
+    std::vector<Glyph> glyphs;
+    std::size_t offset = 0;
+    void clear() {
+      lines.clear();
+      glyphs.clear();
+    }
+    // Adds lines [0, count) of `piece`, laid out from the longer text's
+    // character `pieceStart` (a line start there) on, after those kept.
+    void take(const TextLayout& piece, std::size_t count, std::size_t pieceStart);
+  };
+
   // `formats` holds one format per character of `text`, no more.
   void layout(const std::u32string& text, std::span<const CharFormat> formats, const CharFormat& emptyFormat,
               double boxWidth, bool wordWrap, bool multiline);
@@ -73,6 +92,13 @@ class TextLayout {
   // touches, not the text's length. Gives what layout() would.
   void relayout(const std::u32string& text, std::span<const CharFormat> formats, const CharFormat& emptyFormat,
                 double boxWidth, bool wordWrap, bool multiline, std::size_t prefix, std::size_t suffix);
+  // The next layout() or relayout() takes lines from `offered` (which must
+  // be lines of the text it lays out, in its formats, box and wrapping,
+  // without an indent) where it can; nullptr takes none.
+  void offer(const OfferedLines* offered) { offered_ = offered; }
+  // The formats the next layouts are given hold one format for every
+  // character (the caller knows; a layout cannot tell without reading them all).
+  void setUniformFormats(bool uniform) { uniform_ = uniform; }
   // Adds the glyphs (and underlines) to `picture`, at their pixel positions
   // moved `scrollX` pixels to the left.
   void capture(TextPicture& picture, std::span<const CharFormat> formats, double scrollX = 0) const;
@@ -82,7 +108,8 @@ class TextLayout {
   double textWidth() const { return textWidth_; }
   double textHeight() const { return textHeight_; }
   // The characters of the text last laid out, and how many of them its
-  // last layout() or relayout() laid out (the rest were kept).
+  // last layout() or relayout() laid out (the rest were kept or taken
+  // from offered lines).
   std::size_t textLength() const { return textLength_; }
   std::size_t laidOutCharacters() const { return laidOut_; }
 
@@ -113,7 +140,17 @@ class TextLayout {
     uint64_t cacheGeneration = 0;
     std::array<const GlyphCache::Glyph*, 128> ascii{};
   };
-  Measured measure(char32_t code, const CharFormat& format);
+  Measured measure(char32_t code, const CharFormat& format) {
+    FontPick& picked = pick(pick_, format);
+    Measured m;
+    m.ascent = picked.ascent;
+    m.descent = picked.descent;
+    if (picked.font && code != U'\n' && code != U'\r') {
+      const GlyphCache::Glyph& glyph = glyphOf(picked, code, false);
+      if (glyph.loaded) m.advance = glyph.advance + (picked.syntheticBold ? 1 : 0);
+    }
+    return m;
+  }
   // The pick for `format`: `last` itself while the format is the one it was
   // picked for (checked here, once a character), else picked anew.
   static FontPick& pick(FontPick& last, const CharFormat& format) {
@@ -126,7 +163,13 @@ class TextLayout {
   }
   static FontPick& repick(FontPick& last, const CharFormat& format);
   // The glyph of `code` in the picked font: loaded, or also rasterised.
-  static const GlyphCache::Glyph& glyphOf(FontPick& picked, char32_t code, bool rasterised);
+  // An ASCII glyph looked up before is found here, in line (a text's every
+  // character comes here once to be measured and once to be drawn).
+  static const GlyphCache::Glyph& glyphOf(FontPick& picked, char32_t code, bool rasterised) {
+    if (code < picked.ascii.size() && picked.ascii[code]) return *picked.ascii[code];
+    return lookUpGlyph(picked, code, rasterised);
+  }
+  static const GlyphCache::Glyph& lookUpGlyph(FontPick& picked, char32_t code, bool rasterised);
   // Lays out lines from one starting at `lineBegin` (with nextTop_ its top)
   // to the text's end, or while lines are kept, to the first line that
   // starts where a kept one did.
@@ -136,6 +179,9 @@ class TextLayout {
   // When a line starting at `lineBegin` starts as a kept line did, puts the
   // kept lines from that one back (moved to follow the new ones).
   bool resumeKeptLines(std::size_t lineBegin);
+  // When an offered line starts at `lineBegin` and may be taken, puts it
+  // (with its glyphs) after the lines so far.
+  bool takeOffered(const std::u32string& text, std::size_t lineBegin);
   // The text's width and height from its lines.
   void totalUp();
   void finishLine(std::size_t begin, std::size_t end, std::size_t decidedBy, std::span<const CharFormat> formats,
@@ -155,9 +201,13 @@ class TextLayout {
   // starts before and after the change (characters).
   std::vector<Line> keptLines_;
   std::vector<Glyph> keptGlyphs_;
+  std::size_t keptGlyphsFrom_ = 0;  // keptGlyphs_'s first kept one
   std::size_t keptFromLine_ = 0;
   std::size_t oldSuffixStart_ = 0, newSuffixStart_ = 0;
   bool keeping_ = false;
+  const OfferedLines* offered_ = nullptr;
+  bool uniform_ = false;
+  std::size_t taken_ = 0;  // characters of the last layout taken from offered lines
 };
 
 }  // namespace display

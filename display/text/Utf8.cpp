@@ -3,25 +3,37 @@
 namespace display {
 
 void Utf8::decode(const std::string& s, std::u32string& out) {
-  out.clear();
-  for (std::size_t i = 0; i < s.size();) {
-    const unsigned char c = static_cast<unsigned char>(s[i]);
-    const int extra = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xE ? 2 : (c >> 3) == 0x1E ? 3 : -1;
-    if (extra < 0) {  // a stray continuation or invalid lead byte
-      out.push_back(U'\uFFFD');
+  // At most one code point a byte: written in place, then cut to the count
+  // (a text decoded for every key is not grown a character at a time).
+  const std::size_t size = s.size();
+  out.resize(size);
+  char32_t* to = out.data();
+  const auto* bytes = reinterpret_cast<const unsigned char*>(s.data());
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < size;) {
+    const unsigned char c = bytes[i];
+    if (c < 0x80) {
+      to[count++] = c;
       ++i;
       continue;
     }
-    char32_t cp = extra == 0 ? c : (c & (0x3F >> extra));
+    const int extra = (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xE ? 2 : (c >> 3) == 0x1E ? 3 : -1;
+    if (extra < 0) {  // a stray continuation or invalid lead byte
+      to[count++] = U'\uFFFD';
+      ++i;
+      continue;
+    }
+    char32_t cp = c & (0x3F >> extra);
     bool valid = true;
     for (int k = 1; k <= extra; ++k) {
-      if (i + k >= s.size() || (static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) { valid = false; break; }
-      cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+      if (i + k >= size || (bytes[i + k] & 0xC0) != 0x80) { valid = false; break; }
+      cp = (cp << 6) | (bytes[i + k] & 0x3F);
     }
-    if (!valid) { out.push_back(U'\uFFFD'); ++i; continue; }
-    out.push_back(cp);
+    if (!valid) { to[count++] = U'\uFFFD'; ++i; continue; }
+    to[count++] = cp;
     i += static_cast<std::size_t>(extra) + 1;
   }
+  out.resize(count);
 }
 
 void Utf8::encode(const std::u32string& codePoints, std::string& out) {

@@ -280,6 +280,31 @@ TEST(Utf8Test, DecodesCodePointsAndEncodesThemBack) {
   EXPECT_EQ(Utf8::encode(std::u32string{0xD800}), "\uFFFD");  // a lone surrogate cannot be encoded
 }
 
+TEST(Utf8Test, IllFormedBytesDecodeToOneReplacementEachIntoAnyKeptString) {
+  // Decoded into a string kept from a longer text before (as a field
+  // decodes its text at every change): the result is the text's alone.
+  const struct {
+    const char* bytes;
+    std::u32string points;
+  } cases[] = {
+      {"", U""},
+      {"abc", U"abc"},
+      {"\x80", U"\uFFFD"},                              // a stray continuation
+      {"\xE4\xB8", U"\uFFFD\uFFFD"},                    // cut short: the lead, then the stray
+      {"\xC3", U"\uFFFD"},                              // cut short at the end
+      {"a\xC3z", U"a\uFFFDz"},                          // no continuation after the lead
+      {"\xF8\x88\x80\x80\x80", U"\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD"},  // no lead of five bytes
+      {"\xE4\xB8\xAD\xC3\xA9!", U"\u4E2D\u00E9!"},
+  };
+  std::u32string kept = U"a longer text decoded before";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    Utf8::decode(c.bytes, kept);
+    EXPECT_EQ(kept, c.points);
+    EXPECT_EQ(Utf8::decode(std::string(c.bytes)), c.points);
+  }
+}
+
 TEST(TextFieldFontTest, AFontFileIsRegisteredUnderTheFamilyItDeclares) {
   const std::string path = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
   EXPECT_EQ(Font::familyOfFile(path), "DejaVu Sans Mono");

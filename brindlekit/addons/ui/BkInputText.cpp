@@ -418,6 +418,7 @@ void BkInputText::replaceInText(size_t atChar, size_t at, size_t bytes, const st
 void BkInputText::measureText() {
   laidOut_ = 0;
   stepped_ = 0;
+  textField->forgetKeptLines();
   const std::string& shown = shownText();
   if (!measuredLook_.matches(*this)) {
     measuredLook_.take(*this);
@@ -526,6 +527,7 @@ void BkInputText::measureWrappedWhole(const std::string& shown) {
   if (wrap_.empty()) wrap_.push_back({0, 0, 0});
   lineHeight_ = layout.lines().empty() ? 0 : layout.lines().front().metrics.height;
   boxesFromLayout(layout, 0, _charBoundaries.size(), 0);
+  textField->keepPieceLines(layout.lines().size(), 0);  // the shown lines need not be laid out again
   wrapValid_ = true;
 }
 
@@ -540,25 +542,26 @@ void BkInputText::boxesFromLayout(const display::TextLayout& layout, size_t firs
                                   size_t firstLine) {
   const auto& glyphs = layout.glyphs();
   const auto& laidLines = layout.lines();
+  const size_t boxes = _charBoundaries.size();
+  const size_t most = firstChar < boxes ? std::min(count, boxes - firstChar) : 0;
   size_t g = 0;
-  size_t line = 0;
-  double end = 2;
-  for (size_t i = 0; i < count && firstChar + i < _charBoundaries.size(); ++i) {
-    // A line holds the characters up to the next line's start (its break included).
-    while (line + 1 < laidLines.size() && laidLines[line + 1].begin <= i) {
-      ++line;
-      end = 2;
-    }
-    while (g < glyphs.size() && glyphs[g].charIndex < i) ++g;
+  // A line holds the characters up to the next line's start (its break included).
+  for (size_t line = 0; line < laidLines.size() && laidLines[line].begin < most; ++line) {
+    const size_t past = line + 1 < laidLines.size() ? std::min(laidLines[line + 1].begin, most) : most;
     const double top = 2 + static_cast<double>(firstLine + line) * lineHeight_;
-    display::Rectangle& box = _charBoundaries.unchecked(firstChar + i);
-    if (g < glyphs.size() && glyphs[g].charIndex == i) {
-      // Places as the text has them unaligned: the caret adds the alignment itself.
-      const double x = 2 + glyphs[g].x - laidLines[line].metrics.x;
-      box = display::Rectangle(x, top, glyphs[g].advance, lineHeight_);
-      end = x + glyphs[g].advance;
-    } else {
-      box = display::Rectangle(end, top, 0, lineHeight_);  // a line break
+    const double lineX = laidLines[line].metrics.x;
+    double end = 2;
+    for (size_t i = laidLines[line].begin; i < past; ++i) {
+      while (g < glyphs.size() && glyphs[g].charIndex < i) ++g;
+      display::Rectangle& box = _charBoundaries.unchecked(firstChar + i);
+      if (g < glyphs.size() && glyphs[g].charIndex == i) {
+        // Places as the text has them unaligned: the caret adds the alignment itself.
+        const double x = 2 + glyphs[g].x - lineX;
+        box = display::Rectangle(x, top, glyphs[g].advance, lineHeight_);
+        end = x + glyphs[g].advance;
+      } else {
+        box = display::Rectangle(end, top, 0, lineHeight_);  // a line break
+      }
     }
   }
 }
@@ -657,7 +660,7 @@ void BkInputText::measureWrapped(const std::string& shown) {
       }
       // Past the caret and the lines shown with it: the rest can wait.
       const size_t known = from + rewrapped.size() + k;
-      if (begin > caret && known >= newLineOf(caret, laidLines, k) + static_cast<size_t>(lines)) {
+      if (begin > caret && known >= shownFirstLine(newLineOf(caret, laidLines, k)) + static_cast<size_t>(lines)) {
         unwrapped = begin;
         unwrappedByte = pieceByte + byteOffset(middle_, static_cast<int32_t>(laidLines[k].begin));
         count = k;
@@ -674,24 +677,24 @@ void BkInputText::measureWrapped(const std::string& shown) {
                              pieceStart + laidLines[k].decidedBy});
       }
       boxesFromLayout(layout, pieceStart, pieceChars, from + rewrapped.size() - count);
+      textField->keepPieceLines(count, pieceStart);
     }
     if (done) break;
     if (count > 0) {
       pieceByte += byteOffset(middle_, static_cast<int32_t>(pieceChars));
       pieceStart += pieceChars;
-      // The next piece reaches, at the lines' length so far, past the caret
-      // and the lines shown with it, and one more (the last is cut short).
-      // With the caret's line wrapped already, only the lines shown after it
-      // are left, and half a line for lines longer than those so far: a
-      // piece longer than that would be laid out only to be cut off.
+      // The next piece reaches, at the lines' length so far, past the lines
+      // the view shows with the caret (its line wrapped already, or at that
+      // length the one it comes to), and half a line for lines longer than
+      // those so far: a piece longer than that would be laid out only to be
+      // cut off, one shorter is followed by another.
       const size_t perLine = std::max<size_t>(1, pieceChars / count);
+      const size_t wrapped = from + rewrapped.size();
       const size_t toCaret = caret > pieceStart ? caret - pieceStart : 0;
-      size_t reach = toCaret + (static_cast<size_t>(lines) + 1) * perLine + 16;
-      if (caret < pieceStart) {
-        const size_t shownTo = newLineOf(caret, laidLines, 0) + static_cast<size_t>(lines);
-        const size_t wrapped = from + rewrapped.size();
-        reach = (shownTo > wrapped ? shownTo - wrapped : 1) * perLine + perLine / 2 + 16;
-      }
+      const size_t caretLine = caret < pieceStart ? newLineOf(caret, laidLines, 0) : wrapped + toCaret / perLine;
+      const size_t shownTo = shownFirstLine(caretLine) + static_cast<size_t>(lines);
+      const size_t linesLeft = shownTo > std::max(wrapped, caretLine) ? shownTo - std::max(wrapped, caretLine) : 1;
+      const size_t reach = toCaret + linesLeft * perLine + perLine / 2 + 16;
       slack = std::max(slack, reach);
     } else {
       slack *= 2;  // no line ended in the piece: a longer one
@@ -896,13 +899,11 @@ bool BkInputText::editedTakeNoRoom(const std::string& shown, size_t from, size_t
 void BkInputText::showWrappedView(const std::string& shown) {
   const size_t length = _charBoundaries.size();
   const size_t caret = caretIndex < 0 ? length : std::min(static_cast<size_t>(caretIndex), length);
-  const auto caretLine = static_cast<int32_t>(lineOfChar(caret));
-  // The lines shown with the caret's are all wrapped (the clamp below needs
-  // to know there are that many).
-  if (static_cast<size_t>(caretLine + lines) > wrap_.size()) _charBoundaries.measureAll();
+  const auto caretLine = lineOfChar(caret);
+  // The lines shown are all wrapped (the clamp below needs to know there are that many).
+  firstShownLine_ = static_cast<int32_t>(shownFirstLine(caretLine));
+  if (static_cast<size_t>(firstShownLine_ + lines) > wrap_.size()) _charBoundaries.measureAll();
   const auto count = static_cast<int32_t>(wrap_.size());
-  if (caretLine < firstShownLine_) firstShownLine_ = caretLine;
-  if (caretLine >= firstShownLine_ + lines) firstShownLine_ = caretLine - lines + 1;
   firstShownLine_ = std::clamp(firstShownLine_, 0, std::max(0, count - lines));
   const auto last = static_cast<size_t>(std::min(count, firstShownLine_ + lines) - 1);
   const size_t firstChar = wrap_[static_cast<size_t>(firstShownLine_)].begin;
@@ -913,9 +914,21 @@ void BkInputText::showWrappedView(const std::string& shown) {
                             ? BkUnicodeUtil::byteOffsetNear(shown, lastChar, length, shown.size())
                             : byteOffset(shown, static_cast<int32_t>(lastChar - firstChar), fromByte);
   takeShown(shown, firstChar, fromByte, toByte);
+  // The lines the measure just wrapped are the shown ones: the display
+  // field takes them rather than laying them out again (not when the slice
+  // left characters out).
+  if (visible_.size() == toByte - fromByte) textField->offerKeptLines(firstChar);
   showOnField(visible_);
+  textField->forgetKeptLines();
   textField->setScrollH(0);
   scrollV_ = firstShownLine_ * lineHeight_;
+}
+
+size_t BkInputText::shownFirstLine(size_t caretLine) const {
+  const auto first = static_cast<size_t>(std::max(0, firstShownLine_));
+  const auto shown = static_cast<size_t>(std::max(1, lines));
+  if (caretLine < first) return caretLine;
+  return caretLine >= first + shown ? caretLine - shown + 1 : first;
 }
 
 double BkInputText::startOf(size_t index, bool isBreak, bool previousIsBreak) const {

@@ -185,6 +185,10 @@ class BkInputText : public BkText {
   void boxesFromLayout(const display::TextLayout& layout, size_t firstChar, size_t count, size_t firstLine);
   size_t lineOfChar(size_t index) const;
   void showWrappedView(const std::string& shown);
+  // The first line the view shows with the caret on line `caretLine`: the
+  // one shown now while the caret's line is in view, else scrolled just
+  // enough to bring it in (before the clamp to the lines there are).
+  size_t shownFirstLine(size_t caretLine) const;
   // visible_ made the bytes fromByte … toByte − 1 of `shown`, which start
   // character `fromChar`, as the field shows them.
   void takeShown(const std::string& shown, size_t fromChar, size_t fromByte, size_t toByte);

@@ -400,5 +400,96 @@ TEST_F(TextRelayoutTest, RandomEditsLayOutAsAFreshTextInEveryLook) {
   }
 }
 
+// A field shows a part of a longer text, starting at one of its lines (a
+// text field of many lines shows the few in view): the lines laid out for
+// pieces of the longer text, kept and offered, stand in for the part's own
+// where they are its own; what the field lays out is what a field given
+// only the part lays out, whatever was kept and wherever the part ends.
+TEST_F(TextRelayoutTest, APartOfALongerTextTakingItsLinesLaysOutAsTheFreshPart) {
+  std::mt19937 random(8586);
+  const auto pick = [&](std::size_t count) { return static_cast<std::size_t>(random() % count); };
+  constexpr int kRuns = 400;
+  int runsTaking = 0;
+  for (int run = 0; run < kRuns; ++run) {
+    TextFormat format;
+    format.font = "DejaVu Sans";
+    format.size = std::vector<double>{8, 12, 40}[pick(3)];
+    format.align = static_cast<TextFormatAlign>(pick(6));
+    format.leading = static_cast<double>(pick(3));
+    format.letterSpacing = pick(4) == 0 ? 0.5 : 0;
+    format.leftMargin = pick(3) == 0 ? 12 : 0;
+    format.rightMargin = pick(3) == 0 ? 28 : 0;
+    format.indent = pick(6) == 0 ? 10 : 0;
+    const double width = std::vector<double>{61.5, 160, 300}[pick(3)];
+    const bool wrap = pick(5) != 0;
+    const bool fitted = pick(8) == 0;
+    const auto look = [&](TextField& field) {
+      field.setDefaultTextFormat(format);
+      field.setWidth(width);
+      field.setWordWrap(wrap);
+      field.setMultiline(true);
+      if (fitted) field.setAutoSize(TextFieldAutoSize::Left);
+    };
+    std::u32string chars;
+    for (int piece = 0; piece < 60; ++piece) chars += Utf8::decode(kPieces[pick(std::size(kPieces))]);
+    auto whole = rt::make<TextField>();
+    look(*whole);
+    whole->setText(Utf8::encode(chars));
+    const std::vector<TextLayout::Line> lines = whole->layout().lines();
+    SCOPED_TRACE("run " + std::to_string(run) + ": \"" + Utf8::encode(chars) + "\"");
+
+    auto field = rt::make<TextField>();
+    look(*field);
+    // What the field showed before: another part, so some runs lay out again only around a change.
+    const std::size_t before = lines[pick(lines.size())].begin;
+    field->setText(Utf8::encode(chars.substr(before, pick(chars.size() - before + 1))));
+    field->layout();
+    // Pieces from line starts, in order, each keeping its lines but a last one cut short.
+    std::size_t line = pick(lines.size());
+    for (int piece = 0; piece < 3 && line < lines.size(); ++piece) {
+      const std::size_t start = lines[line].begin;
+      const std::size_t length = std::min(chars.size() - start, 1 + pick(3 * 60));
+      const TextLayout& laid = field->layoutOfText(Utf8::encode(chars.substr(start, length)));
+      const bool toEnd = start + length == chars.size();
+      const std::size_t count = toEnd ? laid.lines().size() : laid.lines().size() - 1;
+      // (An indent goes to the first line of each piece: those are no lines of the text.)
+      for (std::size_t k = 0; k < count && *format.indent == 0; ++k) {
+        ASSERT_EQ(start + laid.lines()[k].begin, lines[line + k].begin) << "the pieces are the text's lines";
+      }
+      field->keepPieceLines(count, start);
+      line += count + pick(2);  // now and then a line laid out by no piece
+    }
+    // The part: from a line start to a line's end (as a field of lines
+    // shows them), or to anywhere.
+    const std::size_t first = pick(lines.size());
+    const std::size_t from = lines[first].begin;
+    const std::size_t to = pick(2) == 0 ? lines[first + pick(lines.size() - first)].end
+                                       : from + pick(chars.size() - from + 1);
+    const std::u32string part = chars.substr(from, to - from);
+    if (pick(10) == 0) {
+      // Restyled since the pieces were laid out: they are no lines of the part now.
+      format.size = *format.size + 1;
+      field->setDefaultTextFormat(format);
+    }
+    field->offerKeptLines(from);
+    field->setText(Utf8::encode(part));
+    const TextLayout& got = field->layout();
+    field->forgetKeptLines();
+    auto fresh = rt::make<TextField>();
+    look(*fresh);
+    fresh->setText(Utf8::encode(part));
+    SCOPED_TRACE("the part " + std::to_string(from) + " to " + std::to_string(to));
+    expectSameLayout(got, fresh->layout());
+    for (std::size_t k = 0; k < got.lines().size(); ++k) {
+      ASSERT_EQ(got.lines()[k].decidedBy, fresh->layout().lines()[k].decidedBy) << "line " << k;
+    }
+    EXPECT_EQ(field->height(), fresh->height());
+    if (HasFatalFailure()) return;
+    if (got.laidOutCharacters() + part.size() / 4 < part.size()) ++runsTaking;
+  }
+  // Most of the part taken in a good share of the runs: the test shows what taking gives.
+  EXPECT_GT(runsTaking, kRuns / 10);
+}
+
 }  // namespace
 }  // namespace display

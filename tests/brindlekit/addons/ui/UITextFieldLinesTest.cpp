@@ -625,5 +625,47 @@ TEST_F(TextFieldLines, AKeyInALongWordBlendsAFewGlyphsAShownLineHoweverLongTheTe
   }
 }
 
+TEST_F(TextFieldLines, AKeyInALongWordLaysOutTheShownLinesOnce) {
+  // A key in the middle of a long word moves every later character of the
+  // shown lines to another place on its line: they are all wrapped again.
+  // The measure wraps them and the field shows them from the same layout:
+  // per key about the shown characters and a line cut short, however long
+  // the text, and the field lays out none of them again (the view starts
+  // at the caret's line, where the measure starts). The boxes stay a fresh
+  // field's.
+  constexpr int kKeys = 10;
+  for (size_t length : {size_t{100}, size_t{10000}}) {
+    SCOPED_TRACE(length);
+    auto field = fieldOf(longWord(length), 5, 300);
+    field->set_caretIndex(static_cast<int32_t>(length / 2));
+    int64_t most = 0;
+    size_t shownMost = 0, fieldLaidOutMost = 0;
+    for (int key = 0; key < kKeys; ++key) {
+      if (key % 2 == 0) {
+        field->onTextInput("\xc3\xa9");
+      } else {
+        field->onKeyDown(kBackspace, kBackspace);
+      }
+      field->draw();
+      const display::TextLayout& shown = field->textField->layout();
+      most = std::max(most, field->laidOutByLastChange());
+      shownMost = std::max(shownMost, shown.textLength());
+      fieldLaidOutMost = std::max(fieldLaidOutMost, shown.laidOutCharacters());
+    }
+    EXPECT_EQ(field->text, longWord(length));
+    const auto shown = static_cast<int64_t>(shownMost);
+    if (length == 10000) {
+      EXPECT_EQ(field->textField->layout().lines().size(), 5u);
+    }
+    EXPECT_LE(most, shown + shown / 5 + 40) << "of " << shown << " shown";
+    EXPECT_EQ(fieldLaidOutMost, 0u);
+    auto fresh = fieldOf(field->text, 5, 300);
+    fresh->set_caretIndex(field->caretIndex);
+    expectSameBoxes(*field, *fresh);
+    fresh->destroy();
+    field->destroy();
+  }
+}
+
 }  // namespace
 }  // namespace brindlekit::test
