@@ -10,13 +10,20 @@
 //   done ahead shows there), `longestFadeFrameCpuMs` the most main-thread CPU
 //   time one of them took. The song is then restarted as the pause menu
 //   restarts it: `restartFrameMs` is the frame that sets the new play up and
-//   draws it. Between the two, `playFrameCpuMs` is the median main-thread
-//   CPU time of a frame of the play (its pictures as the fade uploaded them
-//   ahead, large ones as tiles) and `playDrawCalls` the draw calls of its last.
+//   draws it, `restartLongestFadeFrameMs` (and `...CpuMs`) the longest frame
+//   of its out-transition. Work moved off a set-up frame into the frames
+//   after it still counts: `firstPlaySecondLongestFrameMs` (and `...CpuMs`)
+//   is the longest frame of the first second of play after the set-up frame,
+//   `restartFirstSecondLongestFrameMs` (and `...CpuMs`) the same after the
+//   restart's. Between the two, `playFrameCpuMs` is the median main-thread
+//   CPU time of a frame of the play past that first second (its pictures as
+//   the fade uploaded them ahead, large ones as tiles) and `playDrawCalls`
+//   the draw calls of its last.
 // - BM_StoryAcceptToFirstPlayFrame: ACCEPT on the story menu (its first
 //   week) to the first frame of play drawn and finished, with the same
 //   counters (the menu's one-second confirmation and its out-transition in
-//   `totalMs` and `longestFadeFrameMs`).
+//   `totalMs` and `longestFadeFrameMs`), the first second of play's longest
+//   frame included.
 // - BM_FreeplayAcceptToFirstPlayFrameInSoftwareWindow and
 //   BM_StoryAcceptToFirstPlayFrameInSoftwareWindow: the same as the game runs
 //   in its software window (what it opens by default where GL's renderer is a
@@ -127,6 +134,20 @@ struct FrameWatch {
   Span lastStart;
   double longestMs = 0;
   double longestCpuMs = 0;  // the frame of most main-thread CPU time (not always the longest)
+};
+
+// The longest frame (wall) and the most main-thread CPU one frame took, over
+// the runs.
+struct LongestFrames {
+  std::vector<double> wall, cpu;
+  void add(const FrameWatch& watch) {
+    wall.push_back(watch.longestMs);
+    cpu.push_back(watch.longestCpuMs);
+  }
+  void report(benchmark::State& state, const std::string& name) const {
+    state.counters[name + "Ms"] = median(wall);
+    state.counters[name + "CpuMs"] = median(cpu);
+  }
 };
 
 // One span a run; reported as the medians `<name>Ms` and `<name>CpuMs`.
@@ -270,6 +291,14 @@ class ScreenWorld {
     }
     return cpu;
   }
+  // Frames for `ms` of wall time, each timed into `watch`.
+  void watchFramesFor(double ms, FrameWatch& watch) {
+    const double end = wallMs() + ms;
+    framesUntil([&] {
+      watch.over(false);
+      return wallMs() >= end;
+    });
+  }
   int drawCalls() const { return renderer_ ? renderer_->drawCalls() : 0; }
   // Holds a key down until the engine has stepped once, then lets it go.
   void tap(int32_t keyCode) {
@@ -311,14 +340,23 @@ class ScreenWorld {
 // What one menu's ACCEPT into play gave, over the runs.
 struct IntoPlay {
   SpanSeries total, afterTransition;
-  std::vector<double> menuFrame, menuFrameCpu;
+  LongestFrames fade, firstPlaySecond;
   void report(benchmark::State& state) const {
     total.report(state, "total");
     afterTransition.report(state, "afterTransition");
-    state.counters["longestFadeFrameMs"] = median(menuFrame);
-    state.counters["longestFadeFrameCpuMs"] = median(menuFrameCpu);
+    fade.report(state, "longestFadeFrame");
+    firstPlaySecond.report(state, "firstPlaySecondLongestFrame");
   }
 };
+
+constexpr double kFirstPlayMs = 1000;
+
+// The first second of play after its set-up frame: its longest frame.
+void watchFirstPlaySecond(ScreenWorld& world, LongestFrames& into) {
+  FrameWatch play(Span::now());
+  world.watchFramesFor(kFirstPlayMs, play);
+  into.add(play);
+}
 
 // Opens `menu`, waits through its in-transition and a moment to choose, then
 // ACCEPT; false when no play began.
@@ -335,8 +373,8 @@ bool acceptIntoPlay(ScreenWorld& world, const rt::Ref<brindlekit::BkState>& menu
   if (!reached) return false;
   into.total.add(end - accept);
   into.afterTransition.add(end - fade.lastStart);
-  into.menuFrame.push_back(fade.longestMs);
-  into.menuFrameCpu.push_back(fade.longestCpuMs);
+  into.fade.add(fade);
+  watchFirstPlaySecond(world, into.firstPlaySecond);
   return true;
 }
 
@@ -346,6 +384,7 @@ void freeplayIntoPlay(benchmark::State& state, bool software) {
   world.afterTitle();
   IntoPlay into;
   SpanSeries restartFrames;
+  LongestFrames restartFade, restartFirstSecond;
   std::vector<double> playFrameCpu, playDrawCalls;
   for (auto _ : state) {
     auto menu = rt::make<beatwick::FreeplayState>();
@@ -368,6 +407,8 @@ void freeplayIntoPlay(benchmark::State& state, bool software) {
       return;
     }
     restartFrames.add(Span::now() - restartWait.lastStart);
+    restartFade.add(restartWait);
+    watchFirstPlaySecond(world, restartFirstSecond);
     state.PauseTiming();
     menu = nullptr;
     world.leave();
@@ -375,6 +416,8 @@ void freeplayIntoPlay(benchmark::State& state, bool software) {
   }
   into.report(state);
   restartFrames.report(state, "restartFrame");
+  restartFade.report(state, "restartLongestFadeFrame");
+  restartFirstSecond.report(state, "restartFirstSecondLongestFrame");
   state.counters["playFrameCpuMs"] = median(playFrameCpu);
   state.counters["playDrawCalls"] = median(playDrawCalls);
 }
