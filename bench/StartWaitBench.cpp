@@ -16,9 +16,9 @@
 //   is the longest frame of the first second of play after the set-up frame,
 //   `restartFirstSecondLongestFrameMs` (and `...CpuMs`) the same after the
 //   restart's. Between the two, `playFrameCpuMs` is the median main-thread
-//   CPU time of a frame of the play past that first second (its pictures as
-//   the fade uploaded them ahead, large ones as tiles) and `playDrawCalls`
-//   the draw calls of its last.
+//   CPU time of the play's frames in the first 300 ms after its set-up frame
+//   (its pictures as the fade uploaded them ahead, large ones as tiles) and
+//   `playDrawCalls` the draw calls of the first second's last frame.
 // - BM_StoryAcceptToFirstPlayFrame: ACCEPT on the story menu (its first
 //   week) to the first frame of play drawn and finished, with the same
 //   counters (the menu's one-second confirmation and its out-transition in
@@ -128,12 +128,25 @@ struct FrameWatch {
     const Span now = Span::now();
     longestMs = std::max(longestMs, (now - lastStart).wall);
     longestCpuMs = std::max(longestCpuMs, (now - lastStart).cpu);
+    frames.push_back(now - lastStart);
     lastStart = now;
     return false;
   }
   Span lastStart;
   double longestMs = 0;
   double longestCpuMs = 0;  // the frame of most main-thread CPU time (not always the longest)
+  std::vector<Span> frames;  // each frame timed, in order
+  // The main-thread CPU time of each frame that began in the first `ms`.
+  std::vector<double> cpuOfFramesWithin(double ms) const {
+    std::vector<double> cpu;
+    double began = 0;
+    for (const Span& frame : frames) {
+      if (began >= ms) break;
+      cpu.push_back(frame.cpu);
+      began += frame.wall;
+    }
+    return cpu;
+  }
 };
 
 // The longest frame (wall) and the most main-thread CPU one frame took, over
@@ -280,17 +293,6 @@ class ScreenWorld {
     const double end = wallMs() + ms;
     while (wallMs() < end) frame();
   }
-  // The same, giving the main thread's CPU time of each frame.
-  std::vector<double> frameCpuFor(double ms) {
-    std::vector<double> cpu;
-    const double end = wallMs() + ms;
-    while (wallMs() < end) {
-      const double start = cpuMs();
-      frame();
-      cpu.push_back(cpuMs() - start);
-    }
-    return cpu;
-  }
   // Frames for `ms` of wall time, each timed into `watch`.
   void watchFramesFor(double ms, FrameWatch& watch) {
     const double end = wallMs() + ms;
@@ -351,16 +353,23 @@ struct IntoPlay {
 
 constexpr double kFirstPlayMs = 1000;
 
-// The first second of play after its set-up frame: its longest frame.
-void watchFirstPlaySecond(ScreenWorld& world, LongestFrames& into) {
+// Play frames whose median main-thread CPU time is `playFrameCpuMs`: those
+// that begin in the first 300 ms after the set-up frame.
+constexpr double kPlayFrameMedianMs = 300;
+
+// The first second of play after its set-up frame: its longest frame; the
+// median CPU time of its first kPlayFrameMedianMs of frames is returned.
+double watchFirstPlaySecond(ScreenWorld& world, LongestFrames& into) {
   FrameWatch play(Span::now());
   world.watchFramesFor(kFirstPlayMs, play);
   into.add(play);
+  return median(play.cpuOfFramesWithin(kPlayFrameMedianMs));
 }
 
 // Opens `menu`, waits through its in-transition and a moment to choose, then
 // ACCEPT; false when no play began.
-bool acceptIntoPlay(ScreenWorld& world, const rt::Ref<brindlekit::BkState>& menu, IntoPlay& into) {
+bool acceptIntoPlay(ScreenWorld& world, const rt::Ref<brindlekit::BkState>& menu, IntoPlay& into,
+                    std::vector<double>* playFrameCpu = nullptr) {
   world.switchTo(menu);
   world.framesUntil([&] { return world.current() == menu.get() && !menu->subState && !menu->_requestedSubState; });
   world.runFor(500);
@@ -374,7 +383,8 @@ bool acceptIntoPlay(ScreenWorld& world, const rt::Ref<brindlekit::BkState>& menu
   into.total.add(end - accept);
   into.afterTransition.add(end - fade.lastStart);
   into.fade.add(fade);
-  watchFirstPlaySecond(world, into.firstPlaySecond);
+  const double playCpu = watchFirstPlaySecond(world, into.firstPlaySecond);
+  if (playFrameCpu) playFrameCpu->push_back(playCpu);
   return true;
 }
 
@@ -388,11 +398,10 @@ void freeplayIntoPlay(benchmark::State& state, bool software) {
   std::vector<double> playFrameCpu, playDrawCalls;
   for (auto _ : state) {
     auto menu = rt::make<beatwick::FreeplayState>();
-    if (!acceptIntoPlay(world, menu, into)) {
+    if (!acceptIntoPlay(world, menu, into, &playFrameCpu)) {
       state.SkipWithError("ACCEPT did not start the play");
       return;
     }
-    playFrameCpu.push_back(median(world.frameCpuFor(300)));
     playDrawCalls.push_back(world.drawCalls());
     // The song restarted as the pause menu restarts it, out-transition and all.
     beatwick::PlayState* first = beatwick::PlayState::instance;
