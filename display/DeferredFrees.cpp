@@ -47,7 +47,8 @@ bool DeferredFrees::collecting() { return collectingDepth > 0; }
 void DeferredFrees::add(std::vector<uint32_t> pixels, std::vector<uint32_t> scratch,
                         std::unique_ptr<TextureHandle> texture) {
   Piece piece{std::move(pixels), std::move(scratch), std::move(texture)};
-  if (piece.pixels.capacity() == 0 && piece.scratch.capacity() == 0 && !piece.texture) return;
+  const std::size_t pixelBytes = (piece.pixels.capacity() + piece.scratch.capacity()) * sizeof(uint32_t);
+  if (pixelBytes < SMALLEST_HELD) return;  // freed here
   held().bytes += piece.bytes();
   held().pieces.push_back(std::move(piece));
 }

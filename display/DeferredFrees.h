@@ -5,7 +5,7 @@
 // the new screen's set-up and first draw. While a Collecting scope lives, a
 // disposed bitmap reads as empty at once, as always, but hands its storage
 // here; nothing can reach that storage any more. It is freed from the frame
-// after the one the scope ended in, a piece a frame (small pieces together,
+// after the one the scope ended in, a piece a frame (smaller pieces together,
 // up to BYTES_PER_FRAME), so no one frame pays for a whole screen's pictures.
 // Main thread only.
 #include <cstddef>
@@ -23,6 +23,10 @@ class DeferredFrees {
 
   // A frame frees pieces until this many bytes are gone (at least one piece).
   static constexpr std::size_t BYTES_PER_FRAME = std::size_t{4} << 20;
+  // Pixels smaller than this are freed at once, GPU copy and all: they come
+  // from the heap, which the new screen's set-up reuses, and cost little to
+  // free. Larger ones have mappings of their own (host/FreedHeap).
+  static constexpr std::size_t SMALLEST_HELD = std::size_t{256} << 10;
 
   // While one exists, disposed bitmaps hand their storage over. Nests.
   class Collecting {

@@ -1,6 +1,7 @@
 // Bitmaps let go while a screen changes read as empty at once, but what they
 // held (pixels, GPU copy) is freed over the frames after: none in the frame
-// the change ended in, then a large piece alone or small ones together.
+// the change ended in, then a large piece alone or smaller ones together;
+// small ones are freed at once.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -38,15 +39,18 @@ TEST_F(DeferredFreesTest, OutsideAScreenChangeDisposingFreesAtOnce) {
   EXPECT_EQ(picture.bitmap->pixels(), nullptr);
 }
 
-// 1200 × 1000 is over a frame's budget: it goes alone, the small ones and the
-// dropped bitmap's storage together in the frame after.
+// 1200 × 1000 is over a frame's budget: it goes alone, the two of 300 × 300
+// and the dropped bitmap's storage together in the frame after; 32 × 32 is
+// too small to hold and goes at once.
 TEST_F(DeferredFreesTest, DisposedWhileCollectingReadsEmptyAtOnceAndIsFreedOverTheNextFrames) {
   static_assert(std::size_t{1200} * 1000 * 4 > DeferredFrees::BYTES_PER_FRAME);
-  Picture large(1200, 1000), small(32, 32), other(16, 8);
+  static_assert(std::size_t{300} * 300 * 4 >= DeferredFrees::SMALLEST_HELD);
+  static_assert(std::size_t{32} * 32 * 4 < DeferredFrees::SMALLEST_HELD);
+  Picture large(1200, 1000), small(300, 300), other(300, 300), tiny(32, 32);
   int droppedTextureDeleted = 0;
   {
     DeferredFrees::Collecting change;
-    for (Picture* picture : {&large, &small, &other}) {
+    for (Picture* picture : {&large, &small, &other, &tiny}) {
       picture->bitmap->dispose();
       EXPECT_TRUE(picture->bitmap->disposed());
       EXPECT_EQ(picture->bitmap->width(), 0);
@@ -54,7 +58,8 @@ TEST_F(DeferredFreesTest, DisposedWhileCollectingReadsEmptyAtOnceAndIsFreedOverT
       EXPECT_EQ(picture->bitmap->texture(), nullptr);
       EXPECT_EQ(picture->bitmap->getPixel32(0, 0), 0u);
     }
-    auto dropped = rt::make<BitmapData>(8, 8, true, 0u);
+    EXPECT_EQ(tiny.textureDeleted, 1) << "too small to hold";
+    auto dropped = rt::make<BitmapData>(300, 300, true, 0u);
     dropped->setTexture(std::make_unique<CountedTexture>(&droppedTextureDeleted));
     dropped = nullptr;  // the last reference goes while collecting
   }
@@ -69,7 +74,7 @@ TEST_F(DeferredFreesTest, DisposedWhileCollectingReadsEmptyAtOnceAndIsFreedOverT
   const Frame frames[] = {
       {"the frame the change ended in frees none", 4, 0, 0, 0, 0},
       {"the large piece alone", 3, 1, 0, 0, 0},
-      {"the small ones together", 0, 1, 1, 1, 1},
+      {"the smaller ones together", 0, 1, 1, 1, 1},
       {"nothing left", 0, 1, 1, 1, 1},
   };
   for (const Frame& frame : frames) {
@@ -90,7 +95,7 @@ TEST_F(DeferredFreesTest, AnotherThreadsBitmapsAreFreedWhereTheyGo) {
   DeferredFrees::Collecting change;
   int deleted = 0;
   std::thread([&] {
-    Picture picture(16, 16);
+    Picture picture(300, 300);
     picture.bitmap->dispose();
     deleted = picture.textureDeleted;
   }).join();
@@ -99,7 +104,7 @@ TEST_F(DeferredFreesTest, AnotherThreadsBitmapsAreFreedWhereTheyGo) {
 }
 
 TEST_F(DeferredFreesTest, ClearFreesEverythingHeld) {
-  Picture a(1200, 1000), b(8, 8);
+  Picture a(1200, 1000), b(300, 300);
   {
     DeferredFrees::Collecting change;
     a.bitmap->dispose();
