@@ -10,13 +10,20 @@
 //   done ahead shows there), `longestFadeFrameCpuMs` the most main-thread CPU
 //   time one of them took. The song is then restarted as the pause menu
 //   restarts it: `restartFrameMs` is the frame that sets the new play up and
-//   draws it. Between the two, `playFrameCpuMs` is the median main-thread
-//   CPU time of a frame of the play (its pictures as the fade uploaded them
-//   ahead, large ones as tiles) and `playDrawCalls` the draw calls of its last.
+//   draws it, `restartLongestFadeFrameMs` (and `...CpuMs`) the longest frame
+//   of its out-transition. Work moved off a set-up frame into the frames
+//   after it still counts: `firstPlaySecondLongestFrameMs` (and `...CpuMs`)
+//   is the longest frame of the first second of play after the set-up frame,
+//   `restartFirstSecondLongestFrameMs` (and `...CpuMs`) the same after the
+//   restart's. Between the two, `playFrameCpuMs` is the median main-thread
+//   CPU time of the play's frames in the first 300 ms after its set-up frame
+//   (its pictures as the fade uploaded them ahead, large ones as tiles) and
+//   `playDrawCalls` the draw calls of the first second's last frame.
 // - BM_StoryAcceptToFirstPlayFrame: ACCEPT on the story menu (its first
 //   week) to the first frame of play drawn and finished, with the same
 //   counters (the menu's one-second confirmation and its out-transition in
-//   `totalMs` and `longestFadeFrameMs`).
+//   `totalMs` and `longestFadeFrameMs`), the first second of play's longest
+//   frame included.
 // - BM_FreeplayAcceptToFirstPlayFrameInSoftwareWindow and
 //   BM_StoryAcceptToFirstPlayFrameInSoftwareWindow: the same as the game runs
 //   in its software window (what it opens by default where GL's renderer is a
@@ -121,12 +128,39 @@ struct FrameWatch {
     const Span now = Span::now();
     longestMs = std::max(longestMs, (now - lastStart).wall);
     longestCpuMs = std::max(longestCpuMs, (now - lastStart).cpu);
+    frames.push_back(now - lastStart);
     lastStart = now;
     return false;
   }
   Span lastStart;
   double longestMs = 0;
   double longestCpuMs = 0;  // the frame of most main-thread CPU time (not always the longest)
+  std::vector<Span> frames;  // each frame timed, in order
+  // The main-thread CPU time of each frame that began in the first `ms`.
+  std::vector<double> cpuOfFramesWithin(double ms) const {
+    std::vector<double> cpu;
+    double began = 0;
+    for (const Span& frame : frames) {
+      if (began >= ms) break;
+      cpu.push_back(frame.cpu);
+      began += frame.wall;
+    }
+    return cpu;
+  }
+};
+
+// The longest frame (wall) and the most main-thread CPU one frame took, over
+// the runs.
+struct LongestFrames {
+  std::vector<double> wall, cpu;
+  void add(const FrameWatch& watch) {
+    wall.push_back(watch.longestMs);
+    cpu.push_back(watch.longestCpuMs);
+  }
+  void report(benchmark::State& state, const std::string& name) const {
+    state.counters[name + "Ms"] = median(wall);
+    state.counters[name + "CpuMs"] = median(cpu);
+  }
 };
 
 // One span a run; reported as the medians `<name>Ms` and `<name>CpuMs`.
@@ -259,16 +293,13 @@ class ScreenWorld {
     const double end = wallMs() + ms;
     while (wallMs() < end) frame();
   }
-  // The same, giving the main thread's CPU time of each frame.
-  std::vector<double> frameCpuFor(double ms) {
-    std::vector<double> cpu;
+  // Frames for `ms` of wall time, each timed into `watch`.
+  void watchFramesFor(double ms, FrameWatch& watch) {
     const double end = wallMs() + ms;
-    while (wallMs() < end) {
-      const double start = cpuMs();
-      frame();
-      cpu.push_back(cpuMs() - start);
-    }
-    return cpu;
+    framesUntil([&] {
+      watch.over(false);
+      return wallMs() >= end;
+    });
   }
   int drawCalls() const { return renderer_ ? renderer_->drawCalls() : 0; }
   // Holds a key down until the engine has stepped once, then lets it go.
@@ -311,18 +342,34 @@ class ScreenWorld {
 // What one menu's ACCEPT into play gave, over the runs.
 struct IntoPlay {
   SpanSeries total, afterTransition;
-  std::vector<double> menuFrame, menuFrameCpu;
+  LongestFrames fade, firstPlaySecond;
   void report(benchmark::State& state) const {
     total.report(state, "total");
     afterTransition.report(state, "afterTransition");
-    state.counters["longestFadeFrameMs"] = median(menuFrame);
-    state.counters["longestFadeFrameCpuMs"] = median(menuFrameCpu);
+    fade.report(state, "longestFadeFrame");
+    firstPlaySecond.report(state, "firstPlaySecondLongestFrame");
   }
 };
 
+constexpr double kFirstPlayMs = 1000;
+
+// Play frames whose median main-thread CPU time is `playFrameCpuMs`: those
+// that begin in the first 300 ms after the set-up frame.
+constexpr double kPlayFrameMedianMs = 300;
+
+// The first second of play after its set-up frame: its longest frame; the
+// median CPU time of its first kPlayFrameMedianMs of frames is returned.
+double watchFirstPlaySecond(ScreenWorld& world, LongestFrames& into) {
+  FrameWatch play(Span::now());
+  world.watchFramesFor(kFirstPlayMs, play);
+  into.add(play);
+  return median(play.cpuOfFramesWithin(kPlayFrameMedianMs));
+}
+
 // Opens `menu`, waits through its in-transition and a moment to choose, then
 // ACCEPT; false when no play began.
-bool acceptIntoPlay(ScreenWorld& world, const rt::Ref<brindlekit::BkState>& menu, IntoPlay& into) {
+bool acceptIntoPlay(ScreenWorld& world, const rt::Ref<brindlekit::BkState>& menu, IntoPlay& into,
+                    std::vector<double>* playFrameCpu = nullptr) {
   world.switchTo(menu);
   world.framesUntil([&] { return world.current() == menu.get() && !menu->subState && !menu->_requestedSubState; });
   world.runFor(500);
@@ -335,8 +382,9 @@ bool acceptIntoPlay(ScreenWorld& world, const rt::Ref<brindlekit::BkState>& menu
   if (!reached) return false;
   into.total.add(end - accept);
   into.afterTransition.add(end - fade.lastStart);
-  into.menuFrame.push_back(fade.longestMs);
-  into.menuFrameCpu.push_back(fade.longestCpuMs);
+  into.fade.add(fade);
+  const double playCpu = watchFirstPlaySecond(world, into.firstPlaySecond);
+  if (playFrameCpu) playFrameCpu->push_back(playCpu);
   return true;
 }
 
@@ -346,14 +394,14 @@ void freeplayIntoPlay(benchmark::State& state, bool software) {
   world.afterTitle();
   IntoPlay into;
   SpanSeries restartFrames;
+  LongestFrames restartFade, restartFirstSecond;
   std::vector<double> playFrameCpu, playDrawCalls;
   for (auto _ : state) {
     auto menu = rt::make<beatwick::FreeplayState>();
-    if (!acceptIntoPlay(world, menu, into)) {
+    if (!acceptIntoPlay(world, menu, into, &playFrameCpu)) {
       state.SkipWithError("ACCEPT did not start the play");
       return;
     }
-    playFrameCpu.push_back(median(world.frameCpuFor(300)));
     playDrawCalls.push_back(world.drawCalls());
     // The song restarted as the pause menu restarts it, out-transition and all.
     beatwick::PlayState* first = beatwick::PlayState::instance;
@@ -368,6 +416,8 @@ void freeplayIntoPlay(benchmark::State& state, bool software) {
       return;
     }
     restartFrames.add(Span::now() - restartWait.lastStart);
+    restartFade.add(restartWait);
+    watchFirstPlaySecond(world, restartFirstSecond);
     state.PauseTiming();
     menu = nullptr;
     world.leave();
@@ -375,6 +425,8 @@ void freeplayIntoPlay(benchmark::State& state, bool software) {
   }
   into.report(state);
   restartFrames.report(state, "restartFrame");
+  restartFade.report(state, "restartLongestFadeFrame");
+  restartFirstSecond.report(state, "restartFirstSecondLongestFrame");
   state.counters["playFrameCpuMs"] = median(playFrameCpu);
   state.counters["playDrawCalls"] = median(playDrawCalls);
 }

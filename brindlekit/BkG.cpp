@@ -13,6 +13,7 @@
 #include "brindlekit/system/frontEnds/SignalFrontEnd.h"
 #include "brindlekit/system/frontEnds/SoundFrontEnd.h"
 #include "brindlekit/system/frontEnds/VCRFrontEnd.h"
+#include "display/DeferredFrees.h"
 #include "display/Lib.h"
 #include "display/Sprite.h"
 #include "display/Stage.h"
@@ -89,6 +90,7 @@ void BkG::shutdown() {
   signals = nullptr;
   shutdownServices();
   BkPreparedImages::shutdown();
+  display::DeferredFrees::clear();
 }
 
 void BkG::init(BkGame* newGame, int32_t newWidth, int32_t newHeight, double zoom) {

@@ -11,6 +11,7 @@
 #include "brindlekit/system/frontEnds/SignalFrontEnd.h"
 #include "brindlekit/system/frontEnds/SoundFrontEnd.h"
 #include "brindlekit/system/frontEnds/VCRFrontEnd.h"
+#include "display/DeferredFrees.h"
 #include "display/Lib.h"
 #include "display/Stage.h"
 #include "display/TextureUploads.h"
@@ -45,6 +46,7 @@ BkGame::~BkGame() {
 void BkGame::construct() {
   display::Sprite::construct();
   if (!getTimer) getTimer = defaultTimer();
+  if (!giveHeapBack) giveHeapBack = host::giveFreedHeapBack;
   const int32_t width = _gameWidth == 0 ? stageWidth() : _gameWidth;
   const int32_t height = _gameHeight == 0 ? stageHeight() : _gameHeight;
   BkG::init(this, width, height, _zoom);
@@ -161,10 +163,15 @@ void BkGame::onEnterFrame() {
     step();
   }
   draw();
-  if (_heapBackAfterDraw) {
-    _heapBackAfterDraw = false;
-    host::giveFreedHeapBack();
-  }
+  if (_heapBackDue) handBackHeapIfRoom(getTicks() - ticks);
+}
+
+void BkGame::handBackHeapIfRoom(int32_t frameMs) {
+  const int32_t frame = _framesSinceSwitch++;
+  if (frame < HEAP_BACK_FIRST_FRAME) return;
+  if (frameMs > HEAP_BACK_ROOM_MS && frame < HEAP_BACK_LAST_FRAME) return;
+  _heapBackDue = false;
+  giveHeapBack();
 }
 
 void BkGame::step() {
@@ -192,15 +199,20 @@ void BkGame::resetGame() {
 
 void BkGame::switchState() {
   BkPreparedImages::onStateSwitch(_requestedState ? _requestedState->imagesShownFirst() : std::vector<std::string>());
-  if (BkG::cameras) BkG::cameras->reset();
-  BkG::resetInputsOnStateSwitch();
-  if (BkG::sound) BkG::sound->destroy(false);
-  BkG::signals->preStateSwitch->dispatch();
-  if (_state) _state->destroy();
-  BkG::clearGraphicCache();
-  // The glyphs the old screen's texts showed go with it; the new screen
-  // rasterises what it shows.
-  display::GlyphCache::instance().clear();
+  {
+    // What the old screen's pictures held (pixels, textures) is freed over the
+    // next frames: this one sets the new screen up and draws it.
+    display::DeferredFrees::Collecting oldScreensPictures;
+    if (BkG::cameras) BkG::cameras->reset();
+    BkG::resetInputsOnStateSwitch();
+    if (BkG::sound) BkG::sound->destroy(false);
+    BkG::signals->preStateSwitch->dispatch();
+    if (_state) _state->destroy();
+    BkG::clearGraphicCache();
+    // The glyphs the old screen's texts showed go with it; the new screen
+    // rasterises what it shows.
+    display::GlyphCache::instance().clear();
+  }
   _state = _requestedState;
   if (_gameJustStarted) BkG::signals->preGameStart->dispatch();
   BkG::signals->preStateCreate->dispatch(rt::Dynamic(_state));
@@ -215,8 +227,11 @@ void BkGame::switchState() {
   // The old screen is gone and the new one loaded: the pages both freed go
   // back to the system rather than staying resident through the next song,
   // but only after the new screen's first draw, which in blit mode paints
-  // its sprites' frame pixels into blocks the old screen's just freed.
-  _heapBackAfterDraw = true;
+  // its sprites' frame pixels into blocks the old screen's just freed, and in
+  // a later frame with room for it. A second switch before then counts its
+  // frames afresh: one hand-back serves both.
+  _heapBackDue = true;
+  _framesSinceSwitch = 0;
   if (_gameJustStarted) gameStart();
   BkG::signals->postStateSwitch->dispatch();
 }
@@ -258,6 +273,7 @@ void BkGame::updateInput() { BkG::updateInputs(); }
 
 void BkGame::draw() {
   BkPreparedImages::update();
+  display::DeferredFrees::freeSome();
   if (!_state || !_state->visible || !_state->exists) return;
   BkG::signals->preDraw->dispatch();
   CameraFrontEnd* cameras = BkG::cameras.get();

@@ -51,9 +51,11 @@ class BkGame : public display::Sprite {
   double _stepSeconds = 0;
   double _maxAccumulation = 0;
   bool _lostFocus = false;
-  // Set by a state switch: the freed heap goes back to the system once the
-  // new state has drawn its first frame.
-  bool _heapBackAfterDraw = false;
+  // Set by a state switch: the freed heap goes back to the system once, in
+  // a frame of the new state with room for it (handBackHeapIfRoom).
+  bool _heapBackDue = false;
+  // Frames drawn since the switch that set _heapBackDue, its own included.
+  int32_t _framesSinceSwitch = 0;
   std::vector<rt::Ref<display::BitmapFilter>> _filters;
   // Child the mouse listens on; display objects added "below the mouse" go under it.
   rt::Ref<display::Sprite> _inputContainer = rt::make<display::Sprite>();
@@ -66,6 +68,19 @@ class BkGame : public display::Sprite {
   // Milliseconds of a monotonic clock; replaceable (tests drive the loop with
   // a fake clock). All time measurement of the game goes through it.
   Timer getTimer;
+  // Gives the heap's free pages back to the system (host::giveFreedHeapBack);
+  // replaceable, so tests see when it happens.
+  std::function<void()> giveHeapBack;
+
+  // The hand-back after a switch costs up to ~5 ms after a screen that freed
+  // many small blocks (the story menu's), too much for the switch's own frame,
+  // which holds the new screen's set-up and first draw. It waits for a frame
+  // from HEAP_BACK_FIRST_FRAME on whose own steps and draw took at most
+  // HEAP_BACK_ROOM_MS, and is done by HEAP_BACK_LAST_FRAME whatever the frames
+  // took, so resident memory still leaves with each screen.
+  static constexpr int32_t HEAP_BACK_FIRST_FRAME = 2;
+  static constexpr int32_t HEAP_BACK_LAST_FRAME = 60;
+  static constexpr int32_t HEAP_BACK_ROOM_MS = 4;
 
   // The engine splash: a factory for it and the state it hands over to. With
   // no splash factory installed the game always starts on its initial state.
@@ -132,6 +147,9 @@ class BkGame : public display::Sprite {
   void stopListeningToStage();
   // Filters go to the sprite only when they change: assigning them copies.
   void applyFilters();
+  // After a frame's draw, which took `frameMs` of its own: the freed heap goes
+  // back when it is due and this frame has room (see HEAP_BACK_FIRST_FRAME).
+  void handBackHeapIfRoom(int32_t frameMs);
 
   display::ListenerId _addedListener = 0;
   display::Stage* _listenedStage = nullptr;

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "display/CpuRenderer.h"
+#include "display/DeferredFrees.h"
 #include "display/PixelOps.h"
 #include "display/RowBandPool.h"
 #include "runtime/Error.h"
@@ -64,7 +66,9 @@ BitmapData::BitmapData(int width, int height, bool transparent, uint32_t fillCol
   pixels_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), stored(fillColor));
 }
 
-BitmapData::~BitmapData() = default;
+BitmapData::~BitmapData() {
+  if (DeferredFrees::collecting()) DeferredFrees::add(std::move(pixels_), std::move(scratch_), std::move(texture_));
+}
 
 uint32_t BitmapData::getPixel32(int x, int y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
@@ -548,6 +552,9 @@ void BitmapData::adoptPixels(int width, int height, std::vector<uint32_t> pixels
 }
 
 void BitmapData::dispose() {
+  if (DeferredFrees::collecting()) {
+    DeferredFrees::add(std::exchange(pixels_, {}), std::exchange(scratch_, {}), std::move(texture_));
+  }
   pixels_.clear();
   pixels_.shrink_to_fit();
   scratch_.clear();

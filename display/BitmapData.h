@@ -83,6 +83,8 @@ class BitmapData : public rt::Object {
   // like the constructor, or when the count does not match the size.
   void adoptPixels(int width, int height, std::vector<uint32_t> pixels);
   // Frees the pixels (and the GPU copy); the bitmap then reads as empty.
+  // While a screen changes (DeferredFrees::Collecting) the storage is freed
+  // over the next frames instead, as it is when the bitmap itself goes then.
   void dispose();
   void lock() { ++lockDepth_; }
   void unlock() { if (lockDepth_ > 0) --lockDepth_; }

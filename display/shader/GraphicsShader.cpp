@@ -45,8 +45,13 @@ uniform sampler2D bitmap;
 }
 
 const char* GraphicsShader::defaultVertexSource() {
-  static const std::string source =
-      std::string(vertexDeclarations()) + "void main(void) {\n" + vertexStatements() + "}\n";
+  // Appended in place: GCC 12 at -O3 misreads the temporaries of a chain of
+  // `+` on strings as out-of-bounds copies in some unity batches.
+  static const std::string source = [] {
+    std::string text(vertexDeclarations());
+    text.append("void main(void) {\n").append(vertexStatements()).append("}\n");
+    return text;
+  }();
   return source.c_str();
 }
 

@@ -1,3 +1,4 @@
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "brindlekit/system/frontEnds/SignalFrontEnd.h"
 #include "brindlekit/system/frontEnds/VCRFrontEnd.h"
 #include "display/BitmapData.h"
+#include "display/DeferredFrees.h"
 #include "display/Lib.h"
 #include "display/Sprite.h"
 #include "display/Stage.h"
@@ -22,6 +24,7 @@
 #include "host/Assets.h"
 #include "display/events/Event.h"
 #include "runtime/Error.h"
+#include "tests/display/CountedTexture.h"
 
 namespace brindlekit::test {
 namespace {
@@ -33,7 +36,12 @@ class Screen : public BkState {
   Screen(std::vector<std::string>* log, std::string name) : log_(log), name_(std::move(name)) {}
   std::vector<double> elapsed;
   std::function<void()> onUpdate;
+  std::function<void()> onDraw;
   void create() override { note("create"); }
+  void draw() override {
+    if (onDraw) onDraw();
+    BkState::draw();
+  }
   void update(double e) override {
     elapsed.push_back(e);
     if (onUpdate) onUpdate();
@@ -451,6 +459,98 @@ TEST_F(BkGameTest, TheFrameOfASwitchAsksTheRendererToSendNothingAhead) {
   EXPECT_FALSE(display::TextureUploads::takeSkip()) << "asked once";
   frame(9);
   EXPECT_FALSE(display::TextureUploads::takeSkip()) << "the frame after";
+}
+
+// The freed heap goes back once per switch, never in the switch's own frame
+// (the new screen's set-up and first draw), but in the first frame from
+// HEAP_BACK_FIRST_FRAME on whose steps and draw left room, and at the latest
+// at HEAP_BACK_LAST_FRAME.
+TEST_F(BkGameTest, TheFreedHeapGoesBackOnceASwitchInALaterFrameWithRoom) {
+  constexpr int32_t room = BkGame::HEAP_BACK_ROOM_MS, first = BkGame::HEAP_BACK_FIRST_FRAME;
+  constexpr int32_t last = BkGame::HEAP_BACK_LAST_FRAME;
+  struct Row {
+    const char* what;
+    std::vector<int32_t> drawMs;  // what each frame's draw takes, from the switch's own frame on
+    int32_t heavyAfter;           // and every later frame's
+    int32_t expectedFrame;
+  };
+  const Row rows[] = {
+      {"light frames: the first allowed", {}, 0, first},
+      {"a heavy set-up does not delay a light frame after it", {room + 9, room + 9}, 0, first},
+      {"a frame at the room takes it", {0, 0, room}, room, first},
+      {"heavy frames are passed over", {0, 0, room + 1, room + 7}, 0, first + 2},
+      {"heavy all along: the last allowed frame", {}, room + 1, last},
+  };
+  start(120, 120);
+  int handBacks = 0;
+  game->giveHeapBack = [&] { ++handBacks; };
+  for (int i = 0; i <= last; ++i) frame(9);
+  ASSERT_EQ(handBacks, 1) << "the start-up's own switch";
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    handBacks = 0;
+    auto next = rt::make<Screen>(&log, "next");
+    int32_t drawn = -1;  // frames of `next` drawn
+    next->onDraw = [&] {
+      ++drawn;
+      const size_t at = static_cast<size_t>(drawn);
+      now += at < row.drawMs.size() ? row.drawMs[at] : row.heavyAfter;
+    };
+    BkG::switchState(next);
+    int32_t handedBackAt = -1;
+    for (int i = 0; i <= last + 5; ++i) {
+      frame(9);
+      if (handBacks == 1 && handedBackAt < 0) handedBackAt = drawn;
+    }
+    EXPECT_EQ(handBacks, 1);
+    EXPECT_EQ(handedBackAt, row.expectedFrame);
+  }
+}
+
+// Two switches before the hand-back: one hand-back, counted from the later.
+// A game left alone after it gives nothing more back.
+TEST_F(BkGameTest, SwitchesCloseTogetherShareOneHeapHandBack) {
+  start(120, 120);
+  int handBacks = 0;
+  game->giveHeapBack = [&] { ++handBacks; };
+  for (int i = 0; i < BkGame::HEAP_BACK_FIRST_FRAME + 1; ++i) frame(9);
+  EXPECT_EQ(handBacks, 1) << "the start-up's switch";
+  BkG::switchState(rt::make<Screen>(&log, "a"));
+  frame(9);
+  frame(9);
+  BkG::switchState(rt::make<Screen>(&log, "b"));
+  for (int i = 0; i < BkGame::HEAP_BACK_FIRST_FRAME; ++i) frame(9);
+  EXPECT_EQ(handBacks, 1) << "not before b's own frames allow";
+  for (int i = 0; i < BkGame::HEAP_BACK_LAST_FRAME * 2; ++i) frame(9);
+  EXPECT_EQ(handBacks, 2);
+}
+
+// The switch destroys the pictures the cache lets go, as before, but what
+// they held is freed from the frame after the switch's, which sets the new
+// screen up; a picture still in use is left whole.
+TEST_F(BkGameTest, WhatTheOldScreensPicturesHeldIsFreedFromTheFrameAfterTheSwitch) {
+  start(120, 120);
+  frame(9);
+  rt::Ref<BkGraphic> unused = BkGraphic::fromRectangle(1200, 1000, 0xFF00FF00u);
+  rt::Ref<BkGraphic> used = BkGraphic::fromRectangle(16, 16, 0xFF0000FFu);
+  used->set_useCount(1);
+  int unusedTextureDeleted = 0, usedTextureDeleted = 0;
+  unused->bitmap->setTexture(std::make_unique<display::test::CountedTexture>(&unusedTextureDeleted));
+  used->bitmap->setTexture(std::make_unique<display::test::CountedTexture>(&usedTextureDeleted));
+  BkG::switchState(rt::make<Screen>(&log, "next"));
+  frame(9);
+  EXPECT_TRUE(unused->isDestroyed());
+  EXPECT_EQ(unused->bitmap->pixels(), nullptr) << "empty at once";
+  EXPECT_EQ(unusedTextureDeleted, 0) << "not in the switch's frame";
+  EXPECT_GE(display::DeferredFrees::bytes(), size_t{1200} * 1000 * 4);
+  frame(9);
+  EXPECT_EQ(unusedTextureDeleted, 1) << "the frame after";
+  EXPECT_EQ(display::DeferredFrees::count(), 0u);
+  for (int i = 0; i < 3; ++i) frame(9);
+  EXPECT_FALSE(used->isDestroyed());
+  EXPECT_EQ(usedTextureDeleted, 0);
+  EXPECT_EQ(used->bitmap->getPixel32(3, 3), 0xFF0000FFu);
+  used->bitmap->setTexture(nullptr);  // its counter goes with this test
 }
 
 }  // namespace brindlekit::test
