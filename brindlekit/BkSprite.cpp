@@ -21,6 +21,7 @@
 #include "brindlekit/system/frontEnds/BitmapFrontEnd.h"
 #include "brindlekit/util/BkBitmapDataUtil.h"
 #include "brindlekit/util/BkPrefetch.h"
+#include "brindlekit/util/BkThreadCells.h"
 #include "display/BitmapData.h"
 #include "brindlekit/math/DisplayValueMembers.h"
 #include "runtime/AnonObject.h"
@@ -103,6 +104,11 @@ BkSprite::BkSprite(double x, double y, BkGraphicAsset simpleGraphic)
     : BkObject(x, y), simpleGraphic_(std::move(simpleGraphic)) {}
 
 BkSprite::~BkSprite() = default;
+
+void* BkSprite::operator new(std::size_t size) { return BkThreadCells<BkSprite>::take(size); }
+void BkSprite::operator delete(void* memory, std::size_t size) noexcept {
+  BkThreadCells<BkSprite>::give(memory, size);
+}
 
 void BkSprite::construct() {
   BkObject::construct();

@@ -46,6 +46,10 @@ class BkSprite : public BkObject, public IBkAnimationTarget, public rt::WeakTarg
   static std::function<void(BkSprite&)> drawOnCameras;
 
   explicit BkSprite(double x = 0, double y = 0, BkGraphicAsset simpleGraphic = {});
+  // A cell of the sprite store for exactly a BkSprite; any other size (a
+  // game's sprite class) comes from the global heap, line-aligned.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* memory, std::size_t size) noexcept;
   // Makes the sprite's fields, properties and methods reachable by name
   // (scripts, tweens and UI layouts address sprites that way).
   static void registerClass();

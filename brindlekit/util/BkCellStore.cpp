@@ -6,6 +6,8 @@
 #include <mutex>
 #include <new>
 
+#include "brindlekit/util/BkBlockSource.h"
+
 namespace brindlekit {
 
 namespace {
@@ -22,12 +24,14 @@ BkCellStore& BkCellStore::makeLasting(std::size_t cellSize, std::size_t cellsPer
   static std::mutex mutex;
   static std::vector<BkCellStore*>* const stores = new std::vector<BkCellStore*>();
   auto* store = new BkCellStore(cellSize, cellsPerBlock);
+  store->lasting_ = true;
   std::lock_guard<std::mutex> lock(mutex);
   stores->push_back(store);
   return *store;
 }
 
 BkCellStore::~BkCellStore() {
+  if (lasting_) return;
   for (void* block : blocks_) {
     ASAN_UNPOISON_MEMORY_REGION(block, cellSize_ * cellsPerBlock_);
     ::operator delete(block, std::align_val_t{kBlockAlignment});
@@ -62,7 +66,7 @@ void BkCellStore::addBlock() {
   const std::size_t bytes = cellSize_ * cellsPerBlock_;
   // Room in the list first, so a failure there cannot lose a block.
   if (blocks_.size() == blocks_.capacity()) blocks_.reserve(std::max<std::size_t>(8, 2 * blocks_.capacity()));
-  void* block = ::operator new(bytes, std::align_val_t{kBlockAlignment});
+  void* block = lasting_ ? BkBlockSource::take(bytes) : ::operator new(bytes, std::align_val_t{kBlockAlignment});
   blocks_.push_back(block);
   unused_ = static_cast<char*>(block);
   blockEnd_ = unused_ + bytes;

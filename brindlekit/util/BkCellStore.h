@@ -1,6 +1,7 @@
 #pragma once
-// Fixed-size cells carved from large blocks, for small objects made by the
-// thousand and walked every frame (the engine's points).
+// Fixed-size cells carved from large blocks, for objects made by the
+// thousand and walked every frame (the engine's points, rectangles, sprites
+// and frames).
 //
 // Cells taken one after the other from a fresh block lie back to back, in
 // rising address order, with no per-object header between them, so objects
@@ -32,6 +33,7 @@ class BkCellStore {
 
   // A store that lives as long as the program: never destroyed, and kept
   // reachable from a list of all such stores, so its blocks are no leak.
+  // Its blocks come from BkBlockSource (huge-page regions), not the heap.
   // Safe to call from any thread.
   static BkCellStore& makeLasting(std::size_t cellSize, std::size_t cellsPerBlock);
 
@@ -61,6 +63,8 @@ class BkCellStore {
   char* unused_ = nullptr;     // next never-taken cell of the newest block
   char* blockEnd_ = nullptr;   // end of the newest block's cells
   std::vector<void*> blocks_;
+  // Made by makeLasting: blocks from BkBlockSource, never freed.
+  bool lasting_ = false;
 };
 
 }  // namespace brindlekit

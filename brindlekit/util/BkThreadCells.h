@@ -17,6 +17,11 @@ namespace brindlekit {
 
 template <class T, std::size_t kBlockBytes = 16384>
 class BkThreadCells {
+  // A cell lies at a multiple of its size from the start of a 64-byte
+  // aligned block, so a class aligned to a line (a sprite) gets whole lines.
+  static_assert(alignof(T) <= BkCellStore::kBlockAlignment && sizeof(T) % alignof(T) == 0);
+  static constexpr bool kOverAligned = alignof(T) > __STDCPP_DEFAULT_NEW_ALIGNMENT__;
+
  public:
   // The calling thread's store.
   static BkCellStore& store() {
@@ -25,12 +30,19 @@ class BkThreadCells {
     return *cells;
   }
   static void* take(std::size_t size) {
-    if (size != sizeof(T)) return ::operator new(size);
+    if (size != sizeof(T)) {
+      if constexpr (kOverAligned) return ::operator new(size, std::align_val_t{alignof(T)});
+      return ::operator new(size);
+    }
     return store().take();
   }
   static void give(void* memory, std::size_t size) noexcept {
     if (size != sizeof(T)) {
-      ::operator delete(memory, size);
+      if constexpr (kOverAligned) {
+        ::operator delete(memory, size, std::align_val_t{alignof(T)});
+      } else {
+        ::operator delete(memory, size);
+      }
       return;
     }
     store().give(memory);

@@ -10,6 +10,7 @@
 #include "brindlekit/graphics/frames/BkFramesCollection.h"
 #include "brindlekit/math/BkPoint.h"
 #include "brindlekit/math/BkRect.h"
+#include "brindlekit/util/BkThreadCells.h"
 #include "display/BitmapData.h"
 
 namespace brindlekit {
@@ -65,6 +66,9 @@ BkFrame::BkFrame(rt::Ref<BkGraphic> parent_, int32_t angle_, bool flipX_, bool f
 }
 
 BkFrame::~BkFrame() = default;
+
+void* BkFrame::operator new(std::size_t size) { return BkThreadCells<BkFrame>::take(size); }
+void BkFrame::operator delete(void* memory, std::size_t size) noexcept { BkThreadCells<BkFrame>::give(memory, size); }
 
 const rt::Ref<BkRect>& BkFrame::set_frame(const rt::Ref<BkRect>& value) {
   if (value) {

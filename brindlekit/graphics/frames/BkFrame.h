@@ -38,6 +38,10 @@ class alignas(64) BkFrame : public rt::Object, public IBkDestroyable {
 
   explicit BkFrame(rt::Ref<BkGraphic> parent = nullptr, int32_t angle = 0, bool flipX = false, bool flipY = false);
   ~BkFrame() override;
+  // A cell of the frame store (exactly a BkFrame; any other size from the
+  // global heap, line-aligned).
+  static void* operator new(std::size_t size);
+  static void operator delete(void* memory, std::size_t size) noexcept;
 
   // Recomputes uv from the parent's size, then stores the rectangle.
   const rt::Ref<BkRect>& set_frame(const rt::Ref<BkRect>& value);

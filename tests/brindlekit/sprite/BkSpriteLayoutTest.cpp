@@ -7,6 +7,7 @@
 // of the first line): a pass's field outside them is read unasked.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <set>
@@ -16,6 +17,8 @@
 #include "brindlekit/BkSprite.h"
 #include "brindlekit/graphics/frames/BkFrame.h"
 #include "brindlekit/sprite/SpriteFixture.h"
+#include "brindlekit/util/BkCellStore.h"
+#include "brindlekit/util/BkThreadCells.h"
 
 namespace brindlekit::testing {
 namespace {
@@ -59,14 +62,47 @@ Field spanOf(const Field& first, const Field& last) { return {first.name + ".." 
 
 class BkSpriteLayoutTest : public SpriteFixture {};
 
+// Game sprite classes with fields of their own, more than the sprite's
+// padding holds: not the sprite store's size, so they come from the global
+// heap, and must still start on a line.
+class WiderSprite : public BkSprite {
+ public:
+  double extra[16] = {};
+};
+class MuchWiderSprite : public BkSprite {
+ public:
+  char extra[1000] = {};
+};
+
 TEST_F(BkSpriteLayoutTest, SpritesAndFrameCopiesStartOnACacheLine) {
-  // Several, so that an allocator that happens to hand out one aligned block
-  // does not pass for aligned allocation.
-  for (int i = 0; i < 8; ++i) {
-    rt::Ref<BkSprite> made = canvas(4, 4);
-    ASSERT_TRUE(made->_frame);
-    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(made.get()) % kLine, 0u) << "sprite " << i;
-    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(made->_frame.get()) % kLine, 0u) << "frame copy " << i;
+  static_assert(sizeof(WiderSprite) != sizeof(BkSprite) && sizeof(MuchWiderSprite) != sizeof(BkSprite));
+  struct Case {
+    const char* name;
+    rt::Ref<BkSprite> (*make)();
+  };
+  const Case cases[] = {
+      {"BkSprite", [] { return rt::make<BkSprite>(); }},
+      {"WiderSprite", [] { return rt::Ref<BkSprite>(rt::make<WiderSprite>()); }},
+      {"MuchWiderSprite", [] { return rt::Ref<BkSprite>(rt::make<MuchWiderSprite>()); }},
+  };
+  for (const Case& c : cases) {
+    // Several, freed and made again in between, so that an allocator that
+    // happens to hand out one aligned block does not pass for aligned
+    // allocation.
+    std::vector<rt::Ref<BkSprite>> kept;
+    for (int i = 0; i < 8; ++i) {
+      rt::Ref<BkSprite> made = c.make();
+      made->makeGraphic(4, 4);
+      ASSERT_TRUE(made->_frame);
+      EXPECT_EQ(reinterpret_cast<std::uintptr_t>(made.get()) % kLine, 0u) << c.name << " " << i;
+      EXPECT_EQ(reinterpret_cast<std::uintptr_t>(made->_frame.get()) % kLine, 0u) << c.name << " frame copy " << i;
+      if (i % 2) {
+        made->destroy();
+      } else {
+        kept.push_back(made);
+      }
+    }
+    for (const rt::Ref<BkSprite>& made : kept) made->destroy();
   }
 }
 
@@ -126,6 +162,37 @@ TEST_F(BkSpriteLayoutTest, DrawReadsTwoLinesOfTheFrameCopyAllHinted) {
   const std::vector<Field> hintedSpans = {{hinted.name, hinted.begin / kLine * kLine,
                                            (hinted.end + kLine - 1) / kLine * kLine}};
   expectWithin(drawn, hintedSpans);
+}
+
+// Sprites and their frame copies live in their classes' cell stores: made
+// past the store's spare cells they take new blocks, and freed they hand
+// their cells back; a game's class of another size leaves the store alone.
+TEST_F(BkSpriteLayoutTest, SpritesAndFrameCopiesLiveInTheirStores) {
+  BkCellStore& sprites = BkThreadCells<BkSprite>::store();
+  BkCellStore& frames = BkThreadCells<BkFrame>::store();
+  const std::size_t spriteBlocks = sprites.blockCount();
+  const std::size_t frameBlocks = frames.blockCount();
+  const std::size_t count = std::max(sprites.freeCount() + sprites.cellsPerBlock(),
+                                     frames.freeCount() + frames.cellsPerBlock()) + 1;
+  std::vector<rt::Ref<BkSprite>> run;
+  for (std::size_t i = 0; i < count; ++i) {
+    run.push_back(rt::make<BkSprite>());
+    run.back()->makeGraphic(2, 2);
+  }
+  EXPECT_EQ(sprites.freeCount(), 0u);
+  EXPECT_GT(sprites.blockCount(), spriteBlocks);
+  EXPECT_GT(frames.blockCount(), frameBlocks);
+  const std::size_t spritesFree = sprites.freeCount();
+  const std::size_t framesFree = frames.freeCount();
+  const rt::Ref<BkSprite> wider = rt::make<WiderSprite>();
+  EXPECT_EQ(sprites.freeCount(), spritesFree);
+  for (rt::Ref<BkSprite>& sprite : run) {
+    sprite->destroy();  // drops the frame copy
+    sprite = nullptr;
+  }
+  EXPECT_EQ(sprites.freeCount(), spritesFree + count);
+  EXPECT_GE(frames.freeCount(), framesFree + count);
+  wider->destroy();
 }
 
 #undef BK_FIELD
