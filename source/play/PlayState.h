@@ -92,7 +92,7 @@ class PlayState : public MusicBeatState {
   static int32_t weekMedalId;
 
   // The pieces of the pop-ups' warming, one a frame after the set-up's.
-  static constexpr int32_t kPopUpWarmPieces = 8;
+  static constexpr int32_t kPopUpWarmPieces = 7;
 
   // Puts every static back to its start-up value (tests and a fresh start).
   static void initStatics();
@@ -392,11 +392,11 @@ class PlayState : public MusicBeatState {
                                           bool rating);
   PopUp& makePopUp(int32_t kind, const std::string& image, double sizeShare);
   // The pop-ups are made ready for the chart's busiest moment (the pool
-  // filled, the timing text and the score line drawn at their widest, their
+  // filled, the timing text drawn at its widest, its and the score line's
   // glyphs drawn once, their pictures queued to upload), so hits allocate
-  // nothing. The set-up only plans it: the frames after it do one piece
-  // each, and whatever shows a pop-up or a new score line before they are
-  // through does the rest at once.
+  // nothing. The set-up plans it (and draws the score line at its widest):
+  // the frames after it do one piece each, and whatever shows a pop-up or a
+  // new score line before they are through does the rest at once.
   void planPopUpWarming();
   void warmNextPopUpPiece();
   void finishPopUpWarming();
@@ -452,7 +452,6 @@ class PlayState : public MusicBeatState {
     int32_t piecesDone = kPopUpWarmPieces;  // nothing to do until a set-up plans it
     int32_t perKind = 0;  // pooled sprites of each rating
     bool waitsAFrame = false;  // the set-up frame's own update does no piece
-    ScoreLineInputs widest;
   };
 
   PlaySettings settings_;

@@ -232,10 +232,13 @@ void PlayState::planPopUpWarming() {
   // Planned from the chart as the set-up leaves it: from the next frame on,
   // notes leave the waiting list.
   popUpWarming_.perKind = std::min(mostPopUpHits(), kMostWarmPerKind);
-  popUpWarming_.widest = widestScoreLine();
   popUpWarming_.piecesDone = 0;
   popUpWarming_.waitsAFrame = true;
   popUps_.reserve(popUps_.size() + static_cast<size_t>(popUpWarming_.perKind) * (4 + 2 * 10 + 1) + 8);
+  // The score line is drawn at its widest before the set-up frame's first
+  // draw: grown by a later frame, after that draw had shown it narrower, one
+  // frame of the song allocated (seen in the pack-stage frame benchmark).
+  if (scoreTxt) warmScoreLine(widestScoreLine());
 }
 
 void PlayState::warmNextPopUpPiece() {
@@ -265,9 +268,6 @@ void PlayState::warmPopUpPiece(int32_t piece) {
     case 4:
       return warmGlyphs(*takeTimingText(), kNumberCharacters);
     case 5:
-      if (scoreTxt) warmScoreLine(popUpWarming_.widest);
-      return;
-    case 6:
       if (scoreTxt) warmGlyphs(*scoreTxt, kNumberCharacters);
       return;
     default:

@@ -345,13 +345,12 @@ TEST_F(PlayJudgingTest, TheScoreLineIsRebuiltOnlyWhenWhatItShowsChanges) {
   }
 }
 
-TEST_F(PlayJudgingTest, TheScoreLineIsDrawnInThePictureSizedBeforeTheSong) {
+TEST_F(PlayJudgingTest, TheScoreLineIsDrawnInThePictureSizedAtSetUp) {
   setting("accuracyDisplay", rt::Dynamic(true));
   setting("npsDisplay", rt::Dynamic(true));
   std::vector<ChartNote> chart;
   for (int i = 0; i < 40; ++i) chart.push_back({1000.0 + 120 * i, i % 4});
   start(makeChart("Wobbet", 100, {chart}));
-  steps(PlayState::kPopUpWarmPieces);  // the frames after the set-up size it
   brindlekit::BkText& line = *play->scoreTxt;
   const brindlekit::BkGraphic* picture = line.graphic.get();
   std::set<int32_t> widths;
