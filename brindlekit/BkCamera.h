@@ -133,6 +133,9 @@ class BkCamera : public BkBasic {
   rt::Ref<BkSprite> screen;
   rt::Ref<display::Bitmap> _flashBitmap;
   rt::Ref<display::BitmapData> _fill;
+  // Blit mode: the buffer holds an earlier camera's pixels until its first
+  // background fill (it is hidden until then).
+  bool _bufferUnfilled = false;
   // Blit mode: the whole buffer and its origin, for fills.
   display::Rectangle _flashRect;
   display::Point _flashPoint;
@@ -334,6 +337,8 @@ class BkCamera : public BkBasic {
                      const display::IntVector& indices, const display::FloatVector& uvtData, BkPoint* position,
                      bool repeat, bool smoothing);
   void blitFill(uint32_t color, bool blendAlpha);
+  // Before the first background fill over a buffer an earlier camera left.
+  void revealBuffer();
   // The display object that shows the camera's drawing: canvas or _flashBitmap.
   display::DisplayObject* shownObject() const;
   BkDrawQuadsItem& takeQuadItem();

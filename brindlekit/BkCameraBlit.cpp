@@ -33,12 +33,14 @@ rt::Ref<BkRect> BkCamera::renderRect;
 
 namespace {
 
-// A cleared bitmap of the size, one a destroyed camera handed back when there
-// is one: a switch of screens destroys the old screen's cameras and makes the
-// new one's, mostly of the window's size, and fresh pages for them cost the
-// switch a page fault every 4 KB.
+// A bitmap of the size, one a destroyed camera handed back when there is one:
+// a switch of screens destroys the old screen's cameras and makes the new
+// one's, mostly of the window's size, and fresh pages for them cost the
+// switch a page fault every 4 KB. A pooled one is handed over as the last
+// camera left it: clearing the window's size costs ~0.4 ms a bitmap, and
+// both of a camera's are filled all over before they are read.
 rt::Ref<display::BitmapData> pooledBitmap(int32_t width, int32_t height) {
-  return BkBitmapDataPool::get(std::max(width, 0), std::max(height, 0), true, 0u, true);
+  return BkBitmapDataPool::get(std::max(width, 0), std::max(height, 0), true, std::nullopt, true);
 }
 
 // Truncation toward zero, as the buffer's whole-pixel copies place pixels.
@@ -55,12 +57,17 @@ void BkCamera::createBlitObjects() {
   screen = rt::make<BkSprite>();
   makeBuffer();
   _flashBitmap = rt::make<display::Bitmap>(buffer, true);
+  _flashBitmap->setVisible(false);
   _scrollRect->addChild(_flashBitmap);
 }
 
 // A buffer of the camera's size, shown by `screen`, with a fill bitmap like it.
+// The buffer holds what an earlier camera left until the background fill
+// that starts the camera's drawing covers it: it is not shown before that.
 void BkCamera::makeBuffer() {
   buffer = pooledBitmap(width, height);
+  _bufferUnfilled = true;
+  if (_flashBitmap) _flashBitmap->setVisible(false);
   if (screen && BkG::bitmap) {
     screen->set_pixels(buffer);
     screen->origin->set(0, 0);
@@ -215,6 +222,14 @@ void BkCamera::blitTriangles(const rt::Ref<BkGraphic>& graphic, const display::F
   buffer->draw(*trianglesSprite, _helperMatrix);
   // Nothing of the caller's is held past the call.
   shape->clear();
+}
+
+void BkCamera::revealBuffer() {
+  _bufferUnfilled = false;
+  // A fill that blends over the buffer starts from a clear one, as a new
+  // camera's always did.
+  if (useBgAlphaBlending && buffer) buffer->fillRect(_flashRect, 0);
+  if (_flashBitmap) _flashBitmap->setVisible(true);
 }
 
 void BkCamera::blitFill(uint32_t fillColor, bool blendAlpha) {

@@ -268,6 +268,7 @@ void BkCamera::fill(uint32_t fillColor, bool blendAlpha, double fxAlpha, display
 
 void BkCamera::fillBackground() {
   if (BkG::renderBlit) {
+    if (_bufferUnfilled) revealBuffer();
     fill(bgColor, useBgAlphaBlending);
     // The buffer changed under the sprite that shows it.
     if (screen) screen->dirty = true;

@@ -10,7 +10,7 @@
 #include "runtime/ClassBuilder.h"
 #include "runtime/ClassRegistry.h"
 #include "source/song/Conductor.h"
-#include "source/shell/Paths.h"
+#include "source/play/NoteSkinBatch.h"
 #include "source/play/PlayState.h"
 #include "source/play/PlaySettings.h"
 
@@ -73,14 +73,14 @@ void Note::construct() {
 // an animation of its own only once it plays it.
 void Note::loadSkin() {
   if (isPixelStyle()) {
-    loadGraphic(Paths::image("kazzle/pixelUI/arrows-pixels", std::string("week6")), true, 17, 17);
+    loadGraphic(NoteSkinBatch::image("kazzle/pixelUI/arrows-pixels", std::string("week6")), true, 17, 17);
     shareSkinAnimations([this] {
       for (int32_t lane = 0; lane < 4; ++lane) {
         animation->add(std::string(colorOf(lane)) + "Scroll", std::vector<int32_t>{4 + lane});
       }
     });
     if (isSustainNote) {
-      loadGraphic(Paths::image("kazzle/pixelUI/arrowEnds", std::string("week6")), true, 7, 6);
+      loadGraphic(NoteSkinBatch::image("kazzle/pixelUI/arrowEnds", std::string("week6")), true, 7, 6);
       shareSkinAnimations([this] {
         for (int32_t lane = 0; lane < 4; ++lane) {
           const std::string color = colorOf(lane);
@@ -93,7 +93,7 @@ void Note::loadSkin() {
     updateHitbox();
     return;
   }
-  set_frames(Paths::getSparrowAtlas("NOTE_assets"));
+  set_frames(NoteSkinBatch::sparrowAtlas("NOTE_assets"));
   shareSkinAnimations([this] {
     // The atlas names the purple hold end "pruple end hold".
     static const char* const kHoldEndPrefixes[] = {"pruple end hold", "blue hold end", "green hold end",

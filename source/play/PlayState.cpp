@@ -233,7 +233,7 @@ void PlayState::create() {
   PlayHud::build(*this);
   if (executeModchart) addScriptNotice();
   giveHudCameras();
-  warmPopUps();
+  planPopUpWarming();
   reserveFrameDrawing();
 
   startingSong = true;

@@ -91,9 +91,16 @@ class PlayState : public MusicBeatState {
   // The portal medal a completed story week unlocks.
   static int32_t weekMedalId;
 
+  // The pieces of the pop-ups' warming, one a frame after the set-up's.
+  static constexpr int32_t kPopUpWarmPieces = 7;
+
   // Puts every static back to its start-up value (tests and a fresh start).
   static void initStatics();
   static void registerClass();
+
+  // How many pieces of the pop-ups' warming are still to do (0 once the
+  // pop-ups are ready to show).
+  int32_t popUpWarmingLeft() const { return kPopUpWarmPieces - popUpWarming_.piecesDone; }
 
   // --- instance fields ---
   bool halloweenLevel = false;
@@ -317,9 +324,6 @@ class PlayState : public MusicBeatState {
   void countNotesPerSecond();
   void handleDebugKeys();
   void updateScoreLine();
-  // Draws the score line once at the widest the chart can make it, so its
-  // picture is sized at set-up and a longer score mid-song is drawn in place.
-  void warmScoreLine();
   void updateHealthIcons();
   void advanceClock();
   void runClockFree();
@@ -387,8 +391,18 @@ class PlayState : public MusicBeatState {
   rt::Ref<brindlekit::BkSprite> takePopUp(int32_t kind, const std::string& image, double sizeShare, double delay,
                                           bool rating);
   PopUp& makePopUp(int32_t kind, const std::string& image, double sizeShare);
-  // Fills the pool for the chart's busiest moment, so hits allocate nothing.
-  void warmPopUps();
+  // The pop-ups are made ready for the chart's busiest moment (the pool
+  // filled, the timing text drawn at its widest, its and the score line's
+  // glyphs drawn once, their pictures queued to upload), so hits allocate
+  // nothing. The set-up plans it (and draws the score line at its widest):
+  // the frames after it do one piece each, and whatever shows a pop-up or a
+  // new score line before they are through does the rest at once.
+  void planPopUpWarming();
+  void warmNextPopUpPiece();
+  void finishPopUpWarming();
+  void warmPopUpPiece(int32_t piece);
+  void warmPopUpPool(int32_t firstKind, int32_t endKind);
+  void warmTimingText();
   // The most notes of the chart (or only player hits) within any span of
   // that many milliseconds.
   int32_t mostNotesWithin(double windowMs, bool playerHitsOnly) const;
@@ -427,6 +441,18 @@ class PlayState : public MusicBeatState {
   };
 
   static std::string scoreLineText(const ScoreLineInputs& inputs);
+  // The widest score line the chart can make.
+  ScoreLineInputs widestScoreLine() const;
+  // Draws the score line once at `widest`, so its picture is sized before
+  // the song and a longer score mid-song is drawn in place.
+  void warmScoreLine(const ScoreLineInputs& widest);
+
+  // What the pop-ups' warming has left to do (planned at set-up).
+  struct PopUpWarming {
+    int32_t piecesDone = kPopUpWarmPieces;  // nothing to do until a set-up plans it
+    int32_t perKind = 0;  // pooled sprites of each rating
+    bool waitsAFrame = false;  // the set-up frame's own update does no piece
+  };
 
   PlaySettings settings_;
   std::optional<ScoreLineInputs> scoreLineInputs_;
@@ -434,6 +460,7 @@ class PlayState : public MusicBeatState {
   std::string presenceState_;
   std::vector<PopUp> popUps_;
   rt::Ref<brindlekit::BkText> timingText_;
+  PopUpWarming popUpWarming_;
   int32_t countdownTick_ = 0;
   // Where a song without playable music ends: its chart's end or its last
   // note's, whichever is later.

@@ -11,6 +11,7 @@
 #include "runtime/Trace.h"
 #include "source/play/ChartSpan.h"
 #include "source/play/Note.h"
+#include "source/play/NoteSkinBatch.h"
 #include "source/play/PlayState.h"
 #include "source/shell/Paths.h"
 #include "source/song/ChartCheck.h"
@@ -96,6 +97,8 @@ void PlayState::generateSong(const std::string&) {
   const double shift = settings_.offset + songOffset;
   const double limit = ChartSpan::playLimit(song, musicLength(song));
   GenerationCuts cuts;
+  // Every note of the song wears the same skin: it is found once.
+  const NoteSkinBatch skins;
   int64_t piecesLeft = ChartSpan::MAX_HOLD_PIECES;
   // The reader keeps a chart within the cap; a chart that reaches play
   // without it (the editor's) is held to it here.

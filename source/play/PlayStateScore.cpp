@@ -108,6 +108,7 @@ void PlayState::applyRating(const std::string& rating) {
 }
 
 void PlayState::popUpScore(Note& note) {
+  finishPopUpWarming();
   const double offset = judgedSongTime() - note.strumTime;
   const double error = std::abs(offset);
   const double weight = EtternaFunctions::wife3(error, Conductor::timeScale);
@@ -227,20 +228,73 @@ int32_t PlayState::mostPopUpHits() const {
   return mostNotesWithin(Conductor::crochet * 2 + kFadeSeconds * 1000 + 50, true);
 }
 
-void PlayState::warmPopUps() {
-  const int32_t perKind = std::min(mostPopUpHits(), kMostWarmPerKind);
-  popUps_.reserve(popUps_.size() + static_cast<size_t>(perKind) * (4 + 2 * 10 + 1) + 8);
-  for (int32_t kind = 0; kind < 4; ++kind) {
-    // Bot play rates every hit "good".
-    if (settings_.botplay && std::string_view(kRows[kind].name) != "good") continue;
-    for (int32_t i = 0; i < perKind; ++i) makePopUp(kind, kRows[kind].name, 0.7);
+void PlayState::planPopUpWarming() {
+  // Planned from the chart as the set-up leaves it: from the next frame on,
+  // notes leave the waiting list.
+  popUpWarming_.perKind = std::min(mostPopUpHits(), kMostWarmPerKind);
+  popUpWarming_.piecesDone = 0;
+  popUpWarming_.waitsAFrame = true;
+  popUps_.reserve(popUps_.size() + static_cast<size_t>(popUpWarming_.perKind) * (4 + 2 * 10 + 1) + 8);
+  // The score line is drawn at its widest before the set-up frame's first
+  // draw: grown by a later frame, after that draw had shown it narrower, one
+  // frame of the song allocated (seen in the pack-stage frame benchmark).
+  if (scoreTxt) warmScoreLine(widestScoreLine());
+}
+
+void PlayState::warmNextPopUpPiece() {
+  if (popUpWarming_.waitsAFrame) {
+    popUpWarming_.waitsAFrame = false;
+    return;
   }
-  // A digit may show twice in one combo ("100"), a zero three times (the
-  // "000" after a combo break), and stays up while the next hits show it again.
-  for (int32_t digit = 0; digit < 10; ++digit) {
+  if (popUpWarmingLeft() > 0) warmPopUpPiece(popUpWarming_.piecesDone++);
+}
+
+void PlayState::finishPopUpWarming() {
+  popUpWarming_.waitsAFrame = false;
+  while (popUpWarmingLeft() > 0) warmPopUpPiece(popUpWarming_.piecesDone++);
+}
+
+void PlayState::warmPopUpPiece(int32_t piece) {
+  // Pieces of a few tenths of a millisecond each, in this order.
+  switch (piece) {
+    case 0:
+      return warmPopUpPool(0, 4);
+    case 1:
+      return warmPopUpPool(kDigitKind, kDigitKind + 5);
+    case 2:
+      return warmPopUpPool(kDigitKind + 5, kDigitKind + 10);
+    case 3:
+      return warmTimingText();
+    case 4:
+      return warmGlyphs(*takeTimingText(), kNumberCharacters);
+    case 5:
+      if (scoreTxt) warmGlyphs(*scoreTxt, kNumberCharacters);
+      return;
+    default:
+      // Every pooled pop-up and the timing text may be members at once.
+      if (members) members->reserve(members->size() + popUps_.size() + 1);
+      return queuePopUpUploads();
+  }
+}
+
+void PlayState::warmPopUpPool(int32_t firstKind, int32_t endKind) {
+  const int32_t perKind = popUpWarming_.perKind;
+  for (int32_t kind = firstKind; kind < endKind; ++kind) {
+    if (kind < kDigitKind) {
+      // Bot play rates every hit "good".
+      if (settings_.botplay && std::string_view(kRows[kind].name) != "good") continue;
+      for (int32_t i = 0; i < perKind; ++i) makePopUp(kind, kRows[kind].name, 0.7);
+      continue;
+    }
+    // A digit may show twice in one combo ("100"), a zero three times (the
+    // "000" after a combo break), and stays up while the next hits show it again.
+    const int32_t digit = kind - kDigitKind;
     const int32_t perCombo = digit == 0 ? 3 : 2;
-    for (int32_t i = 0; i < perCombo * perKind; ++i) makePopUp(kDigitKind + digit, "num" + std::to_string(digit), 0.5);
+    for (int32_t i = 0; i < perCombo * perKind; ++i) makePopUp(kind, "num" + std::to_string(digit), 0.5);
   }
+}
+
+void PlayState::warmTimingText() {
   // The timing text is drawn once at its widest, so later timings redraw
   // its picture in place.
   auto timing = takeTimingText();
@@ -248,12 +302,6 @@ void PlayState::warmPopUps() {
   timing->regenGraphic();
   timing->set_text(std::string());
   timing->regenGraphic();
-  warmGlyphs(*timing, kNumberCharacters);
-  // Every pooled pop-up and the timing text may be members at once.
-  if (members) members->reserve(members->size() + popUps_.size() + 1);
-  warmScoreLine();
-  if (scoreTxt) warmGlyphs(*scoreTxt, kNumberCharacters);
-  queuePopUpUploads();
 }
 
 void PlayState::queuePopUpUploads() {

@@ -63,6 +63,7 @@ const Section* sectionAt(int32_t index) {
 void PlayState::update(double elapsed) {
   notesSortedThisUpdate_ = false;
   settings_ = PlaySettings::read();
+  warmNextPopUpPiece();
   perfectMode = false;
   if (settings_.botplay && justPressed(kKeyOne)) camHUD->set_visible(!camHUD->visible);
   dropStoppedScript();
@@ -175,6 +176,8 @@ void PlayState::updateScoreLine() {
                                nps,                        maxNPS,             accuracy,
                                judgementCounts()};
   if (scoreLineInputs_ == inputs) return;
+  // The first line is the one the HUD starts with; any later one may be longer.
+  if (scoreLineInputs_) finishPopUpWarming();
   scoreLineInputs_ = inputs;
   scoreTxt->set_text(scoreLineText(inputs));
 }
@@ -185,7 +188,7 @@ std::string PlayState::scoreLineText(const ScoreLineInputs& inputs) {
                                    inputs.counts);
 }
 
-void PlayState::warmScoreLine() {
+PlayState::ScoreLineInputs PlayState::widestScoreLine() const {
   // Every count of the widest line has the digits of a count of all the
   // chart's notes (a negative score, the mash misses counted ten times over),
   // with the longest rank label.
@@ -199,6 +202,10 @@ void PlayState::warmScoreLine() {
   widest.nps = widest.maxNps = notes;
   widest.accuracy = 99.999;
   widest.counts = JudgementCounts{notes * 10, notes, notes, notes};
+  return widest;
+}
+
+void PlayState::warmScoreLine(const ScoreLineInputs& widest) {
   const std::string shown = scoreTxt->text;
   scoreTxt->set_text(scoreLineText(widest));
   scoreTxt->regenGraphic();

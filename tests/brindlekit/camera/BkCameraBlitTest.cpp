@@ -114,7 +114,9 @@ TEST_F(BkCameraBlitTest, CheckResizeMakesANewBufferOnlyWhenTheSizeChanged) {
 
 // A switch of screens destroys the old screen's cameras and makes the new
 // one's, mostly of the same size: a destroyed camera's buffer and fill go to
-// the scratch pool and the next camera of that size takes them, cleared.
+// the scratch pool and the next camera of that size takes them as they are
+// (both are filled all over before anything reads them), the buffer hidden
+// until its first background fill covers what the old camera left.
 TEST_F(BkCameraBlitTest, ADestroyedCamerasBitmapsServeTheNextCameraOfTheirSize) {
   BkBitmapDataPool::clear();
   auto old = camera(48, 24);
@@ -135,11 +137,15 @@ TEST_F(BkCameraBlitTest, ADestroyedCamerasBitmapsServeTheNextCameraOfTheirSize) 
   auto next = camera(48, 24);
   const bool tookBoth = (next->buffer == buffer && next->_fill == fill) || (next->buffer == fill && next->_fill == buffer);
   EXPECT_TRUE(tookBoth);
-  const std::vector<uint8_t> cleared(48 * 24 * 4, 0);
-  EXPECT_EQ(next->buffer->getPixels(next->buffer->rect()), cleared);
-  EXPECT_EQ(next->_fill->getPixels(next->_fill->rect()), cleared);
   EXPECT_EQ(next->screen->graphic->bitmap, next->buffer);
   EXPECT_EQ(next->_flashBitmap->bitmapData, next->buffer);
+  EXPECT_FALSE(next->_flashBitmap->visible()) << "the old camera's red is never shown";
+  next->bgColor = kBlue;
+  next->fillBackground();
+  EXPECT_TRUE(next->_flashBitmap->visible());
+  for (int y = 0; y < 24; ++y) {
+    for (int x = 0; x < 48; ++x) ASSERT_EQ(at(*next, x, y), kBlue) << x << "," << y;
+  }
 
   // A buffer whose graphic something else shows stays with that graphic.
   auto user = sprite(0, 0, next->screen->graphic);
@@ -152,6 +158,31 @@ TEST_F(BkCameraBlitTest, ADestroyedCamerasBitmapsServeTheNextCameraOfTheirSize) 
   EXPECT_NE(after->_fill, held);
   other->destroy();
   after->destroy();
+  BkBitmapDataPool::clear();
+}
+
+// A camera whose background blends over its last frame starts from a clear
+// buffer, whatever the camera before it left in the pooled one.
+TEST_F(BkCameraBlitTest, ABlendedBackgroundOverATakenBackBufferStartsFromClear) {
+  BkBitmapDataPool::clear();
+  constexpr uint32_t kShade = 0x40000000u;
+  auto reference = camera(48, 24);  // bitmaps of its own, made clear
+  reference->useBgAlphaBlending = true;
+  reference->bgColor = kShade;
+  auto old = camera(48, 24);
+  old->buffer->fillRect(old->buffer->rect(), kRed);
+  old->_fill->fillRect(old->_fill->rect(), kGreen);
+  old->destroy();
+  auto next = camera(48, 24);
+  next->useBgAlphaBlending = true;
+  next->bgColor = kShade;
+  for (BkCamera* cam : {reference.get(), next.get()}) cam->fillBackground();
+  for (int y = 0; y < 24; ++y) {
+    for (int x = 0; x < 48; ++x) ASSERT_EQ(at(*next, x, y), at(*reference, x, y)) << x << "," << y;
+  }
+  EXPECT_NE(at(*next, 0, 0) & 0x00FF0000u, 0x00FF0000u) << "no red left";
+  reference->destroy();
+  next->destroy();
   BkBitmapDataPool::clear();
 }
 

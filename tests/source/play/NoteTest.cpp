@@ -5,6 +5,8 @@
 
 #include "brindlekit/animation/BkAnimation.h"
 #include "brindlekit/animation/BkAnimationController.h"
+#include "brindlekit/BkG.h"
+#include "source/play/NoteSkinBatch.h"
 #include "tests/source/play/PlayTestSupport.h"
 
 namespace beatwick::test {
@@ -143,6 +145,55 @@ TEST_F(NoteTest, PixelStyleUsesTheGridSheetsWithoutSmoothing) {
   EXPECT_EQ(piece->width, 42) << "7 × 6";
   PlayState::SONG->noteStyle = std::nullopt;
   EXPECT_EQ(rt::make<Note>(0, 1)->width, 112) << "no style: the normal atlas";
+}
+
+// A song's notes are made in one batch: each skin's atlas or pictures are
+// found once, and every note looks as one made alone does.
+TEST_F(NoteTest, NotesMadeInABatchFindTheirSkinOnceAndLookAsANoteMadeAlone) {
+  struct Row {
+    std::optional<std::string> style;
+    size_t lookups;  // the atlas, or the pixel heads' and ends' sheets
+  };
+  for (const Row& row : {Row{std::nullopt, 1}, Row{std::string("pixel"), 2}}) {
+    SCOPED_TRACE(row.style.value_or("normal"));
+    PlayState::SONG->noteStyle = row.style;
+    auto aloneHead = rt::make<Note>(0, 2);
+    auto alonePiece = rt::make<Note>(150, 2, aloneHead, true);
+    std::vector<rt::Ref<Note>> batched;
+    {
+      NoteSkinBatch batch;
+      for (int i = 0; i < 3; ++i) {
+        batched.push_back(rt::make<Note>(300.0 * i, 2));
+        batched.push_back(rt::make<Note>(300.0 * i + 150, 2, batched.back(), true));
+      }
+      EXPECT_EQ(NoteSkinBatch::lookups(), row.lookups);
+    }
+    EXPECT_EQ(NoteSkinBatch::lookups(), 0u) << "closed, the batch holds nothing";
+    for (size_t i = 0; i < batched.size(); ++i) {
+      const Note& alone = i % 2 == 0 ? *aloneHead : *alonePiece;
+      const Note& note = *batched[i];
+      SCOPED_TRACE(i);
+      EXPECT_EQ(note.frames, alone.frames);
+      EXPECT_EQ(note.graphic, alone.graphic);
+      EXPECT_EQ(note.frame, alone.frame);
+      EXPECT_EQ(note.width, alone.width);
+      EXPECT_EQ(note.height, alone.height);
+      EXPECT_EQ(note.x, alone.x);
+      EXPECT_EQ(note.antialiasing, alone.antialiasing);
+      EXPECT_EQ(animName(*batched[i]), animName(i % 2 == 0 ? *aloneHead : *alonePiece));
+    }
+    // The pictures let go (a switch of screens), the next batch finds the skin anew.
+    batched.clear();
+    aloneHead = alonePiece = nullptr;
+    brindlekit::BkG::clearGraphicCache();
+    NoteSkinBatch next;
+    auto fresh = rt::make<Note>(0, 2);
+    EXPECT_EQ(NoteSkinBatch::lookups(), 1u);
+    ASSERT_TRUE(fresh->graphic);
+    EXPECT_TRUE(fresh->graphic->bitmap) << "its picture is loaded, not one let go";
+    EXPECT_EQ(rt::make<Note>(300, 1)->frames, fresh->frames);
+    EXPECT_EQ(NoteSkinBatch::lookups(), 1u);
+  }
 }
 
 }  // namespace

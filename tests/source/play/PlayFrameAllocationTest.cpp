@@ -93,8 +93,9 @@ TEST_F(PlayFrameAllocationTest, StepsBeatsSectionsAndHitsOfEveryRatingAllocateNo
 }
 
 // The pictures of the pooled pop-ups (four ratings, ten digits) wait for the
-// renderer to upload them ahead and their draw programs are made, so the hit
-// that first shows one uploads and allocates nothing; once play is left, also with pop-ups showing, they no longer wait.
+// renderer to upload them ahead and their draw programs are made in the
+// frames after the set-up, so the hit that first shows one uploads and
+// allocates nothing; once play is left, also with pop-ups showing, they no longer wait.
 TEST_F(PlayFrameAllocationTest, PopUpPicturesAreUploadedAheadAndLetGoWithThePlay) {
   const bool tiles = brindlekit::BkG::renderTile;
   brindlekit::BkG::renderTile = true;
@@ -107,6 +108,7 @@ TEST_F(PlayFrameAllocationTest, PopUpPicturesAreUploadedAheadAndLetGoWithThePlay
     return factory ? factory() : nullptr;
   };
   start(makeChart("Wobbet", 100, {{{1000, 0}, {1400, 1}, {1800, 2}}}));
+  steps(PlayState::kPopUpWarmPieces);  // the frames after the set-up make them ready
   brindlekit::BkGraphic::shaderFactory = factory;
   EXPECT_GE(programs, 14);
   const size_t waiting = display::TextureUploads::size();
