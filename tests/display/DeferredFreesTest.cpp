@@ -4,6 +4,8 @@
 // small ones are freed at once.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <future>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -91,14 +93,28 @@ TEST_F(DeferredFreesTest, DisposedWhileCollectingReadsEmptyAtOnceAndIsFreedOverT
 
 // Only the thread that changes screens hands storage over; a bitmap another
 // thread lets go meanwhile is freed there and then.
+// `work` runs on a thread of its own that then stays parked until the process
+// ends: a thread ending in a binary that has loaded the GL driver made the leak
+// checker's walk of the threads at exit crash now and then (3 runs of 12).
+void onAParkedThread(const std::function<void()>& work) {
+  std::promise<void> done;
+  std::future<void> finished = done.get_future();
+  std::thread([&work, done = std::move(done)]() mutable {
+    work();
+    done.set_value();
+    std::promise<void>().get_future().wait();
+  }).detach();
+  finished.wait();
+}
+
 TEST_F(DeferredFreesTest, AnotherThreadsBitmapsAreFreedWhereTheyGo) {
   DeferredFrees::Collecting change;
   int deleted = 0;
-  std::thread([&] {
+  onAParkedThread([&] {
     Picture picture(300, 300);
     picture.bitmap->dispose();
     deleted = picture.textureDeleted;
-  }).join();
+  });
   EXPECT_EQ(deleted, 1);
   EXPECT_EQ(DeferredFrees::count(), 0u);
 }
