@@ -342,20 +342,29 @@ const char* const kPieces[] = {"tempo ", "lane", " ", "  ", "\t", "\n", "\r", "\
                                "averyveryverylongwordthatwrapsaroundtheboxwidth", "mmmmmmmmmmmmmmmm", "0123456789",
                                ",.", "\xc2\xa0", "\xe2\x80\x8b"};
 
+// A format of one of the looks the random tests lay out in (size, alignment,
+// leading, spacing and margins), drawn through `pick` (a number below its
+// argument) in that order.
+template <typename Pick>
+TextFormat randomLookFormat(Pick& pick) {
+  TextFormat format;
+  format.font = "DejaVu Sans";
+  format.size = std::vector<double>{8, 12, 40}[pick(3)];
+  format.align = static_cast<TextFormatAlign>(pick(6));
+  format.leading = static_cast<double>(pick(3));
+  format.letterSpacing = pick(4) == 0 ? 0.5 : 0;
+  format.leftMargin = pick(3) == 0 ? 12 : 0;
+  format.rightMargin = pick(3) == 0 ? 28 : 0;
+  return format;
+}
+
 TEST_F(TextRelayoutTest, RandomEditsLayOutAsAFreshTextInEveryLook) {
   std::mt19937 random(85);
   const auto pick = [&](std::size_t count) { return static_cast<std::size_t>(random() % count); };
   constexpr int kRuns = 300;
   constexpr int kEditsPerRun = 40;
   for (int run = 0; run < kRuns; ++run) {
-    TextFormat format;
-    format.font = "DejaVu Sans";
-    format.size = std::vector<double>{8, 12, 40}[pick(3)];
-    format.align = static_cast<TextFormatAlign>(pick(6));
-    format.leading = static_cast<double>(pick(3));
-    format.letterSpacing = pick(4) == 0 ? 0.5 : 0;
-    format.leftMargin = pick(3) == 0 ? 12 : 0;
-    format.rightMargin = pick(3) == 0 ? 28 : 0;
+    TextFormat format = randomLookFormat(pick);
     format.indent = std::vector<double>{0, 0, 10, -9}[pick(4)];
     format.bold = pick(2) == 0;
     const double width = std::vector<double>{61.5, 160, 300}[pick(3)];
@@ -411,14 +420,7 @@ TEST_F(TextRelayoutTest, APartOfALongerTextTakingItsLinesLaysOutAsTheFreshPart) 
   constexpr int kRuns = 400;
   int runsTaking = 0;
   for (int run = 0; run < kRuns; ++run) {
-    TextFormat format;
-    format.font = "DejaVu Sans";
-    format.size = std::vector<double>{8, 12, 40}[pick(3)];
-    format.align = static_cast<TextFormatAlign>(pick(6));
-    format.leading = static_cast<double>(pick(3));
-    format.letterSpacing = pick(4) == 0 ? 0.5 : 0;
-    format.leftMargin = pick(3) == 0 ? 12 : 0;
-    format.rightMargin = pick(3) == 0 ? 28 : 0;
+    TextFormat format = randomLookFormat(pick);
     format.indent = pick(6) == 0 ? 10 : 0;
     const double width = std::vector<double>{61.5, 160, 300}[pick(3)];
     const bool wrap = pick(5) != 0;
